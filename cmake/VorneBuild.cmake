@@ -1,0 +1,74 @@
+# Shared build rules: warnings, sanitizers, and the helpers every folder uses.
+
+if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL "")
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  endif()
+endif()
+
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+
+add_library(vorne_warnings INTERFACE)
+target_compile_options(vorne_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                                 -Wno-missing-field-initializers)
+if(VORNE_WERROR)
+  target_compile_options(vorne_warnings INTERFACE -Werror)
+endif()
+
+if(VORNE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(VORNE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# add_subdirectory for folders that later work fills in.
+function(vorne_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# vorne_library(NAME <target> DIRS <folders...> LIBS <deps...>)
+# One static library from every .cpp below the given folders (relative to the caller).
+function(vorne_library)
+  cmake_parse_arguments(L "" "NAME" "DIRS;LIBS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS L_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  add_library(${L_NAME} STATIC ${srcs})
+  target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} Threads::Threads PRIVATE vorne_warnings)
+endfunction()
+
+# vorne_test(NAME <exe> LABEL <unit|sim|gui|e2e> DIRS <folders> LIBS <libs>)
+# One GoogleTest program from every .cpp in the given folders; each test becomes a CTest test.
+function(vorne_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "DIRS;LIBS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS T_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vorne_warnings)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+                       DISCOVERY_TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNE_TEST_OUT=${CMAKE_BINARY_DIR}/test-out")
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)

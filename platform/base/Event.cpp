@@ -1,0 +1,109 @@
+#include "platform/base/Event.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+Event::Event(Reset reset, bool initiallySet) : reset_(reset), set_(initiallySet) {}
+
+Event::~Event() = default;
+
+void Event::set() {
+    std::vector<std::shared_ptr<Waiter>> toWake;
+    {
+        std::lock_guard lock(mutex_);
+        set_ = true;
+        toWake = waiters_;
+    }
+    for (auto& w : toWake) {
+        {
+            std::lock_guard lock(w->mutex);
+            w->woken = true;
+        }
+        w->cv.notify_all();
+    }
+}
+
+void Event::reset() {
+    std::lock_guard lock(mutex_);
+    set_ = false;
+}
+
+bool Event::isSet() const {
+    std::lock_guard lock(mutex_);
+    return set_;
+}
+
+bool Event::tryTake() {
+    std::lock_guard lock(mutex_);
+    if (!set_)
+        return false;
+    if (reset_ == Reset::Auto)
+        set_ = false;
+    return true;
+}
+
+void Event::addWaiter(const std::shared_ptr<Waiter>& w) {
+    std::lock_guard lock(mutex_);
+    waiters_.push_back(w);
+}
+
+void Event::removeWaiter(const std::shared_ptr<Waiter>& w) {
+    std::lock_guard lock(mutex_);
+    waiters_.erase(std::remove(waiters_.begin(), waiters_.end(), w), waiters_.end());
+}
+
+bool Event::wait(std::uint32_t timeoutMs) { return waitAny(this, nullptr, timeoutMs) == 0; }
+
+int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const bool forever = timeoutMs == kInfinite;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+
+    if (first && first->tryTake())
+        return 0;
+    if (second && second->tryTake())
+        return 1;
+    if (!first && !second) {
+        if (!forever)
+            std::this_thread::sleep_until(deadline);
+        return -1;
+    }
+    if (!forever && timeoutMs == 0)
+        return -1;
+
+    auto waiter = std::make_shared<Waiter>();
+    if (first)
+        first->addWaiter(waiter);
+    if (second)
+        second->addWaiter(waiter);
+
+    int result = -1;
+    for (;;) {
+        // Registered before this check, so a set() from here on wakes the waiter.
+        if (first && first->tryTake()) {
+            result = 0;
+            break;
+        }
+        if (second && second->tryTake()) {
+            result = 1;
+            break;
+        }
+        std::unique_lock lock(waiter->mutex);
+        if (forever) {
+            waiter->cv.wait(lock, [&] { return waiter->woken; });
+        } else if (!waiter->cv.wait_until(lock, deadline, [&] { return waiter->woken; })) {
+            break;
+        }
+        waiter->woken = false;
+    }
+    if (first)
+        first->removeWaiter(waiter);
+    if (second)
+        second->removeWaiter(waiter);
+    return result;
+}
+
+} // namespace plat
