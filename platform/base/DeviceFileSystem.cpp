@@ -43,6 +43,12 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// FAT's read-only attribute is the owner's missing write permission here; links carry none.
+bool readOnlyFile(const fs::path& host) {
+    struct stat info {};
+    return ::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
+}
+
 // Wildcard match of pattern against name from the given positions, case-insensitive.
 bool globMatch(std::string_view p, std::string_view n) {
     std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
@@ -314,6 +320,7 @@ FsStatus DeviceFileSystem::copy(std::string_view from, std::string_view to, bool
     if (found) {
         if (failIfExists) return pathError(std::errc::file_exists, to, "already exists");
         if (describe(target).isFolder) return pathError(std::errc::is_a_directory, to, "is a folder");
+        if (readOnlyFile(target)) return pathError(std::errc::permission_denied, to, "the file is read-only");
     }
     if (FsStatus status = AtomicFile::copy(source, target); !status)
         return pathError(std::errc(status.code().value()), to, status.message());
@@ -352,6 +359,8 @@ FsStatus DeviceFileSystem::removeFile(std::string_view devicePath) const {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(host, ec)))
         return pathError(std::errc::is_a_directory, devicePath, "is a folder");
+    if (readOnlyFile(host))
+        return pathError(std::errc::permission_denied, devicePath, "the file is read-only");
     if (::unlink(host.c_str()) != 0)
         return hostError(std::error_code(errno, std::generic_category()), devicePath, "cannot delete");
     return {};
@@ -413,6 +422,8 @@ FsStatus DeviceFileSystem::writeFile(std::string_view devicePath, const void* da
     if (FsStatus status = resolve(devicePath, host, found); !status) return status;
     if (found && describe(host).isFolder)
         return pathError(std::errc::is_a_directory, devicePath, "is a folder");
+    if (found && readOnlyFile(host))
+        return pathError(std::errc::permission_denied, devicePath, "the file is read-only");
     if (FsStatus status = AtomicFile::write(host, data, size); !status)
         return pathError(std::errc(status.code().value()), devicePath, status.message());
     return {};

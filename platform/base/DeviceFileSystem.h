@@ -71,7 +71,8 @@ public:
     FsStatus copy(std::string_view from, std::string_view to, bool failIfExists) const;
     // Renames a file or folder; fails when the target exists.
     FsStatus move(std::string_view from, std::string_view to) const;
-    // Removes a file or a link (never a link's target); fails on a folder.
+    // Removes a file or a link (never a link's target); fails on a folder. A read-only file (no owner
+    // write permission, FAT's read-only attribute) is neither removed nor overwritten.
     FsStatus removeFile(std::string_view devicePath) const;
     // Makes one folder; its parent must exist.
     FsStatus createFolder(std::string_view devicePath) const;
