@@ -19,6 +19,10 @@ DeviceClock& DeviceClock::instance() {
     return clock;
 }
 
+std::filesystem::path DeviceClock::defaultStatePath(const std::filesystem::path& deviceRoot) {
+    return deviceRoot / "windows" / "clock.offset";
+}
+
 bool DeviceClock::setStateFile(const std::filesystem::path& hostPath) {
     std::lock_guard lock(mutex_);
     stateFile_ = hostPath;

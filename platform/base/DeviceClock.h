@@ -21,6 +21,8 @@ public:
     DeviceClock();
     static DeviceClock& instance();
 
+    // Where the program keeps the offset: <device root>/windows/clock.offset.
+    static std::filesystem::path defaultStatePath(const std::filesystem::path& deviceRoot);
     // Host file that keeps the offset across restarts; an existing file is read now. False (and
     // offset 0) when it cannot be read as one.
     bool setStateFile(const std::filesystem::path& hostPath);

@@ -240,6 +240,13 @@ FsStatus DeviceFileSystem::resolve(std::string_view devicePath, fs::path& hostPa
     return {};
 }
 
+FsStatus DeviceFileSystem::refuseRoot(std::string_view devicePath) {
+    std::vector<std::string> components;
+    if (split(devicePath, components).ok() && components.empty())
+        return pathError(std::errc::operation_not_permitted, devicePath, "the device root itself");
+    return {};
+}
+
 FsStatus DeviceFileSystem::toHost(std::string_view devicePath, fs::path& hostPath) const {
     bool found = false;
     return resolve(devicePath, hostPath, found);
@@ -328,6 +335,8 @@ FsStatus DeviceFileSystem::copy(std::string_view from, std::string_view to, bool
 }
 
 FsStatus DeviceFileSystem::move(std::string_view from, std::string_view to) const {
+    if (FsStatus status = refuseRoot(from); !status) return status;
+    if (FsStatus status = refuseRoot(to); !status) return status;
     fs::path source, target;
     if (FsStatus status = hostEntry(from, source, false); !status) return status;
     bool found = false;
@@ -354,6 +363,7 @@ FsStatus DeviceFileSystem::move(std::string_view from, std::string_view to) cons
 }
 
 FsStatus DeviceFileSystem::removeFile(std::string_view devicePath) const {
+    if (FsStatus status = refuseRoot(devicePath); !status) return status;
     fs::path host;
     if (FsStatus status = hostEntry(devicePath, host, false); !status) return status;
     std::error_code ec;
@@ -378,6 +388,7 @@ FsStatus DeviceFileSystem::createFolder(std::string_view devicePath) const {
 }
 
 FsStatus DeviceFileSystem::removeFolder(std::string_view devicePath) const {
+    if (FsStatus status = refuseRoot(devicePath); !status) return status;
     fs::path host;
     if (FsStatus status = hostEntry(devicePath, host, false); !status) return status;
     std::error_code ec;
@@ -417,6 +428,7 @@ FsStatus DeviceFileSystem::readFile(std::string_view devicePath, std::vector<std
 }
 
 FsStatus DeviceFileSystem::writeFile(std::string_view devicePath, const void* data, std::size_t size) const {
+    if (FsStatus status = refuseRoot(devicePath); !status) return status;
     fs::path host;
     bool found = false;
     if (FsStatus status = resolve(devicePath, host, found); !status) return status;

@@ -84,6 +84,8 @@ public:
 
 private:
     bool insideRoot(const std::filesystem::path& canonical) const;
+    // The root itself (an empty path, or only separators) is never removed, renamed or overwritten.
+    static FsStatus refuseRoot(std::string_view devicePath);
     // followLast: a link as the last component must lead inside the root too (for operations that
     // reach through it); without it the link itself is the subject (delete, rename, describe).
     FsStatus resolve(std::string_view devicePath, std::filesystem::path& hostPath, bool& found,

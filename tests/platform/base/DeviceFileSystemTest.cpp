@@ -202,9 +202,54 @@ TEST_F(DeviceFs, FileAndFolderOperations) {
     EXPECT_FALSE(device.exists("\\CF\\Jobs"));
     std::vector<std::uint8_t> bytes;
     EXPECT_FALSE(device.readFile("\\CF\\missing", bytes).ok());
+
+    // The root itself is never removed or replaced.
+    for (const char* rootPath : {"", "\\", "/"}) {
+        EXPECT_FALSE(device.removeFolder(rootPath).ok());
+        EXPECT_FALSE(device.removeFile(rootPath).ok());
+        EXPECT_FALSE(device.writeFile(rootPath, "x", 1).ok());
+        EXPECT_FALSE(device.move(rootPath, "\\elsewhere").ok());
+    }
+    EXPECT_TRUE(fs::is_directory(root / "kzo"));
+
+    // A read-only file (FAT's attribute) is neither deleted nor overwritten.
+    ASSERT_TRUE(device.writeFile("\\kzo\\ro.dat", "1", 1).ok());
+    fs::permissions(root / "kzo" / "ro.dat", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(device.writeFile("\\kzo\\ro.dat", "2", 1).ok());
+    EXPECT_FALSE(device.copy("\\kzo\\ro.dat", "\\kzo\\ro.dat", false).ok());
+    const FsStatus refused = device.removeFile("\\kzo\\ro.dat");
+    EXPECT_NE(refused.message().find("read-only"), std::string::npos) << refused.message();
+    fs::permissions(root / "kzo" / "ro.dat", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(device.removeFile("\\kzo\\ro.dat").ok());
 }
 
+namespace {
+
+// Puts the environment variables back as they were.
+class SavedEnvironment {
+public:
+    SavedEnvironment() {
+        for (const char* name : kNames)
+            if (const char* v = std::getenv(name)) values_.emplace_back(name, v);
+    }
+    ~SavedEnvironment() {
+        for (const char* name : kNames)
+            ::unsetenv(name);
+        for (const auto& [name, value] : values_)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"VORNE_ROOT", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::pair<std::string, std::string>> values_;
+};
+
+} // namespace
+
 TEST(DeviceRoot, ChosenFromCommandLineThenEnvironment) {
+    SavedEnvironment saved;
+    ::unsetenv("VORNE_ROOT");
+    ::unsetenv("XDG_DATA_HOME");
     const char* argv[] = {"vorne", "--verbose", "--root", "/data/dev"};
     EXPECT_EQ(DeviceFileSystem::rootArgument(4, argv), "/data/dev");
     const char* argv2[] = {"vorne", "--root=/x"};
