@@ -155,32 +155,43 @@ TEST(RegistryFile, AFileThatIsNotAStoreIsRefused) {
     EXPECT_EQ(registry.openKey(HKEY_LOCAL_MACHINE, "Time Zones"), ERROR_INVALID_HANDLE);
 }
 
-// A writer killed at any moment leaves a store that opens and holds a complete value: the one
-// before the interrupted write, or the one it wrote.
+// A writer killed at any moment leaves a store that opens and holds complete values: each one as
+// before the interrupted write, or as written.
 TEST(RegistryFile, SurvivesAKillInTheMiddleOfWrites) {
     testing_support::TempDir dir;
     const auto file = dir.path() / "registry.db";
+    const char* key = "Software\\KZO\\Test";
     {
         Registry registry;
         ASSERT_EQ(registry.open(file), ERROR_SUCCESS);
-        ASSERT_EQ(registry.createKey(HKEY_LOCAL_MACHINE, "Software\\KZO\\Test"), ERROR_SUCCESS);
+        ASSERT_EQ(registry.createKey(HKEY_LOCAL_MACHINE, key), ERROR_SUCCESS);
     }
-    std::uint32_t lastSeen = 0;
-    for (int round = 0; round < 4; ++round) {
+    for (std::uint32_t round = 1; round <= 4; ++round) {
+        const std::uint32_t start = round * 1'000'000;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Registry registry;
             if (registry.open(file) != ERROR_SUCCESS) ::_exit(2);
-            for (std::uint32_t i = 1;; ++i) {
+            for (std::uint32_t i = start + 1;; ++i) {
                 // A counter, and a blob whose every byte repeats it: a torn write would show.
                 std::vector<std::uint8_t> blob(3000, static_cast<std::uint8_t>(i));
-                registry.setValue(HKEY_LOCAL_MACHINE, "Software\\KZO\\Test", "Counter", REG_DWORD, &i, 4);
-                registry.setValue(HKEY_LOCAL_MACHINE, "Software\\KZO\\Test", "Blob", REG_BINARY, blob.data(),
-                                  blob.size());
+                registry.setValue(HKEY_LOCAL_MACHINE, key, "Counter", REG_DWORD, &i, 4);
+                registry.setValue(HKEY_LOCAL_MACHINE, key, "Blob", REG_BINARY, blob.data(), blob.size());
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(40 + 37 * round));
+        // Wait until this writer has got values in, then kill it at a moment that varies by round.
+        {
+            Registry watcher;
+            ASSERT_EQ(watcher.open(file), ERROR_SUCCESS);
+            RegValue counter;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!(watcher.queryValue(HKEY_LOCAL_MACHINE, key, "Counter", counter) == ERROR_SUCCESS &&
+                     dwordOf(counter) > start + 2) &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * round));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -190,21 +201,18 @@ TEST(RegistryFile, SurvivesAKillInTheMiddleOfWrites) {
         ASSERT_EQ(reopened.open(file), ERROR_SUCCESS);
         EXPECT_TRUE(reopened.integrityOk());
         RegValue counter, blob;
-        if (reopened.queryValue(HKEY_LOCAL_MACHINE, "Software\\KZO\\Test", "Counter", counter) ==
-            ERROR_SUCCESS) {
-            ASSERT_EQ(counter.type, REG_DWORD);
-            ASSERT_EQ(counter.data.size(), 4u);
-            lastSeen = dwordOf(counter);
-        }
-        if (reopened.queryValue(HKEY_LOCAL_MACHINE, "Software\\KZO\\Test", "Blob", blob) == ERROR_SUCCESS) {
-            ASSERT_EQ(blob.data.size(), 3000u);
-            EXPECT_TRUE(std::all_of(blob.data.begin(), blob.data.end(),
-                                    [&](std::uint8_t b) { return b == blob.data[0]; }));
-            // The blob is written after the counter, so it is the counter's value or the one before.
-            const auto low = static_cast<std::uint8_t>(lastSeen);
-            EXPECT_TRUE(blob.data[0] == low || blob.data[0] == static_cast<std::uint8_t>(low - 1));
-        }
+        ASSERT_EQ(reopened.queryValue(HKEY_LOCAL_MACHINE, key, "Counter", counter), ERROR_SUCCESS);
+        ASSERT_EQ(counter.type, REG_DWORD);
+        ASSERT_EQ(counter.data.size(), 4u);
+        const std::uint32_t last = dwordOf(counter);
+        EXPECT_GT(last, start + 2) << "the writer never got going";
+        ASSERT_EQ(reopened.queryValue(HKEY_LOCAL_MACHINE, key, "Blob", blob), ERROR_SUCCESS);
+        ASSERT_EQ(blob.data.size(), 3000u);
+        EXPECT_TRUE(std::all_of(blob.data.begin(), blob.data.end(),
+                                [&](std::uint8_t b) { return b == blob.data[0]; }));
+        // The blob follows the counter, so it holds the counter's value or the one before.
+        const auto low = static_cast<std::uint8_t>(last);
+        EXPECT_TRUE(blob.data[0] == low || blob.data[0] == static_cast<std::uint8_t>(low - 1));
         EXPECT_EQ(reopened.openKey(HKEY_LOCAL_MACHINE, "Time Zones\\Tokyo Standard Time"), ERROR_SUCCESS);
     }
-    EXPECT_GT(lastSeen, 0u) << "the writer never got a value in";
 }
