@@ -50,6 +50,13 @@ int deleteTree(const std::string& path) {
     const std::string p = trimmed(path);
     const auto fs = device();
     if (p.empty() || !fs) return 0;
+    // A link named as the tree is not a folder of ours to empty: it would lead the walk elsewhere.
+    plat::DeviceEntry self;
+    if (!report(fs->entryInfo(p, self), "deleteTree")) return 0;
+    if (self.isLink || !self.isFolder) {
+        plat::debugf("deleteTree", "%s is not a folder\r\n", p.c_str());
+        return 0;
+    }
     std::vector<plat::DeviceEntry> entries;
     if (!report(fs->list(p, "*.*", entries), "deleteTree")) return 0;
     for (const plat::DeviceEntry& entry : entries) {

@@ -35,6 +35,10 @@ bool parseHexByte(std::string_view text, std::uint8_t* value) {
     return true;
 }
 
+bool parseHexByte(const char* text, std::uint8_t* value) {
+    return text != nullptr && parseHexByte(std::string_view(text), value);
+}
+
 bool parseVersionString(std::string_view text, std::string* name, std::string* field2, std::string* field3,
                         char* program, std::string* field5, int* major, int* minor, std::uint32_t* stamp) {
     if (text.size() != 32) return false;

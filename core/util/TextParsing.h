@@ -9,6 +9,8 @@ namespace core {
 
 // Two characters 0-9, a-f or A-F to a byte; false when either is not a hex digit.
 bool parseHexByte(std::string_view text, std::uint8_t* value);
+// The same for a zero-terminated text; a null text gives false.
+bool parseHexByte(const char* text, std::uint8_t* value);
 
 // The identification text: exactly 32 characters; 0-2 the name, 4-6 and 8-10 two further fields,
 // 12 the major version digit, 14-15 the minor version, 17-26 the stamp yymmddhhmm (year 06-42,

@@ -227,6 +227,12 @@ TEST_F(FileRemoval, DeleteTreeRemovesEverythingButNeverFollowsALinkOut) {
     EXPECT_FALSE(folder);
     EXPECT_EQ(isFolder("\\CF\\gone", &folder), 0);
 
+    // The tree itself given as a link is refused rather than emptied through the link.
+    EXPECT_EQ(deleteTree("\\CF\\Old\\inner"), 0);
+    EXPECT_EQ(deleteTree("\\CF\\Old\\link"), 0);
+    EXPECT_TRUE(fs::exists(root / "kzo" / "settings.db"));
+    EXPECT_EQ(deleteTree("\\CF\\Old\\a.VRN"), 0);
+
     EXPECT_EQ(deleteTree("  \\cf\\OLD  "), 1);
     EXPECT_FALSE(fs::exists(root / "CF" / "Old"));
     EXPECT_TRUE(fs::exists(outside.path() / "precious" / "keep.txt"));

@@ -53,6 +53,7 @@ TEST(ParseHexByte, Table) {
         EXPECT_EQ(parseHexByte(c.text, &value), c.ok) << c.text;
         EXPECT_EQ(value, c.ok ? c.value : 0x55) << c.text;
     }
+    EXPECT_FALSE(parseHexByte(static_cast<const char*>(nullptr), nullptr));
 }
 
 TEST(ParseVersionString, Table) {
