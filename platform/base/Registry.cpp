@@ -148,32 +148,31 @@ std::int32_t Registry::open(const std::filesystem::path& hostPath) {
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 5000);
+    const std::int32_t rc = prepareStore();
+    if (rc != ERROR_SUCCESS) {
+        logAlways("Registry::open", "%s is not usable: %08X\r\n", hostPath.c_str(),
+                  static_cast<unsigned>(rc));
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    return rc;
+}
+
+std::int32_t Registry::prepareStore() {
     // A full sync at each commit: a value written is a value kept, even across a power cut.
-    if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;")) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return ERROR_BADDB;
-    }
+    if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;")) return ERROR_BADDB;
     Transaction transaction(*this);
-    if (!transaction.began() || !exec(kSchema)) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return ERROR_BADDB;
+    if (!transaction.began() || !exec(kSchema)) return ERROR_BADDB;
+    bool seeded = false;
+    {
+        Statement query(db_, "SELECT value FROM reg_meta WHERE name = 'seeded'");
+        seeded = query.step() == SQLITE_ROW;
     }
-    Statement seeded(db_, "SELECT value FROM reg_meta WHERE name = 'seeded'");
-    if (seeded.step() != SQLITE_ROW) {
-        if (const std::int32_t rc = seed(); rc != ERROR_SUCCESS) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            return rc;
-        }
+    // Seeding shares the schema's transaction: a store cut off half-seeded is seeded again.
+    if (!seeded) {
+        if (const std::int32_t rc = seed(); rc != ERROR_SUCCESS) return rc;
     }
-    if (!transaction.commit()) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return ERROR_CANTWRITE;
-    }
-    return ERROR_SUCCESS;
+    return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 std::int32_t Registry::seed() {
