@@ -4,6 +4,7 @@
 #include "core/boards/FDRSweepConfig.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Tick.h"
 
 #include <algorithm>
@@ -409,6 +410,8 @@ void AnalogFDR::writeRawDump(int range) {
     const std::string path = plat::formatString(
         range == 0 ? "\\kzo\\FDR%08X_80K.txt" : "\\kzo\\FDR%08X_20K.txt", plat::tickCount());
     const std::string text = rawDumpText(a, b);
-    (void)path;
-    (void)text;
+    const auto device = plat::DeviceFileSystem::current();
+    const plat::FsStatus status = device ? device->writeFile(path, text.data(), text.size())
+                                         : plat::FsStatus::fail(std::errc::no_such_device, "no device");
+    if (!status) plat::debugf("AnalogFDR::processResults", "%s", status.message().c_str());
 }

@@ -4,8 +4,10 @@
 #include "core/boards/AnalogSettings.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 
 FdrCalibrationStore::FdrCalibrationStore(AnalogFDR& fdr) : fdr_(fdr) {
     markOptionalAbsent();
@@ -56,4 +58,49 @@ void FdrCalibrationStore::loadIntoModel() {
         fdr_.setRaw(image_[2 * k].data(), image_[2 * k + 1].data(), kBlockSize, 0);
         fdr_.processResults();
     }
+}
+
+bool FdrCalibrationStore::readFDRCalibFile() {
+    fdr_.resetCalibration();
+    const auto device = plat::DeviceFileSystem::current();
+    std::vector<std::uint8_t> contents;
+    const plat::FsStatus status =
+        device ? device->readFile(kFileName, contents) : plat::FsStatus::fail(std::errc::no_such_device, {});
+    if (!status) {
+        plat::debugRaw("Error opening FDRCALIB.DAT: %08X\r\n", static_cast<unsigned>(status.code().value()));
+        markOptionalAbsent();
+        return false;
+    }
+    if (!takeFileContents(contents)) {
+        plat::debugRaw("Error reading FDRCALIB.DAT: %08X\r\n", static_cast<unsigned>(EIO));
+        return false;
+    }
+    return true;
+}
+
+bool FdrCalibrationStore::writeFDRCalibFile() const {
+    const auto device = plat::DeviceFileSystem::current();
+    if (!device) {
+        plat::debugRaw("Error creating FDRCALIB.DAT: %08X\r\n", static_cast<unsigned>(ENODEV));
+        return false;
+    }
+    // Replaced in one step: a failure leaves the old file, never a half-written one.
+    const std::vector<std::uint8_t> contents = fileContents();
+    const plat::FsStatus status = device->writeFile(kFileName, contents.data(), contents.size());
+    if (!status) {
+        plat::debugRaw("Error writing to FDRCALIB.DAT: %08X\r\n",
+                       static_cast<unsigned>(status.code().value()));
+        return false;
+    }
+    return true;
+}
+
+bool FdrCalibrationStore::initialize(const BlockReader& readBlock) {
+    bool ok = readFDRCalibFile();
+    if (!ok) {
+        ok = readFDRCalibEEPROM(readBlock);
+        if (ok) writeFDRCalibFile();
+    }
+    if (ok) loadIntoModel();
+    return ok;
 }

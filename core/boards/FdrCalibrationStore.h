@@ -40,6 +40,9 @@ public:
     bool readFDRCalibEEPROM(const BlockReader& readBlock);
     // Writes the file in one step (temporary file and rename), never half written.
     bool writeFDRCalibFile() const;
+    // The start-up step ("Initializing FDR calibration... ", then "OK" or "Failed"): the file; else the
+    // board, and the file written from it; on success the standards are loaded into the model.
+    bool initialize(const BlockReader& readBlock);
     // Hands the modes' block pairs to the model as calibration standards: 1-3, and 5-7 when present.
     void loadIntoModel();
 

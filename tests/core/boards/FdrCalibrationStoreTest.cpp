@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/DeviceFileSystem.h"
+#include "tests/platform/base/TempDir.h"
+
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -110,4 +114,104 @@ TEST_F(CalibrationFixture, BoardReadStopsAtTheFirstBadBlock) {
     EXPECT_EQ(calls, 4);
     // A required block that starts with 0xFF is refused as well.
     EXPECT_FALSE(store.readFDRCalibEEPROM(board({{0, 2}})));
+}
+
+namespace {
+
+struct DeviceFixture : CalibrationFixture {
+    testing_support::TempDir dir;
+    std::shared_ptr<plat::DeviceFileSystem> device = std::make_shared<plat::DeviceFileSystem>(dir.path());
+    void SetUp() override {
+        ASSERT_TRUE(device->prepare().ok());
+        plat::DeviceFileSystem::setCurrent(device);
+    }
+    void TearDown() override {
+        plat::DeviceFileSystem::setCurrent(nullptr);
+        CalibrationFixture::TearDown();
+    }
+    std::vector<std::uint8_t> fileBytes() {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(device->readFile("\\kzo\\FDRCALIB.DAT", bytes).ok());
+        return bytes;
+    }
+};
+
+FdrCalibrationStore::BlockReader factoryBoard(const std::vector<std::uint8_t>& bytes, int* calls = nullptr) {
+    return [&bytes, calls](std::uint8_t index, Block& block) {
+        if (calls) ++*calls;
+        std::copy_n(bytes.begin() + index * 1024, 1024, block.begin());
+        return true;
+    };
+}
+
+} // namespace
+
+TEST_F(DeviceFixture, StartUpReadsTheBoardOnceAndThenTheFile) {
+    const auto bytes = image(12);
+    int calls = 0;
+    ASSERT_TRUE(store.initialize(factoryBoard(bytes, &calls)));
+    EXPECT_EQ(calls, 12);
+    EXPECT_EQ(fileBytes(), bytes);
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_TRUE(fdr.hasStandard(1, s));
+    // Only the file itself is left in \kzo, no temporary file beside it.
+    std::vector<plat::DeviceEntry> entries;
+    ASSERT_TRUE(device->list("\\kzo", "*", entries).ok());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(plat::DeviceFileSystem::sameName(entries[0].name, "FDRCALIB.DAT"));
+
+    AnalogFDR model;
+    FdrCalibrationStore again(model);
+    calls = 0;
+    ASSERT_TRUE(again.initialize(factoryBoard(bytes, &calls)));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(again.fileContents(), bytes);
+}
+
+TEST_F(DeviceFixture, TruncatedFileFallsBackToTheBoard) {
+    auto bytes = image(12);
+    std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + 5000);
+    ASSERT_TRUE(device->writeFile("\\kzo\\FDRCALIB.DAT", truncated.data(), truncated.size()).ok());
+    EXPECT_FALSE(store.readFDRCalibFile());
+    int calls = 0;
+    ASSERT_TRUE(store.initialize(factoryBoard(bytes, &calls)));
+    EXPECT_EQ(calls, 12);
+    EXPECT_EQ(fileBytes().size(), 12288u);
+}
+
+TEST_F(DeviceFixture, BoardWithoutTheOptionalSetWritesSixBlocks) {
+    auto bytes = image(12);
+    bytes[6 * 1024] = 0xFF;
+    ASSERT_TRUE(store.initialize(factoryBoard(bytes)));
+    EXPECT_EQ(fileBytes().size(), 6144u);
+    EXPECT_FALSE(fdr.hasStandard(1, 1));
+}
+
+TEST_F(DeviceFixture, FailedBoardReadWritesNoFile) {
+    EXPECT_FALSE(store.initialize([](std::uint8_t index, Block&) { return index < 3; }));
+    EXPECT_FALSE(device->exists("\\kzo\\FDRCALIB.DAT"));
+    EXPECT_FALSE(fdr.hasStandard(0, 1));
+}
+
+TEST_F(DeviceFixture, RawDumpOfAMeasuredTrace) {
+    const std::vector<std::uint8_t> imag(1024, 128);
+    auto feed = [&](int mode, std::uint8_t real) {
+        FdrMode.set(static_cast<std::uint8_t>(mode), 0);
+        const std::vector<std::uint8_t> a(1024, real);
+        fdr.setRaw(a.data(), imag.data(), 1024, 0);
+        fdr.processResults();
+    };
+    feed(1, 228);
+    feed(2, 28);
+    feed(3, 128);
+    FdrRawDump.set(1, 0);
+    feed(0, 140);
+    FdrRawDump.set(0, 0);
+    std::vector<plat::DeviceEntry> entries;
+    ASSERT_TRUE(device->list("\\kzo", "FDR*_80K.txt", entries).ok());
+    ASSERT_EQ(entries.size(), 1u);
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(device->readFile("\\kzo\\" + entries[0].name, text).ok());
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 11), "(140,128)\r\n");
+    EXPECT_EQ(text.size(), 1024u * 11);
 }
