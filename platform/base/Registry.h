@@ -87,6 +87,7 @@ private:
     std::int32_t writeValue(std::int64_t key, std::string_view name, std::uint32_t type, const void* data,
                             std::size_t size);
     std::int32_t prepareStore();
+    bool isSeeded() const;
     std::int32_t seed();
     bool exec(const char* sql) const;
 
