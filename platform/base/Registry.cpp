@@ -338,7 +338,7 @@ std::int32_t Registry::enumSubkeys(RegRoot root, std::string_view subkey,
     names.clear();
     std::int64_t key = 0;
     if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY id");
+    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold");
     select.bind(1, key);
     int rc = 0;
     while ((rc = select.step()) == SQLITE_ROW)

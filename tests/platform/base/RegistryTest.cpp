@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,6 +44,13 @@ TEST_F(RegistryStore, NewStoreHoldsWhatTheDeviceShips) {
           "Eastern Standard Time", "Central Standard Time", "Mountain Standard Time", "Pacific Standard Time",
           "Tokyo Standard Time", "AUS Eastern Standard Time"})
         EXPECT_NE(std::find(zones.begin(), zones.end(), name), zones.end()) << name;
+    EXPECT_TRUE(std::is_sorted(zones.begin(), zones.end(), [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (auto* s : {&x, &y})
+            for (char& c : *s)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return x < y;
+    }));
 
     for (const std::string& zone : zones) {
         const std::string key = "Time Zones\\" + zone;
