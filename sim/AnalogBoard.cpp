@@ -26,14 +26,16 @@ AnalogBoard::AnalogBoard() : Board("AUC", "AUH", "HCA") {
         if (data.size() >= 4) {
             const unsigned offset = be(data, 1, 2);
             EepromImage& img = image(data[0]);
-            for (std::size_t i = 3; i < data.size() && offset + i - 3 < kEepromSize; ++i) img[offset + i - 3] = data[i];
+            for (std::size_t i = 3; i < data.size() && offset + i - 3 < kEepromSize; ++i)
+                img[offset + i - 3] = data[i];
         }
         return Reply{code, Bytes(data.begin(), data.end())};
     });
     setHandler(19, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
         const std::uint8_t device = data.empty() ? 0 : data[0];
         const unsigned offset = std::min<unsigned>(be(data, 1, 2), kEepromSize - 1);
-        const unsigned count = std::clamp<unsigned>(be(data, 3, 2), 1, static_cast<unsigned>(kEepromSize) - offset);
+        const unsigned count =
+            std::clamp<unsigned>(be(data, 3, 2), 1, static_cast<unsigned>(kEepromSize) - offset);
         const EepromImage& img = image(device);
         Bytes out{device, static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset & 0xFF)};
         out.insert(out.end(), img.begin() + offset, img.begin() + offset + count);

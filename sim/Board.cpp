@@ -6,12 +6,15 @@
 namespace sim {
 
 namespace {
-std::uint8_t pairKey(std::uint8_t code) { return static_cast<std::uint8_t>(code & 0xFEu); }
+std::uint8_t pairKey(std::uint8_t code) {
+    return static_cast<std::uint8_t>(code & 0xFEu);
+}
 } // namespace
 
 Board::Board(std::string name, std::string requestAddress, std::string replyAddress)
-    : name_(std::move(name)), requestAddress_(std::move(requestAddress)), replyAddress_(std::move(replyAddress)),
-      application_(name_, 'A', 1, 0, "1206150930"), bootLoader_(name_, 'B', 1, 0, "1201010000") {}
+    : name_(std::move(name)), requestAddress_(std::move(requestAddress)),
+      replyAddress_(std::move(replyAddress)), application_(name_, 'A', 1, 3, "1206150930"),
+      bootLoader_(name_, 'B', 1, 0, "1201010000") {}
 
 Board::~Board() = default;
 
@@ -60,8 +63,9 @@ std::optional<Reply> Board::defaultReply(std::uint8_t code, Data data) {
     Bytes& s = state_[pairKey(code)];
     if (!data.empty()) {
         Bytes next(data.begin(), data.end());
-        if (next.size() < minLength_[code]) next.insert(next.end(), s.begin() + static_cast<std::ptrdiff_t>(std::min(next.size(), s.size())),
-                                                        s.begin() + static_cast<std::ptrdiff_t>(std::min(minLength_[code], s.size())));
+        if (next.size() < minLength_[code])
+            next.insert(next.end(), s.begin() + static_cast<std::ptrdiff_t>(std::min(next.size(), s.size())),
+                        s.begin() + static_cast<std::ptrdiff_t>(std::min(minLength_[code], s.size())));
         next.resize(std::max(next.size(), minLength_[code]), 0);
         s = std::move(next);
     }
@@ -70,7 +74,8 @@ std::optional<Reply> Board::defaultReply(std::uint8_t code, Data data) {
 
 unsigned Board::be(Data data, std::size_t offset, std::size_t n) {
     unsigned v = 0;
-    for (std::size_t i = 0; i < n; ++i) v = (v << 8) | (offset + i < data.size() ? data[offset + i] : 0u);
+    for (std::size_t i = 0; i < n; ++i)
+        v = (v << 8) | (offset + i < data.size() ? data[offset + i] : 0u);
     return v;
 }
 
@@ -135,7 +140,8 @@ void Board::installFlash() {
         return Reply{code, s};
     });
     setHandler(8, [](std::uint8_t code, Data data) -> std::optional<Reply> {
-        return Reply{code, Bytes{static_cast<std::uint8_t>(be(data, 0, 1)), static_cast<std::uint8_t>(be(data, 1, 1)),
+        return Reply{code, Bytes{static_cast<std::uint8_t>(be(data, 0, 1)),
+                                 static_cast<std::uint8_t>(be(data, 1, 1)),
                                  static_cast<std::uint8_t>(be(data, 2, 1)), 0}};
     });
 }

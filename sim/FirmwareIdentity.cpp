@@ -5,7 +5,8 @@
 
 namespace sim {
 
-FirmwareIdentity::FirmwareIdentity(std::string name_, char program_, int major_, int minor_, std::string stamp_)
+FirmwareIdentity::FirmwareIdentity(std::string name_, char program_, int major_, int minor_,
+                                   std::string stamp_)
     : name(std::move(name_)), major(major_), minor(minor_), stamp(std::move(stamp_)), program(program_) {}
 
 namespace {

@@ -17,10 +17,10 @@ public:
     std::string name = "AUC";
     std::string field2 = "000";
     std::string field3 = "000";
-    int major = 1;      // one digit
-    int minor = 0;      // two digits
+    int major = 1;                    // one digit
+    int minor = 0;                    // two digits
     std::string stamp = "1206150930"; // yymmddhhmm
-    char program = 'A'; // 'A' application, 'B' boot loader
+    char program = 'A';               // 'A' application, 'B' boot loader
     std::string field5 = "01";
 };
 

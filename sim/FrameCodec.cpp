@@ -7,7 +7,8 @@ namespace sim {
 
 std::uint8_t FrameCodec::sum(std::span<const std::uint8_t> bytes) {
     unsigned total = 0;
-    for (std::uint8_t b : bytes) total += b;
+    for (std::uint8_t b : bytes)
+        total += b;
     return static_cast<std::uint8_t>(total & 0xFFu);
 }
 
@@ -15,7 +16,8 @@ std::vector<std::uint8_t> FrameCodec::encode(std::string_view address, std::uint
                                              std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> out;
     out.reserve(address.size() + 4 + data.size());
-    for (char c : address) out.push_back(static_cast<std::uint8_t>(c));
+    for (char c : address)
+        out.push_back(static_cast<std::uint8_t>(c));
     out.push_back(command);
     out.push_back(static_cast<std::uint8_t>((data.size() >> 8) & 0xFFu));
     out.push_back(static_cast<std::uint8_t>(data.size() & 0xFFu));
@@ -35,7 +37,8 @@ bool FrameCodec::addressAt(std::size_t pos, std::size_t available, bool& partial
     for (const std::string& a : addresses_) {
         const std::size_t n = std::min(available, a.size());
         bool same = true;
-        for (std::size_t i = 0; i < n && same; ++i) same = buffer_[pos + i] == static_cast<std::uint8_t>(a[i]);
+        for (std::size_t i = 0; i < n && same; ++i)
+            same = buffer_[pos + i] == static_cast<std::uint8_t>(a[i]);
         if (!same) continue;
         if (n == a.size()) return true;
         partial = true;
@@ -81,8 +84,8 @@ std::vector<Frame> FrameCodec::feed(std::span<const std::uint8_t> bytes, std::ui
             if (incomplete()) break;
             continue;
         }
-        const std::size_t length = (std::size_t{buffer_[start_ + addressLength_ + 1]} << 8) |
-                                   buffer_[start_ + addressLength_ + 2];
+        const std::size_t length =
+            (std::size_t{buffer_[start_ + addressLength_ + 1]} << 8) | buffer_[start_ + addressLength_ + 2];
         if (length > maxData_) {
             drop(1);
             continue;

@@ -26,7 +26,8 @@ public:
 
     FrameLog();
 
-    void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code, std::size_t length);
+    void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
+             std::size_t length);
     std::vector<FrameLogEntry> entries() const;
     void clear();
     // Every entry added from now on is also printed as a line to this stream (null: none).

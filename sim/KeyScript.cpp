@@ -33,8 +33,10 @@ bool KeyScript::parse(std::string_view text, std::string& error, const std::stri
         words >> time >> kind >> value;
         if (words >> extra) return fail("unexpected '" + extra + "'");
         long ms = 0, v = 0;
-        if (at != "at" || !integer(time, ms) || ms < 0) return fail("expected 'at <ms> key <code>' or 'at <ms> knob <steps>'");
-        if (!next.empty() && static_cast<std::uint32_t>(ms) < next.back().atMs) return fail("time goes backwards");
+        if (at != "at" || !integer(time, ms) || ms < 0)
+            return fail("expected 'at <ms> key <code>' or 'at <ms> knob <steps>'");
+        if (!next.empty() && static_cast<std::uint32_t>(ms) < next.back().atMs)
+            return fail("time goes backwards");
         if (!integer(value, v)) return fail("bad number '" + value + "'");
         Step s;
         s.atMs = static_cast<std::uint32_t>(ms);

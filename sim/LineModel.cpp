@@ -14,7 +14,8 @@ std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
     std::istringstream in{std::string(line)};
     std::string w;
-    while (in >> w) out.push_back(w);
+    while (in >> w)
+        out.push_back(w);
     return out;
 }
 
@@ -93,7 +94,9 @@ bool noneLeft(const Fields& f, std::string& why) {
     return false;
 }
 
-bool matches(int rule, int wireNo) { return rule == wireNo || (rule == 0 && wireNo >= 1 && wireNo <= 8); }
+bool matches(int rule, int wireNo) {
+    return rule == wireNo || (rule == 0 && wireNo >= 1 && wireNo <= 8);
+}
 
 } // namespace
 
@@ -124,6 +127,10 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         into.pairs.push_back(std::move(rule));
         return true;
     }
+    if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone") {
+        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone)";
+        return false;
+    }
     if (!splitFields(w, 1, f, why)) return false;
     if (kind == "reflection") {
         Reflection r;
@@ -145,7 +152,8 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
     if (kind == "junction") {
         Junction j;
         if (!takePair(f, j.wireA, j.wireB, false, why) || !takeNumber(f, "distance", j.distance, why) ||
-            !takeNumber(f, "second", j.second, why) || !takeNumber(f, "third", j.third, why) || !noneLeft(f, why))
+            !takeNumber(f, "second", j.second, why) || !takeNumber(f, "third", j.third, why) ||
+            !noneLeft(f, why))
             return false;
         into.junctions.push_back(j);
         return true;
@@ -158,7 +166,7 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         into.carriers.push_back(c);
         return true;
     }
-    if (kind == "tone") {
+    {
         Tone t;
         if (!takePair(f, t.wireA, t.wireB, true, why) || !takeNumber(f, "freq", t.freq, why) ||
             !takeNumber(f, "level", t.level, why) || !noneLeft(f, why))
@@ -166,8 +174,6 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         into.tones.push_back(t);
         return true;
     }
-    why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone)";
-    return false;
 }
 
 bool LineModel::parse(std::string_view text, std::string& error, const std::string& source) {
@@ -204,7 +210,8 @@ PairState LineModel::pair(int a, int b) const {
     std::lock_guard lock(mutex_);
     PairState s;
     for (const PairRule& r : content_.pairs) {
-        const bool hit = (matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a));
+        const bool hit =
+            (matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a));
         if (!hit || a == b) continue;
         for (const auto& [key, v] : r.values) {
             if (key == "vdc") s.vdc = v;

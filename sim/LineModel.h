@@ -29,9 +29,9 @@ struct PairState {
 
 struct Reflection {
     int wireA = 0, wireB = 0;
-    double distance = 0; // metres
+    double distance = 0;       // metres
     std::string kind = "open"; // "open", "short", "tap"
-    double level = 0;    // dB, the reflected level relative to a full reflection
+    double level = 0;          // dB, the reflected level relative to a full reflection
 };
 
 struct Junction {

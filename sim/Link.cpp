@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 // 115200 baud with start and stop bit: ten bit times a byte.
 constexpr auto kByteTime = std::chrono::nanoseconds(1000000000LL * 10 / 115200);
-constexpr int kBackOffMs = 100;      // while nobody has the slave open
+constexpr int kBackOffMs = 100;       // while nobody has the slave open
 constexpr int kWriteTimeoutMs = 1000; // a host that stops reading loses the frame, not the link
 
 std::uint32_t nowMs() {
@@ -22,15 +22,19 @@ std::uint32_t nowMs() {
 
 std::vector<std::string> addressesOf(const std::vector<Board*>& boards) {
     std::vector<std::string> out;
-    for (const Board* b : boards) out.push_back(b->requestAddress());
+    for (const Board* b : boards)
+        out.push_back(b->requestAddress());
     return out;
 }
 } // namespace
 
 Link::Link(std::string name, std::vector<Board*> boards, FrameLog& log, std::uint32_t seed)
-    : name_(std::move(name)), boards_(std::move(boards)), log_(log), codec_(addressesOf(boards_)), random_(seed) {}
+    : name_(std::move(name)), boards_(std::move(boards)), log_(log), codec_(addressesOf(boards_)),
+      random_(seed) {}
 
-Link::~Link() { stop(); }
+Link::~Link() {
+    stop();
+}
 
 bool Link::start(std::string& error) {
     stop();
@@ -74,7 +78,7 @@ bool Link::waitStop(int ms) const {
 
 void Link::run() {
     std::uint8_t chunk[4096];
-    bool peerGone = false;
+    bool told = false; // the closed peer is reported once
     for (;;) {
         pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {pty_.masterFd(), POLLIN, 0}};
         const int r = ::poll(fds, 2, 100);
@@ -83,27 +87,28 @@ void Link::run() {
         if (r <= 0 || !(fds[1].revents & POLLIN)) {
             // POLLHUP alone: nobody has the slave open. Back off rather than spin on it.
             if (fds[1].revents & (POLLHUP | POLLERR)) {
-                if (!peerGone) std::fprintf(stderr, "%s: waiting for the host to open %s\n", name_.c_str(),
-                                            pty_.slavePath().c_str());
-                peerGone = true;
+                if (!told)
+                    std::fprintf(stderr, "%s: waiting for the host to open %s\n", name_.c_str(),
+                                 pty_.slavePath().c_str());
+                told = true;
                 if (waitStop(kBackOffMs)) break;
             }
-            for (const Frame& f : codec_.feed({}, nowMs())) handle(f); // gives up stale partial frames
+            for (const Frame& f : codec_.feed({}, nowMs()))
+                handle(f); // gives up stale partial frames
             continue;
         }
         const ssize_t n = ::read(pty_.masterFd(), chunk, sizeof chunk);
         if (n <= 0) {
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            peerGone = true;
             if (waitStop(kBackOffMs)) break;
             continue;
         }
-        peerGone = false;
         bytesReceived_ += static_cast<std::size_t>(n);
         const auto frames = codec_.feed({chunk, static_cast<std::size_t>(n)}, nowMs());
         badFrames_ = codec_.badSums();
         droppedBytes_ = codec_.droppedBytes();
-        for (const Frame& f : frames) handle(f);
+        for (const Frame& f : frames)
+            handle(f);
     }
 }
 

@@ -43,7 +43,7 @@ public:
     // take it (nobody has the slave open, or the host stopped reading).
     bool send(Board& board, const Reply& reply);
 
-    std::size_t badFrames() const { return badFrames_; }   // host frames with a wrong sum
+    std::size_t badFrames() const { return badFrames_; }       // host frames with a wrong sum
     std::size_t droppedBytes() const { return droppedBytes_; } // bytes skipped while resynchronising
     std::size_t bytesReceived() const { return bytesReceived_; }
     std::size_t bytesSent() const { return bytesSent_; }

@@ -22,12 +22,14 @@ PbxBoard::PbxBoard() : Board("PBX", "PBH", "HCP") {
     // Information block: 34 writes (offset, bytes), 35 reads (offset, count); replies carry offset and bytes.
     setHandler(34, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
         const unsigned offset = be(data, 0, 2);
-        for (std::size_t i = 2; i < data.size() && offset + i - 2 < kInfoSize; ++i) info_[offset + i - 2] = data[i];
+        for (std::size_t i = 2; i < data.size() && offset + i - 2 < kInfoSize; ++i)
+            info_[offset + i - 2] = data[i];
         return Reply{code, Bytes(data.begin(), data.end())};
     });
     setHandler(35, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
         const unsigned offset = std::min<unsigned>(be(data, 0, 2), kInfoSize - 1);
-        const unsigned count = std::clamp<unsigned>(be(data, 2, 2), 1, static_cast<unsigned>(kInfoSize) - offset);
+        const unsigned count =
+            std::clamp<unsigned>(be(data, 2, 2), 1, static_cast<unsigned>(kInfoSize) - offset);
         Bytes out{static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset & 0xFF)};
         out.insert(out.end(), info_.begin() + offset, info_.begin() + offset + count);
         return Reply{code, out};

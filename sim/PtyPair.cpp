@@ -9,7 +9,9 @@
 
 namespace sim {
 
-PtyPair::~PtyPair() { close(); }
+PtyPair::~PtyPair() {
+    close();
+}
 
 bool PtyPair::open(std::string& error) {
     close();

@@ -16,7 +16,9 @@ Simulator::Simulator(SimulatorOptions options)
     line_.parse(kDefaultScenarioText, ignored, kDefaultScenarioName);
 }
 
-Simulator::~Simulator() { stop(); }
+Simulator::~Simulator() {
+    stop();
+}
 
 bool Simulator::start() {
     stop();
@@ -41,9 +43,13 @@ void Simulator::stop() {
     running_ = false;
 }
 
-bool Simulator::pressKey(std::uint8_t key) { return running_ && com6_.send(smc_, SmcBoard::keyFrame(key)); }
+bool Simulator::pressKey(std::uint8_t key) {
+    return running_ && com6_.send(smc_, SmcBoard::keyFrame(key));
+}
 
-bool Simulator::turnKnob(int steps) { return running_ && com6_.send(smc_, SmcBoard::knobFrame(steps)); }
+bool Simulator::turnKnob(int steps) {
+    return running_ && com6_.send(smc_, SmcBoard::knobFrame(steps));
+}
 
 void Simulator::runScript(const KeyScript& script) {
     stopScript();
@@ -55,11 +61,14 @@ void Simulator::runScript(const KeyScript& script) {
         const auto begin = std::chrono::steady_clock::now();
         for (const KeyScript::Step& s : steps) {
             std::unique_lock lock(scriptMutex_);
-            if (scriptWake_.wait_until(lock, begin + std::chrono::milliseconds(s.atMs), [this] { return scriptStop_; }))
+            if (scriptWake_.wait_until(lock, begin + std::chrono::milliseconds(s.atMs),
+                                       [this] { return scriptStop_; }))
                 return;
             lock.unlock();
-            if (s.kind == KeyScript::Step::Kind::Key) pressKey(static_cast<std::uint8_t>(s.value));
-            else turnKnob(s.value);
+            if (s.kind == KeyScript::Step::Kind::Key)
+                pressKey(static_cast<std::uint8_t>(s.value));
+            else
+                turnKnob(s.value);
         }
     });
 }

@@ -31,11 +31,11 @@ namespace sim {
 enum class Port { Com6, Com7 };
 
 struct SimulatorOptions {
-    std::string scenarioFile;  // empty: the built-in default scenario
-    std::string scriptFile;    // empty: no key script
-    FaultSettings com6Faults;  // SMC link
-    FaultSettings com7Faults;  // analog/PBX link
-    std::uint32_t seed = 1;    // for the garbling and fault choices
+    std::string scenarioFile;   // empty: the built-in default scenario
+    std::string scriptFile;     // empty: no key script
+    FaultSettings com6Faults;   // SMC link
+    FaultSettings com7Faults;   // analog/PBX link
+    std::uint32_t seed = 1;     // for the garbling and fault choices
     std::FILE* logTo = nullptr; // also print every frame log line here
 };
 

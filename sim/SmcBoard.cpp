@@ -5,8 +5,12 @@
 namespace sim {
 
 namespace {
-std::uint8_t toBcd(int v) { return static_cast<std::uint8_t>(((v / 10) % 10) << 4 | (v % 10)); }
-int fromBcd(std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); }
+std::uint8_t toBcd(int v) {
+    return static_cast<std::uint8_t>(((v / 10) % 10) << 4 | (v % 10));
+}
+int fromBcd(std::uint8_t b) {
+    return (b >> 4) * 10 + (b & 0x0F);
+}
 
 // Local wall-clock time as a count of seconds, so offsets survive the round trip through timegm.
 std::time_t localNow() {
@@ -59,7 +63,9 @@ SmcBoard::SmcBoard() : Board("SMC", "SM", "SM") {
         }
         return Reply{code, clockBytes()};
     });
-    setHandler(43, [this](std::uint8_t code, Data) -> std::optional<Reply> { return Reply{code, clockBytes()}; });
+    setHandler(43, [this](std::uint8_t code, Data) -> std::optional<Reply> {
+        return Reply{code, clockBytes()};
+    });
 
     // EEPROM: address = offset + 256, big-endian. 67 reads (address, count); 66 writes (address, bytes).
     setHandler(66, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
@@ -75,14 +81,17 @@ SmcBoard::SmcBoard() : Board("SMC", "SM", "SM") {
     });
 }
 
-Reply SmcBoard::keyFrame(std::uint8_t key) { return Reply{21, {key}}; }
+Reply SmcBoard::keyFrame(std::uint8_t key) {
+    return Reply{21, {key}};
+}
 
 Reply SmcBoard::knobFrame(int steps) {
     steps = std::clamp(steps, -128, 127);
     return Reply{25, {static_cast<std::uint8_t>(static_cast<std::int8_t>(steps))}};
 }
 
-void SmcBoard::setPowerStatus(std::uint8_t flags, std::uint8_t level, std::uint8_t third, std::uint16_t value16) {
+void SmcBoard::setPowerStatus(std::uint8_t flags, std::uint8_t level, std::uint8_t third,
+                              std::uint16_t value16) {
     setState(2, {0, 0, flags, level, third, static_cast<std::uint8_t>(value16 >> 8),
                  static_cast<std::uint8_t>(value16 & 0xFF)});
 }
@@ -111,7 +120,7 @@ Board::Bytes SmcBoard::clockBytes() const {
     const std::time_t t = localNow() + clockOffset_;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    return {toBcd(tm.tm_sec), toBcd(tm.tm_min),     toBcd(tm.tm_hour),       toBcd(tm.tm_wday + 1),
+    return {toBcd(tm.tm_sec),  toBcd(tm.tm_min),     toBcd(tm.tm_hour),      toBcd(tm.tm_wday + 1),
             toBcd(tm.tm_mday), toBcd(tm.tm_mon + 1), toBcd(tm.tm_year % 100)};
 }
 

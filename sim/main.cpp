@@ -24,20 +24,19 @@ void onSignal(int) {
 }
 
 void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: vorne-boardsim [options]\n"
-                 "  --scenario FILE     line scenario (default: the built-in default.scn)\n"
-                 "  --script FILE       key script: lines 'at MS key CODE' and 'at MS knob STEPS'\n"
-                 "  --pace              send no faster than 115200 baud\n"
-                 "  --garble RATE       fraction of sent bytes garbled (0-1)\n"
-                 "  --split             write every byte on its own\n"
-                 "  --bad-sum RATE      fraction of frames sent with a wrong sum\n"
-                 "  --unknown RATE      fraction of replies preceded by a frame with a refused code\n"
-                 "  --delay MS          delay every reply\n"
-                 "  --silent BOARD      smc, auc or pbx answers nothing (may repeat)\n"
-                 "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
-                 "  --seed N            seed for the fault choices\n"
-                 "  --log               print every frame to stderr\n");
+    std::fprintf(to, "usage: vorne-boardsim [options]\n"
+                     "  --scenario FILE     line scenario (default: the built-in default.scn)\n"
+                     "  --script FILE       key script: lines 'at MS key CODE' and 'at MS knob STEPS'\n"
+                     "  --pace              send no faster than 115200 baud\n"
+                     "  --garble RATE       fraction of sent bytes garbled (0-1)\n"
+                     "  --split             write every byte on its own\n"
+                     "  --bad-sum RATE      fraction of frames sent with a wrong sum\n"
+                     "  --unknown RATE      fraction of replies preceded by a frame with a refused code\n"
+                     "  --delay MS          delay every reply\n"
+                     "  --silent BOARD      smc, auc or pbx answers nothing (may repeat)\n"
+                     "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
+                     "  --seed N            seed for the fault choices\n"
+                     "  --log               print every frame to stderr\n");
 }
 
 bool rate(const char* text, double& out) {
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
     }
 
     if (pipe2(signalPipe, O_CLOEXEC) != 0) return std::perror("pipe2"), 1;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
