@@ -63,10 +63,8 @@ std::optional<Reply> Board::defaultReply(std::uint8_t code, Data data) {
     Bytes& s = state_[pairKey(code)];
     if (!data.empty()) {
         Bytes next(data.begin(), data.end());
-        if (next.size() < minLength_[code])
-            next.insert(next.end(), s.begin() + static_cast<std::ptrdiff_t>(std::min(next.size(), s.size())),
-                        s.begin() + static_cast<std::ptrdiff_t>(std::min(minLength_[code], s.size())));
-        next.resize(std::max(next.size(), minLength_[code]), 0);
+        for (std::size_t i = next.size(); i < minLength_[code]; ++i)
+            next.push_back(i < s.size() ? s[i] : 0);
         s = std::move(next);
     }
     return Reply{code, s};

@@ -159,13 +159,8 @@ std::vector<std::uint8_t> Link::applyFaults(Board& board, const Reply& reply, co
     std::uniform_int_distribution<int> byte(0, 255);
     for (std::uint8_t b : out) {
         if (chance(random_) < f.garbleRate) {
-            const auto junk = static_cast<std::uint8_t>(byte(random_));
-            if (chance(random_) < 0.5) {
-                garbled.push_back(junk); // inserted before the byte
-            } else {
-                garbled.push_back(junk); // replaces the byte
-                continue;
-            }
+            garbled.push_back(static_cast<std::uint8_t>(byte(random_)));
+            if (chance(random_) < 0.5) continue; // replaced; otherwise inserted before the byte
         }
         garbled.push_back(b);
     }

@@ -219,6 +219,19 @@ TEST(Simulator, FaultsReachTheLine) {
     ASSERT_TRUE(r);
     EXPECT_EQ(text(*r)[28], 'A');
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(100));
+
+    // A frame with a code the host refuses goes ahead of the reply; pacing only slows the line.
+    sim::FaultSettings odd;
+    odd.unknownCodeRate = 1.0;
+    odd.pace = true;
+    simulator.setFaults(sim::Port::Com7, odd);
+    com7.send("AUH", 41);
+    const auto first = com7.receive(500);
+    const auto second = com7.receive(500);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->address, "HCA");
+    EXPECT_FALSE(simulator.analog().accepts(first->command));
+    EXPECT_EQ(second->command, 41);
 }
 
 TEST(Simulator, StartFailsOnABadScenarioAndNamesTheLine) {
