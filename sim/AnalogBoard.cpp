@@ -6,14 +6,18 @@ namespace sim {
 
 AnalogBoard::AnalogBoard() : Board("AUC", "AUH", "HCA") {
     accept({0, 1}, 32);
-    accept({2, 3, 35, 40, 41, 42, 43, 46, 47, 50, 51, 58, 59, 60, 61}, 1);
+    accept({2, 3, 40, 41, 42, 43, 60, 61}, 1);
+    // NLJD receiver, RF spectrum and FDR results: one byte is the reply the host takes without a
+    // reading; the real readings come with the line model.
+    accept({35, 46, 47, 50, 51, 58, 59}, 1, Echo::No);
     accept({6, 7, 8, 18, 19, 72, 73}, 4);
     accept({20, 21, 36, 37, 70, 71}, 2);
     accept({23}, 9); // 22 is refused by the host
     accept({24, 25, 28, 29, 32, 33}, 7);
     accept({44, 45}, 20);
     accept({48, 49, 52, 53}, 9);
-    accept({55, 66, 67}, 5);
+    accept({55}, 5, Echo::No); // RF level report: flags, relays, one sample
+    accept({66, 67}, 5);
     accept({64, 65}, 0);
     accept({74, 75}, 16);
     installIdentification();

@@ -18,10 +18,11 @@ Board::Board(std::string name, std::string requestAddress, std::string replyAddr
 
 Board::~Board() = default;
 
-void Board::accept(std::initializer_list<std::uint8_t> codes, std::size_t minLength) {
+void Board::accept(std::initializer_list<std::uint8_t> codes, std::size_t minLength, Echo echo) {
     std::lock_guard lock(mutex_);
     for (std::uint8_t c : codes) {
         accepted_.set(c);
+        noEcho_.set(c, echo == Echo::No);
         minLength_[c] = minLength;
         Bytes& s = state_[pairKey(c)];
         if (s.size() < minLength) s.resize(minLength, 0);
@@ -61,7 +62,7 @@ std::optional<Reply> Board::handle(std::uint8_t code, Data data) {
 // state up to the shortest reply the host takes; a query (no data) answers the state.
 std::optional<Reply> Board::defaultReply(std::uint8_t code, Data data) {
     Bytes& s = state_[pairKey(code)];
-    if (!data.empty()) {
+    if (!data.empty() && !noEcho_.test(code)) {
         Bytes next(data.begin(), data.end());
         for (std::size_t i = next.size(); i < minLength_[code]; ++i)
             next.push_back(i < s.size() ? s[i] : 0);

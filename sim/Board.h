@@ -76,7 +76,10 @@ protected:
     Board(std::string name, std::string requestAddress, std::string replyAddress);
 
     // Declares codes the host accepts, with the shortest reply data it takes (the initial state).
-    void accept(std::initializer_list<std::uint8_t> codes, std::size_t minLength);
+    // Without echo, requests never change the state: for codes whose replies have a layout of their
+    // own, where an echo of the request would be refused.
+    enum class Echo { Yes, No };
+    void accept(std::initializer_list<std::uint8_t> codes, std::size_t minLength, Echo echo = Echo::Yes);
     std::size_t minLength(std::uint8_t code) const { return minLength_[code]; }
 
     // Handler pieces shared by several boards.
@@ -96,6 +99,7 @@ private:
     std::string requestAddress_;
     std::string replyAddress_;
     std::bitset<256> accepted_;
+    std::bitset<256> noEcho_;
     std::array<std::size_t, 256> minLength_{};
     std::array<Handler, 256> handlers_;
     std::map<std::uint8_t, Bytes> state_; // keyed by the even code of the pair

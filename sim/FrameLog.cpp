@@ -26,6 +26,13 @@ void FrameLog::add(const std::string& board, FrameLogEntry::Direction direction,
     entries_.push_back(std::move(e));
 }
 
+void FrameLog::note(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (!echo_) return;
+    std::fprintf(echo_, "%s\n", text.c_str());
+    std::fflush(echo_);
+}
+
 std::vector<FrameLogEntry> FrameLog::entries() const {
     std::lock_guard lock(mutex_);
     return entries_;

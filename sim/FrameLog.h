@@ -33,6 +33,9 @@ public:
     // Every entry added from now on is also printed as a line to this stream (null: none).
     void echoTo(std::FILE* stream);
 
+    // A free-text line for the echo stream only (link events such as a closed peer).
+    void note(const std::string& text);
+
     // "12.345678 AUC <- 01 (0)": seconds, board, arrow (<- to the board, -> from it), code, length.
     static std::string format(const FrameLogEntry& entry);
 

@@ -25,7 +25,8 @@ SmcBoard::SmcBoard() : Board("SMC", "SM", "SM") {
     accept({0, 1}, 32);
     accept({2, 3}, 7);
     accept({6, 7, 8}, 4);
-    accept({21, 25, 26, 27, 28, 29, 31, 32, 33}, 1);
+    accept({21, 25, 26, 27, 28, 29, 32, 33}, 1);
+    accept({31}, 16, Echo::No); // data block
     accept({36, 37}, 3);
     accept({42, 43}, 7);
     accept({56, 57}, 8);

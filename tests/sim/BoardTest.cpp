@@ -63,13 +63,15 @@ TEST(Board, DefaultRepliesEchoSetUpsAndAnswerQueriesWithTheState) {
     EXPECT_EQ(analog.handle(75, none)->data.size(), 16u);
     // A set-up shorter than that reply is padded from the state, never sent short.
     EXPECT_EQ(analog.handle(28, Bytes{3, 1, 2})->data, (Bytes{3, 1, 2, 0, 0, 0, 0}));
+    // Where an echo would not be a reply the host takes, the reply keeps its own layout.
+    EXPECT_EQ(analog.handle(46, Bytes{0, 0, 3, 0xE8})->data.size(), 1u);
     // Codes the host refuses get no reply; silence stops every reply but still counts the request.
     EXPECT_FALSE(analog.handle(22, none));
     EXPECT_FALSE(analog.handle(99, none));
     EXPECT_EQ(analog.unknownRequests(), 2u);
     analog.setSilent(true);
     EXPECT_FALSE(analog.handle(37, none));
-    EXPECT_EQ(analog.framesReceived(), 7u);
+    EXPECT_EQ(analog.framesReceived(), 8u);
 }
 
 TEST(Board, BlockStoresReadBackWhatWasWritten) {
