@@ -1,7 +1,6 @@
 #include "sim/Link.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -87,9 +86,7 @@ void Link::run() {
         if (r <= 0 || !(fds[1].revents & POLLIN)) {
             // POLLHUP alone: nobody has the slave open. Back off rather than spin on it.
             if (fds[1].revents & (POLLHUP | POLLERR)) {
-                if (!told)
-                    std::fprintf(stderr, "%s: waiting for the host to open %s\n", name_.c_str(),
-                                 pty_.slavePath().c_str());
+                if (!told) log_.note(name_ + ": waiting for the host to open " + pty_.slavePath());
                 told = true;
                 if (waitStop(kBackOffMs)) break;
             }
