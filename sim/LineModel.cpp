@@ -35,7 +35,7 @@ bool wire(const std::string& text, bool wildcard, int& out) {
     return false;
 }
 
-bool pairSpec(const std::string& text, bool wildcard, int& a, int& b, std::string& why) {
+bool parsePair(const std::string& text, bool wildcard, int& a, int& b, std::string& why) {
     const auto dash = text.find('-');
     if (dash == std::string::npos || !wire(text.substr(0, dash), wildcard, a) ||
         !wire(text.substr(dash + 1), wildcard, b)) {
@@ -83,7 +83,7 @@ bool takePair(Fields& f, int& a, int& b, bool required, std::string& why) {
         if (required) why = "missing pair=";
         return !required;
     }
-    if (!pairSpec(it->second, false, a, b, why)) return false;
+    if (!parsePair(it->second, false, a, b, why)) return false;
     f.raw.erase(it);
     return true;
 }
@@ -112,7 +112,7 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
             why = "pair needs wires, as in 'pair 4-5 vdc=-48'";
             return false;
         }
-        if (!pairSpec(w[1], true, rule.wireA, rule.wireB, why) || !splitFields(w, 2, f, why)) return false;
+        if (!parsePair(w[1], true, rule.wireA, rule.wireB, why) || !splitFields(w, 2, f, why)) return false;
         for (const char* key : {"vdc", "vac", "idc", "iac", "res", "cap"}) {
             double v = 0;
             if (!f.raw.count(key)) continue;
