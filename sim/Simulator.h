@@ -67,8 +67,8 @@ public:
     void setFaults(Port port, const FaultSettings& faults) { link(port).setFaults(faults); }
     FaultSettings faults(Port port) { return link(port).faults(); }
 
-    // Unsolicited SMC frames: a front-panel key (21) and knob steps (25). False when the host has
-    // not opened COM6 or the simulator is not running.
+    // Unsolicited SMC frames: a front-panel key (21) and knob steps (25). False when the simulator is
+    // not running or the line did not take the frame.
     bool pressKey(std::uint8_t key);
     bool turnKnob(int steps);
 
