@@ -9,6 +9,7 @@
 //   sim.stop();                    // also done by the destructor
 
 #include "sim/AnalogBoard.h"
+#include "sim/AnalogInstruments.h"
 #include "sim/FaultSettings.h"
 #include "sim/FrameLog.h"
 #include "sim/KeyScript.h"
@@ -59,6 +60,8 @@ public:
 
     SmcBoard& smc() { return smc_; }
     AnalogBoard& analog() { return analog_; }
+    // The analog board's measuring side: relays, DMM, FDR, calibration, answered from the line model.
+    AnalogInstruments& analogInstruments() { return instruments_; }
     PbxBoard& pbx() { return pbx_; }
     LineModel& lineModel() { return line_; }
     FrameLog& frameLog() { return log_; }
@@ -86,6 +89,7 @@ private:
     FrameLog log_;
     Link com6_;
     Link com7_;
+    AnalogInstruments instruments_; // after the link: its timer stops before the link goes
     std::atomic<bool> running_{false};
     std::string error_;
 
