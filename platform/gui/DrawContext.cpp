@@ -135,7 +135,10 @@ void DrawContext::lineTo(int x, int y) {
     const int dy = (y > from.y) - (y < from.y);
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setPen(pen());
-    if (dx == 0 || dy == 0)
+    if ((dx == 0 || dy == 0) && penWidth_ == 1) {
+        const QRect span = QRect(QPoint(from.x, from.y), QPoint(x - dx, y - dy)).normalized();
+        p->fillRect(span, toQColor(penColor_));
+    } else if (dx == 0 || dy == 0)
         p->drawLine(from.x, from.y, x - dx, y - dy);
     else
         p->drawLine(QLineF(from.x + 0.5, from.y + 0.5, x + 0.5 - dx, y + 0.5 - dy));
