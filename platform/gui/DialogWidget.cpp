@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace plat {
 
 DialogWidget::DialogWidget(Dialog* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
@@ -32,6 +34,14 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     p.setPen(toQColor(SystemColors::get(SystemColors::BtnShadow)));
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
+}
+
+void DialogWidget::resizeEvent(QResizeEvent*) {
+    if (owner_ && owner_->clientWidget()) {
+        const int f = framed_ ? Dialog::kFrameWidth : 0;
+        owner_->clientWidget()->setGeometry(f, f, std::max(width() - 2 * f, 0),
+                                            std::max(height() - 2 * f, 0));
+    }
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* e) {

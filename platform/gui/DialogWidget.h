@@ -17,6 +17,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The client area follows the window's size, inside the frame.
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     Dialog* owner_;
