@@ -19,6 +19,11 @@
 #include <memory>
 #include <string>
 
+// Fontconfig keeps a cache for the life of the process; the leak checker is told so.
+extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace guitest {
 
 inline QApplication& app() {
