@@ -1,8 +1,10 @@
 #include "ui/base/GridList.h"
 
 #include "platform/base/Tick.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/base/AppFonts.h"
+#include "ui/base/DlgBase.h"
 #include "ui/base/MemDC.h"
 
 int GridList::columnWidth(int, int totalWidth) const {
@@ -12,6 +14,13 @@ int GridList::columnWidth(int, int totalWidth) const {
 void GridList::drawCell(plat::DrawContext&, const plat::Rect&, int, int) {}
 
 void GridList::onCellClicked(int, int) {}
+
+plat::ColorRef GridList::listBackground() {
+    if (followsDialogColours() && dialog())
+        return static_cast<plat::ColorRef>(
+            plat::sendMessage(dialog()->hwnd(), plat::WM_APP_COLOR_QUERY, DlgBase::kQueryBackground, 0));
+    return plat::OwnerDrawList::listBackground();
+}
 
 bool GridList::cellAt(plat::Point p, int& row, int& column) const {
     const int h = rowHeight();

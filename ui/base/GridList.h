@@ -14,6 +14,10 @@ public:
     virtual void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
     virtual void onCellClicked(int row, int column);
 
+    // Lists that follow the dialog's colours ask it for their background (WM_APP+2, 0).
+    virtual bool followsDialogColours() const { return false; }
+    plat::ColorRef listBackground() override;
+
     int measureItem() const override { return rowHeight(); }
     void drawItem(plat::DrawContext& dc, int row, const plat::Rect& rect, unsigned state) override;
     void onLButtonDown(plat::Point p) override;

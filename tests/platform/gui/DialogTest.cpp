@@ -6,6 +6,7 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/EditControl.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/KeyInjector.h"
 #include "platform/gui/MonthCalendar.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/RadioButton.h"
@@ -240,4 +241,23 @@ TEST_F(GuiTest, PopupMenuTracksInsideTheScreenAndReturnsThePick) {
     EXPECT_FALSE(plat::Surface::menuTracked());
     QTimer::singleShot(20, [] { plat::PopupMenu::activeTracker()->key(Qt::Key_Escape); });
     EXPECT_EQ(menu.track(100, 100, 0, nullptr), 0);
+}
+
+TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
+    plat::PopupMenu menu;
+    menu.appendItem(31, "One");
+    menu.appendItem(32, "Two");
+    std::thread reader([] { // a reader thread presses keys while the menu is open
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
+        plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
+        plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN);
+    });
+    EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), 32);
+    reader.join();
+    Probe d;
+    QTimer::singleShot(20, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    QTimer::singleShot(2000, [&] { d.endDialog(99); }); // only if the key went astray
+    EXPECT_EQ(d.doModal(), plat::IDCANCEL);
+    EXPECT_FALSE(plat::KeyInjector::inject(0x41));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/StaticControl.h"
+#include "platform/gui/SystemColors.h"
 #include "ui/base/DlgPopup.h"
 #include "ui/base/GridList.h"
 #include "ui/base/NotifySlider.h"
@@ -173,6 +174,18 @@ TEST_F(UiTest, GridListTapsFindTheCellAndIgnoreTheSpaceBelowTheRows) {
     plat::Window::releaseCapture();
     EXPECT_EQ(list.taps.size(), 4u);
     EXPECT_FALSE(d.setupGridList(list, 4242));
+    EXPECT_EQ(list.listBackground(), plat::SystemColors::get(plat::SystemColors::WindowBg));
+}
+
+TEST_F(UiTest, GridListThatFollowsTheDialogAsksForItsBackground) {
+    struct Following : Cells {
+        bool followsDialogColours() const override { return true; }
+    };
+    Plain d;
+    ASSERT_TRUE(d.create());
+    Following list;
+    ASSERT_TRUE(d.setupGridList(list, 1200));
+    EXPECT_EQ(list.listBackground(), 0x608090u);
 }
 
 TEST_F(UiTest, GridListStampsStoredRowsWithTheTickCount) {
