@@ -28,7 +28,7 @@ protected:
         // Never let the widget move the item: the owner decides and rebuilds.
         e->setDropAction(Qt::IgnoreAction);
         e->accept();
-        if (dragged && target && dragged != target) owner_->dropped(toHandle(dragged), toHandle(target));
+        if (dragged && target && dragged != target) owner_->drop(toHandle(dragged), toHandle(target));
     }
 
 private:
@@ -118,7 +118,7 @@ bool TreeView::onDrop(TreeItem dragged, TreeItem target) {
     return dragged != target;
 }
 
-void TreeView::dropped(TreeItem dragged, TreeItem target) {
+void TreeView::drop(TreeItem dragged, TreeItem target) {
     if (!onDrop(dragged, target)) return;
     TreeDrop drop{dragged, target};
     notifyNotify(TVN_ENDDRAG, reinterpret_cast<LParam>(&drop));

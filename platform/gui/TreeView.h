@@ -36,13 +36,13 @@ public:
 
     // Whether a drop of `dragged` onto `target` is taken; the base takes it when they differ.
     virtual bool onDrop(TreeItem dragged, TreeItem target);
+    // What the operator's drop does (the widget calls it): offered to onDrop, then reported.
+    void drop(TreeItem dragged, TreeItem target);
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;
 
 private:
-    friend class TreeWidget;
-    void dropped(TreeItem dragged, TreeItem target);
     bool dragEnabled_ = true;
 };
 

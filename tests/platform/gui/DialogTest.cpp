@@ -19,9 +19,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -260,4 +263,37 @@ TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
     QTimer::singleShot(2000, [&] { d.endDialog(99); }); // only if the key went astray
     EXPECT_EQ(d.doModal(), plat::IDCANCEL);
     EXPECT_FALSE(plat::KeyInjector::inject(0x41));
+}
+
+TEST_F(GuiTest, TreeDropIsOfferedToTheOwnerAndReportedButNeverMovesItems) {
+    struct Tree : plat::TreeView {
+        bool accept = true;
+        bool onDrop(plat::TreeItem, plat::TreeItem) override { return accept; }
+    };
+    struct Host : Probe {
+        plat::TreeDrop last;
+        void onNotify(int id, int code, plat::LParam l) override {
+            Probe::onNotify(id, code, l);
+            if (code == plat::TVN_ENDDRAG) last = *reinterpret_cast<plat::TreeDrop*>(l);
+        }
+    } d;
+    ASSERT_TRUE(d.create());
+    Tree tree;
+    ASSERT_TRUE(d.attachControl(tree, 111));
+    const plat::TreeItem a = tree.insertItem(0, "Location A", 1);
+    const plat::TreeItem b = tree.insertItem(0, "Location B", 2);
+    const plat::TreeItem target = tree.insertItem(b, "Target", 3);
+    tree.expand(b);
+    tree.selectItem(a);
+    auto drop = [&] { tree.drop(a, target); };
+    drop();
+    ASSERT_EQ(d.notifies.size(), 1u);
+    EXPECT_EQ(d.last.dragged, a);
+    EXPECT_EQ(d.last.target, target);
+    EXPECT_EQ(tree.getChildren(0), (std::vector<plat::TreeItem>{a, b})); // nothing moved by the widget
+    tree.accept = false;
+    drop();
+    EXPECT_EQ(d.notifies.size(), 1u);
+    EXPECT_EQ(tree.getItemData(target), 3);
+    EXPECT_EQ(tree.getParentItem(target), b);
 }

@@ -189,3 +189,27 @@ TEST(ProgressSpinner, SegmentGeometryAndTheSweep) {
     EXPECT_EQ(segments(39).back(), (std::pair<int, int>{0, 5}));
     EXPECT_EQ(segments(40), segments(0));
 }
+
+TEST_F(UiTest, ProgressTaskPostsItsDialogThroughTheMainWindow) {
+    struct Task : ProgressTask {
+        int outcome = 1;
+        std::atomic<bool> ran{false};
+        DlgProgressDatabase dialog{nullptr, nullptr};
+        int runTask(std::uintptr_t) override {
+            ran = true;
+            return outcome;
+        }
+        ProgressDialogBase* progressDialog() override { return &dialog; }
+    };
+    plat::ScriptedModalRunner runner;
+    runner.push(plat::ScriptedModalRunner::runLoop());
+    runner.push(plat::ScriptedModalRunner::runLoop());
+    Task ok;
+    EXPECT_EQ(ok.post(), 1);
+    EXPECT_TRUE(ok.ran.load());
+    Task failing;
+    failing.outcome = 0;
+    EXPECT_EQ(failing.post(), 0);
+    EXPECT_EQ(main.count(plat::WM_APP_RUN_MODAL), 2);
+    EXPECT_EQ(runner.templatesSeen(), (std::vector<int>{202, 202}));
+}
