@@ -24,12 +24,12 @@ Control::~Control() {
     if (dialog_) dialog_->forgetItem(this);
 }
 
-std::unique_ptr<Control> Control::forItem(const ItemSpec& spec) {
-    switch (spec.kind) {
+std::unique_ptr<Control> Control::forItem(const ItemInfo& info) {
+    switch (info.kind) {
     case ItemKind::Static:
         return std::make_unique<StaticControl>();
     case ItemKind::Button:
-        switch (spec.style & BS_TYPEMASK) {
+        switch (info.style & BS_TYPEMASK) {
         case BS_AUTOCHECKBOX:
             return std::make_unique<CheckBox>();
         case BS_AUTORADIOBUTTON:
@@ -59,26 +59,26 @@ std::unique_ptr<Control> Control::forItem(const ItemSpec& spec) {
     return std::make_unique<CustomControl>();
 }
 
-bool Control::createItem(Dialog& dialog, const ItemSpec& spec) {
+bool Control::createItem(Dialog& dialog, const ItemInfo& info) {
     QWidget* parent = dialog.clientWidget();
     if (exists() || !parent) return false;
     dialog_ = &dialog;
-    kind_ = spec.kind;
-    setId(spec.id);
-    setStyleBits(spec.style | (spec.enabled ? 0 : WS_DISABLED));
-    setTextSilently(spec.text);
+    kind_ = info.kind;
+    setId(info.id);
+    setStyleBits(info.style | (info.enabled ? 0 : WS_DISABLED));
+    setTextSilently(info.text);
     QWidget* w = makeWidget(parent);
-    w->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width(), spec.rect.height());
+    w->setGeometry(info.rect.left, info.rect.top, info.rect.width(), info.rect.height());
     adoptWidget(w, &dialog);
-    if (spec.font) setFont(spec.font, false);
+    if (info.font) setFont(info.font, false);
     onTextChanged();
     applyColors();
-    w->setVisible(spec.visible);
+    w->setVisible(info.visible);
     return true;
 }
 
-ItemSpec Control::spec() const {
-    ItemSpec s;
+ItemInfo Control::info() const {
+    ItemInfo s;
     s.id = id();
     s.kind = kind_;
     s.text = windowText();

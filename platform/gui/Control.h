@@ -23,7 +23,7 @@ struct CtlColors {
     ColorRef bkColor = 0xFFFFFF; // behind the glyphs when opaque
 };
 
-struct ItemSpec {
+struct ItemInfo {
     int id = 0;
     ItemKind kind = ItemKind::Static;
     std::string text;
@@ -40,11 +40,11 @@ public:
     ~Control() override;
 
     // The generic control for a template item's kind and style.
-    static std::unique_ptr<Control> forItem(const ItemSpec& spec);
+    static std::unique_ptr<Control> forItem(const ItemInfo& info);
 
     // UI thread: makes the widget inside the dialog's client area.
-    bool createItem(Dialog& dialog, const ItemSpec& spec);
-    ItemSpec spec() const;
+    bool createItem(Dialog& dialog, const ItemInfo& info);
+    ItemInfo info() const;
     ItemKind kind() const { return kind_; }
     Dialog* dialog() const { return dialog_; }
     void detachFromDialog() { dialog_ = nullptr; }

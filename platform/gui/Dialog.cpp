@@ -36,15 +36,15 @@ bool Dialog::build(QWidget* parentWidget, Rect placement) {
     adoptWidget(outer, owner_);
     layoutFrame();
     for (const DialogItem& it : t->items) {
-        ItemSpec spec;
-        spec.id = it.id;
-        spec.kind = it.kind;
-        spec.text = it.text ? it.text : "";
-        spec.rect = DialogTemplates::toPixels(it.x, it.y, it.cx, it.cy);
-        spec.style = it.style;
-        spec.visible = !it.hidden;
-        auto control = Control::forItem(spec);
-        control->createItem(*this, spec);
+        ItemInfo info;
+        info.id = it.id;
+        info.kind = it.kind;
+        info.text = it.text ? it.text : "";
+        info.rect = DialogTemplates::toPixels(it.x, it.y, it.cx, it.cy);
+        info.style = it.style;
+        info.visible = !it.hidden;
+        auto control = Control::forItem(info);
+        control->createItem(*this, info);
         items_[it.id] = control.get();
         order_.push_back(it.id);
         generics_.push_back(std::move(control));
@@ -132,9 +132,9 @@ bool Dialog::attachControl(Control& control, int id) {
     Control* old = item(id);
     if (!old) return false;
     if (old == &control) return true;
-    const ItemSpec spec = old->spec();
+    const ItemInfo info = old->info();
     if (control.exists()) control.destroyWindow();
-    if (!control.createItem(*this, spec)) return false;
+    if (!control.createItem(*this, info)) return false;
     if (control.widget() && old->widget()) control.widget()->stackUnder(old->widget());
     items_[id] = &control;
     auto g =

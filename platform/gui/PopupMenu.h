@@ -3,6 +3,8 @@
 // items and "\t" accelerator text. track() runs a nested loop until the operator picks an item or
 // dismisses the menu; while it runs, Surface::menuTracked() is true.
 
+#include "platform/gui/MenuTracker.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@ namespace plat {
 
 class Font;
 class Window;
-class MenuTracker;
 
 class PopupMenu {
 public:
@@ -46,16 +47,6 @@ public:
 private:
     std::vector<Item> items_;
     const Font* font_ = nullptr;
-};
-
-// The open levels of a tracked menu; keys go to the innermost level.
-class MenuTracker {
-public:
-    virtual ~MenuTracker() = default;
-    // Qt key codes: Up, Down, Left, Right, Return, Escape.
-    virtual void key(int qtKey) = 0;
-    virtual void cancel() = 0;
-    virtual int openLevels() const = 0;
 };
 
 } // namespace plat

@@ -85,7 +85,7 @@ TEST_F(UiTest, ABufferedWindowWithoutItsOwnDrawingPaintsBlack) {
     EXPECT_TRUE(nothing.dc().isNull());
 }
 
-TEST_F(UiTest, PairStripTapsHitRowsNotGapsAndRespectARunningTest) {
+TEST_F(UiTest, PairStripTapsHitRowsNotGapsAndHonourARunningTest) {
     FakePairModel model;
     PairSelectionModel::install(&model);
     Host host;

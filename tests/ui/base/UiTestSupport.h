@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the UI-base tests: fonts made, a main window that records what it is sent.
+// Shared helpers of the UI-base tests: fonts made, a main window that records what it is sent.
 
 #include "tests/platform/gui/GuiTestApp.h"
 
