@@ -1,5 +1,7 @@
 #include "platform/gui/Surface.h"
 
+#include "platform/gui/InputPanelView.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -61,6 +63,7 @@ QWidget* Surface::widget() {
         surface->move(0, 0);
         surface->show();
         QApplication::instance()->installEventFilter(new ModalFilter);
+        InputPanelView::install();
     }
     return surface.data();
 }

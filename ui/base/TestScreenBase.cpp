@@ -1,8 +1,8 @@
 #include "ui/base/TestScreenBase.h"
 
 #include "core/model/EventIds.h"
+#include "platform/base/InputPanel.h"
 #include "platform/gui/GuiMessages.h"
-#include "platform/gui/InputPanel.h"
 #include "ui/base/PairSelectionModel.h"
 #include "ui/base/ScreenLayout.h"
 #include "ui/base/ShellValues.h"
@@ -26,7 +26,7 @@ void TestScreenBase::setWiresPresent(std::uint32_t wireMask) {
 }
 
 void TestScreenBase::show() {
-    if (plat::InputPanel::isShown()) plat::InputPanel::show(false);
+    if (plat::InputPanel::instance().isShown()) plat::InputPanel::instance().hide();
     beforeShow();
     ScreenPanel::show();
     pairs_.attachObservers();
@@ -39,7 +39,7 @@ void TestScreenBase::hide() {
     lead12_.detachObservers();
     lead11_.detachObservers();
     ScreenPanel::hide();
-    if (plat::InputPanel::isShown()) plat::InputPanel::show(false);
+    if (plat::InputPanel::instance().isShown()) plat::InputPanel::instance().hide();
     afterHide();
 }
 

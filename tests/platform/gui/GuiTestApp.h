@@ -1,8 +1,10 @@
 #pragma once
 // One QApplication per test program, a fresh UI bridge per test, and helpers to pump the UI thread.
 
+#include "platform/base/InputPanel.h"
+#include "platform/gui/Geometry.h"
 #include "platform/gui/GuiBridge.h"
-#include "platform/gui/InputPanel.h"
+#include "platform/gui/InputPanelView.h"
 #include "platform/gui/ModalRunner.h"
 #include "platform/gui/Surface.h"
 
@@ -45,6 +47,12 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return true;
 }
 
+inline plat::Point sipPosition() {
+    int left = 0, top = 0;
+    plat::InputPanel::instance().getPosition(left, top);
+    return {left, top};
+}
+
 inline void pumpFor(int ms) {
     QElapsedTimer t;
     t.start();
@@ -65,7 +73,10 @@ protected:
     void SetUp() override {
         app();
         bridge_ = std::make_unique<plat::GuiBridge>();
-        plat::InputPanel::reset();
+        plat::InputPanel& sip = plat::InputPanel::instance();
+        sip.hide();
+        sip.setSize(plat::InputPanel::kDefaultWidth, plat::InputPanel::kDefaultHeight);
+        sip.moveTo(0, 600 - plat::InputPanel::kDefaultHeight);
         plat::Surface::widget();
     }
     void TearDown() override {

@@ -96,8 +96,8 @@ TEST_F(UiTest, ADialogWithoutTheTitleStillInitialisesAndNullFontsSendNothing) {
 }
 
 TEST_F(UiTest, NestedPopupsRestoreTheOuterOneAndTheInputPanelReturns) {
-    plat::InputPanel::setPosition({10, 300});
-    plat::InputPanel::show(true);
+    plat::InputPanel::instance().moveTo(10, 300);
+    plat::InputPanel::instance().show();
     plat::ScriptedModalRunner runner;
     Popup outer;
     Popup inner;
@@ -106,7 +106,7 @@ TEST_F(UiTest, NestedPopupsRestoreTheOuterOneAndTheInputPanelReturns) {
     bool sipDuring = true;
     runner.push([&](plat::Dialog&) {
         EXPECT_EQ(DlgPopup::activePopup(), &outer);
-        sipDuring = plat::InputPanel::isShown();
+        sipDuring = plat::InputPanel::instance().isShown();
         runner.push([&](plat::Dialog&) {
             seenInside = DlgPopup::activePopup();
             return 1;
@@ -120,8 +120,8 @@ TEST_F(UiTest, NestedPopupsRestoreTheOuterOneAndTheInputPanelReturns) {
     EXPECT_EQ(seenAfterInner, &outer);
     EXPECT_EQ(DlgPopup::activePopup(), nullptr);
     EXPECT_FALSE(sipDuring);
-    EXPECT_TRUE(plat::InputPanel::isShown());
-    EXPECT_EQ(plat::InputPanel::position(), (plat::Point{10, 300}));
+    EXPECT_TRUE(plat::InputPanel::instance().isShown());
+    EXPECT_EQ(guitest::sipPosition(), (plat::Point{10, 300}));
     EXPECT_EQ(main.count(plat::WM_APP_POPUP_CLOSED), 2);
     EXPECT_TRUE(outer.consumesKey(22, 0));
     EXPECT_FALSE(outer.consumesKey(23, 0));
@@ -137,19 +137,19 @@ TEST_F(UiTest, PopupPlacementBesideTheInputPanel) {
         EXPECT_EQ(w, 240 + 2 * plat::Dialog::kFrameWidth); // 160 dialog units and the frame
         p.centreOnScreen(true);
         EXPECT_EQ(p.windowRect().left, (800 - w) / 2);
-        EXPECT_EQ(p.windowRect().top, (600 - h - plat::InputPanel::kHeight) / 2);
-        EXPECT_TRUE(plat::InputPanel::isShown());
-        EXPECT_EQ(plat::InputPanel::position(),
-                  (plat::Point{(800 - plat::InputPanel::kWidth) / 2, p.windowRect().top + h}));
+        EXPECT_EQ(p.windowRect().top, (600 - h - plat::InputPanel::kDefaultHeight) / 2);
+        EXPECT_TRUE(plat::InputPanel::instance().isShown());
+        EXPECT_EQ(guitest::sipPosition(),
+                  (plat::Point{(800 - plat::InputPanel::kDefaultWidth) / 2, p.windowRect().top + h}));
         p.placeLeft(false);
         EXPECT_EQ(p.windowRect(), plat::Rect::fromXywh(0, (600 - h) / 2, w, h));
         p.placeTopLeft(true);
         EXPECT_EQ(p.windowRect().left, 0);
-        EXPECT_EQ(plat::InputPanel::position(), (plat::Point{0, 600 - plat::InputPanel::kHeight}));
+        EXPECT_EQ(guitest::sipPosition(), (plat::Point{0, 600 - plat::InputPanel::kDefaultHeight}));
         return 1;
     });
     EXPECT_EQ(p.doModal(), 1);
-    EXPECT_FALSE(plat::InputPanel::isShown()); // it was not up before the pop-up
+    EXPECT_FALSE(plat::InputPanel::instance().isShown()); // it was not up before the pop-up
 }
 
 TEST_F(UiTest, GridListTapsFindTheCellAndIgnoreTheSpaceBelowTheRows) {

@@ -71,9 +71,9 @@ TEST_F(UiTest, ShowingATestScreenPlacesItRemovesTheInputPanelAndAttachesItsStrip
     PairSelectionModel::install(&model);
     Screen s;
     ASSERT_TRUE(s.create());
-    plat::InputPanel::show(true);
+    plat::InputPanel::instance().show();
     s.show();
-    EXPECT_FALSE(plat::InputPanel::isShown());
+    EXPECT_FALSE(plat::InputPanel::instance().isShown());
     EXPECT_EQ(s.windowRect(), plat::Rect::fromXywh(0, 0, 658, 560));
     EXPECT_EQ(model.selection.observerCount(false), 3u);
     EXPECT_EQ(model.map.observerCount(false), 3u);
