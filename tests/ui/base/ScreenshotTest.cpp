@@ -11,7 +11,10 @@
 #include "ui/base/DlgProgressDatabase.h"
 #include "ui/base/DlgProgressUpdateFile.h"
 #include "ui/base/PairGridList.h"
+#include "ui/base/Panel.h"
+#include "ui/base/PanelButton.h"
 #include "ui/base/ScreenLayout.h"
+#include "ui/base/ShellValues.h"
 #include "ui/base/TabBar.h"
 #include "ui/base/TestScreenBase.h"
 
@@ -48,6 +51,18 @@ public:
         return true;
     }
     PairGridList list;
+};
+
+class SidePanel : public Panel {
+public:
+    SidePanel() : Panel(testtemplates::kPanel, nullptr) { testtemplates::registerAll(); }
+    int getDialogId() const override { return 165; }
+    bool onInitDialog() override {
+        Panel::onInitDialog();
+        attachOwnerDrawButton(digital, 1331);
+        return true;
+    }
+    PanelButton digital;
 };
 
 } // namespace
@@ -101,10 +116,17 @@ TEST_F(UiTest, ScreenshotOfTheTabBarAndATestScreenWithItsStrips) {
     screen.setTitle("Manual DMM");
     screen.show();
     screen.list.setItemData(9, 1);
+    SidePanel panel;
+    ASSERT_TRUE(panel.create());
+    panel.setTitle("Audio");
+    panel.show();
+    panel.reset();
     save("tab_bar_and_pair_strips.png");
     const QImage shot = plat::Surface::grab();
     EXPECT_EQ(plat::fromQRgb(shot.pixel(1, 599)), 0x30080Cu); // the tab bar's background
     screen.hide();
     bar.hide();
+    panel.hide();
+    currentPanelValue().set(0, 0);
     PairSelectionModel::install(nullptr);
 }

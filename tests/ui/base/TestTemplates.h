@@ -29,6 +29,8 @@ inline constexpr plat::DialogItem kScreenItems[] = {
 };
 inline constexpr plat::DialogItem kPanelItems[] = {
     {1059, plat::ItemKind::Static, "Panel", 4, 4, 80, 12, kVis | plat::SS_CENTER},
+    {1331, plat::ItemKind::Button, "Digital", 10, 24, 73, 20, kVis},
+    {1043, plat::ItemKind::Button, "Mute", 10, 50, 73, 10, kVis | plat::BS_AUTOCHECKBOX},
 };
 inline constexpr plat::DialogTemplate kAll[] = {
     {kWithTitle, 0, 0, 160, 150, plat::DS_CENTER, kWithTitleItems},
