@@ -21,8 +21,7 @@ struct Sink {
     std::size_t fileBytes = 0;
 
     ~Sink() {
-        if (file)
-            std::fclose(file);
+        if (file) std::fclose(file);
     }
 
     void openFile() {
@@ -47,8 +46,7 @@ struct Sink {
                 file = nullptr;
                 std::rename(filePath.c_str(), (filePath + ".1").c_str());
             }
-            if (!file)
-                openFile();
+            if (!file) openFile();
             if (file) {
                 std::fwrite(text.data(), 1, text.size(), file);
                 std::fflush(file);
@@ -70,8 +68,7 @@ std::string vformat(const char* format, va_list args) {
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n <= 0)
-        return {};
+    if (n <= 0) return {};
     std::string out(static_cast<std::size_t>(n), '\0');
     std::vsnprintf(out.data(), out.size() + 1, format, args);
     return out;
@@ -84,15 +81,18 @@ std::string withPrefix(const char* where, const std::string& body) {
         line += ' ';
     }
     line += body;
-    if (line.empty() || line.back() != '\n')
-        line += '\n';
+    if (line.empty() || line.back() != '\n') line += '\n';
     return line;
 }
 
 } // namespace
 
-bool DebugOutput::enabled() { return g_enabled.load(std::memory_order_relaxed); }
-void DebugOutput::setEnabled(bool on) { g_enabled.store(on, std::memory_order_relaxed); }
+bool DebugOutput::enabled() {
+    return g_enabled.load(std::memory_order_relaxed);
+}
+void DebugOutput::setEnabled(bool on) {
+    g_enabled.store(on, std::memory_order_relaxed);
+}
 
 void DebugOutput::setLogFile(const std::string& hostPath, std::size_t maxBytes) {
     auto& s = sink();
@@ -111,11 +111,12 @@ void DebugOutput::setSink(std::function<void(std::string_view)> fn) {
     s.extra = std::move(fn);
 }
 
-void DebugOutput::resetSink() { setSink(nullptr); }
+void DebugOutput::resetSink() {
+    setSink(nullptr);
+}
 
 void DebugOutput::write(std::string_view text) {
-    if (enabled())
-        sink().emit(text);
+    if (enabled()) sink().emit(text);
 }
 
 std::string formatString(const char* format, ...) {
@@ -127,8 +128,7 @@ std::string formatString(const char* format, ...) {
 }
 
 void debugf(const char* where, const char* format, ...) {
-    if (!DebugOutput::enabled())
-        return;
+    if (!DebugOutput::enabled()) return;
     va_list args;
     va_start(args, format);
     const std::string body = vformat(format, args);
@@ -137,8 +137,7 @@ void debugf(const char* where, const char* format, ...) {
 }
 
 void debugRaw(const char* format, ...) {
-    if (!DebugOutput::enabled())
-        return;
+    if (!DebugOutput::enabled()) return;
     va_list args;
     va_start(args, format);
     const std::string body = vformat(format, args);
@@ -155,13 +154,11 @@ void logAlways(const char* where, const char* format, ...) {
 }
 
 void debugHexDump(const char* header, const std::uint8_t* data, std::size_t length, std::size_t cap) {
-    if (!DebugOutput::enabled())
-        return;
+    if (!DebugOutput::enabled()) return;
     const std::size_t n = (cap != 0 && length > cap) ? cap : length;
     std::string text = formatString("%08X :: %s", tickCount(), header ? header : "");
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % 16 == 0)
-            text += "\n";
+        if (i % 16 == 0) text += "\n";
         text += formatString("%02X ", data[i]);
     }
     text += "\n";

@@ -38,10 +38,8 @@ bool Event::isSet() const {
 
 bool Event::tryTake() {
     std::lock_guard lock(mutex_);
-    if (!set_)
-        return false;
-    if (reset_ == Reset::Auto)
-        set_ = false;
+    if (!set_) return false;
+    if (reset_ == Reset::Auto) set_ = false;
     return true;
 }
 
@@ -55,30 +53,26 @@ void Event::removeWaiter(const std::shared_ptr<Waiter>& w) {
     waiters_.erase(std::remove(waiters_.begin(), waiters_.end(), w), waiters_.end());
 }
 
-bool Event::wait(std::uint32_t timeoutMs) { return waitAny(this, nullptr, timeoutMs) == 0; }
+bool Event::wait(std::uint32_t timeoutMs) {
+    return waitAny(this, nullptr, timeoutMs) == 0;
+}
 
 int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const bool forever = timeoutMs == kInfinite;
     const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
 
-    if (first && first->tryTake())
-        return 0;
-    if (second && second->tryTake())
-        return 1;
+    if (first && first->tryTake()) return 0;
+    if (second && second->tryTake()) return 1;
     if (!first && !second) {
-        if (!forever)
-            std::this_thread::sleep_until(deadline);
+        if (!forever) std::this_thread::sleep_until(deadline);
         return -1;
     }
-    if (!forever && timeoutMs == 0)
-        return -1;
+    if (!forever && timeoutMs == 0) return -1;
 
     auto waiter = std::make_shared<Waiter>();
-    if (first)
-        first->addWaiter(waiter);
-    if (second)
-        second->addWaiter(waiter);
+    if (first) first->addWaiter(waiter);
+    if (second) second->addWaiter(waiter);
 
     int result = -1;
     for (;;) {
@@ -99,10 +93,8 @@ int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
         }
         waiter->woken = false;
     }
-    if (first)
-        first->removeWaiter(waiter);
-    if (second)
-        second->removeWaiter(waiter);
+    if (first) first->removeWaiter(waiter);
+    if (second) second->removeWaiter(waiter);
     return result;
 }
 

@@ -2,8 +2,8 @@
 // Events with the handheld's semantics: manual or auto reset, set/reset from any thread,
 // and a wait on one or two events with a time-out in milliseconds.
 
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>

@@ -9,12 +9,13 @@ struct SendSlot {
     LResult result = 0;
 };
 
-FakeUiLoop::FakeUiLoop() : uiThread_(std::this_thread::get_id()) { setUiBridge(this); }
+FakeUiLoop::FakeUiLoop() : uiThread_(std::this_thread::get_id()) {
+    setUiBridge(this);
+}
 
 FakeUiLoop::~FakeUiLoop() {
     shutdown();
-    if (uiBridge() == this)
-        setUiBridge(nullptr);
+    if (uiBridge() == this) setUiBridge(nullptr);
 }
 
 Hwnd FakeUiLoop::createWindow(Handler handler) {
@@ -29,12 +30,13 @@ void FakeUiLoop::destroyWindow(Hwnd window) {
     windows_.erase(window);
 }
 
-bool FakeUiLoop::isUiThread() const { return std::this_thread::get_id() == uiThread_; }
+bool FakeUiLoop::isUiThread() const {
+    return std::this_thread::get_id() == uiThread_;
+}
 
 bool FakeUiLoop::postMessage(Hwnd window, std::uint32_t message, WParam w, LParam l) {
     std::lock_guard lock(mutex_);
-    if (shutdown_ || windows_.find(window) == windows_.end())
-        return false;
+    if (shutdown_ || windows_.find(window) == windows_.end()) return false;
     queue_.push_back({window, message, w, l, nullptr});
     cv_.notify_all();
     return true;
@@ -45,20 +47,17 @@ LResult FakeUiLoop::dispatch(Hwnd window, std::uint32_t message, WParam w, LPara
     {
         std::lock_guard lock(mutex_);
         auto it = windows_.find(window);
-        if (it == windows_.end())
-            return 0;
+        if (it == windows_.end()) return 0;
         handler = it->second;
     }
     return handler(message, w, l);
 }
 
 LResult FakeUiLoop::sendMessage(Hwnd window, std::uint32_t message, WParam w, LParam l) {
-    if (isUiThread())
-        return dispatch(window, message, w, l);
+    if (isUiThread()) return dispatch(window, message, w, l);
     auto slot = std::make_shared<SendSlot>();
     std::unique_lock lock(mutex_);
-    if (shutdown_ || windows_.find(window) == windows_.end())
-        return 0;
+    if (shutdown_ || windows_.find(window) == windows_.end()) return 0;
     queue_.push_back({window, message, w, l, slot});
     cv_.notify_all();
     cv_.wait(lock, [&] { return slot->done || shutdown_; });
@@ -71,8 +70,7 @@ std::size_t FakeUiLoop::pump() {
         Pending p;
         {
             std::lock_guard lock(mutex_);
-            if (queue_.empty())
-                break;
+            if (queue_.empty()) break;
             p = queue_.front();
             queue_.pop_front();
         }
@@ -92,12 +90,11 @@ bool FakeUiLoop::pumpUntil(const std::function<bool()>& done, std::uint32_t time
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         pump();
-        if (done())
-            return true;
+        if (done()) return true;
         std::unique_lock lock(mutex_);
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        cv_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)),
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        cv_.wait_until(lock,
+                       std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(5)),
                        [&] { return !queue_.empty(); });
     }
 }

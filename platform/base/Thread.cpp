@@ -13,8 +13,9 @@ struct Thread::State {
     std::function<void()> body;
 };
 
-
-Thread::~Thread() { join(); }
+Thread::~Thread() {
+    join();
+}
 
 bool Thread::create(std::function<void()> body, std::size_t stackBytes) {
     join();
@@ -29,8 +30,7 @@ bool Thread::create(std::function<void()> body, std::size_t stackBytes) {
                 std::unique_lock lock(st->mutex);
                 st->cv.wait(lock, [&] { return st->released; });
             }
-            if (st->body)
-                st->body();
+            if (st->body) st->body();
             st->body = nullptr;
             st->running = false;
         });
@@ -43,8 +43,7 @@ bool Thread::create(std::function<void()> body, std::size_t stackBytes) {
 }
 
 void Thread::resume() {
-    if (!state_)
-        return;
+    if (!state_) return;
     {
         std::lock_guard lock(state_->mutex);
         state_->released = true;
@@ -52,7 +51,9 @@ void Thread::resume() {
     state_->cv.notify_all();
 }
 
-bool Thread::running() const { return state_ && state_->running.load(); }
+bool Thread::running() const {
+    return state_ && state_->running.load();
+}
 
 void Thread::join() {
     if (handle_ && handle_->joinable()) {
@@ -63,8 +64,7 @@ void Thread::join() {
 }
 
 void Thread::detach() {
-    if (handle_ && handle_->joinable())
-        handle_->detach();
+    if (handle_ && handle_->joinable()) handle_->detach();
     handle_.reset();
 }
 

@@ -13,9 +13,12 @@ std::uint32_t tickCount() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)) + g_offset.load(std::memory_order_relaxed);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)) +
+           g_offset.load(std::memory_order_relaxed);
 }
 
-void setTickOffsetForTest(std::uint32_t offset) { g_offset.store(offset, std::memory_order_relaxed); }
+void setTickOffsetForTest(std::uint32_t offset) {
+    g_offset.store(offset, std::memory_order_relaxed);
+}
 
 } // namespace plat

@@ -10,6 +10,8 @@ std::uint32_t tickCount();
 // Shifts every later tickCount() by the given amount; tests use it to cross the wrap.
 void setTickOffsetForTest(std::uint32_t offset);
 
-inline std::uint32_t ticksSince(std::uint32_t then) { return tickCount() - then; }
+inline std::uint32_t ticksSince(std::uint32_t then) {
+    return tickCount() - then;
+}
 
 } // namespace plat

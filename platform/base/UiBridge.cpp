@@ -9,11 +9,19 @@ std::atomic<UiBridge*> g_bridge{nullptr};
 std::atomic<Hwnd> g_mainWindow{0};
 } // namespace
 
-void setUiBridge(UiBridge* bridge) { g_bridge.store(bridge); }
-UiBridge* uiBridge() { return g_bridge.load(); }
+void setUiBridge(UiBridge* bridge) {
+    g_bridge.store(bridge);
+}
+UiBridge* uiBridge() {
+    return g_bridge.load();
+}
 
-void setMainWindow(Hwnd window) { g_mainWindow.store(window); }
-Hwnd mainWindow() { return g_mainWindow.load(); }
+void setMainWindow(Hwnd window) {
+    g_mainWindow.store(window);
+}
+Hwnd mainWindow() {
+    return g_mainWindow.load();
+}
 
 bool isUiThread() {
     UiBridge* b = uiBridge();

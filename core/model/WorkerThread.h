@@ -1,0 +1,61 @@
+#pragma once
+// A background worker: one body at a time (its own threadMain or a ThreadProxy target), a stop event
+// that is also the cancel object of the board requests the body makes, and a done event.
+//
+// Idle: no body, both events set. Running: both reset. Finished: both set by run().
+// A body that does not end within the time-out given to stop() is never forgotten: start() refuses
+// while it still runs, and the destructor joins it.
+
+#include "core/model/ThreadProxy.h"
+
+#include "platform/base/Event.h"
+#include "platform/base/Thread.h"
+
+#include <cstdint>
+#include <mutex>
+
+class WorkerThread : public StopCheck {
+public:
+    static constexpr int kDefaultPriority = 3;
+    static constexpr std::uint32_t kDefaultStackSize = 0x10000;
+    static constexpr std::uint32_t kDestructorWaitMs = 3000;
+
+    WorkerThread() = default;
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    ~WorkerThread() override;
+
+    virtual void threadMain(std::uintptr_t arg);
+    virtual void setPriority(int priority);
+    virtual int getPriority() const { return priority_; }
+    virtual void setStackSize(std::uint32_t bytes) { stackSize_ = bytes; }
+    virtual std::uint32_t getStackSize() const { return stackSize_; }
+    // Stops a previous body first; a non-null target or nonzero argument replaces the stored one.
+    // Returns 0 when the thread cannot start or a previous body is still running.
+    virtual int start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t stopTimeoutMs);
+    // Sets the stop event and waits up to timeoutMs for the body to end.
+    virtual void stop(std::uint32_t timeoutMs);
+    virtual void setTarget(ThreadProxy* target, std::uintptr_t arg);
+    virtual bool waitDone(std::uint32_t timeoutMs);
+
+    bool shouldStop(std::uint32_t timeoutMs) override;
+    plat::Event& stopEvent() { return stop_; }
+    // True while a body runs (also a late one that missed its stop time-out).
+    bool bodyRunning() const;
+
+protected:
+    // On the worker's thread: seeds rand(), runs the body, then sets the stop and the done event.
+    virtual void run();
+
+private:
+    bool reapFinished();
+
+    ThreadProxy* target_ = nullptr;
+    std::uintptr_t arg_ = 0;
+    plat::Event stop_{plat::Event::Reset::Manual, true};
+    plat::Event done_{plat::Event::Reset::Manual, true};
+    int priority_ = kDefaultPriority;
+    std::uint32_t stackSize_ = kDefaultStackSize;
+    mutable std::mutex mutex_; // guards thread_ against concurrent start/stop from different threads
+    plat::Thread thread_;
+};
