@@ -13,39 +13,54 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace core {
-
 namespace {
 
 speed_t speedFor(std::uint32_t baud) {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return B0;
     }
 }
 
 tcflag_t sizeFlag(std::uint32_t bits) {
     switch (bits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
     }
 }
 
 // The fixed settings of every port: raw bytes, receiver on, modem lines ignored, no flow control of
 // any kind, reads that return at once with what is there (the reader polls first).
-void setLine(termios& tio, std::uint32_t baud, std::uint32_t parity, std::uint32_t stopBits, std::uint32_t bits) {
+void setLine(termios& tio, std::uint32_t baud, std::uint32_t parity, std::uint32_t stopBits,
+             std::uint32_t bits) {
     cfmakeraw(&tio);
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cflag &= ~(CRTSCTS | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
@@ -54,13 +69,10 @@ void setLine(termios& tio, std::uint32_t baud, std::uint32_t parity, std::uint32
     if (parity != 0) {
         tio.c_cflag |= PARENB;
         tio.c_iflag |= INPCK; // parity check only with parity
-        if (parity == 1 || parity == 3)
-            tio.c_cflag |= PARODD;
-        if (parity == 3 || parity == 4)
-            tio.c_cflag |= CMSPAR;
+        if (parity == 1 || parity == 3) tio.c_cflag |= PARODD;
+        if (parity == 3 || parity == 4) tio.c_cflag |= CMSPAR;
     }
-    if (stopBits != 0)
-        tio.c_cflag |= CSTOPB; // one and a half stop bits do not exist here: two
+    if (stopBits != 0) tio.c_cflag |= CSTOPB; // one and a half stop bits do not exist here: two
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     const speed_t speed = speedFor(baud);
@@ -70,16 +82,19 @@ void setLine(termios& tio, std::uint32_t baud, std::uint32_t parity, std::uint32
     }
 }
 
-std::uint32_t errorCode(int error) { return error != 0 ? static_cast<std::uint32_t>(error) : EIO; }
+std::uint32_t errorCode(int error) {
+    return error != 0 ? static_cast<std::uint32_t>(error) : EIO;
+}
 
 } // namespace
 
-CSerial::CSerial() { wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+CSerial::CSerial() {
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 CSerial::~CSerial() {
     close();
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool CSerial::applyLineSettings(bool announce, const char* getFormat, const char* setFormat) {
@@ -87,16 +102,14 @@ bool CSerial::applyLineSettings(bool announce, const char* getFormat, const char
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         const int e = errno;
-        if (announce)
-            plat::debugRaw(getFormat, static_cast<unsigned>(e), e);
+        if (announce) plat::debugRaw(getFormat, static_cast<unsigned>(e), e);
         errno = e;
         return false;
     }
     setLine(tio, baud_, parity_, stopBits_, byteSize_);
     if (speedFor(baud_) == B0 || ::tcsetattr(fd, TCSANOW, &tio) != 0) {
         const int e = speedFor(baud_) == B0 ? EINVAL : errno;
-        if (announce)
-            plat::debugRaw(setFormat, static_cast<unsigned>(e), e);
+        if (announce) plat::debugRaw(setFormat, static_cast<unsigned>(e), e);
         errno = e;
         return false;
     }
@@ -106,32 +119,37 @@ bool CSerial::applyLineSettings(bool announce, const char* getFormat, const char
 void CSerial::setBaudRate(std::uint32_t baud, bool apply) {
     baud_ = baud;
     if (apply && isOpen())
-        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n", "CSerial setcommstate error = %08X (%d)\r\n");
+        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n",
+                          "CSerial setcommstate error = %08X (%d)\r\n");
 }
 
 void CSerial::setParity(std::uint32_t parity, bool apply) {
     parity_ = parity;
     if (apply && isOpen())
-        applyLineSettings(true, "CSerial getcommstate error %08X (%d)\r\n", "CSerial setcommstate error %08X (%d)\r\n");
+        applyLineSettings(true, "CSerial getcommstate error %08X (%d)\r\n",
+                          "CSerial setcommstate error %08X (%d)\r\n");
 }
 
 void CSerial::setStopBits(std::uint32_t code, bool apply) {
     stopBits_ = code;
     if (apply && isOpen())
-        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n", "CSerial setcommstate error = %08X (%d)\r\n");
+        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n",
+                          "CSerial setcommstate error = %08X (%d)\r\n");
 }
 
 void CSerial::setByteSize(std::uint32_t bits, bool apply) {
     byteSize_ = bits;
     if (apply && isOpen())
-        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n", "CSerial setcommstate error = %08X (%d)\r\n");
+        applyLineSettings(true, "CSerial getcommstate error = %08X (%d)\r\n",
+                          "CSerial setcommstate error = %08X (%d)\r\n");
 }
 
-void CSerial::setPort(int number) { portName_ = plat::formatString("COM%d:", number); }
+void CSerial::setPort(int number) {
+    portName_ = plat::formatString("COM%d:", number);
+}
 
 void CSerial::setPortName(const char* name) {
-    if (name)
-        portName_ = name;
+    if (name) portName_ = name;
 }
 
 std::uint32_t CSerial::open() {
@@ -184,8 +202,7 @@ std::uint32_t CSerial::open() {
 
 void CSerial::wakeReader() {
     const std::uint64_t one = 1;
-    if (wakeFd_ >= 0)
-        (void)!::write(wakeFd_, &one, sizeof one);
+    if (wakeFd_ >= 0) (void)!::write(wakeFd_, &one, sizeof one);
 }
 
 void CSerial::close() {
@@ -200,17 +217,14 @@ void CSerial::close() {
     plat::debugRaw("%08X : CSerial stopped\r\n", plat::tickCount());
     std::lock_guard io(ioMutex_);
     const int fd = fd_.exchange(-1);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 std::uint32_t CSerial::read(std::uint8_t* buffer, std::uint32_t* length) {
-    if (!buffer || !length || *length == 0)
-        return 0;
+    if (!buffer || !length || *length == 0) return 0;
     std::lock_guard lock(bufferMutex_);
     const std::size_t available = writeIndex_ - readIndex_;
-    if (available < *length)
-        *length = static_cast<std::uint32_t>(available);
+    if (available < *length) *length = static_cast<std::uint32_t>(available);
     std::memcpy(buffer, buffer_ + readIndex_, *length);
     readIndex_ += *length;
     return static_cast<std::uint32_t>(writeIndex_ - readIndex_);
@@ -219,8 +233,7 @@ std::uint32_t CSerial::read(std::uint8_t* buffer, std::uint32_t* length) {
 std::uint32_t CSerial::write(const std::uint8_t* data, std::uint32_t length) {
     std::lock_guard io(ioMutex_);
     const int fd = fd_.load();
-    if (fd < 0)
-        return EBADF; // nothing was sent: say so
+    if (fd < 0) return EBADF; // nothing was sent: say so
     std::uint32_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, data + done, length - done);
@@ -228,25 +241,26 @@ std::uint32_t CSerial::write(const std::uint8_t* data, std::uint32_t length) {
             done += static_cast<std::uint32_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return errorCode(errno);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errorCode(errno);
         pollfd p{fd, POLLOUT, 0};
         const int r = ::poll(&p, 1, static_cast<int>(kWriteTimeoutMs));
-        if (r == 0)
-            return ETIMEDOUT;
-        if (r < 0 && errno != EINTR)
-            return errorCode(errno);
-        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT))
-            return EIO;
+        if (r == 0) return ETIMEDOUT;
+        if (r < 0 && errno != EINTR) return errorCode(errno);
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) return EIO;
     }
     return 0;
 }
 
-std::uint32_t CSerial::takeStatus3() { return status3_.exchange(0); }
-std::uint32_t CSerial::takeStatus1() { return status1_.exchange(0); }
-std::uint32_t CSerial::takeStatus2() { return status2_.exchange(0); }
+std::uint32_t CSerial::takeStatus3() {
+    return status3_.exchange(0);
+}
+std::uint32_t CSerial::takeStatus1() {
+    return status1_.exchange(0);
+}
+std::uint32_t CSerial::takeStatus2() {
+    return status2_.exchange(0);
+}
 
 void CSerial::setCallback(Callback function, void* context) {
     context_ = context;
@@ -255,28 +269,25 @@ void CSerial::setCallback(Callback function, void* context) {
 
 void CSerial::setStatus1(std::uint32_t value) {
     status1_ = value;
-    if (const Callback cb = callback_.load())
-        cb(context_.load(), 4);
+    if (const Callback cb = callback_.load()) cb(context_.load(), 4);
 }
 
 void CSerial::setStatus2(std::uint32_t value) {
     status2_ = value;
-    if (const Callback cb = callback_.load())
-        cb(context_.load(), 2);
+    if (const Callback cb = callback_.load()) cb(context_.load(), 2);
 }
 
 void CSerial::setStatus3(std::uint32_t value) {
     status3_ = value;
-    if (const Callback cb = callback_.load())
-        cb(context_.load(), 4);
+    if (const Callback cb = callback_.load()) cb(context_.load(), 4);
 }
 
 void CSerial::backOff(const char* what, int error) {
     // A pseudo-terminal whose peer closed reports so at once and for ever: rest instead of spinning.
     if (!failureLogged_) {
         failureLogged_ = true;
-        plat::logAlways("CSerial::readThreadProc", "%s on %s (%s); retrying every %u ms", what, portName_.c_str(),
-                        error ? std::strerror(error) : "end of file", kFailureBackoffMs);
+        plat::logAlways("CSerial::readThreadProc", "%s on %s (%s); retrying every %u ms", what,
+                        portName_.c_str(), error ? std::strerror(error) : "end of file", kFailureBackoffMs);
     }
     stopEvent_.wait(kFailureBackoffMs);
 }
@@ -288,8 +299,7 @@ void CSerial::readThreadProc() {
         std::size_t tail;
         {
             std::lock_guard lock(bufferMutex_);
-            if (readIndex_ == writeIndex_)
-                readIndex_ = writeIndex_ = 0;
+            if (readIndex_ == writeIndex_) readIndex_ = writeIndex_ = 0;
             tail = writeIndex_;
         }
         if (tail >= kBufferSize) {
@@ -299,14 +309,11 @@ void CSerial::readThreadProc() {
         pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int r = ::poll(p, 2, static_cast<int>(kReadTimeoutMs));
         if (r < 0) {
-            if (errno != EINTR)
-                backOff("poll failed", errno);
+            if (errno != EINTR) backOff("poll failed", errno);
             continue;
         }
-        if (r == 0 || stopEvent_.isSet())
-            continue;
-        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
-            continue;
+        if (r == 0 || stopEvent_.isSet()) continue;
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
         // Only the reader appends, so the free tail stays ours while we read into it.
         const ssize_t n = ::read(fd, buffer_ + tail, kBufferSize - tail);
         if (n > 0) {
@@ -315,8 +322,7 @@ void CSerial::readThreadProc() {
                 std::lock_guard lock(bufferMutex_);
                 writeIndex_ += static_cast<std::size_t>(n);
             }
-            if (const Callback cb = callback_.load())
-                cb(context_.load(), 1);
+            if (const Callback cb = callback_.load()) cb(context_.load(), 1);
         } else if (n == 0) {
             backOff("peer closed", 0);
         } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -326,5 +332,3 @@ void CSerial::readThreadProc() {
     readerId_ = std::thread::id{};
     doneEvent_.set();
 }
-
-} // namespace core

@@ -13,8 +13,6 @@
 #include <string>
 #include <thread>
 
-namespace core {
-
 class CSerial {
 public:
     using Callback = void (*)(void* context, std::uint32_t code);
@@ -83,7 +81,7 @@ private:
     int wakeFd_ = -1; // eventfd that ends a pending poll when the port closes
     plat::Event stopEvent_{plat::Event::Reset::Manual, true};
     plat::Event doneEvent_{plat::Event::Reset::Manual, true};
-    std::mutex bufferMutex_;      // the two indexes and the bytes between them
+    std::mutex bufferMutex_;       // the two indexes and the bytes between them
     std::recursive_mutex ioMutex_; // the descriptor against a close during a write
     std::atomic<Callback> callback_{nullptr};
     std::atomic<void*> context_{nullptr};
@@ -95,5 +93,3 @@ private:
     std::atomic<std::thread::id> readerId_{};
     bool failureLogged_ = false;
 };
-
-} // namespace core

@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace core {
-
 class FrameFormat {
 public:
     static constexpr std::size_t kSendBufferSize = 1200;
@@ -31,5 +29,3 @@ public:
         return static_cast<std::uint16_t>(frame[addressLength + 1] << 8 | frame[addressLength + 2]);
     }
 };
-
-} // namespace core

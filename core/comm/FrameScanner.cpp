@@ -3,8 +3,6 @@
 #include "core/comm/FrameFormat.h"
 #include "platform/base/DebugOutput.h"
 
-namespace core {
-
 std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available, Rules& rules, Stamps& stamps,
                                std::uint32_t now, std::uint32_t receivedCount) {
     const std::size_t h = rules.addressLength();
@@ -37,12 +35,13 @@ std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available,
             const std::uint8_t sum = FrameFormat::checksum(frame, h + 3 + length);
             const std::uint8_t received = frame[h + 3 + length];
             if (sum != received) {
-                plat::debugRaw("CKSUM %02X not equal to %02X (CMD = %02X, DLEN = %d, rcount = %d)\r\n", sum, received,
-                               command, static_cast<int>(length), static_cast<int>(receivedCount));
+                plat::debugRaw("CKSUM %02X not equal to %02X (CMD = %02X, DLEN = %d, rcount = %d)\r\n", sum,
+                               received, command, static_cast<int>(length), static_cast<int>(receivedCount));
             } else if (rules.dispatch(frame, command, length, length ? frame + h + 3 : nullptr)) {
                 consumedFrame = true;
             } else {
-                plat::debugRaw("XXXXX now that is odd - cmd = %02X, data_len = %d\r\n", command, static_cast<int>(length));
+                plat::debugRaw("XXXXX now that is odd - cmd = %02X, data_len = %d\r\n", command,
+                               static_cast<int>(length));
             }
         }
 
@@ -52,5 +51,3 @@ std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available,
     }
     return at;
 }
-
-} // namespace core

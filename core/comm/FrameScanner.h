@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace core {
-
 class FrameScanner {
 public:
     // How long an incomplete frame may wait for its remaining bytes, in milliseconds.
@@ -23,7 +21,8 @@ public:
         virtual std::size_t addressLength() const = 0;
         virtual bool isFrameStart(std::uint8_t byte) const = 0;
         // Address and length (at most 1500) of a received frame.
-        virtual bool isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const = 0;
+        virtual bool isValidFrame(const std::uint8_t* frame, std::uint8_t command,
+                                  std::uint16_t length) const = 0;
         // Hands a checked frame on; false when nobody takes it. data is null when length is 0.
         virtual bool dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
                               const std::uint8_t* data) = 0;
@@ -44,5 +43,3 @@ public:
     static std::size_t scan(const std::uint8_t* bytes, std::size_t available, Rules& rules, Stamps& stamps,
                             std::uint32_t now, std::uint32_t receivedCount = 0);
 };
-
-} // namespace core

@@ -3,8 +3,6 @@
 #include <map>
 #include <mutex>
 
-namespace core {
-
 namespace {
 
 struct PortTable {
@@ -39,12 +37,8 @@ std::string SerialPortMap::lookup(const std::string& portName) {
     {
         std::lock_guard lock(t.mutex);
         const auto it = t.paths.find(portName);
-        if (it != t.paths.end())
-            return it->second;
+        if (it != t.paths.end()) return it->second;
     }
-    if (!portName.empty() && portName.front() == '/')
-        return portName;
+    if (!portName.empty() && portName.front() == '/') return portName;
     return {};
 }
-
-} // namespace core

@@ -4,8 +4,6 @@
 
 #include <string>
 
-namespace core {
-
 class SerialPortMap {
 public:
     // Maps a port name to a host device path; an empty path removes the entry.
@@ -15,5 +13,3 @@ public:
     // absolute host path, else empty (no such port here).
     static std::string lookup(const std::string& portName);
 };
-
-} // namespace core
