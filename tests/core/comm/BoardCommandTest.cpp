@@ -22,25 +22,32 @@ public:
     ScriptedCommand(BoardResult& result, std::vector<Board> script, plat::Event& cancel)
         : result_(result), script_(std::move(script)), cancel_(cancel) {}
     ~ScriptedCommand() override {
-        if (late_.joinable())
-            late_.join();
+        if (late_.joinable()) late_.join();
     }
 
     bool send() override {
         const Board what = sends_ < script_.size() ? script_[sends_] : Board::Silent;
         ++sends_;
         switch (what) {
-        case Board::Silent: break;
-        case Board::Matching: reply(true); break; // arrives before execute starts waiting
-        case Board::NotMatching: reply(false); break;
+        case Board::Silent:
+            break;
+        case Board::Matching:
+            reply(true);
+            break; // arrives before execute starts waiting
+        case Board::NotMatching:
+            reply(false);
+            break;
         case Board::MatchingLater:
             late_ = std::thread([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 reply(true);
             });
             break;
-        case Board::CancelDuringWait: cancel_.set(); break;
-        case Board::SendFails: return false;
+        case Board::CancelDuringWait:
+            cancel_.set();
+            break;
+        case Board::SendFails:
+            return false;
         }
         return true;
     }
@@ -75,24 +82,58 @@ const std::vector<ExecuteCase> kExecuteCases = {
     {"3 tries with a silent board: 4 sends, 3 waits", 3, false, {}, 0, 4, RequestOutcome::TimedOut},
     {"1 try with a silent board: 2 sends", 1, false, {}, 0, 2, RequestOutcome::TimedOut},
     {"0 sends once and succeeds without waiting", 0, false, {}, 1, 1, RequestOutcome::Sent},
-    {"no limit keeps sending until answered", BoardCommand::kNoLimit, false,
-     {Board::Silent, Board::Silent, Board::Silent, Board::Silent, Board::Matching}, 1, 5, RequestOutcome::Answered},
+    {"no limit keeps sending until answered",
+     BoardCommand::kNoLimit,
+     false,
+     {Board::Silent, Board::Silent, Board::Silent, Board::Silent, Board::Matching},
+     1,
+     5,
+     RequestOutcome::Answered},
     {"cancel already set: nothing sent", 3, true, {}, 0, 0, RequestOutcome::Cancelled},
     {"cancel while waiting", 3, false, {Board::CancelDuringWait}, 0, 1, RequestOutcome::Cancelled},
-    {"a non-matching reply costs a try", 1, false, {Board::NotMatching, Board::Matching}, 0, 2,
+    {"a non-matching reply costs a try",
+     1,
+     false,
+     {Board::NotMatching, Board::Matching},
+     0,
+     2,
      RequestOutcome::TimedOut},
-    {"a non-matching reply, then the answer on the next try", 2, false, {Board::NotMatching, Board::Matching}, 1, 2,
+    {"a non-matching reply, then the answer on the next try",
+     2,
+     false,
+     {Board::NotMatching, Board::Matching},
+     1,
+     2,
      RequestOutcome::Answered},
-    {"a reply between send and wait is not lost", 1, false, {Board::Matching}, 1, 1, RequestOutcome::Answered},
+    {"a reply between send and wait is not lost",
+     1,
+     false,
+     {Board::Matching},
+     1,
+     1,
+     RequestOutcome::Answered},
     {"a reply while waiting", 1, false, {Board::MatchingLater}, 1, 1, RequestOutcome::Answered},
-    {"a frame that did not go out fails at once", 3, false, {Board::SendFails}, 0, 1, RequestOutcome::SendFailed},
-    {"count 0 whose frame did not go out is a failure", 0, false, {Board::SendFails}, 0, 1,
+    {"a frame that did not go out fails at once",
+     3,
+     false,
+     {Board::SendFails},
+     0,
+     1,
+     RequestOutcome::SendFailed},
+    {"count 0 whose frame did not go out is a failure",
+     0,
+     false,
+     {Board::SendFails},
+     0,
+     1,
      RequestOutcome::SendFailed},
 };
 
 class Execute : public ::testing::TestWithParam<ExecuteCase> {};
 
-void PrintTo(const ExecuteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExecuteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TEST_P(Execute, Case) {
     const auto& c = GetParam();
@@ -113,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Execute, ::testing::ValuesIn(kExecuteCases),
                          [](const ::testing::TestParamInfo<ExecuteCase>& p) {
                              std::string n = p.param.name;
                              for (auto& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
 
@@ -131,11 +171,11 @@ public:
 // UI waiters are signalled on the UI thread: from the reader thread through WM_APP+3 with wParam 1.
 TEST(BoardResult, UiWaitersAreSignalledOnTheUiThreadThroughTheMainWindow) {
     plat::FakeUiLoop ui;
-    const plat::Hwnd main = ui.createWindow([](std::uint32_t msg, plat::WParam w, plat::LParam l) -> plat::LResult {
-        if (msg == plat::WM_APP_NOTIFY && w == 1)
-            BoardResult::dispatchUiSignal(l);
-        return 0;
-    });
+    const plat::Hwnd main =
+        ui.createWindow([](std::uint32_t msg, plat::WParam w, plat::LParam l) -> plat::LResult {
+            if (msg == plat::WM_APP_NOTIFY && w == 1) BoardResult::dispatchUiSignal(l);
+            return 0;
+        });
     BoardResult result;
     CountingCommand direct, onUi;
     result.attachWaiter(&direct, 0, 0);

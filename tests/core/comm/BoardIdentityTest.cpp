@@ -16,14 +16,18 @@ std::string idText(const char* name, char program) {
     return t;
 }
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 struct Texts {
     std::string app, boot, extra;
     bool operator==(const Texts&) const = default;
 };
 
-Texts textsOf(BoardIdentity& id) { return {id.applicationId().get(), id.bootLoaderId().get(), id.extraId().get()}; }
+Texts textsOf(BoardIdentity& id) {
+    return {id.applicationId().get(), id.bootLoaderId().get(), id.extraId().get()};
+}
 
 struct RoutingCase {
     const char* name;
@@ -56,7 +60,9 @@ const std::vector<RoutingCase> kRoutingCases = {
 
 class IdentityRouting : public ::testing::TestWithParam<RoutingCase> {};
 
-void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoutingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TEST_P(IdentityRouting, Case) {
     const auto& c = GetParam();
@@ -67,10 +73,8 @@ TEST_P(IdentityRouting, Case) {
     BoardIdentity smc(smcLink, BoardIdentity::Board::Smc);
     // Raise the pending marks the way the identity queries do: a count of 0 sends once, no wait.
     std::string ignored;
-    if (c.analogPending)
-        analog.queryId(ignored, 0, nullptr);
-    if (c.smcPending)
-        smc.queryId(ignored, 0, nullptr);
+    if (c.analogPending) analog.queryId(ignored, 0, nullptr);
+    if (c.smcPending) smc.queryId(ignored, 0, nullptr);
 
     const Bytes f = frame(c.address, 0x01, bytesOf(c.text));
     Comm& link = std::string(c.address) == "SM" ? static_cast<Comm&>(smcLink) : analogPbx;
@@ -90,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IdentityRouting, ::testing::ValuesIn(kRoutingCas
                          [](const ::testing::TestParamInfo<RoutingCase>& p) {
                              std::string n = p.param.name;
                              for (auto& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
 
@@ -104,8 +107,7 @@ protected:
     std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length) override {
         CapturingLink<AnalogPbxComm>::writeDevice(data, length);
         const Bytes reply = board ? board(Bytes(data, data + length)) : Bytes{};
-        if (!reply.empty())
-            addToCommBuffer(reply.data(), reply.size());
+        if (!reply.empty()) addToCommBuffer(reply.data(), reply.size());
         return 0;
     }
 };
@@ -117,7 +119,8 @@ TEST(BoardIdentity, QueriesSendTheirFramesAndReturnTheText) {
     link.board = [](const Bytes& sent) {
         const bool toPbx = sent[0] == 'P';
         const bool bootAsked = sent.size() == 8 && sent[6] == 0;
-        return frame(toPbx ? "HCP" : "HCA", 0x01, bytesOf(idText(toPbx ? "PBX" : "AUC", bootAsked ? 'B' : 'A')));
+        return frame(toPbx ? "HCP" : "HCA", 0x01,
+                     bytesOf(idText(toPbx ? "PBX" : "AUC", bootAsked ? 'B' : 'A')));
     };
 
     std::string text;
@@ -153,7 +156,8 @@ TEST(BoardIdentity, SilentBoardTimesOutAfterEveryTry) {
 
 TEST(BoardTextModel, DecodesTheSystemCodePage) {
     const Bytes text = {'5', 0xB5, 'A', ' ', 0x80, 0x81};
-    EXPECT_EQ(BoardTextModel::decodeText(text.data(), text.size()), "5\xC2\xB5" "A \xE2\x82\xAC\xEF\xBF\xBD");
+    EXPECT_EQ(BoardTextModel::decodeText(text.data(), text.size()), "5\xC2\xB5"
+                                                                    "A \xE2\x82\xAC\xEF\xBF\xBD");
     const Bytes withNul = {'a', 'b', 0, 'c'};
     EXPECT_EQ(BoardTextModel::decodeText(withNul.data(), withNul.size()), "ab");
     const Bytes longest(100, 'x'), tooLong(101, 'x');
