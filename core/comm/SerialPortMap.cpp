@@ -32,6 +32,16 @@ void SerialPortMap::clear() {
     t.paths.clear();
 }
 
+bool SerialPortMap::takeOption(const std::string& option, const std::string& value) {
+    static const std::string prefix = "--com";
+    if (option.size() <= prefix.size() || option.compare(0, prefix.size(), prefix) != 0 || value.empty())
+        return false;
+    const std::string digits = option.substr(prefix.size());
+    if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    set("COM" + std::to_string(std::stoi(digits)) + ":", value);
+    return true;
+}
+
 std::string SerialPortMap::lookup(const std::string& portName) {
     auto& t = table();
     {

@@ -12,4 +12,7 @@ public:
     // The host path for a port name: the mapped path, else the name itself when it is already an
     // absolute host path, else empty (no such port here).
     static std::string lookup(const std::string& portName);
+    // A command-line option "--com<N>" with its value: maps "COM<N>:" to the path. False for any other
+    // option.
+    static bool takeOption(const std::string& option, const std::string& value);
 };

@@ -63,7 +63,7 @@ private:
 // Collects what the port receives, as a link does: it reads from inside the callback.
 struct Receiver {
     CSerial* port = nullptr;
-    bool readInCallback = true;
+    std::atomic<bool> readInCallback{true};
     std::mutex mutex;
     std::string data;
     std::atomic<int> callbacks{0};
@@ -90,6 +90,10 @@ struct Receiver {
         std::lock_guard lock(mutex);
         return data.size();
     }
+    std::string text() {
+        std::lock_guard lock(mutex);
+        return data;
+    }
     bool waitFor(std::size_t n) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (size() < n && std::chrono::steady_clock::now() < end)
@@ -102,6 +106,17 @@ double processCpuSeconds() {
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+TEST(SerialPortMap, CommandLineOptionsMapPorts) {
+    EXPECT_TRUE(SerialPortMap::takeOption("--com6", "/dev/ttyUSB0"));
+    EXPECT_EQ(SerialPortMap::lookup("COM6:"), "/dev/ttyUSB0");
+    EXPECT_FALSE(SerialPortMap::takeOption("--comx", "/dev/ttyUSB1"));
+    EXPECT_FALSE(SerialPortMap::takeOption("--root", "/tmp"));
+    EXPECT_EQ(SerialPortMap::lookup("COM8:"), "");
+    EXPECT_EQ(SerialPortMap::lookup("/dev/pts/3"), "/dev/pts/3");
+    SerialPortMap::set("COM6:", "");
+    EXPECT_EQ(SerialPortMap::lookup("COM6:"), "");
 }
 
 TEST(CSerial, NamesAndFailedOpens) {
@@ -135,7 +150,7 @@ TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
 
     pty.send("hello");
     ASSERT_TRUE(rx.waitFor(5));
-    EXPECT_EQ(rx.data, "hello");
+    EXPECT_EQ(rx.text(), "hello");
 
     // A read asking for more than is buffered copies what is there and reports nothing left.
     rx.readInCallback = false;
@@ -179,7 +194,7 @@ TEST(CSerial, FullBufferWaitsUntilReadThenCarriesOn) {
     EXPECT_EQ(rx.size(), CSerial::kBufferSize);
     rx.readInCallback = true;
     ASSERT_TRUE(rx.waitFor(1500)) << "the rest must come in once the buffer was read";
-    EXPECT_EQ(rx.data, std::string(1500, 'z'));
+    EXPECT_EQ(rx.text(), std::string(1500, 'z'));
 }
 
 TEST(CSerial, CloseDuringAPendingReadStopsTheReader) {
