@@ -40,11 +40,15 @@ void FramedComm::processInput() {
         return;
     }
     if (available < minimum) return;
+    if (scanning_) return; // a parser that made its own link parse again: the scan in progress goes on
     // Only this thread appends or compacts (under the parse mutex), so the bytes stay put while scanned.
+    scanning_ = true;
     const std::size_t consumed =
         FrameScanner::scan(buffer_ + start, available, *this, stamps_, now, receivedCount());
+    scanning_ = false;
     std::lock_guard lock(indexMutex_);
-    readIndex_ += consumed;
+    if (!isClosed()) // a close from inside a dispatch has emptied the buffer already
+        readIndex_ += consumed;
 }
 
 void FramedComm::removeParser(int board, ReplyParser* parser) {

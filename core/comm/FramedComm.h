@@ -41,4 +41,5 @@ protected:
     std::uint8_t sendBuffer_[FrameFormat::kSendBufferSize] = {};
     std::mutex sendMutex_;
     Clock clock_;
+    bool scanning_ = false; // under the parse mutex
 };

@@ -250,3 +250,39 @@ TEST(FramedComm, ClosedLinkSendsNothingAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// A parser that reaches back into its own link: a nested parse must not dispatch a frame twice, and a
+// close must leave an empty buffer, not a read index beyond the write index.
+class ReentrantParser : public ReplyParser {
+public:
+    ReentrantParser(Comm& link, bool closeLink) : link_(link), close_(closeLink) {}
+    int parse(std::uint8_t, std::uint16_t, const std::uint8_t*) override {
+        ++calls;
+        if (close_)
+            link_.close();
+        else
+            link_.update(1);
+        return 1;
+    }
+    int calls = 0;
+
+private:
+    Comm& link_;
+    bool close_;
+};
+
+TEST(FramedComm, ParserReachingBackIntoItsLinkLeavesTheBufferSound) {
+    const Bytes two = concat({kAnalogFrame, kAnalogFrame});
+    for (bool closeLink : {false, true}) {
+        CapturingLink<AnalogPbxComm> link;
+        ReentrantParser parser(link, closeLink);
+        link.replies(kAnalog).set(0x2B, &parser);
+        link.addToCommBuffer(two.data(), two.size());
+        EXPECT_EQ(parser.calls, closeLink ? 1 : 2);
+        EXPECT_EQ(link.unreadCount(), 0u);
+    }
+}
+
+} // namespace
