@@ -1,9 +1,13 @@
 #include "core/boards/WirePairSelection.h"
 
+#include "tests/core/comm/TestLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
+
+using namespace testlinks;
 
 namespace {
 struct Counter : Observer {
@@ -71,7 +75,8 @@ TEST(WirePairSelection, NamedExamples) {
 }
 
 TEST(WirePairSelection, LimitsClampAndDecideReachability) {
-    WirePairSelection sel;
+    CapturingLink<AnalogPbxComm> link;
+    WirePairSelection sel(link);
     Counter counter;
     sel.attach(&counter, 10, 0);
     std::uint8_t p, s;
@@ -101,7 +106,8 @@ TEST(WirePairSelection, LimitsClampAndDecideReachability) {
 }
 
 TEST(WirePairSelection, PairModes) {
-    WirePairSelection sel;
+    CapturingLink<AnalogPbxComm> link;
+    WirePairSelection sel(link);
     Counter counter;
     sel.attach(&counter, 10, 0);
     std::uint8_t mode, count;
@@ -116,5 +122,83 @@ TEST(WirePairSelection, PairModes) {
     EXPECT_EQ(count, 8);
     const PairModeSource& source = sel;
     EXPECT_EQ(source.pairModeForWires(), 2);
+    sel.detach(&counter);
+}
+
+namespace {
+
+// The worker's waits stand in for the board: after each send the board reports what it was sent,
+// unless it is told to answer nothing.
+struct BoardInTheWait : StopCheck {
+    CapturingLink<AnalogPbxComm>& link;
+    bool answer = true;
+    int waits = 0;
+    std::vector<std::uint32_t> waited;
+    explicit BoardInTheWait(CapturingLink<AnalogPbxComm>& l) : link(l) {}
+    bool shouldStop(std::uint32_t ms) override {
+        waited.push_back(ms);
+        if (++waits > 20) return true;
+        const auto sent = link.sent();
+        if (answer && !sent.empty()) {
+            const Bytes& f = sent.back();
+            const Bytes reply = frame("HCA", f[3], Bytes(f.begin() + 6, f.end() - 1));
+            link.addToCommBuffer(reply.data(), reply.size());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(WirePairSelectionLink, SyncSendsUntilReportedAndSettlesOnlyAfterAChange) {
+    CapturingLink<AnalogPbxComm> link;
+    WirePairSelection sel(link);
+    BoardInTheWait board(link);
+    ASSERT_EQ(sel.syncPair(10, 11, board, 1100), 1);
+    ASSERT_EQ(link.sent().size(), 1u);
+    EXPECT_EQ(link.sent()[0], frame("AUH", 20, {10, 9}));
+    EXPECT_EQ(board.waited, (std::vector<std::uint32_t>{300, 1100}));
+    std::uint8_t p, s;
+    sel.getPair(p, s);
+    EXPECT_EQ(p, 10);
+    EXPECT_EQ(s, 11);
+
+    board.waited.clear();
+    ASSERT_EQ(sel.syncPair(10, 11, board, 1100), 1); // already selected: nothing sent, no settling
+    EXPECT_EQ(link.sent().size(), 1u);
+    EXPECT_TRUE(board.waited.empty());
+}
+
+TEST(WirePairSelectionLink, UnreachablePairsAreRefusedAtOnce) {
+    CapturingLink<AnalogPbxComm> link;
+    WirePairSelection sel(link);
+    BoardInTheWait board(link);
+    EXPECT_EQ(sel.syncPair(1, 12, board, 0), 0); // limit 11
+    EXPECT_EQ(sel.syncPair(10, 3, board, 0), 0); // no relay for primary 10 with 3
+    EXPECT_TRUE(link.sent().empty());
+    EXPECT_TRUE(board.waited.empty());
+    // A silent board is resent to until the worker stops.
+    board.answer = false;
+    EXPECT_EQ(sel.syncPair(4, 5, board, 0), 0);
+    EXPECT_EQ(link.sent().size(), 21u);
+}
+
+TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
+    CapturingLink<AnalogPbxComm> link;
+    WirePairSelection sel(link);
+    Counter counter;
+    sel.attach(&counter, 10, 0);
+    const std::uint8_t relays[2] = {10, 9};
+    EXPECT_EQ(sel.parse(21, 2, relays), 1);
+    std::uint8_t p, s;
+    sel.getPair(p, s);
+    EXPECT_EQ(p, 10);
+    EXPECT_EQ(s, 11);
+    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(sel.parse(21, 2, relays), 1); // same pair: waiters only
+    EXPECT_EQ(counter.calls, 1);
+    const std::uint8_t bad[2] = {12, 1};
+    EXPECT_EQ(sel.parse(20, 2, bad), 0);
+    EXPECT_EQ(sel.parse(20, 1, relays), 0);
     sel.detach(&counter);
 }
