@@ -12,7 +12,7 @@ set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
 add_library(vorne_warnings INTERFACE)
-target_compile_options(vorne_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+target_compile_options(vorne_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
                                                  -Wno-missing-field-initializers)
 if(VORNE_WERROR)
   target_compile_options(vorne_warnings INTERFACE -Werror)
