@@ -1,8 +1,8 @@
 #include "jobdb/data/DBUtility.h"
 
-#include "jobdb/data/DeviceTime.h"
-#include "jobdb/data/Utf16.h"
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceClock.h"
+#include "platform/base/Utf16.h"
 
 #include <sqlite3.h>
 
@@ -30,7 +30,7 @@ bool bindOne(sqlite3_stmt* statement, int index, const SqlValue& value) {
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
                 return sqlite3_bind_int64(statement, index, v) == SQLITE_OK;
             } else if constexpr (std::is_same_v<T, SqlText>) {
-                const std::u16string wide = toUtf16(v.text);
+                const std::u16string wide = plat::Utf16::fromUtf8(v.text);
                 return sqlite3_bind_text16(statement, index, wide.data(),
                                            static_cast<int>(wide.size() * sizeof(char16_t)),
                                            SQLITE_TRANSIENT) == SQLITE_OK;
@@ -63,7 +63,7 @@ bool prepare(sqlite3* db, std::string_view sql, sqlite3_stmt** out) {
     if (!out) return false;
     *out = nullptr;
     if (!db) return false;
-    const std::u16string wide = toUtf16(sql);
+    const std::u16string wide = plat::Utf16::fromUtf8(sql);
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare16_v2(db, wide.c_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK || !statement) {
@@ -125,7 +125,7 @@ bool rollback(sqlite3* db) {
     return execPlain(db, "ROLLBACK;");
 }
 
-std::string makeTimestamp(const SystemTime& t) {
+std::string makeTimestamp(const plat::SystemTime& t) {
     char text[64];
     std::snprintf(text, sizeof text, "%4d%02d%02d%02d%02d%02d%03d", t.wYear, t.wMonth, t.wDay, t.wHour,
                   t.wMinute, t.wSecond, t.wMilliseconds);
@@ -133,9 +133,9 @@ std::string makeTimestamp(const SystemTime& t) {
 }
 
 void makeTimestamp(std::string& out) {
-    const SystemTime local = DeviceTime::localTime();
+    const plat::SystemTime local = plat::DeviceClock::instance().getLocalTime();
     if (plat::DebugOutput::enabled()) {
-        const SystemTime sys = DeviceTime::systemTime();
+        const plat::SystemTime sys = plat::DeviceClock::instance().getSystemTime();
         plat::debugRaw("DBUtility:: LOC: %d/%d/%d::%02d:%02d:%02d ; SYS: %d/%d/%d::%02d:%02d:%02d\r\n",
                        local.wMonth, local.wDay, local.wYear, local.wHour, local.wMinute, local.wSecond,
                        sys.wMonth, sys.wDay, sys.wYear, sys.wHour, sys.wMinute, sys.wSecond);
@@ -143,7 +143,7 @@ void makeTimestamp(std::string& out) {
     out = makeTimestamp(local);
 }
 
-bool parseTimestamp(std::string_view t, SystemTime& out) {
+bool parseTimestamp(std::string_view t, plat::SystemTime& out) {
     if (t.size() != 17) return false;
     if (!inRange(t[0], '1', '2')) return false;
     for (std::size_t i = 1; i < 4; ++i)
@@ -204,7 +204,7 @@ bool deleteByRowid(sqlite3* db, std::string_view table, std::int64_t id) {
 }
 
 sqlite3* open(const std::string& hostPath) {
-    const std::u16string wide = toUtf16(hostPath);
+    const std::u16string wide = plat::Utf16::fromUtf8(hostPath);
     sqlite3* db = nullptr;
     if (sqlite3_open16(wide.c_str(), &db) != SQLITE_OK) {
         if (db) sqlite3_close(db);
@@ -253,7 +253,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     const void* text = sqlite3_column_text16(statement, column);
     if (!text) return {};
     const int bytes = sqlite3_column_bytes16(statement, column);
-    return toUtf8(
+    return plat::Utf16::toUtf8(
         std::u16string_view(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / 2));
 }
 

@@ -6,7 +6,7 @@
 #include "jobdb/data/CancelSource.h"
 #include "jobdb/data/RowHandler.h"
 #include "jobdb/data/SqlValue.h"
-#include "jobdb/data/SystemTime.h"
+#include "platform/base/SystemTime.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,9 +39,9 @@ bool rollback(sqlite3* db);
 
 // The current local time as the 17-digit "%4d%02d%02d%02d%02d%02d%03d".
 void makeTimestamp(std::string& out);
-std::string makeTimestamp(const SystemTime& local);
+std::string makeTimestamp(const plat::SystemTime& local);
 // Validates a 17-digit timestamp (years 1995..2199); leaves out untouched on failure.
-bool parseTimestamp(std::string_view text, SystemTime& out);
+bool parseTimestamp(std::string_view text, plat::SystemTime& out);
 
 // Single quotes doubled. An empty input leaves out untouched.
 void escapeQuotes(std::string& out, std::string_view in);

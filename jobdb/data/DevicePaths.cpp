@@ -1,31 +1,20 @@
 #include "jobdb/data/DevicePaths.h"
 
 #include "platform/base/DebugOutput.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "platform/base/DeviceFileSystem.h"
 
 namespace jobdb::DevicePaths {
 
 bool toHost(std::string_view devicePath, std::string& hostPath) {
-    const char* root = std::getenv("VORNE_ROOT");
-    if (!root || !*root || devicePath.empty()) return false;
-    std::filesystem::path p(root);
-    std::string part;
-    for (char c : devicePath) {
-        if (c == '\\' || c == '/') {
-            if (!part.empty()) {
-                if (part == "." || part == "..") return false;
-                p /= part;
-            }
-            part.clear();
-        } else {
-            part += c;
-        }
+    const auto device = plat::DeviceFileSystem::current();
+    if (!device || devicePath.empty()) return false;
+    std::filesystem::path host;
+    if (!device->toHost(devicePath, host)) {
+        plat::debugf("DevicePaths::toHost", "cannot map %.*s", static_cast<int>(devicePath.size()),
+                     devicePath.data());
+        return false;
     }
-    if (part.empty() || part == "." || part == "..") return false;
-    p /= part;
-    hostPath = p.string();
+    hostPath = host.string();
     return true;
 }
 

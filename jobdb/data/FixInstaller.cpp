@@ -1,14 +1,15 @@
 #include "jobdb/data/FixInstaller.h"
 
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DevicePaths.h"
 #include "jobdb/data/FixPackage.h"
 #include "jobdb/data/ProgressDialogFactory.h"
-#include "jobdb/data/RegistryAccess.h"
 #include "jobdb/data/RegistryTable.h"
 #include "jobdb/data/SettingsDB.h"
-#include "jobdb/data/Utf16.h"
+#include "jobdb/data/SettingsKeys.h"
 #include "platform/base/DebugOutput.h"
+#include "platform/base/Utf16.h"
 
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -44,7 +45,7 @@ bool hostOf(std::string_view device, std::string& host) {
 bool isRoot(std::int64_t value) {
     const auto root = static_cast<std::uint32_t>(value);
     if (value < INT32_MIN || value > static_cast<std::int64_t>(UINT32_MAX)) return false;
-    return root >= kHkeyClassesRoot && root <= kHkeyUsers;
+    return root >= plat::HKEY_CLASSES_ROOT && root <= plat::HKEY_USERS;
 }
 
 } // namespace
@@ -362,16 +363,15 @@ bool FixInstaller::applyRegistry(const Plan& plan) {
     sqlite3* settings = nullptr;
     if (needSettings && !SettingsDB::instance().getHandle(settings))
         return fail("Cannot open the settings database.");
-    auto registry = RegistryAccess::current();
     RegistryTable table;
     bool ok = true;
     for (const RegistryRow& r : plan.registry) {
         if (r.flags & kFlagRegistry) {
             const bool written =
-                r.type == kRegSz ? registry->regWriteString(r.hkey, r.subkey, r.name, r.text)
+                r.type == kRegSz ? core::regWriteString(r.hkey, r.subkey, r.name, r.text)
                 : r.type == kRegDword
-                    ? registry->regWriteDword(r.hkey, r.subkey, r.name, r.number)
-                    : registry->regWriteBinary(r.hkey, r.subkey, r.name, r.bytes.data(), r.bytes.size());
+                    ? core::regWriteDword(r.hkey, r.subkey, r.name, r.number)
+                    : core::regWriteBinary(r.hkey, r.subkey, r.name, r.bytes.data(), r.bytes.size());
             if (!written) {
                 ok = fail("Cannot write registry value " + r.subkey + "\\" + r.name + ".");
                 break;

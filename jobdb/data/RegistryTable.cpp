@@ -1,14 +1,16 @@
 #include "jobdb/data/RegistryTable.h"
+#include "jobdb/data/SettingsKeys.h"
 
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/DBUtility.h"
-#include "jobdb/data/RegistryAccess.h"
 #include "jobdb/data/TableNames.h"
 #include "jobdb/data/TableSupport.h"
-#include "jobdb/data/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <sqlite3.h>
 
 #include <cstring>
+#include <vector>
 
 namespace jobdb {
 
@@ -52,7 +54,7 @@ bool RegistryTable::setString(sqlite3* db, CancelSource* cancel, std::uint32_t h
                               std::string_view valueName, std::string_view text) {
     if (!createTable(db, cancel)) return false;
     // The UTF-16LE bytes without terminator, whatever the file's own text encoding.
-    const std::string bytes = utf8ToUtf16leBytes(text);
+    const std::vector<std::uint8_t> bytes = plat::Utf16::toBytes(text, false);
     const SqlValue value =
         bytes.empty() ? SqlValue(SqlNull{}) : SqlValue(SqlBlob{bytes.data(), bytes.size()});
     return set(db, hkey, subkey, valueName, kRegSz, value);
@@ -99,7 +101,7 @@ bool RegistryTable::getBinary(sqlite3* db, CancelSource* cancel, std::uint32_t h
     if (bytes.size() > capacity) return false;
     if (buffer && !bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
     if (applyToRegistry &&
-        !RegistryAccess::current()->regWriteBinary(hkey, subkey, valueName, bytes.data(), bytes.size()))
+        !core::regWriteBinary(hkey, std::string(subkey), std::string(valueName), bytes.data(), bytes.size()))
         return false;
     return true;
 }
@@ -110,8 +112,8 @@ bool RegistryTable::getString(sqlite3* db, CancelSource* cancel, std::uint32_t h
     std::string bytes;
     std::int64_t number = 0;
     if (!readRow(db, cancel, hkey, subkey, valueName, kRegSz, isNull, bytes, number) || isNull) return false;
-    text = utf16leBytesToUtf8(bytes.data(), bytes.size());
-    if (applyToRegistry && !RegistryAccess::current()->regWriteString(hkey, subkey, valueName, text))
+    text = plat::Utf16::fromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (applyToRegistry && !core::regWriteString(hkey, std::string(subkey), std::string(valueName), text))
         return false;
     return true;
 }
@@ -123,7 +125,7 @@ bool RegistryTable::getDword(sqlite3* db, CancelSource* cancel, std::uint32_t hk
     std::int64_t number = 0;
     if (!readRow(db, cancel, hkey, subkey, valueName, kRegDword, isNull, bytes, number)) return false;
     value = static_cast<std::uint32_t>(number);
-    if (applyToRegistry && !RegistryAccess::current()->regWriteDword(hkey, subkey, valueName, value))
+    if (applyToRegistry && !core::regWriteDword(hkey, std::string(subkey), std::string(valueName), value))
         return false;
     return true;
 }
@@ -133,18 +135,19 @@ bool RegistryTable::applyRow(CancelSource*, sqlite3_stmt* statement) {
     const std::string subkey = DBUtility::columnText(statement, 1);
     const std::string name = DBUtility::columnText(statement, 2);
     const int type = sqlite3_column_int(statement, 3);
-    auto registry = RegistryAccess::current();
     switch (type) {
     case kRegDword:
-        return registry->regWriteDword(hkey, subkey, name,
-                                       static_cast<std::uint32_t>(sqlite3_column_int64(statement, 4)));
+        return core::regWriteDword(hkey, subkey, name,
+                                   static_cast<std::uint32_t>(sqlite3_column_int64(statement, 4)));
     case kRegSz: {
         const std::string bytes = DBUtility::columnBlob(statement, 4);
-        return registry->regWriteString(hkey, subkey, name, utf16leBytesToUtf8(bytes.data(), bytes.size()));
+        return core::regWriteString(
+            hkey, subkey, name,
+            plat::Utf16::fromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     case kRegBinary: {
         const std::string bytes = DBUtility::columnBlob(statement, 4);
-        return registry->regWriteBinary(hkey, subkey, name, bytes.data(), bytes.size());
+        return core::regWriteBinary(hkey, subkey, name, bytes.data(), bytes.size());
     }
     default:
         return true;

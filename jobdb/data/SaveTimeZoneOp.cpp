@@ -1,6 +1,6 @@
 #include "jobdb/data/SaveTimeZoneOp.h"
 
-#include "jobdb/data/RegistryAccess.h"
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/RegistryTable.h"
 #include "jobdb/data/SettingsKeys.h"
 
@@ -9,15 +9,14 @@ namespace jobdb {
 using namespace SettingsKeys;
 
 int SaveTimeZoneOp::doWork() {
-    auto registry = RegistryAccess::current();
     std::uint32_t autoDst = 0;
     std::string zone;
-    if (!registry->regReadDword(kHkeyLocalMachine, kClockKey, kAutoDst, autoDst) ||
-        !registry->regReadString(kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, zone))
+    if (!core::regReadDword(plat::HKEY_LOCAL_MACHINE, kClockKey, kAutoDst, &autoDst) ||
+        !core::regReadString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, zone))
         return 0;
     RegistryTable table;
-    return table.setDword(db_, this, kHkeyLocalMachine, kClockKey, kAutoDst, autoDst) &&
-           table.setString(db_, this, kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, zone);
+    return table.setDword(db_, this, plat::HKEY_LOCAL_MACHINE, kClockKey, kAutoDst, autoDst) &&
+           table.setString(db_, this, plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, zone);
 }
 
 } // namespace jobdb

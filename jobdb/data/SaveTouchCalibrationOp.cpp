@@ -1,6 +1,6 @@
 #include "jobdb/data/SaveTouchCalibrationOp.h"
 
-#include "jobdb/data/RegistryAccess.h"
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/RegistryTable.h"
 #include "jobdb/data/SettingsKeys.h"
 
@@ -10,10 +10,9 @@ using namespace SettingsKeys;
 
 int SaveTouchCalibrationOp::doWork() {
     std::string calibration;
-    if (!RegistryAccess::current()->regReadString(kHkeyLocalMachine, kTouchKey, kCalibrationData,
-                                                  calibration))
-        return 0;
-    return RegistryTable().setString(db_, this, kHkeyLocalMachine, kTouchKey, kCalibrationData, calibration);
+    if (!core::regReadString(plat::HKEY_LOCAL_MACHINE, kTouchKey, kCalibrationData, calibration)) return 0;
+    return RegistryTable().setString(db_, this, plat::HKEY_LOCAL_MACHINE, kTouchKey, kCalibrationData,
+                                     calibration);
 }
 
 } // namespace jobdb

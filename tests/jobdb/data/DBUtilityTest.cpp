@@ -35,7 +35,7 @@ TEST(DBUtility, ParseTimestampBoundsAndFields) {
         {"19950101000060000", false}, {"1995010100000000x", false}, {"2024a615103045123", false},
     };
     for (const auto& c : cases) {
-        SystemTime t;
+        plat::SystemTime t;
         t.wDayOfWeek = 6;
         EXPECT_EQ(DBUtility::parseTimestamp(c.text, t), c.ok) << c.text;
         if (!c.ok) {
@@ -43,7 +43,7 @@ TEST(DBUtility, ParseTimestampBoundsAndFields) {
         }
         EXPECT_EQ(t.wDayOfWeek, 6);
     }
-    SystemTime t;
+    plat::SystemTime t;
     ASSERT_TRUE(DBUtility::parseTimestamp("20240615103045123", t));
     EXPECT_EQ(t.wYear, 2024);
     EXPECT_EQ(t.wMonth, 6);
@@ -58,7 +58,7 @@ TEST(DBUtility, MadeTimestampParsesBack) {
     std::string text;
     DBUtility::makeTimestamp(text);
     ASSERT_EQ(text.size(), 17u);
-    SystemTime t;
+    plat::SystemTime t;
     EXPECT_TRUE(DBUtility::parseTimestamp(text, t));
     EXPECT_EQ(DBUtility::makeTimestamp(t), text);
 }

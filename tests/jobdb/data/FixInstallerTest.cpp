@@ -1,8 +1,8 @@
 #include "jobdb/data/FixInstaller.h"
 
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/DBUtility.h"
 #include "jobdb/data/FixPackage.h"
-#include "jobdb/data/MemoryRegistry.h"
 #include "jobdb/data/SettingsKeys.h"
 
 #include "tests/jobdb/data/UiFixture.h"
@@ -39,16 +39,6 @@ std::string readAll(const std::string& path) {
 
 class Installer : public UiFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        registry_ = std::make_shared<MemoryRegistry>();
-        RegistryAccess::setCurrent(registry_);
-    }
-    void TearDown() override {
-        RegistryAccess::setCurrent(nullptr);
-        UiFixture::TearDown();
-    }
-
     // Writes "\CF\<name>" as a package of the given rows; mangle may spoil the bytes afterwards.
     void writePackage(const std::string& name, const std::vector<PackedFile>& files,
                       const std::vector<RegRow>& regs,
@@ -102,8 +92,6 @@ protected:
                     entry.is_regular_file() ? std::hash<std::string>()(readAll(entry.path().string())) : 0;
         return files;
     }
-
-    std::shared_ptr<MemoryRegistry> registry_;
 };
 
 const std::string kLibrary = readAll(VORNE_FIX_ROUTINE);
@@ -114,13 +102,15 @@ TEST_F(Installer, GoodPackageInstallsFilesRegistryValuesAndARoutine) {
     fs::create_directories(host("kzo/helpfiles"));
     std::ofstream(host("kzo/helpfiles/help.htm")) << "old help";
     std::ofstream(host("kzo/windows")) << "a file where a folder belongs";
-    writePackage("good.FIX",
-                 {{"app.dat", std::string(20000, 'x'), 0},
-                  {"help.htm", "<html>new help</html>", 1 << 4},
-                  {"libfix.so", kLibrary, 1 << 3}},
-                 {{0x80000002, "Software\\KZO\\JVL", "ImageDate", kRegSz, sqlText("2026-12-12"), 1 | 2},
-                  {-2147483646, "Software\\KZO\\JVL", "Level", kRegDword, std::int32_t{7}, 1 | 4}},
-                 {{"libfix.so", "fixAsksRestart"}, {"libfix.so", "fixFails"}, {"", "ignored"}});
+    writePackage(
+        "good.FIX",
+        {{"app.dat", std::string(20000, 'x'), 0},
+         {"help.htm", "<html>new help</html>", 1 << 4},
+         {"libfix.so", kLibrary, 1 << 3}},
+        {{0x80000002, "Software\\KZO\\JVL", "ImageDate", std::int32_t{plat::REG_SZ}, sqlText("2026-12-12"),
+          1 | 2},
+         {-2147483646, "Software\\KZO\\JVL", "Level", std::int32_t{plat::REG_DWORD}, std::int32_t{7}, 1 | 4}},
+        {{"libfix.so", "fixAsksRestart"}, {"libfix.so", "fixFails"}, {"", "ignored"}});
     FixInstaller installer;
     ASSERT_EQ(installer.run("\\CF\\good.FIX"), 1) << installer.message();
     EXPECT_EQ(installer.message(), "");
@@ -132,7 +122,7 @@ TEST_F(Installer, GoodPackageInstallsFilesRegistryValuesAndARoutine) {
     EXPECT_TRUE(fs::exists(host("kzo/failing-routine-ran")));
     EXPECT_EQ(installer.needsRestart(), 1);
     std::string text;
-    ASSERT_TRUE(registry_->regReadString(kHkeyLocalMachine, "Software\\KZO\\JVL", "ImageDate", text));
+    ASSERT_TRUE(core::regReadString(plat::HKEY_LOCAL_MACHINE, "Software\\KZO\\JVL", "ImageDate", text));
     EXPECT_EQ(text, "2026-12-12");
     EXPECT_EQ(sqlite3Cli(host("kzo/settings.db"), "SELECT hex(VALUE) FROM T_REGISTRY;"),
               "32003000320036002D00310032002D0031003200");
@@ -152,7 +142,7 @@ TEST_F(Installer, RoutineOnlyReturningZeroLeavesNoRestart) {
 TEST_F(Installer, BadPackagesLeaveTheDeviceUnchangedWithAMessage) {
     std::ofstream(host("kzo/app.dat")) << "old app";
     const std::vector<RegRow> regs = {
-        {0x80000002, "Software\\KZO\\JVL", "ImageDate", kRegSz, sqlText("new"), 1 | 2}};
+        {0x80000002, "Software\\KZO\\JVL", "ImageDate", std::int32_t{plat::REG_SZ}, sqlText("new"), 1 | 2}};
     const std::vector<PackedFile> good = {{"app.dat", "new app contents", 0}, {"two.dat", "second", 0}};
     struct Case {
         const char* what;
@@ -205,13 +195,13 @@ TEST_F(Installer, BadPackagesLeaveTheDeviceUnchangedWithAMessage) {
          "Bad file entry in update file: app.dat"},
         {"unknown root",
          good,
-         {{0x80000009, "K", "V", kRegDword, std::int32_t{1}, 1}},
+         {{0x80000009, "K", "V", std::int32_t{plat::REG_DWORD}, std::int32_t{1}, 1}},
          {},
          {},
          "Bad registry entry in update file."},
         {"value of the wrong type",
          good,
-         {{0x80000002, "K", "V", kRegDword, sqlText("1"), 1}},
+         {{0x80000002, "K", "V", std::int32_t{plat::REG_DWORD}, sqlText("1"), 1}},
          {},
          {},
          "Bad registry entry in update file."},
@@ -238,7 +228,7 @@ TEST_F(Installer, BadPackagesLeaveTheDeviceUnchangedWithAMessage) {
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(fs::exists(host("escape.dat")));
         std::string text;
-        EXPECT_FALSE(registry_->regReadString(kHkeyLocalMachine, "Software\\KZO\\JVL", "ImageDate", text));
+        EXPECT_FALSE(core::regReadString(plat::HKEY_LOCAL_MACHINE, "Software\\KZO\\JVL", "ImageDate", text));
     }
 }
 

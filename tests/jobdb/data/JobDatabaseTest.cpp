@@ -223,6 +223,7 @@ TEST_F(Job, ExportWritesTheTreeAndLeavesTheOpenJobAlone) {
     ASSERT_EQ(::link(host("CF/src.VRN").c_str(), host("CF/alias.VRN").c_str()), 0);
     const std::string before = sqlite3Cli(host("CF/src.VRN"), "SELECT count(*) FROM T_LOCATIONS;");
     EXPECT_EQ(job().create("\\CF\\alias.VRN", 1), 0);
+    EXPECT_EQ(job().create("\\cf\\SRC.vrn", 1), 0) << "another spelling of the same file";
     EXPECT_EQ(job().create("\\CF\\src.VRN", 0), 0);
     EXPECT_TRUE(job().isOpen());
     EXPECT_EQ(sqlite3Cli(host("CF/src.VRN"), "SELECT count(*) FROM T_LOCATIONS;"), before);

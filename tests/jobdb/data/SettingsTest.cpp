@@ -1,11 +1,13 @@
+#include "core/util/RegistryHelpers.h"
 #include "jobdb/data/DBUtility.h"
-#include "jobdb/data/MemoryRegistry.h"
 #include "jobdb/data/RegistryTable.h"
 #include "jobdb/data/RestoreTimeZoneOp.h"
 #include "jobdb/data/SettingsDB.h"
 #include "jobdb/data/SettingsKeys.h"
 
 #include "tests/jobdb/data/UiFixture.h"
+
+#include "platform/base/DeviceClock.h"
 
 using namespace jobdb;
 using namespace jobdb::SettingsKeys;
@@ -16,31 +18,17 @@ class Settings : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        registry_ = std::make_shared<MemoryRegistry>();
-        TimeZoneInfo central;
-        central.Bias = 360;
-        central.StandardName = "Central Standard Time";
-        central.DaylightName = "Central Daylight Time";
-        central.DaylightBias = -60;
-        registry_->addTimeZone("Central Standard Time", "(GMT-06:00) Central Time", central);
-        TimeZoneInfo tokyo;
-        tokyo.Bias = -540;
-        tokyo.StandardName = "Tokyo Standard Time";
-        registry_->addTimeZone("Tokyo Standard Time", "(GMT+09:00) Osaka, Sapporo, Tokyo", tokyo);
-        RegistryAccess::setCurrent(registry_);
         file_ = host("kzo/settings.db");
     }
     void TearDown() override {
         SettingsDB::instance().close();
-        RegistryAccess::setCurrent(nullptr);
         UiFixture::TearDown();
     }
-    std::string zoneNow() {
+    static std::string zoneNow() {
         std::string zone;
-        registry_->regReadString(kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, zone);
+        core::regReadString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, zone);
         return zone;
     }
-    std::shared_ptr<MemoryRegistry> registry_;
     std::string file_;
 };
 
@@ -54,9 +42,9 @@ struct QuickRestore : RestoreTimeZoneOp {
 } // namespace
 
 TEST_F(Settings, TimeZoneAndCalibrationRoundTripThroughTheFile) {
-    registry_->regWriteDword(kHkeyLocalMachine, kClockKey, kAutoDst, 0);
-    registry_->regWriteString(kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, "Tokyo Standard Time");
-    registry_->regWriteString(kHkeyLocalMachine, kTouchKey, kCalibrationData, "512,512 100,100 924,100");
+    core::regWriteDword(plat::HKEY_LOCAL_MACHINE, kClockKey, kAutoDst, 0);
+    core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Tokyo Standard Time");
+    core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTouchKey, kCalibrationData, "512,512 100,100 924,100");
     ASSERT_EQ(SettingsDB::instance().saveTimeZone(), 1);
     ASSERT_EQ(SettingsDB::instance().saveTouchCalibration(), 1);
 
@@ -71,7 +59,7 @@ TEST_F(Settings, TimeZoneAndCalibrationRoundTripThroughTheFile) {
     EXPECT_EQ(sqlite3Cli(file_, "SELECT substr(hex(VALUE), 1, 20) FROM T_REGISTRY WHERE VALUENAME='@';"),
               "54006F006B0079006F00");
 
-    registry_->regWriteString(kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, "Elsewhere");
+    core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Elsewhere");
     sqlite3* db = nullptr;
     ASSERT_EQ(SettingsDB::instance().getHandle(db), 1);
     QuickRestore restore;
@@ -79,10 +67,10 @@ TEST_F(Settings, TimeZoneAndCalibrationRoundTripThroughTheFile) {
     SettingsDB::instance().close();
     EXPECT_EQ(zoneNow(), "Tokyo Standard Time");
     std::uint32_t autoDst = 9;
-    ASSERT_TRUE(registry_->regReadDword(kHkeyLocalMachine, kClockKey, kAutoDst, autoDst));
+    ASSERT_TRUE(core::regReadDword(plat::HKEY_LOCAL_MACHINE, kClockKey, kAutoDst, &autoDst));
     EXPECT_EQ(autoDst, 0u);
-    ASSERT_NE(registry_->appliedZone(), nullptr);
-    EXPECT_EQ(registry_->appliedZone()->Bias, -540);
+    EXPECT_EQ(plat::DeviceClock::instance().getTimeZone().Bias, -540);
+    EXPECT_EQ(plat::DeviceClock::instance().getTimeZone().StandardName, "Tokyo Standard Time");
 }
 
 TEST_F(Settings, RestoreFallsBackToCentralAndRefusesUnknownZones) {
@@ -98,13 +86,13 @@ TEST_F(Settings, RestoreFallsBackToCentralAndRefusesUnknownZones) {
     EXPECT_EQ(again, db) << "a second getHandle keeps the first handle";
     RegistryTable table;
     ASSERT_TRUE(
-        table.setString(db, nullptr, kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, "Atlantis Time"));
-    registry_->regWriteString(kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, "Tokyo Standard Time");
+        table.setString(db, nullptr, plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Atlantis Time"));
+    core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Tokyo Standard Time");
     QuickRestore restore;
     EXPECT_EQ(restore.run(db, 1), 0);
     EXPECT_EQ(zoneNow(), "Tokyo Standard Time") << "an unknown zone is never written";
 
-    ASSERT_TRUE(table.setString(db, nullptr, kHkeyLocalMachine, kTimeZonesKey, kCurrentZone, ""));
+    ASSERT_TRUE(table.setString(db, nullptr, plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, ""));
     EXPECT_EQ(sqlite3Cli(file_, "SELECT typeof(VALUE) FROM T_REGISTRY WHERE VALUENAME='@';"), "null");
     QuickRestore fallback;
     EXPECT_EQ(fallback.run(db, 1), 1);
@@ -116,37 +104,36 @@ TEST_F(Settings, RegistryTableValues) {
     ASSERT_EQ(SettingsDB::instance().getHandle(db), 1);
     RegistryTable table;
     const std::uint8_t sixteen[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    EXPECT_FALSE(table.setBinary(db, nullptr, kHkeyLocalMachine, "K", "empty", sixteen, 0));
-    ASSERT_TRUE(table.setBinary(db, nullptr, kHkeyLocalMachine, "K", "bin", sixteen, 16));
+    EXPECT_FALSE(table.setBinary(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "empty", sixteen, 0));
+    ASSERT_TRUE(table.setBinary(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "bin", sixteen, 16));
     std::uint8_t buffer[16] = {};
     std::size_t length = 10;
-    EXPECT_FALSE(table.getBinary(db, nullptr, kHkeyLocalMachine, "K", "bin", buffer, length, false));
+    EXPECT_FALSE(table.getBinary(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "bin", buffer, length, false));
     EXPECT_EQ(length, 16u);
-    EXPECT_TRUE(table.getBinary(db, nullptr, kHkeyLocalMachine, "K", "bin", buffer, length, true));
+    EXPECT_TRUE(table.getBinary(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "bin", buffer, length, true));
     EXPECT_EQ(buffer[15], 16);
-    std::vector<std::uint8_t> applied;
-    ASSERT_TRUE(registry_->regReadBinary(kHkeyLocalMachine, "K", "bin", applied));
-    EXPECT_EQ(applied.size(), 16u);
+    plat::RegValue applied;
+    ASSERT_EQ(registry_->queryValue(plat::HKEY_LOCAL_MACHINE, "K", "bin", applied), plat::ERROR_SUCCESS);
+    EXPECT_EQ(applied.data.size(), 16u);
 
     const char* hostile = "it's; DROP TABLE T_REGISTRY; -- 100%";
-    ASSERT_TRUE(table.setString(db, nullptr, kHkeyLocalMachine, hostile, hostile, hostile));
+    ASSERT_TRUE(table.setString(db, nullptr, plat::HKEY_LOCAL_MACHINE, hostile, hostile, hostile));
     std::string text;
-    ASSERT_TRUE(table.getString(db, nullptr, kHkeyLocalMachine, hostile, hostile, text, false));
+    ASSERT_TRUE(table.getString(db, nullptr, plat::HKEY_LOCAL_MACHINE, hostile, hostile, text, false));
     EXPECT_EQ(text, hostile);
     std::uint32_t value = 0;
-    EXPECT_FALSE(table.getDword(db, nullptr, kHkeyLocalMachine, hostile, hostile, value, false))
+    EXPECT_FALSE(table.getDword(db, nullptr, plat::HKEY_LOCAL_MACHINE, hostile, hostile, value, false))
         << "wrong type";
-    ASSERT_TRUE(table.setDword(db, nullptr, kHkeyLocalMachine, "K", "n", 0xFFFFFFFFu));
-    ASSERT_TRUE(table.getDword(db, nullptr, kHkeyLocalMachine, "K", "n", value, false));
+    ASSERT_TRUE(table.setDword(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "n", 0xFFFFFFFFu));
+    ASSERT_TRUE(table.getDword(db, nullptr, plat::HKEY_LOCAL_MACHINE, "K", "n", value, false));
     EXPECT_EQ(value, 0xFFFFFFFFu);
     std::int64_t rows = 0;
     ASSERT_TRUE(table.count(db, nullptr, rows));
     EXPECT_EQ(rows, 3);
 
     // applyAll writes every row into the registry.
-    auto fresh = std::make_shared<MemoryRegistry>();
-    RegistryAccess::setCurrent(fresh);
     ASSERT_TRUE(table.applyAll(db, nullptr));
-    ASSERT_TRUE(fresh->regReadString(kHkeyLocalMachine, hostile, hostile, text));
+    text.clear();
+    ASSERT_TRUE(core::regReadString(plat::HKEY_LOCAL_MACHINE, hostile, hostile, text));
     EXPECT_EQ(text, hostile);
 }

@@ -4,8 +4,10 @@
 
 #include "tests/jobdb/data/TempDir.h"
 
+#include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +26,19 @@ protected:
             return 0;
         });
         plat::setMainWindow(main_);
+        // The device root, its folders, and a registry seeded as the device ships it.
         ::setenv("VORNE_ROOT", dir_.path().c_str(), 1);
-        std::filesystem::create_directories(dir_.path() / "CF");
-        std::filesystem::create_directories(dir_.path() / "kzo");
+        auto device = std::make_shared<plat::DeviceFileSystem>(dir_.path());
+        ASSERT_TRUE(device->prepare().ok());
+        plat::DeviceFileSystem::setCurrent(device);
+        registry_ = std::make_shared<plat::Registry>();
+        ASSERT_EQ(registry_->open(dir_.path() / "registry.db"), plat::ERROR_SUCCESS);
+        plat::Registry::setCurrent(registry_);
     }
     void TearDown() override {
         plat::setMainWindow(0);
+        plat::Registry::setCurrent(nullptr);
+        plat::DeviceFileSystem::setCurrent(nullptr);
         ::unsetenv("VORNE_ROOT");
     }
 
@@ -51,4 +60,5 @@ protected:
     TempDir dir_;
     plat::FakeUiLoop loop_;
     plat::Hwnd main_ = 0;
+    std::shared_ptr<plat::Registry> registry_;
 };
