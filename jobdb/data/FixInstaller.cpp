@@ -115,6 +115,19 @@ int FixInstaller::run(std::string_view packagePath) {
     return result;
 }
 
+int FixInstaller::runSync(std::string_view packagePath) {
+    restart_ = false;
+    message_.clear();
+    closeAll();
+    if (packagePath.empty()) return 0;
+    path_ = packagePath;
+    syncRun_ = true;
+    const int result = install();
+    syncRun_ = false;
+    closeAll();
+    return result;
+}
+
 bool FixInstaller::fail(const std::string& message) {
     if (message_.empty()) message_ = message;
     plat::logAlways("FixInstaller::install", "%s", message.c_str());

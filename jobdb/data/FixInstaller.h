@@ -33,6 +33,8 @@ public:
 
     // Shows the progress dialog and installs; 1 on success.
     int run(std::string_view packagePath);
+    // Installs on the calling thread without a dialog (nothing can cancel); 1 on success.
+    int runSync(std::string_view packagePath);
     int needsRestart() const { return restart_ ? 1 : 0; }
     // What went wrong, for the operator; empty after a success.
     const std::string& message() const { return message_; }
@@ -41,7 +43,9 @@ public:
     int install();
     int runTask(std::uintptr_t) override { return install(); }
     ProgressDialogBase* progressDialog() override;
-    bool shouldStop(std::uint32_t timeoutMs) override { return ProgressTask::shouldStop(timeoutMs); }
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        return syncRun_ ? false : ProgressTask::shouldStop(timeoutMs);
+    }
 
 private:
     struct RegistryRow;
@@ -63,6 +67,7 @@ private:
     void closeAll();
 
     std::string path_;
+    bool syncRun_ = false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> package_;
     sqlite3* db_ = nullptr;
     std::uint64_t databaseEnd_ = 0;
