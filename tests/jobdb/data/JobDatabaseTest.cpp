@@ -1,6 +1,7 @@
 #include "jobdb/data/JobDatabase.h"
 
 #include "core/model/CurrentLocation.h"
+#include "core/model/EventIds.h"
 #include "core/model/WireListTarget.h"
 #include "core/model/WireMaskTarget.h"
 #include "jobdb/data/DBUtility.h"
@@ -104,6 +105,24 @@ TEST_F(Job, CreateOpenCloseAndTheFileAsTheCommandLineToolSeesIt) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getWireCount(), 2);
     EXPECT_EQ(dynamic_cast<WireMaskTarget*>(room->findTargetByName("Phone"))->getAvailableWires(), 0x0F);
+
+    // Opening the open job again closes it first and loads it afresh; observers hear both.
+    struct Counter : Observer {
+        int calls = 0;
+        void update(std::int32_t) override { ++calls; }
+    } counter;
+    job().attach(&counter, EventId::JobDatabase, 0);
+    bool reset = false;
+    JobDatabase::setLiveSequenceReset([&] { reset = true; });
+    ASSERT_EQ(job().open("\\CF\\A.vrn", 0, 0), 1);
+    EXPECT_EQ(counter.calls, 3) << "closed first, the close step of the open (nothing open), opened";
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(JobTree::instance().root()->getLocationCount(), 2);
+    job().close();
+    job().close();
+    EXPECT_EQ(counter.calls, 5) << "close with no job open still notifies";
+    job().detach(&counter);
+    JobDatabase::setLiveSequenceReset(nullptr);
 }
 
 TEST_F(Job, NoteRenameMoveAndDeleteKeepTheRestOfTheFile) {
