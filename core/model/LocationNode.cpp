@@ -88,10 +88,22 @@ std::unique_ptr<JobTreeNode> LocationNode::removeTarget(JobTreeNode* target, boo
 }
 
 void LocationNode::removeAll() {
-    while (!targets_.empty())
-        removeTargetAt(0, true);
-    while (!locations_.empty())
-        removeLocationAt(0, true);
+    targets_.clear();
+    // Descendants are taken out level by level into one flat list and destroyed empty, so a deep
+    // tree (a long parent chain in a damaged file) cannot exhaust the stack.
+    std::vector<std::unique_ptr<LocationNode>> doomed;
+    const auto takeChildren = [&doomed](LocationNode& node) {
+        for (auto& child : node.locations_) {
+            child->parent_ = nullptr;
+            doomed.push_back(std::move(child));
+        }
+        node.locations_.clear();
+    };
+    takeChildren(*this);
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        doomed[i]->targets_.clear();
+        takeChildren(*doomed[i]);
+    }
 }
 
 std::unique_ptr<LocationNode> LocationNode::detach() {
@@ -107,9 +119,15 @@ std::unique_ptr<JobTreeNode> LocationNode::detach(JobTreeNode* target) {
 }
 
 JobTreeNode* LocationNode::findTarget(std::int64_t rowId) const {
-    for (const auto& t : targets_)
-        if (t->getRowId() == rowId) return t.get();
-    for (const auto& l : locations_)
-        if (JobTreeNode* found = l->findTarget(rowId)) return found;
+    // Depth first without recursion: a location's own targets, then its child locations in order.
+    std::vector<const LocationNode*> pending{this};
+    while (!pending.empty()) {
+        const LocationNode* at = pending.back();
+        pending.pop_back();
+        for (const auto& t : at->targets_)
+            if (t->getRowId() == rowId) return t.get();
+        for (auto it = at->locations_.rbegin(); it != at->locations_.rend(); ++it)
+            pending.push_back(it->get());
+    }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "jobdb/data/LoadJobTreeOp.h"
 #include "platform/base/DebugOutput.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -112,8 +113,30 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
     }
     // Children stand in row order, that is by name. A node its list refuses (a second child of the
     // same name) is held back; it stays alive until its own children have moved to the top.
-    std::vector<std::pair<std::size_t, std::unique_ptr<LocationNode>>> refused;
+    // Deepest rows first: a location is filled before it is attached itself, so each insert's check
+    // against cycles looks at a detached node and a deep tree loads in linear time. Siblings share a
+    // depth, so they still go in in row order.
+    constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> depth(n, kUnknown);
+    std::vector<std::size_t> chain;
     for (std::size_t i = 0; i < n; ++i) {
+        chain.clear();
+        std::size_t at = i;
+        while (at != kTop && depth[at] == kUnknown) {
+            chain.push_back(at);
+            at = parent[at];
+        }
+        std::size_t d = at == kTop ? 0 : depth[at] + 1;
+        for (std::size_t k = chain.size(); k-- > 0;)
+            depth[chain[k]] = d++;
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    std::vector<std::pair<std::size_t, std::unique_ptr<LocationNode>>> refused;
+    for (std::size_t i : order) {
         LocationNode* into = parent[i] == kTop ? root_.get() : node[parent[i]];
         if (!into->addLocation(owned[i])) refused.emplace_back(i, std::move(owned[i]));
     }

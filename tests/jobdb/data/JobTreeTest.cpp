@@ -1,4 +1,5 @@
 #include "jobdb/data/JobTree.h"
+#include "jobdb/data/LocationRow.h"
 
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
@@ -154,4 +155,20 @@ TEST(JobTree, ClearResetsCurrentSelectionBeforeNodesGo) {
     EXPECT_EQ(tree.root()->getLocationCount(), 0);
     CurrentTarget::setAvailableWiresSink(nullptr);
     CurrentLocation::instance().set(nullptr, 0);
+}
+
+TEST(JobTree, AVeryDeepChainLoadsSearchesAndClears) {
+    // A damaged file can nest locations as deep as it has rows.
+    constexpr int kDepth = 200000;
+    LocationRowArray rows;
+    rows.reserve(kDepth);
+    for (int i = 1; i <= kDepth; ++i)
+        rows.push_back({i, i - 1, "L"});
+    JobTree tree;
+    tree.build(rows, {{kDepth + 1, kDepth, "Deepest target", 0, 1}}, {});
+    JobTreeNode* target = tree.findTarget(kDepth + 1);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(JobTree::locationContainsTarget(tree.root()->getLocation(0), target), 1);
+    tree.clear();
+    EXPECT_EQ(tree.root()->getLocationCount(), 0);
 }
