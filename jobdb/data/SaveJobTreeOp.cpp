@@ -7,6 +7,8 @@
 #include "jobdb/data/TargetTable.h"
 #include "jobdb/data/WireTable.h"
 
+#include <vector>
+
 namespace jobdb {
 
 int SaveJobTreeOp::doWork() {
@@ -18,14 +20,28 @@ int SaveJobTreeOp::doWork() {
 }
 
 bool SaveJobTreeOp::saveLocations(const LocationNode* location, std::int64_t parentId) {
-    for (int i = 0; i < location->getLocationCount(); ++i) {
-        const LocationNode* child = location->getLocation(i);
-        if (!child) continue;
-        std::int64_t rowId = 0;
-        if (!LocationTable::insert(db_, this, parentId, child->nameRef(), rowId)) return false;
-        if (!saveLocations(child, rowId)) return false;
+    // Depth first with an explicit stack, so a deep tree cannot exhaust the thread's stack: each
+    // location's child locations (each with everything below it) are written, then its targets.
+    struct Frame {
+        const LocationNode* location;
+        std::int64_t rowId;
+        int next;
+    };
+    std::vector<Frame> stack{{location, parentId, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.location->getLocationCount()) {
+            const LocationNode* child = top.location->getLocation(top.next++);
+            if (!child) continue;
+            std::int64_t rowId = 0;
+            if (!LocationTable::insert(db_, this, top.rowId, child->nameRef(), rowId)) return false;
+            stack.push_back({child, rowId, 0});
+            continue;
+        }
+        if (!saveTargets(top.location, top.rowId)) return false;
+        stack.pop_back();
     }
-    return saveTargets(location, parentId);
+    return true;
 }
 
 bool SaveJobTreeOp::saveTargets(const LocationNode* location, std::int64_t parentId) {

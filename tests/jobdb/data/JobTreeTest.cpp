@@ -1,5 +1,10 @@
 #include "jobdb/data/JobTree.h"
+#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/LocationRow.h"
+#include "jobdb/data/LocationTable.h"
+#include "jobdb/data/SaveJobTreeOp.h"
+
+#include "tests/jobdb/data/TempDir.h"
 
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
@@ -169,6 +174,15 @@ TEST(JobTree, AVeryDeepChainLoadsSearchesAndClears) {
     JobTreeNode* target = tree.findTarget(kDepth + 1);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(JobTree::locationContainsTarget(tree.root()->getLocation(0), target), 1);
+
+    // Export writes it all.
+    TempDir dir;
+    sqlite3* db = DBUtility::open(dir.file("deep.VRN"));
+    ASSERT_EQ(SaveJobTreeOp(tree.root()).runSync(db, 1), 1);
+    LocationRowArray saved;
+    ASSERT_TRUE(LocationTable::listAll(db, nullptr, saved));
+    EXPECT_EQ(saved.size(), static_cast<std::size_t>(kDepth));
+    DBUtility::close(db);
     tree.clear();
     EXPECT_EQ(tree.root()->getLocationCount(), 0);
 }
