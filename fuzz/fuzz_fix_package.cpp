@@ -18,7 +18,11 @@ namespace {
 
 std::filesystem::path setUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vorne-fuzz-fix-XXXXXX").string();
-    const std::filesystem::path root = ::mkdtemp(pattern.data());
+    static const std::filesystem::path root = ::mkdtemp(pattern.data());
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    });
     auto device = std::make_shared<plat::DeviceFileSystem>(root);
     device->prepare();
     plat::DeviceFileSystem::setCurrent(device);
