@@ -48,8 +48,8 @@ int AnalogByteBlock::set(std::size_t index, std::uint8_t value, int notifyObserv
 }
 
 int AnalogByteBlock::query(std::uint32_t tries, plat::Event* cancel) {
-    FeatureRequest q(*this, query_);
-    return request(q, tries, cancel, kTimeoutMs);
+    BoardRequest q = makeRequest(query_);
+    return q.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogByteBlock::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

@@ -61,8 +61,8 @@ AnalogDMM::Reading AnalogDMM::getReading() const {
 }
 
 int AnalogDMM::query(std::uint32_t tries, plat::Event* cancel) {
-    FeatureRequest q(*this, kQuery);
-    return request(q, tries, cancel, kTimeoutMs);
+    BoardRequest q = makeRequest(kQuery);
+    return q.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogDMM::write(std::uint8_t functionByte, std::uint32_t tries, plat::Event* cancel) {
@@ -70,14 +70,14 @@ int AnalogDMM::write(std::uint8_t functionByte, std::uint32_t tries, plat::Event
     selection_.getPair(primary, secondary);
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
-    FeatureRequest set(*this, kSet, {functionByte, rp, rs}, [this, functionByte, primary, secondary] {
+    BoardRequest set = makeRequest(kSet, {functionByte, rp, rs}, [this, functionByte, primary, secondary] {
         const Reading r = getReading();
         std::uint8_t p, s;
         selection_.getPair(p, s);
         return r.function == (functionByte & dmm::kFunctionMask) &&
                r.range == (functionByte & dmm::kRangeMask) && p == primary && s == secondary;
     });
-    return request(set, tries, cancel, kTimeoutMs);
+    return set.run(*this, tries, cancel, kTimeoutMs);
 }
 
 void AnalogDMM::sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {

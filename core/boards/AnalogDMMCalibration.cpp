@@ -19,14 +19,14 @@ AnalogDMMCalibration& AnalogDMMCalibration::instance() {
 int AnalogDMMCalibration::write(std::uint8_t operation, std::uint8_t status, std::uint8_t stage,
                                 std::uint8_t count, std::uint32_t tries, plat::Event* cancel) {
     const State asked{operation, status, stage, count};
-    FeatureRequest set(*this, kSet, {operation, status, stage, count},
-                       [this, asked] { return getState() == asked; });
-    return request(set, tries, cancel, kTimeoutMs);
+    BoardRequest set =
+        makeRequest(kSet, {operation, status, stage, count}, [this, asked] { return getState() == asked; });
+    return set.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogDMMCalibration::query(std::uint32_t tries, plat::Event* cancel) {
-    FeatureRequest q(*this, kQuery);
-    return request(q, tries, cancel, kTimeoutMs);
+    BoardRequest q = makeRequest(kQuery);
+    return q.run(*this, tries, cancel, kTimeoutMs);
 }
 
 AnalogDMMCalibration::State AnalogDMMCalibration::getState() const {

@@ -23,12 +23,12 @@ int AnalogFDRBlock::write(std::uint8_t index, std::size_t length, const std::uin
     std::vector<std::uint8_t> payload(1 + kBlockSize, 0);
     payload[0] = index;
     std::copy_n(data, std::min(length, kBlockSize), payload.begin() + 1);
-    FeatureRequest w(*this, kWrite, std::move(payload), [this, index] {
+    BoardRequest w = makeRequest(kWrite, std::move(payload), [this, index] {
         std::uint8_t i, s;
         get(i, s);
         return i == index;
     });
-    return request(w, tries, cancel, kTimeoutMs);
+    return w.run(*this, tries, cancel, kTimeoutMs);
 }
 
 void AnalogFDRBlock::get(std::uint8_t& index, std::uint8_t& status) const {

@@ -18,11 +18,11 @@ AnalogFDRBlockRead& AnalogFDRBlockRead::instance() {
 }
 
 int AnalogFDRBlockRead::read(std::uint8_t index, std::uint32_t tries, plat::Event* cancel) {
-    FeatureRequest r(*this, kRead, {index}, [this, index] {
+    BoardRequest r = makeRequest(kRead, {index}, [this, index] {
         std::lock_guard lock(mutex_);
         return index_ == index;
     });
-    return request(r, tries, cancel, kTimeoutMs);
+    return r.run(*this, tries, cancel, kTimeoutMs);
 }
 
 std::size_t AnalogFDRBlockRead::get(std::uint8_t& index, std::array<std::uint8_t, kBlockSize>& data) const {

@@ -37,17 +37,17 @@ int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uin
         newest_ = asked;
     }
     fdr_.sweepRequested();
-    FeatureRequest set(*this, kSet,
-                       {operation, rp, rs, step, dwell, static_cast<std::uint8_t>(start >> 8),
-                        static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(stop >> 8),
-                        static_cast<std::uint8_t>(stop)},
-                       [this, asked] { return get().answers(asked); });
-    return request(set, tries, cancel, kTimeoutMs);
+    BoardRequest set = makeRequest(kSet,
+                                   {operation, rp, rs, step, dwell, static_cast<std::uint8_t>(start >> 8),
+                                    static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(stop >> 8),
+                                    static_cast<std::uint8_t>(stop)},
+                                   [this, asked] { return get().answers(asked); });
+    return set.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogFDRSweep::query(std::uint32_t tries, plat::Event* cancel) {
-    FeatureRequest q(*this, kQuery);
-    return request(q, tries, cancel, kTimeoutMs);
+    BoardRequest q = makeRequest(kQuery);
+    return q.run(*this, tries, cancel, kTimeoutMs);
 }
 
 FdrSweepSetup AnalogFDRSweep::get() const {

@@ -24,12 +24,12 @@ bool AnalogModeSelect::modeMatches(std::uint8_t requestedMode, std::uint8_t requ
 
 int AnalogModeSelect::setMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries,
                               plat::Event* cancel) {
-    FeatureRequest set(*this, kSet, {mode, level}, [this, mode, level] {
+    BoardRequest set = makeRequest(kSet, {mode, level}, [this, mode, level] {
         std::uint8_t m, l;
         getMode(m, l);
         return modeMatches(mode, level, m, l);
     });
-    return request(set, tries, cancel, kTimeoutMs);
+    return set.run(*this, tries, cancel, kTimeoutMs);
 }
 
 void AnalogModeSelect::getMode(std::uint8_t& mode, std::uint8_t& level) const {

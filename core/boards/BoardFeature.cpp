@@ -7,25 +7,13 @@ BoardFeature::~BoardFeature() {
 }
 
 void BoardFeature::listen(std::initializer_list<std::uint8_t> codes) {
-    for (std::uint8_t code : codes)
-        link_.replies(board_).set(code, this);
-    listening_ = true;
+    registration_.emplace(link_, board_, *this, codes);
 }
 
 void BoardFeature::stopListening() {
-    if (!listening_) return;
-    link_.removeParser(board_, this);
-    listening_ = false;
+    registration_.reset();
 }
 
 bool BoardFeature::sendCommand(std::uint8_t command, const std::vector<std::uint8_t>& data) const {
     return link_.sendToBoard(board_, command, data.size(), data.empty() ? nullptr : data.data());
-}
-
-int BoardFeature::request(BoardCommand& command, std::uint32_t count, plat::Event* cancel,
-                          std::uint32_t timeoutMs) {
-    attachWaiter(&command, 0, 0);
-    const int result = command.execute(count, cancel, timeoutMs);
-    detachWaiter(&command);
-    return result;
 }

@@ -1,33 +1,44 @@
 #pragma once
-// Which program a board runs (commands 2/3): a request to run the application (0xAA) or to enter the boot
-// loader (0xBB), and the keep-alive query. Replies carry no data and always store 0, so the stored byte
-// tells nothing of the board's state; the identity text's character 28 does.
+// A board's boot control (set 2: 0xAA runs the application, 0xBB enters the boot loader; query 3).
+// Any reply answers; the byte is set to 0 by every reply, as the firmware updater expects.
 
-#include "core/boards/BoardFeature.h"
+#include "core/boards/ReplyRegistration.h"
+#include "core/comm/BoardResult.h"
+#include "core/comm/ReplyParser.h"
+#include "core/model/ObservableValues.h"
 
-#include <atomic>
+#include "platform/base/Event.h"
+
 #include <cstdint>
+#include <optional>
 
-class BootControl : public BoardFeature {
+class FramedComm;
+
+class BootControl final : public ObservableByte, public ReplyParser {
 public:
-    static constexpr std::uint8_t kSet = 2;
-    static constexpr std::uint8_t kQuery = 3;
+    static constexpr std::uint8_t kSetCommand = 2;
+    static constexpr std::uint8_t kQueryCommand = 3;
     static constexpr std::uint32_t kSetTimeoutMs = 600;
     static constexpr std::uint32_t kQueryTimeoutMs = 400;
-    static constexpr std::uint8_t kRunApplication = 0xAA;
-    static constexpr std::uint8_t kEnterBootLoader = 0xBB;
 
     BootControl(FramedComm& link, int board);
-    ~BootControl() override;
-    static BootControl& analog();
+    // The PBX board's.
     static BootControl& pbx();
 
-    int set(std::uint32_t toBootLoader, std::uint32_t tries, plat::Event* cancel);
     int query(std::uint32_t tries, plat::Event* cancel);
-    std::uint8_t get() const { return value_.load(); }
+    using ObservableByte::set;
+    int set(std::uint32_t toBootLoader, std::uint32_t tries, plat::Event* cancel);
+
+    void attachWaiter(BoardCommand* command, std::uint32_t id, int uiThread) {
+        result_.attachWaiter(command, id, uiThread);
+    }
+    void detachWaiter(BoardCommand* command) { result_.detachWaiter(command); }
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    std::atomic<std::uint8_t> value_{0};
+    FramedComm& link_;
+    const int board_;
+    BoardResult result_;
+    std::optional<ReplyRegistration> registration_;
 };

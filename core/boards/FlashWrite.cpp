@@ -1,18 +1,10 @@
 #include "core/boards/FlashWrite.h"
 
+#include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
-FlashWrite::FlashWrite(FramedComm& link, int board) : BoardFeature(link, board) {
-    listen({kWrite});
-}
-
-FlashWrite::~FlashWrite() {
-    stopListening();
-}
-
-FlashWrite& FlashWrite::analog() {
-    static FlashWrite write(AnalogPbxComm::instance(), AnalogPbxComm::kAnalogBoard);
-    return write;
+FlashWrite::FlashWrite(FramedComm& link, int board) : link_(link), board_(board) {
+    registration_.emplace(link_, board_, *this, std::initializer_list<std::uint8_t>{kWriteCommand});
 }
 
 FlashWrite& FlashWrite::pbx() {
@@ -22,28 +14,14 @@ FlashWrite& FlashWrite::pbx() {
 
 int FlashWrite::write(const std::uint8_t* data, std::size_t length, std::uint32_t tries,
                       plat::Event* cancel) {
-    if (data == nullptr || length < 4) return 0;
-    const std::uint32_t address = std::uint32_t(data[0]) << 16 | data[1] << 8 | data[2];
-    FeatureRequest r(*this, kWrite, std::vector<std::uint8_t>(data, data + length), [this, address] {
-        std::uint32_t a;
-        std::uint8_t s;
-        get(a, s);
-        return a == address;
-    });
-    return request(r, tries, cancel, kTimeoutMs);
-}
-
-void FlashWrite::get(std::uint32_t& address, std::uint8_t& status) const {
-    const std::uint32_t v = reported_.load();
-    address = v >> 8;
-    status = static_cast<std::uint8_t>(v);
+    if (!data || length < 4) return 0;
+    const std::uint32_t address = address24(data);
+    BoardRequest request(link_, board_, kWriteCommand, {data, data + length},
+                         [this, address] { return this->address() == address; });
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int FlashWrite::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
-    if (code != kWrite || length < 4 || data == nullptr) return 0;
-    const std::uint32_t next =
-        std::uint32_t(data[0]) << 24 | std::uint32_t(data[1]) << 16 | data[2] << 8 | data[3];
-    if (reported_.exchange(next) != next) notify(0);
-    signalWaiters(0);
-    return 1;
+    if (code != kWriteCommand) return 0;
+    return store(length, data);
 }

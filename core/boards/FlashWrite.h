@@ -1,28 +1,33 @@
 #pragma once
-// Writing a record into a board's flash (command 8: the 24-bit address in the first three bytes, then
-// the record's bytes); answered when the board reports that address.
+// A board's flash write (command 8: the data as given, its first three bytes the big-endian address).
+// Replies carry the 24-bit address and a status byte; a write is answered when the reported address
+// is its own.
 
-#include "core/boards/BoardFeature.h"
+#include "core/boards/FlashReport.h"
+#include "core/boards/ReplyRegistration.h"
 
-#include <atomic>
+#include "platform/base/Event.h"
+
 #include <cstdint>
+#include <optional>
 
-class FlashWrite : public BoardFeature {
+class FramedComm;
+
+class FlashWrite final : public FlashReport {
 public:
-    static constexpr std::uint8_t kWrite = 8;
+    static constexpr std::uint8_t kWriteCommand = 8;
     static constexpr std::uint32_t kTimeoutMs = 1000;
 
     FlashWrite(FramedComm& link, int board);
-    ~FlashWrite() override;
-    static FlashWrite& analog();
     static FlashWrite& pbx();
 
-    // Refuses (0, nothing sent) a missing record or one shorter than 4 bytes.
+    // Refuses (0, nothing sent) without data or with fewer than 4 bytes.
     int write(const std::uint8_t* data, std::size_t length, std::uint32_t tries, plat::Event* cancel);
-    void get(std::uint32_t& address, std::uint8_t& status) const;
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    std::atomic<std::uint32_t> reported_{0}; // address in bits 31-8, status in bits 7-0
+    FramedComm& link_;
+    const int board_;
+    std::optional<ReplyRegistration> registration_;
 };

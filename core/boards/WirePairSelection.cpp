@@ -24,12 +24,12 @@ int WirePairSelection::write(std::uint8_t primary, std::uint8_t secondary, std::
                              plat::Event* cancel) {
     std::uint8_t rp = primary, rs = secondary;
     if (!toRelay(rp, rs)) return 0;
-    FeatureRequest set(*this, kSet, {rp, rs}, [this, primary, secondary] {
+    BoardRequest set = makeRequest(kSet, {rp, rs}, [this, primary, secondary] {
         std::uint8_t p, s;
         getPair(p, s);
         return p == primary && s == secondary;
     });
-    return request(set, tries, cancel, kTimeoutMs);
+    return set.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int WirePairSelection::syncPair(std::uint8_t primary, std::uint8_t secondary, StopCheck& worker,

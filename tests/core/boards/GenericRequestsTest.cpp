@@ -65,17 +65,16 @@ TEST_F(LinkFixture, FlashWriteMatchesOnTheAddress) {
     EXPECT_EQ(write.write(record.data(), 3, 3, nullptr), 0); // too short: nothing sent
     EXPECT_TRUE(link.sent().empty());
     board = std::thread([this] {
-        while (link.sent().size() < 1) std::this_thread::yield();
+        while (link.sent().size() < 1)
+            std::this_thread::yield();
         reply("HCP", 8, {0x01, 0x00, 0x3F, 0}); // another record's answer costs a try
-        while (link.sent().size() < 2) std::this_thread::yield();
+        while (link.sent().size() < 2)
+            std::this_thread::yield();
         reply("HCP", 8, {0x01, 0x00, 0x40, 0});
     });
     EXPECT_EQ(write.write(record.data(), record.size(), 3, nullptr), 1);
     EXPECT_EQ(link.sent()[0], frame("PBH", 8, record));
-    std::uint32_t address;
-    std::uint8_t status;
-    write.get(address, status);
-    EXPECT_EQ(address, 0x010040u);
+    EXPECT_EQ(write.address(), 0x010040u);
 }
 
 TEST_F(LinkFixture, FdrBlocksWriteAndRead) {
