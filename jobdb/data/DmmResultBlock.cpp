@@ -2,6 +2,7 @@
 
 #include "jobdb/data/DualLock.h"
 #include "jobdb/data/SequenceGlobals.h"
+#include "jobdb/data/SequenceResults.h"
 
 namespace jobdb {
 
@@ -64,7 +65,7 @@ void DmmResultBlock::copyDataLocked(ResultBlock& other) const {
 
 int DmmResultBlock::clearLocked(int notify, PendingNotifications& pending) {
     const int changed = ResultBlock::clearLocked(notify, pending);
-    if (changed) pending.add(&DmmDataChanged);
+    if (changed) pending.add(owner() ? owner()->dmmDisplay() : &DmmDataChanged);
     return changed;
 }
 

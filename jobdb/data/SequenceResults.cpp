@@ -7,7 +7,8 @@
 namespace jobdb {
 
 SequenceResults::SequenceResults()
-    : onHook_(0, this), offHook_(1, this), disconnected_(this), openCircuit_(this), endOfLine_(this) {}
+    : dmmDisplay_(&DmmDataChanged), onHook_(0, this), offHook_(1, this), disconnected_(this),
+      openCircuit_(this), endOfLine_(this) {}
 
 SequenceResults::~SequenceResults() = default;
 
@@ -163,7 +164,7 @@ void SequenceResults::replaceDataFrom(const SequenceResults& source) {
         }
     }
     pending.fire();
-    DmmDataChanged.notify(0);
+    if (Observable* display = dmmDisplay()) display->notify(0);
 }
 
 } // namespace jobdb

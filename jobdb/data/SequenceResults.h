@@ -91,11 +91,17 @@ public:
     // over here only when the whole load succeeded.
     void replaceDataFrom(const SequenceResults& source);
 
+    // Where the DMM display notification goes: DmmDataChanged for the two global sequences; a staging
+    // sequence of a load has none, so its many row writes tell nobody.
+    Observable* dmmDisplay() const { return dmmDisplay_.load(); }
+    void setDmmDisplay(Observable* display) { dmmDisplay_ = display; }
+
     std::mutex& mutex() const { return mutex_; }
     int refreshFlagsLocked(int notify, PendingNotifications& pending);
 
 private:
     mutable std::mutex mutex_;
+    std::atomic<Observable*> dmmDisplay_;
     std::string note_;
     std::atomic<bool> noteLoaded_{false};
     std::atomic<std::int32_t> vdcPairSet_{0}, vacPairSet_{0}, resPairSet_{0}, capPairSet_{0};
