@@ -1,0 +1,24 @@
+#pragma once
+// Host files replaced in one step: the new contents go to a temporary file in the same folder, are
+// flushed to the disk, and are renamed over the target; the folder is flushed too. A crash leaves
+// either the old file or the new one, never a torn mix.
+
+#include "platform/base/FsStatus.h"
+
+#include <cstddef>
+#include <filesystem>
+
+namespace plat {
+
+class AtomicFile {
+public:
+    // Writes size bytes to hostPath, replacing any file there.
+    static FsStatus write(const std::filesystem::path& hostPath, const void* data, std::size_t size);
+    // Copies the regular file `from` to `to` the same way; `to` is replaced when it exists.
+    static FsStatus copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+private:
+    template <class Fill> static FsStatus replace(const std::filesystem::path& hostPath, Fill&& fill);
+};
+
+} // namespace plat

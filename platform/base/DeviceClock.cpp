@@ -1,0 +1,114 @@
+#include "platform/base/DeviceClock.h"
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/DebugOutput.h"
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace plat {
+
+DeviceClock::DeviceClock() {
+    zone_.StandardName = "Coordinated Universal Time";
+    zone_.DaylightName = "Coordinated Universal Time";
+}
+
+DeviceClock& DeviceClock::instance() {
+    static DeviceClock clock;
+    return clock;
+}
+
+std::filesystem::path DeviceClock::defaultStatePath(const std::filesystem::path& deviceRoot) {
+    return deviceRoot / "windows" / "clock.offset";
+}
+
+bool DeviceClock::setStateFile(const std::filesystem::path& hostPath) {
+    std::lock_guard lock(mutex_);
+    stateFile_ = hostPath;
+    offsetMs_ = 0;
+    std::ifstream in(hostPath);
+    if (!in) return !std::filesystem::exists(hostPath);
+    long long offset = 0;
+    std::string rest;
+    if (!(in >> offset) || (in >> rest)) {
+        logAlways("DeviceClock::setStateFile", "unreadable clock offset in %s; using the host time\r\n",
+                  hostPath.c_str());
+        return false;
+    }
+    offsetMs_ = offset;
+    return true;
+}
+
+std::int64_t DeviceClock::hostNow() const {
+    if (hostClock_) return hostClock_();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t DeviceClock::deviceUtcMs() const {
+    return hostNow() + offsetMs_;
+}
+
+SystemTime DeviceClock::getSystemTime() const {
+    std::lock_guard lock(mutex_);
+    return SystemTime::fromMilliseconds(deviceUtcMs());
+}
+
+SystemTime DeviceClock::getLocalTime() const {
+    std::lock_guard lock(mutex_);
+    const std::int64_t utc = deviceUtcMs();
+    return SystemTime::fromMilliseconds(utc - std::int64_t{zone_.totalBiasAt(utc)} * 60'000);
+}
+
+bool DeviceClock::storeOffset(std::int64_t offset) {
+    offsetMs_ = offset;
+    if (stateFile_.empty()) return true;
+    const std::string text = std::to_string(offset) + "\n";
+    const FsStatus status = AtomicFile::write(stateFile_, text.data(), text.size());
+    if (!status) logAlways("DeviceClock::storeOffset", "%s\r\n", status.message().c_str());
+    return true; // the clock is set for this run even when it could not be kept
+}
+
+bool DeviceClock::setSystemTime(const SystemTime& utc) {
+    std::int64_t ms = 0;
+    if (!utc.toMilliseconds(ms)) return false;
+    std::lock_guard lock(mutex_);
+    return storeOffset(ms - hostNow());
+}
+
+bool DeviceClock::setLocalTime(const SystemTime& local) {
+    std::int64_t ms = 0;
+    if (!local.toMilliseconds(ms)) return false;
+    std::lock_guard lock(mutex_);
+    return storeOffset(zone_.localToUtc(ms) - hostNow());
+}
+
+void DeviceClock::setTimeZone(const TimeZoneInformation& zone) {
+    std::lock_guard lock(mutex_);
+    zone_ = zone;
+}
+
+TimeZoneInformation DeviceClock::getTimeZone() const {
+    std::lock_guard lock(mutex_);
+    return zone_;
+}
+
+DeviceClock::TimeZoneId DeviceClock::getTimeZoneId() const {
+    std::lock_guard lock(mutex_);
+    if (!zone_.hasDaylightSaving()) return TIME_ZONE_ID_UNKNOWN;
+    return zone_.isDaylightAt(deviceUtcMs()) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+}
+
+std::int64_t DeviceClock::offsetMs() const {
+    std::lock_guard lock(mutex_);
+    return offsetMs_;
+}
+
+void DeviceClock::setHostClock(std::function<std::int64_t()> nowMs) {
+    std::lock_guard lock(mutex_);
+    hostClock_ = std::move(nowMs);
+}
+
+} // namespace plat

@@ -1,0 +1,57 @@
+#pragma once
+// The device's own clock: UTC kept as an offset from the host's clock, and a time-zone rule held by
+// this process. Setting the time moves only the offset (persisted when a state file is given); the
+// host's clock and zone are never touched.
+
+#include "platform/base/SystemTime.h"
+#include "platform/base/TimeZoneInformation.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+namespace plat {
+
+class DeviceClock {
+public:
+    // What getTimeZoneId answers, as the device's time-zone query does.
+    enum TimeZoneId : int { TIME_ZONE_ID_UNKNOWN = 0, TIME_ZONE_ID_STANDARD = 1, TIME_ZONE_ID_DAYLIGHT = 2 };
+
+    DeviceClock();
+    static DeviceClock& instance();
+
+    // Where the program keeps the offset: <device root>/windows/clock.offset.
+    static std::filesystem::path defaultStatePath(const std::filesystem::path& deviceRoot);
+    // Host file that keeps the offset across restarts; an existing file is read now. False (and
+    // offset 0) when it cannot be read as one.
+    bool setStateFile(const std::filesystem::path& hostPath);
+
+    SystemTime getSystemTime() const; // UTC
+    SystemTime getLocalTime() const;
+    // False for invalid fields; otherwise the offset moves so the device shows that time.
+    bool setSystemTime(const SystemTime& utc);
+    bool setLocalTime(const SystemTime& local);
+
+    void setTimeZone(const TimeZoneInformation& zone);
+    TimeZoneInformation getTimeZone() const;
+    // The zone's state now: unknown without daylight saving, else standard or daylight.
+    TimeZoneId getTimeZoneId() const;
+
+    std::int64_t offsetMs() const;
+    // Replaces the host clock (milliseconds since 1970, UTC); tests pin time with it. Null restores it.
+    void setHostClock(std::function<std::int64_t()> nowMs);
+
+private:
+    std::int64_t hostNow() const;
+    std::int64_t deviceUtcMs() const;
+    bool storeOffset(std::int64_t offset);
+
+    mutable std::mutex mutex_;
+    std::int64_t offsetMs_ = 0;
+    TimeZoneInformation zone_;
+    std::filesystem::path stateFile_;
+    std::function<std::int64_t()> hostClock_;
+};
+
+} // namespace plat
