@@ -28,7 +28,8 @@ bool DeviceClock::setStateFile(const std::filesystem::path& hostPath) {
     stateFile_ = hostPath;
     offsetMs_ = 0;
     std::ifstream in(hostPath);
-    if (!in) return !std::filesystem::exists(hostPath);
+    std::error_code ec;
+    if (!in) return !std::filesystem::exists(hostPath, ec);
     long long offset = 0;
     std::string rest;
     if (!(in >> offset) || (in >> rest)) {

@@ -159,20 +159,24 @@ std::int32_t Registry::open(const std::filesystem::path& hostPath) {
 }
 
 std::int32_t Registry::prepareStore() {
-    // A full sync at each commit: a value written is a value kept, even across a power cut.
-    if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;")) return ERROR_BADDB;
+    // Write-ahead logging: readers never wait for a writer; a full sync at each commit keeps every
+    // value written, even across a power cut.
+    if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) return ERROR_BADDB;
+    if (isSeeded()) return ERROR_SUCCESS;
     Transaction transaction(*this);
     if (!transaction.began() || !exec(kSchema)) return ERROR_BADDB;
-    bool seeded = false;
-    {
-        Statement query(db_, "SELECT value FROM reg_meta WHERE name = 'seeded'");
-        seeded = query.step() == SQLITE_ROW;
-    }
     // Seeding shares the schema's transaction: a store cut off half-seeded is seeded again.
-    if (!seeded) {
+    if (!isSeeded()) {
         if (const std::int32_t rc = seed(); rc != ERROR_SUCCESS) return rc;
     }
     return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+bool Registry::isSeeded() const {
+    Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'reg_meta'");
+    if (table.step() != SQLITE_ROW) return false;
+    Statement query(db_, "SELECT value FROM reg_meta WHERE name = 'seeded'");
+    return query.step() == SQLITE_ROW;
 }
 
 std::int32_t Registry::seed() {
@@ -334,7 +338,7 @@ std::int32_t Registry::enumSubkeys(RegRoot root, std::string_view subkey,
     names.clear();
     std::int64_t key = 0;
     if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY id");
+    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold");
     select.bind(1, key);
     int rc = 0;
     while ((rc = select.step()) == SQLITE_ROW)

@@ -77,7 +77,8 @@ public:
     std::int32_t deleteValue(RegRoot root, std::string_view subkey, std::string_view name);
     // Removes the key with everything below it; a root cannot be removed.
     std::int32_t deleteKey(RegRoot root, std::string_view subkey);
-    // Names of the direct subkeys and of the values, in the order they were created.
+    // Names of the direct subkeys in alphabetical order (case-insensitive), and of the values in the
+    // order they were created.
     std::int32_t enumSubkeys(RegRoot root, std::string_view subkey, std::vector<std::string>& names) const;
     std::int32_t enumValues(RegRoot root, std::string_view subkey, std::vector<std::string>& names) const;
 
@@ -87,6 +88,7 @@ private:
     std::int32_t writeValue(std::int64_t key, std::string_view name, std::uint32_t type, const void* data,
                             std::size_t size);
     std::int32_t prepareStore();
+    bool isSeeded() const;
     std::int32_t seed();
     bool exec(const char* sql) const;
 

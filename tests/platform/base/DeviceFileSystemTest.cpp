@@ -1,5 +1,9 @@
 #include "platform/base/DeviceFileSystem.h"
 
+#include "platform/base/DeviceBringUp.h"
+#include "platform/base/DeviceClock.h"
+#include "platform/base/Registry.h"
+
 #include "tests/platform/base/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -265,4 +269,22 @@ TEST(DeviceRoot, ChosenFromCommandLineThenEnvironment) {
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/home/op", 1);
     EXPECT_EQ(DeviceFileSystem::chooseRoot(""), fs::path("/home/op/.local/share/vorne"));
+}
+
+TEST(DeviceBringUp, FirstRunMakesTheRootAndASeededRegistry) {
+    testing_support::TempDir dir;
+    const fs::path root = dir.path() / "fresh";
+    ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
+    for (const char* f : {"kzo", "windows", "CF", "USB"})
+        EXPECT_TRUE(fs::is_directory(root / f)) << f;
+    ASSERT_TRUE(DeviceFileSystem::current());
+    EXPECT_TRUE(DeviceFileSystem::current()->isFolder("\\usb"));
+    ASSERT_TRUE(plat::Registry::current());
+    EXPECT_EQ(plat::Registry::current()->openKey(plat::HKEY_LOCAL_MACHINE, "Time Zones\\UTC"),
+              plat::ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(root / "windows" / "registry.db"));
+    plat::DeviceBringUp::stop();
+    EXPECT_FALSE(DeviceFileSystem::current());
+    EXPECT_FALSE(plat::Registry::current());
+    plat::DeviceClock::instance().setStateFile({});
 }

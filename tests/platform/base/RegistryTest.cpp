@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,6 +44,13 @@ TEST_F(RegistryStore, NewStoreHoldsWhatTheDeviceShips) {
           "Eastern Standard Time", "Central Standard Time", "Mountain Standard Time", "Pacific Standard Time",
           "Tokyo Standard Time", "AUS Eastern Standard Time"})
         EXPECT_NE(std::find(zones.begin(), zones.end(), name), zones.end()) << name;
+    EXPECT_TRUE(std::is_sorted(zones.begin(), zones.end(), [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (auto* s : {&x, &y})
+            for (char& c : *s)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return x < y;
+    }));
 
     for (const std::string& zone : zones) {
         const std::string key = "Time Zones\\" + zone;
@@ -168,7 +176,7 @@ TEST(RegistryFile, SurvivesAKillInTheMiddleOfWrites) {
     }
     for (std::uint32_t round = 1; round <= 4; ++round) {
         const std::uint32_t start = round * 1'000'000;
-        const pid_t child = ::fork();
+        pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Registry registry;
@@ -180,6 +188,16 @@ TEST(RegistryFile, SurvivesAKillInTheMiddleOfWrites) {
                 registry.setValue(HKEY_LOCAL_MACHINE, key, "Blob", REG_BINARY, blob.data(), blob.size());
             }
         }
+        // Whatever fails below, the writer does not outlive this round.
+        struct Reaper {
+            pid_t& pid;
+            ~Reaper() {
+                if (pid > 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+            }
+        } reaper{child};
         // Wait until this writer has got values in, then kill it at a moment that varies by round.
         {
             Registry watcher;
@@ -195,6 +213,7 @@ TEST(RegistryFile, SurvivesAKillInTheMiddleOfWrites) {
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        child = 0;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
 
         Registry reopened;
