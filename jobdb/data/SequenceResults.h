@@ -20,9 +20,10 @@
 #include <mutex>
 #include <string>
 
-namespace jobdb {
-
+// A target of the job tree (core/model).
 class JobTreeNode;
+
+namespace jobdb {
 
 class SequenceResults : public Observable {
 public:
