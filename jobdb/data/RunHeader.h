@@ -1,7 +1,7 @@
 #pragma once
 // One stored manual run as the save and retrieve dialogs list it.
 
-#include "jobdb/data/SystemTime.h"
+#include "platform/base/SystemTime.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace jobdb {
 struct RunHeader {
     std::int64_t rowId = 0;
     std::string name;
-    SystemTime date;
+    plat::SystemTime date;
 };
 
 using RunHeaderArray = std::vector<RunHeader>;

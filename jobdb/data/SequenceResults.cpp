@@ -1,8 +1,8 @@
 #include "jobdb/data/SequenceResults.h"
 
-#include "jobdb/data/DeviceTime.h"
 #include "jobdb/data/DualLock.h"
 #include "jobdb/data/SequenceGlobals.h"
+#include "platform/base/DeviceClock.h"
 
 namespace jobdb {
 
@@ -96,13 +96,13 @@ JobTreeNode* SequenceResults::getTarget() const {
     return target_;
 }
 
-SystemTime SequenceResults::getDate() const {
+plat::SystemTime SequenceResults::getDate() const {
     std::lock_guard lock(mutex_);
     return date_;
 }
 
-int SequenceResults::setIdentity(const std::string& name, std::int64_t sequenceId, const SystemTime& date,
-                                 JobTreeNode* target, int notify) {
+int SequenceResults::setIdentity(const std::string& name, std::int64_t sequenceId,
+                                 const plat::SystemTime& date, JobTreeNode* target, int notify) {
     bool changed = false;
     {
         std::lock_guard lock(mutex_);
@@ -125,7 +125,7 @@ int SequenceResults::setIdentity(const std::string& name, std::int64_t sequenceI
 }
 
 void SequenceResults::resetIdentity() {
-    const SystemTime now = DeviceTime::localTime();
+    const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
     {
         std::lock_guard lock(mutex_);
         note_.clear();

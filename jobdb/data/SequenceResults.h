@@ -13,7 +13,7 @@
 #include "jobdb/data/StageResultsDisconnected.h"
 #include "jobdb/data/StageResultsEndOfLine.h"
 #include "jobdb/data/StageResultsOpenCircuit.h"
-#include "jobdb/data/SystemTime.h"
+#include "platform/base/SystemTime.h"
 
 #include <atomic>
 #include <cstdint>
@@ -73,10 +73,10 @@ public:
     std::string getName() const;
     std::int64_t getSequenceId() const;
     JobTreeNode* getTarget() const;
-    SystemTime getDate() const;
+    plat::SystemTime getDate() const;
     // Stores a different name, id or target; always copies the date, which alone is no change.
     // 1 when the name, id or target changed (and then notifies when asked).
-    int setIdentity(const std::string& name, std::int64_t sequenceId, const SystemTime& date,
+    int setIdentity(const std::string& name, std::int64_t sequenceId, const plat::SystemTime& date,
                     JobTreeNode* target, int notify);
     // A new sequence: empty name and note, id 0, no target, the local time now; notifies.
     void resetIdentity();
@@ -112,7 +112,7 @@ private:
     std::atomic<bool> empty_{true};
     std::int64_t sequenceId_ = 0;
     JobTreeNode* target_ = nullptr;
-    SystemTime date_{};
+    plat::SystemTime date_{};
     StageResults onHook_;
     StageResults offHook_;
     StageResultsDisconnected disconnected_;

@@ -81,9 +81,9 @@ TEST(SequenceResults, StageValuesOutside0To3SelectEndOfLine) {
 
 TEST(SequenceResults, SetIdentityIgnoresADateOnlyChangeButKeepsTheDate) {
     auto s = std::make_unique<SequenceResults>();
-    SystemTime d1{};
+    plat::SystemTime d1{};
     d1.wYear = 2024;
-    SystemTime d2 = d1;
+    plat::SystemTime d2 = d1;
     d2.wYear = 2025;
     Watch w(*s);
     EXPECT_EQ(s->setIdentity("North 'A'", 7, d1, nullptr, 1), 1);
@@ -115,7 +115,7 @@ TEST(SequenceResults, CopyToMovesEveryBlockButNoFlagsOrIdentity) {
     auto live = std::make_unique<SequenceResults>();
     auto ref = std::make_unique<SequenceResults>();
     fillEveryBlock(*live);
-    live->setIdentity("live", 3, SystemTime{}, nullptr, 0);
+    live->setIdentity("live", 3, plat::SystemTime{}, nullptr, 0);
     Watch refWatch(*ref);
     live->copyTo(*ref);
     // The reference holds the data, yet still reports empty and saved: the copy does not
@@ -160,7 +160,7 @@ TEST(SequenceResults, ReplaceDataTakesALoadedSequenceAndItsSavedState) {
     auto live = std::make_unique<SequenceResults>();
     auto staging = std::make_unique<SequenceResults>();
     live->getStageOnHook()->getAudio()->set(20, 5, 5, 0); // older data not in the loaded one
-    live->setIdentity("old", 9, SystemTime{}, nullptr, 0);
+    live->setIdentity("old", 9, plat::SystemTime{}, nullptr, 0);
     fillEveryBlock(*staging);
     for (int st = 0; st < 5; ++st)
         for (ResultBlock* b : staging->stageAt(st).blocks())
