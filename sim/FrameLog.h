@@ -1,0 +1,49 @@
+#pragma once
+// A timestamped record of every frame the simulator took in or sent out, for tests and for watching
+// a session.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct FrameLogEntry {
+    enum class Direction { ToBoard, FromBoard };
+    std::uint64_t timeUs = 0; // since the log was made
+    std::string board;        // "SMC", "AUC", "PBX"
+    Direction direction = Direction::ToBoard;
+    std::uint8_t code = 0;
+    std::size_t length = 0; // data bytes
+};
+
+class FrameLog {
+public:
+    static constexpr std::size_t kCapacity = 100000; // oldest entries go first beyond this
+
+    FrameLog();
+
+    void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
+             std::size_t length);
+    std::vector<FrameLogEntry> entries() const;
+    void clear();
+    // Every entry added from now on is also printed as a line to this stream (null: none).
+    void echoTo(std::FILE* stream);
+
+    // A free-text line for the echo stream only (link events such as a closed peer).
+    void note(const std::string& text);
+
+    // "12.345678 AUC <- 01 (0)": seconds, board, arrow (<- to the board, -> from it), code, length.
+    static std::string format(const FrameLogEntry& entry);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<FrameLogEntry> entries_;
+    std::uint64_t startUs_;
+    std::FILE* echo_ = nullptr;
+};
+
+} // namespace sim

@@ -1,0 +1,90 @@
+#pragma once
+// The line under test as the simulated boards see it, loaded from a scenario file. One record a line:
+//
+//   # comment
+//   pair 4-5 vdc=-48 vac=0 res=1e7 cap=5.2e-9   wires 1-8, shield, earth; * is any of wires 1-8
+//   reflection pair=4-5 distance=100 kind=open  FDR: open or short end, or a tap, at metres
+//   junction pair=1-2 distance=3 second=-60 third=-75   NLJD response in dBm
+//   carrier freq=1200 level=-40 [pair=1-2]      RF carrier, kHz and dBm (no pair: at the antenna)
+//   tone pair=4-5 freq=440 level=-13            audio tone, Hz and dBm
+//
+// Pair records apply in order, later ones over earlier ones, so a wildcard line sets the background
+// and specific lines follow it.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+struct PairState {
+    double vdc = 0;   // volts
+    double vac = 0;   // volts rms
+    double idc = 0;   // amperes
+    double iac = 0;   // amperes rms
+    double res = 1e9; // ohms
+    double cap = 0;   // farads
+};
+
+struct Reflection {
+    int wireA = 0, wireB = 0;
+    double distance = 0;       // metres
+    std::string kind = "open"; // "open", "short", "tap"
+    double level = 0;          // dB, the reflected level relative to a full reflection
+};
+
+struct Junction {
+    int wireA = 0, wireB = 0;
+    double distance = 0;
+    double second = -120; // dBm
+    double third = -120;  // dBm
+};
+
+struct Carrier {
+    int wireA = 0, wireB = 0; // 0, 0: at the antenna
+    double freq = 0;          // kHz
+    double level = -120;      // dBm
+};
+
+struct Tone {
+    int wireA = 0, wireB = 0;
+    double freq = 0;     // Hz
+    double level = -120; // dBm
+};
+
+class LineModel {
+public:
+    static constexpr int kShield = 9;
+    static constexpr int kEarth = 10;
+
+    // Parses a scenario; on failure the model is unchanged and error reads "<source>:<line>: <why>".
+    bool parse(std::string_view text, std::string& error, const std::string& source = "scenario");
+    bool load(const std::string& path, std::string& error);
+
+    // The state between two wires (1-8, kShield, kEarth), in either order.
+    PairState pair(int wireA, int wireB) const;
+    std::vector<Reflection> reflections() const;
+    std::vector<Junction> junctions() const;
+    std::vector<Carrier> carriers() const;
+    std::vector<Tone> tones() const;
+
+private:
+    struct PairRule {
+        int wireA = 0, wireB = 0; // 0 = any of wires 1-8
+        std::vector<std::pair<std::string, double>> values;
+    };
+    struct Content {
+        std::vector<PairRule> pairs;
+        std::vector<Reflection> reflections;
+        std::vector<Junction> junctions;
+        std::vector<Carrier> carriers;
+        std::vector<Tone> tones;
+    };
+    static bool parseLine(std::string_view line, Content& into, std::string& why);
+
+    mutable std::mutex mutex_;
+    Content content_;
+};
+
+} // namespace sim

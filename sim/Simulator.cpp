@@ -1,0 +1,85 @@
+#include "sim/Simulator.h"
+
+#include "sim/DefaultScenario.h"
+
+#include <chrono>
+
+namespace sim {
+
+Simulator::Simulator(SimulatorOptions options)
+    : options_(std::move(options)), com6_("COM6", {&smc_}, log_, options_.seed),
+      com7_("COM7", {&analog_, &pbx_}, log_, options_.seed + 1) {
+    com6_.setFaults(options_.com6Faults);
+    com7_.setFaults(options_.com7Faults);
+    log_.echoTo(options_.logTo);
+    std::string ignored;
+    line_.parse(kDefaultScenarioText, ignored, kDefaultScenarioName);
+}
+
+Simulator::~Simulator() {
+    stop();
+}
+
+bool Simulator::start() {
+    stop();
+    error_.clear();
+    if (!options_.scenarioFile.empty() && !line_.load(options_.scenarioFile, error_)) return false;
+    KeyScript script;
+    if (!options_.scriptFile.empty() && !script.load(options_.scriptFile, error_)) return false;
+    if (!com6_.start(error_)) return false;
+    if (!com7_.start(error_)) {
+        com6_.stop();
+        return false;
+    }
+    running_ = true;
+    if (!script.steps().empty()) runScript(script);
+    return true;
+}
+
+void Simulator::stop() {
+    stopScript();
+    com6_.stop();
+    com7_.stop();
+    running_ = false;
+}
+
+bool Simulator::pressKey(std::uint8_t key) {
+    return running_ && com6_.send(smc_, SmcBoard::keyFrame(key));
+}
+
+bool Simulator::turnKnob(int steps) {
+    return running_ && com6_.send(smc_, SmcBoard::knobFrame(steps));
+}
+
+void Simulator::runScript(const KeyScript& script) {
+    stopScript();
+    {
+        std::lock_guard lock(scriptMutex_);
+        scriptStop_ = false;
+    }
+    script_ = std::thread([this, steps = script.steps()] {
+        const auto begin = std::chrono::steady_clock::now();
+        for (const KeyScript::Step& s : steps) {
+            std::unique_lock lock(scriptMutex_);
+            if (scriptWake_.wait_until(lock, begin + std::chrono::milliseconds(s.atMs),
+                                       [this] { return scriptStop_; }))
+                return;
+            lock.unlock();
+            if (s.kind == KeyScript::Step::Kind::Key)
+                pressKey(static_cast<std::uint8_t>(s.value));
+            else
+                turnKnob(s.value);
+        }
+    });
+}
+
+void Simulator::stopScript() {
+    {
+        std::lock_guard lock(scriptMutex_);
+        scriptStop_ = true;
+    }
+    scriptWake_.notify_all();
+    if (script_.joinable()) script_.join();
+}
+
+} // namespace sim

@@ -1,0 +1,98 @@
+#pragma once
+// The board simulator: the SMC board on one pseudo-terminal ("COM6:"), the analog and PBX boards on
+// another ("COM7:"), the line model they measure, a key script, fault injection and a frame log.
+//
+//   sim::Simulator sim;            // or sim::Simulator sim(options);
+//   if (!sim.start()) fail(sim.error());
+//   open(sim.com6Path()) ...       // the host's serial code opens the slave paths
+//   sim.pressKey(32);
+//   sim.stop();                    // also done by the destructor
+
+#include "sim/AnalogBoard.h"
+#include "sim/FaultSettings.h"
+#include "sim/FrameLog.h"
+#include "sim/KeyScript.h"
+#include "sim/LineModel.h"
+#include "sim/Link.h"
+#include "sim/PbxBoard.h"
+#include "sim/SmcBoard.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace sim {
+
+enum class Port { Com6, Com7 };
+
+struct SimulatorOptions {
+    std::string scenarioFile;   // empty: the built-in default scenario
+    std::string scriptFile;     // empty: no key script
+    FaultSettings com6Faults;   // SMC link
+    FaultSettings com7Faults;   // analog/PBX link
+    std::uint32_t seed = 1;     // for the garbling and fault choices
+    std::FILE* logTo = nullptr; // also print every frame log line here
+};
+
+class Simulator {
+public:
+    explicit Simulator(SimulatorOptions options = {});
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+    ~Simulator();
+
+    // Loads scenario and script, opens both pseudo-terminals and starts their readers and the
+    // script. False with error() on failure (nothing left running).
+    bool start();
+    void stop();
+    bool running() const { return running_; }
+    const std::string& error() const { return error_; }
+
+    // The slave paths the host opens; empty until started.
+    std::string com6Path() const { return com6_.slavePath(); }
+    std::string com7Path() const { return com7_.slavePath(); }
+
+    SmcBoard& smc() { return smc_; }
+    AnalogBoard& analog() { return analog_; }
+    PbxBoard& pbx() { return pbx_; }
+    LineModel& lineModel() { return line_; }
+    FrameLog& frameLog() { return log_; }
+    Link& link(Port port) { return port == Port::Com6 ? com6_ : com7_; }
+
+    void setFaults(Port port, const FaultSettings& faults) { link(port).setFaults(faults); }
+    FaultSettings faults(Port port) { return link(port).faults(); }
+
+    // Unsolicited SMC frames: a front-panel key (21) and knob steps (25). False when the simulator is
+    // not running or the line did not take the frame.
+    bool pressKey(std::uint8_t key);
+    bool turnKnob(int steps);
+
+    // Runs a key script from now (replacing one that runs); steps are timed from this call.
+    void runScript(const KeyScript& script);
+
+private:
+    void stopScript();
+
+    SimulatorOptions options_;
+    SmcBoard smc_;
+    AnalogBoard analog_;
+    PbxBoard pbx_;
+    LineModel line_;
+    FrameLog log_;
+    Link com6_;
+    Link com7_;
+    std::atomic<bool> running_{false};
+    std::string error_;
+
+    std::mutex scriptMutex_;
+    std::condition_variable scriptWake_;
+    bool scriptStop_ = false;
+    std::thread script_;
+};
+
+} // namespace sim

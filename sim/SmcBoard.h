@@ -1,0 +1,39 @@
+#pragma once
+// The SMC board on port 6: front panel, clock, power, backlight, audio source and volume, line sense
+// and a 256-byte EEPROM.
+
+#include "sim/Board.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+
+namespace sim {
+
+class SmcBoard : public Board {
+public:
+    SmcBoard();
+
+    // Unsolicited front-panel frames: a key (21) and a knob report (25, signed steps).
+    static Reply keyFrame(std::uint8_t key);
+    static Reply knobFrame(int steps);
+
+    // Power status as the board reports it in replies 2 and 3.
+    void setPowerStatus(std::uint8_t flags, std::uint8_t level, std::uint8_t third, std::uint16_t value16);
+    // The board's clock runs from the host clock with this offset in seconds (0 = host local time).
+    void setClockOffset(std::time_t seconds);
+    std::time_t clockOffset() const;
+
+    static constexpr std::size_t kEepromSize = 256;
+    std::array<std::uint8_t, kEepromSize> eeprom() const;
+    void setEeprom(const std::array<std::uint8_t, kEepromSize>& image);
+
+private:
+    Bytes clockBytes() const;
+    Bytes eepromBlock(unsigned address, unsigned count) const;
+
+    std::time_t clockOffset_ = 0;
+    std::array<std::uint8_t, kEepromSize> eeprom_{};
+};
+
+} // namespace sim
