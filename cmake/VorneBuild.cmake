@@ -66,8 +66,12 @@ function(vorne_test)
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vorne_warnings)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-                       DISCOVERY_TIMEOUT 60 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORNE_TEST_OUT=${CMAKE_BINARY_DIR}/test-out")
+  # DISCOVERY_TIMEOUT goes before PROPERTIES (it would end the property list). Each property carries one
+  # variable: the discovered tests' properties cannot hold a list.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "VORNE_TEST_OUT=set:${CMAKE_BINARY_DIR}/test-out")
 endfunction()
 
 find_package(GTest REQUIRED)

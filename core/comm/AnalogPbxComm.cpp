@@ -1,0 +1,64 @@
+#include "core/comm/AnalogPbxComm.h"
+
+#include <cstring>
+
+namespace {
+const std::uint8_t kToAnalog[3] = {'A', 'U', 'H'};
+const std::uint8_t kToPbx[3] = {'P', 'B', 'H'};
+const std::uint8_t kFromAnalog[3] = {'H', 'C', 'A'};
+const std::uint8_t kFromPbx[3] = {'H', 'C', 'P'};
+} // namespace
+
+AnalogPbxComm::AnalogPbxComm() {
+    port_ = kPort;
+    baud_ = 115200;
+    byteSize_ = 8;
+    parity_ = 0;
+    stopBits_ = 0;
+    // Accepted and ignored: the analog board's 64/65 and the PBX board's 36/37.
+    analogReplies_.ignore(64);
+    analogReplies_.ignore(65);
+    pbxReplies_.ignore(36);
+    pbxReplies_.ignore(37);
+}
+
+AnalogPbxComm::~AnalogPbxComm() {
+    close();
+}
+
+AnalogPbxComm& AnalogPbxComm::instance() {
+    static AnalogPbxComm link;
+    return link;
+}
+
+bool AnalogPbxComm::send(int board, std::uint8_t command, std::size_t length, const std::uint8_t* data) {
+    return sendFrame(board == kAnalogBoard ? kToAnalog : kToPbx, command, length, data);
+}
+
+bool AnalogPbxComm::isPbxReply(const std::uint8_t* frame) const {
+    return std::memcmp(frame, kFromPbx, 3) == 0;
+}
+
+bool AnalogPbxComm::isAnalogReply(const std::uint8_t* frame) const {
+    return std::memcmp(frame, kFromAnalog, 3) == 0;
+}
+
+bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t, std::uint16_t length) const {
+    return (isAnalogReply(frame) || isPbxReply(frame)) && length <= FrameFormat::kMaxReceivedLength;
+}
+
+bool AnalogPbxComm::dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
+                             const std::uint8_t* data) {
+    if (!isValidFrame(frame, command, length)) return false;
+    return replies(isPbxReply(frame) ? kPbxBoard : kAnalogBoard).parse(command, length, data) != 0;
+}
+
+std::uint32_t AnalogPbxComm::write(const std::uint8_t* data, std::size_t length) {
+    const std::uint32_t result = FramedComm::write(data, length);
+    dumpBytes("%08X :: To Analog/PBX:\t\t\t", "\t\t\t\t\t\t", data, length, 64);
+    return result;
+}
+
+void AnalogPbxComm::logReceived(const std::uint8_t* data, std::size_t length) {
+    dumpBytes("%08X :: From Analog/PBX:\t\t\t", "\t\t\t\t\t\t", data, length, 0);
+}

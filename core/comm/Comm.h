@@ -1,0 +1,82 @@
+#pragma once
+// A serial link: owns its CSerial, gathers what the reader thread receives in an 8 KB buffer and hands
+// it to processInput (the frame parser in FramedComm). Sending is the derived links' business.
+//
+// One thread parses a link's input: the reader thread, or update() on the UI thread when the reader is
+// not in the middle of it; a parse mutex keeps the two apart so no frame is dispatched twice.
+
+#include "core/comm/CSerial.h"
+#include "core/comm/FrameScanner.h"
+#include "core/model/Observable.h"
+#include "core/model/Observer.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+class Comm : public Observer {
+public:
+    static constexpr std::size_t kBufferSize = 8192;
+
+    Comm();
+    Comm(const Comm&) = delete;
+    Comm& operator=(const Comm&) = delete;
+    ~Comm() override;
+
+    // The UI path into the parser (event 1 of the link's own observable).
+    void update(std::int32_t eventId) override;
+    virtual void close();
+    // Opens "COM<port>:" with the link's line settings. True when the port is open.
+    virtual bool open();
+    // Base: drops every unread byte.
+    virtual void processInput();
+    // 0 when the bytes went out; an error code when the link is closed or the device failed.
+    virtual std::uint32_t write(const std::uint8_t* data, std::size_t length);
+    virtual std::uint32_t getLastReceiveTick() const { return lastReceiveTick_.load(); }
+    virtual std::uint32_t getLastSendTick() const { return lastSendTick_.load(); }
+    virtual void setBaud(std::uint32_t baud, bool reopen);
+    virtual std::uint32_t getBaud() const { return baud_; }
+    virtual void notifyObservers();
+    // Appends received bytes (compacting first) and runs the parser. More than 8,192 bytes: ignored.
+    virtual void addToCommBuffer(const std::uint8_t* data, std::size_t length);
+    virtual void logReceived(const std::uint8_t* data, std::size_t length);
+    // The CSerial callback: code 1 drains the device into the buffer; other codes are ignored.
+    virtual void readLoop(std::uint32_t code);
+
+    bool isClosed() const { return closed_.load(); }
+    int port() const { return port_; }
+    std::uint32_t receivedCount() const { return received_.load(); }
+    Observable& observable() { return observable_; }
+    CSerial& serial() { return serial_; }
+    // Unread bytes in the receive buffer (diagnostics and tests).
+    std::size_t unreadCount() const;
+
+protected:
+    // Hands bytes to the device; a seam for tests that run a link without a port.
+    virtual std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length);
+    // "%02X " per byte, 16 to a line, each line ending "\r\n"; the first line starts with the tick and
+    // the header, later ones with the continuation. At most cap bytes (0 = all). Only with debug output on.
+    static void dumpBytes(const char* header, const char* continuation, const std::uint8_t* data,
+                          std::size_t length, std::size_t cap);
+    static void serialCallback(void* context, std::uint32_t code);
+
+    Observable observable_;
+    std::atomic<std::uint32_t> lastSendTick_{0};
+    std::atomic<std::uint32_t> lastReceiveTick_{0};
+    std::uint8_t readChunk_[kBufferSize] = {};
+    std::uint8_t buffer_[kBufferSize] = {};
+    std::uint32_t baud_ = 115200;
+    int port_ = 1;
+    std::uint32_t stopBits_ = 0;
+    std::uint32_t parity_ = 0;
+    std::uint32_t byteSize_ = 8;
+    CSerial serial_;
+    std::size_t writeIndex_ = 0;
+    std::size_t readIndex_ = 0;
+    mutable std::mutex indexMutex_;
+    std::atomic<bool> closed_{true};
+    std::atomic<std::uint32_t> received_{0};
+    FrameScanner::Stamps stamps_;
+    std::recursive_mutex parseMutex_; // exactly one thread parses at a time
+};

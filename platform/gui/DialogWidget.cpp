@@ -1,0 +1,57 @@
+#include "platform/gui/DialogWidget.h"
+
+#include "platform/gui/Dialog.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/SystemColors.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace plat {
+
+DialogWidget::DialogWidget(Dialog* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+    if (!framed_) return;
+    QPainter p(this);
+    const int w = width();
+    const int h = height();
+    // Raised dialog frame: light outer top-left, dark outer bottom-right, face between.
+    p.fillRect(rect(), toQColor(SystemColors::get(SystemColors::BtnFace)));
+    p.setPen(toQColor(SystemColors::get(SystemColors::Light3d)));
+    p.drawLine(0, 0, w - 2, 0);
+    p.drawLine(0, 0, 0, h - 2);
+    p.setPen(toQColor(SystemColors::get(SystemColors::BtnHighlight)));
+    p.drawLine(1, 1, w - 3, 1);
+    p.drawLine(1, 1, 1, h - 3);
+    p.setPen(toQColor(SystemColors::get(SystemColors::DkShadow3d)));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.setPen(toQColor(SystemColors::get(SystemColors::BtnShadow)));
+    p.drawLine(1, h - 2, w - 2, h - 2);
+    p.drawLine(w - 2, 1, w - 2, h - 2);
+}
+
+void DialogWidget::resizeEvent(QResizeEvent*) {
+    if (owner_ && owner_->clientWidget()) {
+        const int f = framed_ ? Dialog::kFrameWidth : 0;
+        owner_->clientWidget()->setGeometry(f, f, std::max(width() - 2 * f, 0),
+                                            std::max(height() - 2 * f, 0));
+    }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* e) {
+    if (!owner_) return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        owner_->windowProc(WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
+    else if (e->key() == Qt::Key_Escape)
+        owner_->windowProc(WM_COMMAND, makeWParam(IDCANCEL, BN_CLICKED), 0);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+} // namespace plat

@@ -1,0 +1,28 @@
+#pragma once
+// The outer widget of a dialog: draws the dialog frame when the dialog has one and turns Enter and
+// Escape into IDOK and IDCANCEL.
+
+#include <QWidget>
+
+namespace plat {
+
+class Dialog;
+
+class DialogWidget : public QWidget {
+public:
+    DialogWidget(Dialog* owner, QWidget* parent);
+    void release() { owner_ = nullptr; }
+    void setFramed(bool framed) { framed_ = framed; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // The client area follows the window's size, inside the frame.
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Dialog* owner_;
+    bool framed_ = false;
+};
+
+} // namespace plat

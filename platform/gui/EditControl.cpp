@@ -1,0 +1,55 @@
+#include "platform/gui/EditControl.h"
+
+#include "platform/gui/GuiMessages.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace plat {
+
+QWidget* EditControl::makeWidget(QWidget* parent) {
+    const bool readOnly = (style() & ES_READONLY) != 0;
+    if (style() & ES_MULTILINE) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setReadOnly(readOnly);
+        e->setFrameShape(QFrame::Box);
+        e->setVerticalScrollBarPolicy((style() & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, e] {
+            if (settingText_) return;
+            setTextSilently(e->toPlainText().toStdString());
+            notifyCommand(EN_CHANGE);
+        });
+        return e;
+    }
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(readOnly);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString& t) {
+        setTextSilently(t.toStdString());
+        notifyCommand(EN_CHANGE);
+    });
+    return e;
+}
+
+void EditControl::onTextChanged() {
+    settingText_ = true;
+    const QString t = QString::fromStdString(windowText());
+    if (auto* e = dynamic_cast<QPlainTextEdit*>(widget()))
+        e->setPlainText(t);
+    else if (auto* l = dynamic_cast<QLineEdit*>(widget()))
+        l->setText(t);
+    settingText_ = false;
+}
+
+bool EditControl::isReadOnly() const {
+    return (style() & ES_READONLY) != 0;
+}
+
+void EditControl::setReadOnly(bool readOnly) {
+    modifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+    if (auto* e = dynamic_cast<QPlainTextEdit*>(widget()))
+        e->setReadOnly(readOnly);
+    else if (auto* l = dynamic_cast<QLineEdit*>(widget()))
+        l->setReadOnly(readOnly);
+}
+
+} // namespace plat

@@ -1,0 +1,22 @@
+#pragma once
+// An edit box: multi-line with ES_MULTILINE, read-only with ES_READONLY. Typing is reported as
+// EN_CHANGE; setting the text from code is silent.
+
+#include "platform/gui/Control.h"
+
+namespace plat {
+
+class EditControl : public Control {
+public:
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+
+protected:
+    QWidget* makeWidget(QWidget* parent) override;
+    void onTextChanged() override;
+
+private:
+    bool settingText_ = false;
+};
+
+} // namespace plat

@@ -1,0 +1,56 @@
+#include "platform/gui/KeyInjector.h"
+
+#include "platform/gui/PopupMenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace plat {
+
+int KeyInjector::toQtKey(int virtualKey) {
+    switch (virtualKey) {
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return Qt::Key_Tab;
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    default:
+        return 0;
+    }
+}
+
+bool KeyInjector::inject(int virtualKey) {
+    const int key = toQtKey(virtualKey);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!key || !app) return false;
+    QMetaObject::invokeMethod(
+        app,
+        [key] {
+            if (MenuTracker* menu = PopupMenu::activeTracker()) {
+                menu->key(key);
+                return;
+            }
+            QWidget* target = QApplication::focusWidget();
+            if (!target) return;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace plat

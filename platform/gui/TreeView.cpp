@@ -1,0 +1,127 @@
+#include "platform/gui/TreeView.h"
+
+#include "platform/gui/GuiMessages.h"
+
+#include <QDropEvent>
+#include <QTreeWidget>
+
+namespace plat {
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+QTreeWidgetItem* toItem(TreeItem h) {
+    return reinterpret_cast<QTreeWidgetItem*>(h);
+}
+TreeItem toHandle(QTreeWidgetItem* i) {
+    return reinterpret_cast<TreeItem>(i);
+}
+} // namespace
+
+class TreeWidget : public QTreeWidget {
+public:
+    TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {}
+
+protected:
+    void dropEvent(QDropEvent* e) override {
+        QTreeWidgetItem* dragged = currentItem();
+        QTreeWidgetItem* target = itemAt(e->position().toPoint());
+        // Never let the widget move the item: the owner decides and rebuilds.
+        e->setDropAction(Qt::IgnoreAction);
+        e->accept();
+        if (dragged && target && dragged != target) owner_->drop(toHandle(dragged), toHandle(target));
+    }
+
+private:
+    TreeView* owner_;
+};
+
+QWidget* TreeView::makeWidget(QWidget* parent) {
+    auto* t = new TreeWidget(this, parent);
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    t->setDragEnabled(dragEnabled_);
+    t->setAcceptDrops(dragEnabled_);
+    t->setDropIndicatorShown(dragEnabled_);
+    t->setDragDropMode(dragEnabled_ ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem* item, int) {
+        notifyNotify(TVN_SELCHANGED, static_cast<LParam>(toHandle(item)));
+    });
+    return t;
+}
+
+TreeItem TreeView::insertItem(TreeItem parent, const std::string& text, std::intptr_t data) {
+    auto* t = dynamic_cast<QTreeWidget*>(widget());
+    if (!t) return 0;
+    auto* item = parent ? new QTreeWidgetItem(toItem(parent)) : new QTreeWidgetItem(t);
+    item->setText(0, QString::fromStdString(text));
+    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+    return toHandle(item);
+}
+
+void TreeView::deleteItem(TreeItem item) {
+    delete toItem(item);
+}
+
+void TreeView::deleteAllItems() {
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget())) t->clear();
+}
+
+void TreeView::setItemText(TreeItem item, const std::string& text) {
+    if (item) toItem(item)->setText(0, QString::fromStdString(text));
+}
+
+std::string TreeView::getItemText(TreeItem item) const {
+    return item ? toItem(item)->text(0).toStdString() : std::string();
+}
+
+std::intptr_t TreeView::getItemData(TreeItem item) const {
+    return item ? static_cast<std::intptr_t>(toItem(item)->data(0, kDataRole).toLongLong()) : 0;
+}
+
+TreeItem TreeView::getParentItem(TreeItem item) const {
+    return item ? toHandle(toItem(item)->parent()) : 0;
+}
+
+std::vector<TreeItem> TreeView::getChildren(TreeItem parent) const {
+    std::vector<TreeItem> out;
+    auto* t = dynamic_cast<QTreeWidget*>(widget());
+    if (!t) return out;
+    const int n = parent ? toItem(parent)->childCount() : t->topLevelItemCount();
+    for (int i = 0; i < n; ++i)
+        out.push_back(toHandle(parent ? toItem(parent)->child(i) : t->topLevelItem(i)));
+    return out;
+}
+
+void TreeView::selectItem(TreeItem item) {
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget())) t->setCurrentItem(toItem(item));
+}
+
+TreeItem TreeView::getSelectedItem() const {
+    auto* t = dynamic_cast<QTreeWidget*>(widget());
+    return t ? toHandle(t->currentItem()) : 0;
+}
+
+void TreeView::expand(TreeItem item, bool expanded) {
+    if (item) toItem(item)->setExpanded(expanded);
+}
+
+void TreeView::setDragEnabled(bool enabled) {
+    dragEnabled_ = enabled;
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget())) {
+        t->setDragEnabled(enabled);
+        t->setAcceptDrops(enabled);
+        t->setDragDropMode(enabled ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    }
+}
+
+bool TreeView::onDrop(TreeItem dragged, TreeItem target) {
+    return dragged != target;
+}
+
+void TreeView::drop(TreeItem dragged, TreeItem target) {
+    if (!onDrop(dragged, target)) return;
+    TreeDrop drop{dragged, target};
+    notifyNotify(TVN_ENDDRAG, reinterpret_cast<LParam>(&drop));
+}
+
+} // namespace plat

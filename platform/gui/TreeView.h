@@ -1,0 +1,49 @@
+#pragma once
+// A tree of text items with a data value each, with drag and drop inside the tree. The operator's
+// selection is reported as TVN_SELCHANGED (lParam = item); a drop onto another item is offered to
+// onDrop and then reported as TVN_ENDDRAG (lParam = &TreeDrop). The tree never moves items itself:
+// its owner rebuilds what changed.
+
+#include "platform/gui/Control.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using TreeItem = std::uintptr_t; // 0 = none (the root when used as a parent)
+
+struct TreeDrop {
+    TreeItem dragged = 0;
+    TreeItem target = 0;
+};
+
+class TreeView : public Control {
+public:
+    TreeItem insertItem(TreeItem parent, const std::string& text, std::intptr_t data);
+    void deleteItem(TreeItem item);
+    void deleteAllItems();
+    void setItemText(TreeItem item, const std::string& text);
+    std::string getItemText(TreeItem item) const;
+    std::intptr_t getItemData(TreeItem item) const;
+    TreeItem getParentItem(TreeItem item) const;
+    std::vector<TreeItem> getChildren(TreeItem parent) const;
+    void selectItem(TreeItem item);
+    TreeItem getSelectedItem() const;
+    void expand(TreeItem item, bool expanded = true);
+    void setDragEnabled(bool enabled);
+
+    // Whether a drop of `dragged` onto `target` is taken; the base takes it when they differ.
+    virtual bool onDrop(TreeItem dragged, TreeItem target);
+    // What the operator's drop does (the widget calls it): offered to onDrop, then reported.
+    void drop(TreeItem dragged, TreeItem target);
+
+protected:
+    QWidget* makeWidget(QWidget* parent) override;
+
+private:
+    bool dragEnabled_ = true;
+};
+
+} // namespace plat

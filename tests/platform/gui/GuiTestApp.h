@@ -1,0 +1,91 @@
+#pragma once
+// One QApplication per test program, a fresh UI bridge per test, and helpers to pump the UI thread.
+
+#include "platform/base/InputPanel.h"
+#include "platform/gui/Geometry.h"
+#include "platform/gui/GuiBridge.h"
+#include "platform/gui/InputPanelView.h"
+#include "platform/gui/ModalRunner.h"
+#include "platform/gui/Surface.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Fontconfig keeps a cache for the life of the process; the leak checker is told so.
+extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace guitest {
+
+inline QApplication& app() {
+    static int argc = 1;
+    static char name[] = "vorne-gui-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv); // lives to process exit, like the device's app
+    return *a;
+}
+
+// Pumps the UI thread until done() holds or the time-out passes.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+inline plat::Point sipPosition() {
+    int left = 0, top = 0;
+    plat::InputPanel::instance().getPosition(left, top);
+    return {left, top};
+}
+
+inline void pumpFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Where screenshots go: $VORNE_TEST_OUT, else the working folder.
+inline std::string outPath(const std::string& name) {
+    const char* dir = std::getenv("VORNE_TEST_OUT");
+    const std::string base = dir && *dir ? dir : ".";
+    QDir().mkpath(QString::fromStdString(base));
+    return base + "/" + name;
+}
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        bridge_ = std::make_unique<plat::GuiBridge>();
+        plat::InputPanel& sip = plat::InputPanel::instance();
+        sip.hide();
+        sip.setSize(plat::InputPanel::kDefaultWidth, plat::InputPanel::kDefaultHeight);
+        sip.moveTo(0, 600 - plat::InputPanel::kDefaultHeight);
+        plat::Surface::widget();
+    }
+    void TearDown() override {
+        plat::ModalRunner::setCurrent(nullptr);
+        plat::setMainWindow(0);
+        QApplication::processEvents();
+        bridge_.reset();
+    }
+    std::unique_ptr<plat::GuiBridge> bridge_;
+};
+
+} // namespace guitest
