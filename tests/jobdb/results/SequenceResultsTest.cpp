@@ -1,6 +1,7 @@
 #include "ResultsTestSupport.h"
 
 #include "jobdb/data/CopySequenceTask.h"
+#include "jobdb/data/JobDatabase.h"
 #include "jobdb/data/SequenceGlobals.h"
 #include "jobdb/data/SequenceResults.h"
 
@@ -254,4 +255,14 @@ TEST(CopySequenceTask, CopiesLiveIntoReferenceUnderItsDialog) {
     ref->getStageEndOfLine()->getRfLevel()->get(4, &level);
     EXPECT_EQ(level, 64);
     plat::setMainWindow(0);
+}
+
+TEST(SequenceGlobals, ClosingTheJobForgetsTheLiveSequence) {
+    LiveSequence.setIdentity("open", 4, plat::SystemTime{}, nullptr, 0);
+    LiveSequence.getStageOnHook()->getRfLevel()->set(1, 7, 0);
+    JobDatabase::instance().close();
+    EXPECT_EQ(LiveSequence.getSequenceId(), 0);
+    EXPECT_EQ(LiveSequence.getName(), "");
+    EXPECT_EQ(LiveSequence.isEmpty(), 1);
+    EXPECT_EQ(LiveSequence.isUnsaved(), 0);
 }
