@@ -14,7 +14,9 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Tick.h"
+#include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/SystemColors.h"
 
 #include <string>
 
@@ -94,6 +96,11 @@ void MainScreen::setDefaults() {
     s.seqCompareDifference.set(0, 1);
     s.seqCompareSource.set(0, 1);
     s.seqCompareStage.set(0, 1);
+}
+
+bool MainScreen::onEraseBackground(plat::DrawContext& dc, const plat::Rect& client) {
+    dc.fillSolidRect(client, plat::SystemColors::get(plat::SystemColors::WindowBg));
+    return true;
 }
 
 void MainScreen::cancelCapture(plat::Window& self) {
@@ -248,8 +255,10 @@ void MainScreen::onStartupProgress() {
     }
     switchScreen(screens_[ScreenCatalogue::ManualDmm].get());
     switchPanel(panels_[ScreenCatalogue::StatusButtons].get());
-    plat::logAlways("MainScreen", "application screen %s shown",
-                    current_ ? current_->getName().c_str() : "none");
+    plat::logAlways("MainScreen", "application screen %s shown with panel %d%s",
+                    current_ ? current_->getName().c_str() : "none",
+                    currentPanel_ ? currentPanel_->getDialogId() : 0,
+                    tabBar_.isVisible() ? " and the tab bar" : "");
     if (hooks_.applicationShown) hooks_.applicationShown();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/base/TestScreenBase.h"
 #include "ui/shell/DlgInitialSetup.h"
 #include "ui/shell/ScreenCatalogue.h"
+#include "ui/shell/TitleBoxPlaceholder.h"
 
 #include "platform/gui/Window.h"
 
@@ -56,6 +57,8 @@ public:
     void applyLayout();
 
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+    // The gaps between the panes show the window colour.
+    bool onEraseBackground(plat::DrawContext& dc, const plat::Rect& client) override;
 
     TestScreenBase* currentScreen() const { return current_; }
     Panel* currentPanel() const { return currentPanel_; }
@@ -86,7 +89,7 @@ private:
     TabBar tabBar_;
     std::array<std::unique_ptr<TestScreenBase>, ScreenCatalogue::ScreenCount> screens_;
     DlgInitialSetup splash_;
-    plat::Window titleBox_;
+    TitleBoxPlaceholder titleBox_;
     std::array<std::unique_ptr<Panel>, ScreenCatalogue::PanelCount> panels_;
 
     TestScreenBase* current_ = nullptr;
