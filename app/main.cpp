@@ -5,6 +5,7 @@
 //         [--screenshots DIR] [LAUNCH-NUMBER]
 
 #include "app/InterimStartup.h"
+#include "app/StartupThreadControl.h"
 
 #include "ui/shell/App.h"
 
@@ -132,7 +133,11 @@ int main(int argc, char** argv) {
     else
         screen->show();
 
+#ifdef VORNE_HAS_STARTUP_THREAD
+    StartupThreadControl startup;
+#else
     InterimStartup startup;
+#endif
     App app;
     if (::pipe(termPipe) == 0) {
         std::signal(SIGTERM, onTerm);
