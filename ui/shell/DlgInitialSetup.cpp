@@ -6,6 +6,7 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
+#include "platform/gui/GuiMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -69,5 +70,11 @@ plat::LResult DlgInitialSetup::windowProc(std::uint32_t message, plat::WParam w,
         showLog();
         return 0;
     }
+    if (message == plat::WM_CHAR) {
+        const plat::LResult r = TestScreenBase::windowProc(message, w, l);
+        onChar(static_cast<int>(w));
+        return r;
+    }
+    if (message == plat::WM_LBUTTONDBLCLK) onLButtonDblClk();
     return TestScreenBase::windowProc(message, w, l);
 }

@@ -15,6 +15,9 @@
 #include "platform/base/Messages.h"
 #include "platform/gui/ScriptedModalRunner.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <atomic>
 #include <thread>
 
@@ -70,6 +73,11 @@ struct RecordingScreen : PlaceholderScreen {
     plat::LParam lastCommand = -1;
     int resets = 0, modalStarts = 0, modalEnds = 0, workerDone = 0;
 };
+
+void typeKey(QWidget* w, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
 
 struct CountingObserver : Observer {
     void update(std::int32_t id) override {
@@ -142,9 +150,12 @@ TEST_F(MainScreenTest, TheSplashShowsTheWholeLogKeepsItsKeysAndSkipsOnEight) {
     splash.onOK();
     splash.onCancel(); // Enter and Escape leave it up
     EXPECT_TRUE(splash.isVisible());
-    splash.onChar('7');
+    typeKey(splash.widget(), Qt::Key_Return, "\r");
+    typeKey(splash.widget(), Qt::Key_Escape, "\x1b");
+    EXPECT_TRUE(splash.isVisible());
+    typeKey(splash.widget(), Qt::Key_7, "7");
     EXPECT_FALSE(startup.aborted);
-    splash.onChar('8');
+    typeKey(splash.widget(), Qt::Key_8, "8"); // typed on the splash
     EXPECT_TRUE(startup.aborted);
 }
 
