@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     const int rc = qapp.exec();
     app.exitInstance();
     bridge.shutdown();
+    plat::Surface::release();
     if (simulator) simulator->stop();
     plat::DeviceBringUp::stop();
     std::fprintf(stderr, "vorne: ended (%d), peak RSS %ld KiB\n", rc, peakRssKiB());
