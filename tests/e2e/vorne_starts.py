@@ -46,8 +46,15 @@ def main():
         failures = []
         if not ok:
             failures.append("no application screen within 60 s")
-        for needle in ("Opening COM6: ... ", "Starting application ...",
-                       "application screen Manual_DMM shown with panel 209 and the tab bar",
+        # The splash log: steps that went well, none that failed, then the hand-over.
+        log_lines = [l.strip() for l in lines]
+        if "Starting application ..." not in log_lines:
+            failures.append("no \"Starting application ...\" in the start-up log")
+        elif "OK" not in log_lines[:log_lines.index("Starting application ...")]:
+            failures.append("no start-up step reported OK")
+        if "Failed" in log_lines:
+            failures.append("a start-up step failed")
+        for needle in ("application screen Manual_DMM shown with panel 209 and the tab bar",
                        "SignalStarted(5)", "vorne: ended (0)"):
             if needle not in text:
                 failures.append("missing in the log: " + needle)
