@@ -83,6 +83,7 @@ std::uint32_t RfLevelHistory::localStamp() {
 void RfLevelHistory::recordTimes(const std::uint8_t* data, std::size_t length, const Report& report) {
     // Stamps are second x 1,000 + millisecond, so an interval across a minute boundary wraps by 60,000.
     const std::uint32_t now = localStamp();
+    std::lock_guard lock(mutex_);
     const auto since = [now](std::uint32_t then) { return (now + 60000 - then) % 60000; };
     ++reportCount_;
     const std::uint16_t pair = static_cast<std::uint16_t>(report.primary << 8 | report.secondary);
@@ -104,6 +105,7 @@ void RfLevelHistory::recordTimes(const std::uint8_t* data, std::size_t length, c
 }
 
 std::uint32_t RfLevelHistory::averageReportInterval() const {
+    std::lock_guard lock(mutex_);
     return reportCount_ ? static_cast<std::uint32_t>(intervalSum_ / reportCount_) : 0;
 }
 

@@ -74,7 +74,7 @@ private:
     std::uint32_t count_ = 0;
     std::uint32_t recording_ = 0;
 
-    // Diagnostics, on the reader thread only.
+    // Diagnostics, written on the reader thread.
     std::array<PairChange, kPairChangeRing> pairChanges_{};
     std::size_t pairChangeIndex_ = 0;
     std::uint16_t recordedPair_ = 0xFFFF;
