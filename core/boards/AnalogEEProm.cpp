@@ -1,6 +1,7 @@
 #include "core/boards/AnalogEEProm.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -35,13 +36,13 @@ int AnalogEEProm::read(std::uint8_t id, std::uint16_t offset, std::uint16_t leng
     if (!valid(id, offset, length)) return 0;
     forgetLastReply();
     std::vector<std::uint8_t> data{id};
-    AnalogRequest::putU16(data, offset);
-    AnalogRequest::putU16(data, length);
-    AnalogRequest request(link_, board_, kReadCommand, std::move(data), [this, id, offset, length] {
+    bigEndian::putU16(data, offset);
+    bigEndian::putU16(data, length);
+    BoardRequest request(link_, board_, kReadCommand, std::move(data), [this, id, offset, length] {
         const Range r = lastReply();
         return (r.offset == offset && r.length == length) || r.id == id;
     });
-    return request.run(*this, tries, cancel);
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogEEProm::write(std::uint8_t id, std::uint16_t offset, std::uint16_t length,
@@ -49,19 +50,19 @@ int AnalogEEProm::write(std::uint8_t id, std::uint16_t offset, std::uint16_t len
     if (!bytes || !valid(id, offset, length)) return 0;
     forgetLastReply();
     std::vector<std::uint8_t> data{id};
-    AnalogRequest::putU16(data, offset);
+    bigEndian::putU16(data, offset);
     data.insert(data.end(), bytes, bytes + length);
-    AnalogRequest request(link_, board_, kWriteCommand, std::move(data), [this, offset, length] {
+    BoardRequest request(link_, board_, kWriteCommand, std::move(data), [this, offset, length] {
         const Range r = lastReply();
         return r.offset == offset && r.length == length;
     });
-    return request.run(*this, tries, cancel);
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogEEProm::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kWriteCommand && code != kReadCommand) || length < 4 || !data) return 0;
     const std::uint8_t id = data[0];
-    const std::uint16_t offset = AnalogRequest::u16(data + 1);
+    const std::uint16_t offset = bigEndian::u16(data + 1);
     const std::uint16_t n = static_cast<std::uint16_t>(length - 3);
     if (!valid(id, offset, n)) return 0;
     {

@@ -16,6 +16,8 @@ class FramedComm;
 
 class AnalogEEProm : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kWriteCommand = 18;
     static constexpr std::uint8_t kReadCommand = 19;
     static constexpr std::size_t kWindowSize = 1024;

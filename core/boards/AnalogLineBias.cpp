@@ -1,6 +1,7 @@
 #include "core/boards/AnalogLineBias.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/FramedComm.h"
 
@@ -38,19 +39,19 @@ int AnalogLineBias::write(std::uint8_t mode, std::uint8_t level, std::uint8_t mi
     plat::debugRaw("power_level_to_send=%04X\r\n", sent);
 
     std::vector<std::uint8_t> data{mode, sent, min, max};
-    AnalogRequest::putU16(data, freq);
+    bigEndian::putU16(data, freq);
     data.push_back(trip);
     // The reply answers in the mode that was asked for: the stored mode keeps the last non-zero mode,
     // so judging by it would never let a switch-off match.
     const State wanted{0, sent, min, max, freq, trip};
-    AnalogRequest request(link_, board_, kSetCommand, std::move(data), [this, mode, wanted] {
+    BoardRequest request(link_, board_, kSetCommand, std::move(data), [this, mode, wanted] {
         std::lock_guard lock(mutex_);
         State reported = state_;
         reported.mode = 0;
         if (!(reported == wanted)) return false;
         return mode == kOff ? off_ : (!off_ && state_.mode == mode);
     });
-    return request.run(*this, tries, cancel);
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogLineBias::writeOff() {
@@ -67,13 +68,13 @@ int AnalogLineBias::writeOff() {
 }
 
 int AnalogLineBias::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kQueryCommand, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int AnalogLineBias::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kSetCommand && code != kQueryCommand) || length < 7 || !data) return 0;
-    updateState(data[0], data[1], data[2], data[3], AnalogRequest::u16(data + 4), data[6], 1);
+    updateState(data[0], data[1], data[2], data[3], bigEndian::u16(data + 4), data[6], 1);
     signalWaiters(0);
     return 1;
 }

@@ -16,6 +16,8 @@ class WirePairSelection;
 
 class AnalogLineBias : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kSetCommand = 24;
     static constexpr std::uint8_t kQueryCommand = 25;
     enum Mode : std::uint8_t { kOff = 0, kDc = 1, kAc = 2 };

@@ -1,6 +1,7 @@
 #include "core/boards/NljdConfig.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/FramedComm.h"
 
@@ -19,19 +20,19 @@ int NljdConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t sec
     std::uint8_t relayA = primary, relayB = secondary;
     if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
     const Setup wanted{flags, primary, secondary, power, tone, level, last};
-    AnalogRequest request(link_, board_, kSetCommand, {flags, relayA, relayB, power, tone, level, last},
-                          [this, wanted] {
-                              Setup s = get();
-                              if (((s.flags ^ wanted.flags) & ~kUncompared) != 0) return false;
-                              s.flags = wanted.flags;
-                              return s == wanted;
-                          });
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kSetCommand, {flags, relayA, relayB, power, tone, level, last},
+                         [this, wanted] {
+                             Setup s = get();
+                             if (((s.flags ^ wanted.flags) & ~kUncompared) != 0) return false;
+                             s.flags = wanted.flags;
+                             return s == wanted;
+                         });
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int NljdConfig::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kQueryCommand, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int NljdConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

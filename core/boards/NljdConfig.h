@@ -16,6 +16,8 @@ class WirePairSelection;
 
 class NljdConfig : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kSetCommand = 32;
     static constexpr std::uint8_t kQueryCommand = 33;
     static constexpr std::uint8_t kReportSecond = 0x02;

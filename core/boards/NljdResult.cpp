@@ -1,7 +1,8 @@
 #include "core/boards/NljdResult.h"
 
-#include "core/boards/AnalogRequest.h"
 #include "core/boards/AnalogSettings.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/NljdConfig.h"
 #include "core/comm/FramedComm.h"
 
@@ -20,8 +21,8 @@ NljdResult::~NljdResult() {
 }
 
 int NljdResult::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kQueryCommand, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 void NljdResult::get(std::uint16_t& second, std::uint16_t& third, std::uint8_t& flags) const {
@@ -87,8 +88,8 @@ int NljdResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_
         return 1;
     }
     if (length < kReadingLength) return 0;
-    const std::uint16_t second = std::min(AnalogRequest::u16(data), kMaxLevel);
-    const std::uint16_t third = std::min(AnalogRequest::u16(data + 2), kMaxLevel);
+    const std::uint16_t second = std::min(bigEndian::u16(data), kMaxLevel);
+    const std::uint16_t third = std::min(bigEndian::u16(data + 2), kMaxLevel);
     const std::uint8_t wanted = config_.get().flags & (NljdConfig::kReportSecond | NljdConfig::kReportThird);
     if (wanted == (NljdConfig::kReportSecond | NljdConfig::kReportThird)) {
         setBoth(second, third, 0, 1);

@@ -14,6 +14,8 @@ class NljdConfig;
 
 class NljdResult : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kQueryCommand = 35;
     static constexpr std::uint8_t kNoSecond = 0x80;
     static constexpr std::uint8_t kNoThird = 0x40;

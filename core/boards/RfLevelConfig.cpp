@@ -1,6 +1,7 @@
 #include "core/boards/RfLevelConfig.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/FramedComm.h"
 
@@ -18,22 +19,22 @@ int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t 
     std::uint8_t relayA = primary, relayB = secondary;
     if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
     std::vector<std::uint8_t> data{flags, relayA, relayB};
-    AnalogRequest::putU16(data, p1);
-    AnalogRequest::putU16(data, p2);
-    AnalogRequest::putU16(data, p3);
+    bigEndian::putU16(data, p1);
+    bigEndian::putU16(data, p2);
+    bigEndian::putU16(data, p3);
     const Setup wanted{flags, primary, secondary, p1, p2, p3};
-    AnalogRequest request(link_, board_, kSetCommand, std::move(data), [this, wanted] {
+    BoardRequest request(link_, board_, kSetCommand, std::move(data), [this, wanted] {
         Setup s = get();
         if (((s.flags ^ wanted.flags) & kCompared) != 0) return false;
         s.flags = wanted.flags;
         return s == wanted;
     });
-    return request.run(*this, tries, cancel);
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfLevelConfig::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kQueryCommand, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -44,9 +45,9 @@ int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uin
     const Setup reported{data[0],
                          primary,
                          secondary,
-                         AnalogRequest::u16(data + 3),
-                         AnalogRequest::u16(data + 5),
-                         AnalogRequest::u16(data + 7)};
+                         bigEndian::u16(data + 3),
+                         bigEndian::u16(data + 5),
+                         bigEndian::u16(data + 7)};
     bool changed = false;
     {
         std::lock_guard lock(mutex_);

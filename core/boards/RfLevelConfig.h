@@ -15,6 +15,8 @@ class WirePairSelection;
 
 class RfLevelConfig : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kSetCommand = 52;
     static constexpr std::uint8_t kQueryCommand = 53;
     static constexpr std::uint8_t kKeepPair = 0x20;

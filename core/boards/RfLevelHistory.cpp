@@ -1,6 +1,7 @@
 #include "core/boards/RfLevelHistory.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/RfLevelConfig.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/FramedComm.h"
@@ -20,8 +21,8 @@ RfLevelHistory::~RfLevelHistory() {
 }
 
 int RfLevelHistory::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kReportCode, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kReportCode, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfLevelHistory::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

@@ -16,6 +16,8 @@ class RfLevelConfig;
 
 class RfLevelHistory : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kReportCode = 55;
     static constexpr std::size_t kHistorySize = 5060;
     // Kept when the history runs full: 300 s of samples.

@@ -1,6 +1,7 @@
 #include "core/boards/RfSpectrumConfig.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/FramedComm.h"
 
@@ -27,26 +28,26 @@ int RfSpectrumConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8
     std::uint8_t relayA = primary, relayB = secondary;
     if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
     std::vector<std::uint8_t> data{flags, relayA, relayB};
-    AnalogRequest::putU32(data, start);
-    AnalogRequest::putU32(data, low);
-    AnalogRequest::putU32(data, high);
+    bigEndian::putU32(data, start);
+    bigEndian::putU32(data, low);
+    bigEndian::putU32(data, high);
     data.push_back(step);
     data.push_back(divisor);
     data.push_back(spare);
-    AnalogRequest::putU16(data, points);
+    bigEndian::putU16(data, points);
     const Setup wanted{flags, primary, secondary, step, divisor, spare, start, low, high, points};
     {
         std::lock_guard lock(mutex_);
         awaited_ = wanted;
     }
-    AnalogRequest request(link_, board_, kSetCommand, std::move(data),
-                          [this, wanted] { return answers(get(), wanted); });
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kSetCommand, std::move(data),
+                         [this, wanted] { return answers(get(), wanted); });
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumConfig::query(std::uint32_t tries, plat::Event* cancel) {
-    AnalogRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel);
+    BoardRequest request(link_, board_, kQueryCommand, {});
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -60,10 +61,10 @@ int RfSpectrumConfig::parse(std::uint8_t code, std::uint16_t length, const std::
                          data[15],
                          data[16],
                          data[17],
-                         AnalogRequest::u32(data + 3),
-                         AnalogRequest::u32(data + 7),
-                         AnalogRequest::u32(data + 11),
-                         AnalogRequest::u16(data + 18)};
+                         bigEndian::u32(data + 3),
+                         bigEndian::u32(data + 7),
+                         bigEndian::u32(data + 11),
+                         bigEndian::u16(data + 18)};
     bool changed = false;
     {
         std::lock_guard lock(mutex_);

@@ -18,6 +18,8 @@ class WirePairSelection;
 
 class RfSpectrumConfig : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kSetCommand = 44;
     static constexpr std::uint8_t kQueryCommand = 45;
     static constexpr std::uint8_t kSingleFrequency = 0x20;

@@ -1,6 +1,7 @@
 #include "core/boards/RfSpectrumResult.h"
 
-#include "core/boards/AnalogRequest.h"
+#include "core/boards/BigEndian.h"
+#include "core/boards/BoardRequest.h"
 #include "core/boards/RfSpectrumConfig.h"
 #include "core/comm/FramedComm.h"
 
@@ -21,17 +22,17 @@ RfSpectrumResult::~RfSpectrumResult() {
 
 int RfSpectrumResult::requestFrequency(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
-    AnalogRequest::putU32(data, freq);
-    AnalogRequest request(link_, board_, kFrequencyCommand, std::move(data),
-                          [this, freq] { return lastSingleFrequency() == freq; });
-    return request.run(*this, tries, cancel);
+    bigEndian::putU32(data, freq);
+    BoardRequest request(link_, board_, kFrequencyCommand, std::move(data),
+                         [this, freq] { return lastSingleFrequency() == freq; });
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumResult::requestBlock(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
-    AnalogRequest::putU32(data, freq);
-    AnalogRequest request(link_, board_, kBlockCommand, std::move(data));
-    return request.run(*this, tries, cancel);
+    bigEndian::putU32(data, freq);
+    BoardRequest request(link_, board_, kBlockCommand, std::move(data));
+    return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -42,7 +43,7 @@ int RfSpectrumResult::parse(std::uint8_t code, std::uint16_t length, const std::
         return 1;
     }
     if (length < 7) return 0;
-    const std::uint32_t freq = AnalogRequest::u32(data);
+    const std::uint32_t freq = bigEndian::u32(data);
     plat::debugRaw("%08X :: rf spectrum results freq = %d\r\n", plat::tickCount(), static_cast<int>(freq));
     if (freq < RfSpectrumConfig::kMinKHz || freq > RfSpectrumConfig::kMaxKHz) return 0;
     const RfSpectrumConfig::Setup setup = config_.get();

@@ -21,6 +21,8 @@ class RfSpectrumConfig;
 
 class RfSpectrumResult : public BoardResult, public ReplyParser {
 public:
+    // The analog board's time-out per try.
+    static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint8_t kFrequencyCommand = 46;
     static constexpr std::uint8_t kBlockCommand = 47;
     static constexpr std::size_t kBlockSize = 1024;
