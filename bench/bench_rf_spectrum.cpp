@@ -28,7 +28,7 @@ void BM_RfSpectrumSweep(benchmark::State& state) {
     }
     // Not streamed: the board's own blocks come too late to matter.
     if (!streamed) links.simulator.analogRf().setBlockGapMs(60000, 60000);
-    WirePairSelection pairs;
+    WirePairSelection pairs(links.analogPbx);
     pairs.setLimits(11, 12);
     RfSpectrumConfig config(links.analogPbx, pairs);
     RfSpectrumResult result(links.analogPbx, config);

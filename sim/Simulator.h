@@ -10,6 +10,7 @@
 
 #include "sim/AnalogBoard.h"
 #include "sim/AnalogEepromDevices.h"
+#include "sim/AnalogInstruments.h"
 #include "sim/AnalogNljd.h"
 #include "sim/AnalogRf.h"
 #include "sim/FaultSettings.h"
@@ -64,6 +65,8 @@ public:
 
     SmcBoard& smc() { return smc_; }
     AnalogBoard& analog() { return analog_; }
+    // The analog board's measuring side: relays, DMM, FDR, calibration, answered from the line model.
+    AnalogInstruments& analogInstruments() { return instruments_; }
     // The analog board's RF receiver: spectrum sweeps and RF level streams from the scenario's carriers.
     AnalogRf& analogRf() { return rf_; }
     PbxBoard& pbx() { return pbx_; }
@@ -93,6 +96,7 @@ private:
     FrameLog log_;
     Link com6_;
     Link com7_;
+    AnalogInstruments instruments_; // after the link: its timer stops before the link goes
     AnalogNljd nljd_;
     AnalogRf rf_; // after the link: its timer stops before the link goes
     std::atomic<bool> running_{false};

@@ -1,12 +1,70 @@
 #include "core/boards/WirePairSelection.h"
 
+#include "core/comm/AnalogPbxComm.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/Tick.h"
+
 #include <cctype>
 
-WirePairSelection::WirePairSelection() = default;
+WirePairSelection::WirePairSelection(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kAnalogBoard) {
+    listen({kSet, kQuery});
+}
+
+WirePairSelection::~WirePairSelection() {
+    stopListening();
+}
 
 WirePairSelection& WirePairSelection::instance() {
-    static WirePairSelection selection;
+    static WirePairSelection selection(AnalogPbxComm::instance());
     return selection;
+}
+
+int WirePairSelection::write(std::uint8_t primary, std::uint8_t secondary, std::uint32_t tries,
+                             plat::Event* cancel) {
+    std::uint8_t rp = primary, rs = secondary;
+    if (!toRelay(rp, rs)) return 0;
+    BoardRequest set = makeRequest(kSet, {rp, rs}, [this, primary, secondary] {
+        std::uint8_t p, s;
+        getPair(p, s);
+        return p == primary && s == secondary;
+    });
+    return set.run(*this, tries, cancel, kTimeoutMs);
+}
+
+int WirePairSelection::syncPair(std::uint8_t primary, std::uint8_t secondary, StopCheck& worker,
+                                std::uint32_t settleMs) {
+    if (!isReachable(primary, secondary)) {
+        plat::debugf("WirePairSelection::syncPair", "pair %d, %d cannot be connected", primary, secondary);
+        return 0;
+    }
+    bool changed = false;
+    for (;;) {
+        plat::debugRaw("%08X ::\t\tLooking for primary %d, secondary %d\r\n", plat::tickCount(), primary,
+                       secondary);
+        std::uint8_t p, s;
+        getPair(p, s);
+        if (p == primary && s == secondary) break;
+        plat::debugRaw("%08X ::\t\tHave primary = %d, secondary = %d; resetting to %d, %d\r\n",
+                       plat::tickCount(), p, s, primary, secondary);
+        changed = true;
+        std::uint8_t rp = primary, rs = secondary;
+        toRelay(rp, rs);
+        sendCommand(kSet, {rp, rs});
+        if (worker.shouldStop(kSyncResendMs)) return 0;
+    }
+    plat::debugRaw("\t\tHave correct primary, secondary\r\n");
+    if (changed && settleMs >= 1 && worker.shouldStop(settleMs)) return 0;
+    return 1;
+}
+
+int WirePairSelection::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
+    if ((code != kSet && code != kQuery) || length < 2 || data == nullptr) return 0;
+    std::uint8_t p = data[0], s = data[1];
+    if (!fromRelay(p, s)) return 0;
+    setPair(p, s, 1);
+    signalWaiters(0);
+    return 1;
 }
 
 int WirePairSelection::toRelay(std::uint8_t& primary, std::uint8_t& secondary) {

@@ -5,20 +5,27 @@
 //
 // Wires: 0 = none, 1-8 the line's wires, 9-12 further inputs (11 and 12 the reference leads). Relays 0-11.
 
-#include "core/model/Observable.h"
+#include "core/boards/BoardFeature.h"
+#include "core/model/ThreadProxy.h"
 #include "core/wires/PairModeSource.h"
 
 #include <atomic>
 #include <cstdint>
 
-class WirePairSelection : public Observable, public PairModeSource {
+class WirePairSelection : public BoardFeature, public PairModeSource {
 public:
+    static constexpr std::uint8_t kSet = 20;
+    static constexpr std::uint8_t kQuery = 21;
+    static constexpr std::uint32_t kTimeoutMs = 400;
+    static constexpr std::uint32_t kSyncResendMs = 300;
+
     // Both limits start at 11 (not 0) so that a board whose identity checks failed still reaches every
     // pair of the line instead of clamping everything to (0, 0).
     static constexpr std::uint8_t kDefaultLimit = 11;
     static constexpr std::uint8_t kPlusHWSecondaryLimit = 12;
 
-    WirePairSelection();
+    explicit WirePairSelection(FramedComm& link);
+    ~WirePairSelection() override;
 
     static WirePairSelection& instance();
 
@@ -50,6 +57,15 @@ public:
     void applyHardwareVersion(char letter);
     std::uint32_t getPlusHW() const { return plusHW_.load(); }
     void setPlusHW(std::uint32_t flag) { plusHW_.store(flag); }
+
+    // Command 20 with the pair's relays; answered when the board reports that pair.
+    int write(std::uint8_t primary, std::uint8_t secondary, std::uint32_t tries, plat::Event* cancel);
+    // Sends the pair every 300 ms until the board reports it (by any reply that carries a pair), then
+    // waits settleMs when something had to change. 0 when stopped, or at once for a pair the matrix
+    // cannot reach (it would never be reported).
+    int syncPair(std::uint8_t primary, std::uint8_t secondary, StopCheck& worker, std::uint32_t settleMs);
+
+    int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
     // PairModeSource
     std::uint8_t pairModeForWires() const override { return pairMode_.load(); }

@@ -32,7 +32,7 @@ protected:
     }
     SimLinks links;
     AnalogPbxComm& link = links.analogPbx;
-    WirePairSelection pairs;
+    WirePairSelection pairs{link};
 };
 
 std::uint32_t serialIn(AnalogEEProm& eeprom) {
@@ -89,7 +89,7 @@ TEST(AnalogSimLegacy, HardwareLetterEIsTheLegacyMatrix) {
     std::uint8_t id = 0;
     ASSERT_TRUE(eeprom.copyWindow(id, AnalogEEProm::kHwidOffset, 4, hwid.data()));
     EXPECT_EQ(AnalogEEProm::versionLetter(hwid[0], hwid[1], hwid[2], hwid[3]), 'E');
-    WirePairSelection pairs;
+    WirePairSelection pairs(links.analogPbx);
     pairs.applyHardwareVersion('E');
     EXPECT_EQ(pairs.getPlusHW(), 0u);
 }

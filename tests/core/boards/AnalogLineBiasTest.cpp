@@ -15,7 +15,7 @@ struct Fixture {
         pairs.setPair(4, 5, 0);
     }
     AnalogFeatureLink link;
-    WirePairSelection pairs;
+    WirePairSelection pairs{link};
     AnalogLineBias bias{link, pairs};
 };
 

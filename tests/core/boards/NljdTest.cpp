@@ -36,7 +36,7 @@ struct Fixture {
         return l;
     }
     AnalogFeatureLink link;
-    WirePairSelection pairs;
+    WirePairSelection pairs{link};
     NljdConfig config{link, pairs};
     NljdResult result{link, config};
 };

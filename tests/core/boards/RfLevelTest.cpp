@@ -38,7 +38,7 @@ struct Fixture {
         return out;
     }
     AnalogFeatureLink link;
-    WirePairSelection pairs;
+    WirePairSelection pairs{link};
     RfLevelConfig config{link, pairs};
     RfLevelHistory history{link, config};
 };

@@ -45,7 +45,7 @@ struct Fixture {
     void sweepSetup(std::uint16_t points = 1024) { configure(setupBytes(208, 10, 30, 30, 85000, 1, points)); }
     int take(const Bytes& b) { return result.parse(47, std::uint16_t(b.size()), b.data()); }
     AnalogFeatureLink link;
-    WirePairSelection pairs;
+    WirePairSelection pairs{link};
     RfSpectrumConfig config{link, pairs};
     RfSpectrumResult result{link, config};
 };
