@@ -1,4 +1,5 @@
 #include "sim/AnalogInstruments.h"
+#include "sim/RelayMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,14 +67,6 @@ void AnalogInstruments::install() {
 void AnalogInstruments::setPush(Push push) {
     std::lock_guard lock(mutex_);
     push_ = std::move(push);
-}
-
-bool AnalogInstruments::relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB) {
-    if (primary > 11 || secondary > 11) return false;
-    wireA = primary <= 9 ? primary : primary + 1;
-    wireB = secondary <= 8 ? secondary : secondary + 1;
-    if (wireA == 11 && wireB == 10) wireA = 10, wireB = 11;
-    return true;
 }
 
 void AnalogInstruments::setGeneration(std::uint8_t generation) {

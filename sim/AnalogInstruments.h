@@ -35,10 +35,6 @@ public:
     void install();
     void setPush(Push push);
 
-    // Relays to wires as the matrix wires them: primary 0-9, 10 -> 11, 11 -> 12; secondary 0-8,
-    // 9 -> 10, 10 -> 11, 11 -> 12; relays (11, 10) are wires (10, 11). False for other relay numbers.
-    static bool relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB);
-
     // Settings of the simulated board.
     void setGeneration(std::uint8_t generation);     // byte 6 of the DMM reply; 0 = first generation
     void setPlusHardware(bool plus);                 // the newer current scale

@@ -1,6 +1,7 @@
 #include "sim/AnalogNljd.h"
 
 #include "sim/RadioModel.h"
+#include "sim/RelayMap.h"
 
 namespace sim {
 
@@ -12,7 +13,7 @@ std::optional<Reply> AnalogNljd::onReading(std::uint8_t code) {
     const Board::Bytes setup = board_.state(32); // flags, relays, power, tone, level, last
     int wireA = 0, wireB = 0;
     if (setup.size() < 7 || !(setup[0] & 0x10) || setup[3] == 0 ||
-        !RadioModel::relaysToWires(setup[1], setup[2], wireA, wireB))
+        !relaysToWires(setup[1], setup[2], wireA, wireB))
         return Reply{code, {0}};
     unsigned second = 0, third = 0;
     RadioModel(line_).nljd(wireA, wireB, setup[3], ++readings_, second, third);

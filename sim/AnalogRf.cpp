@@ -1,6 +1,7 @@
 #include "sim/AnalogRf.h"
 
 #include "sim/RadioModel.h"
+#include "sim/RelayMap.h"
 
 #include <algorithm>
 
@@ -92,7 +93,7 @@ std::optional<Reply> AnalogRf::onSpectrumSetup(std::uint8_t code, Board::Data da
 
 Reply AnalogRf::sweepBlock(const Spectrum& s, unsigned i) const {
     int wireA = 0, wireB = 0;
-    RadioModel::relaysToWires(s.relayA, s.relayB, wireA, wireB);
+    relaysToWires(s.relayA, s.relayB, wireA, wireB);
     const RadioModel radio(line_);
     const std::uint32_t start = blockStart(i);
     Board::Bytes out;
@@ -106,7 +107,7 @@ Reply AnalogRf::sweepBlock(const Spectrum& s, unsigned i) const {
 
 Reply AnalogRf::analysisBlock(const Spectrum& s) const {
     int wireA = 0, wireB = 0;
-    RadioModel::relaysToWires(s.relayA, s.relayB, wireA, wireB);
+    relaysToWires(s.relayA, s.relayB, wireA, wireB);
     const RadioModel radio(line_);
     Board::Bytes out;
     putU32(out, s.low);
@@ -126,8 +127,7 @@ std::optional<Reply> AnalogRf::onFrequency(std::uint8_t code, Board::Data data) 
     }
     const std::uint32_t freq = be(data, 0, 4);
     int wireA = 0, wireB = 0;
-    if (data.size() < 4 || !RadioModel::relaysToWires(s.relayA, s.relayB, wireA, wireB))
-        return Reply{code, {0}};
+    if (data.size() < 4 || !relaysToWires(s.relayA, s.relayB, wireA, wireB)) return Reply{code, {0}};
     const RadioModel radio(line_);
     Board::Bytes out;
     putU32(out, freq);
@@ -169,7 +169,7 @@ std::optional<Reply> AnalogRf::onLevelSetup(std::uint8_t code, Board::Data data)
 
 Reply AnalogRf::levelReport(std::uint8_t flags, std::uint8_t relayA, std::uint8_t relayB) {
     int wireA = 0, wireB = 0;
-    RadioModel::relaysToWires(relayA, relayB, wireA, wireB);
+    relaysToWires(relayA, relayB, wireA, wireB);
     const RadioModel radio(line_);
     const bool antenna = flags & 0x20;
     Board::Bytes out{static_cast<std::uint8_t>((flags & 0xB2) | 0x08), relayA, relayB};

@@ -5,14 +5,6 @@
 
 namespace sim {
 
-bool RadioModel::relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB) {
-    if (primary > 11 || secondary > 11) return false;
-    wireA = primary <= 9 ? primary : primary + 1;
-    wireB = secondary <= 8 ? secondary : secondary + 1;
-    if (wireA == 11 && wireB == 10) wireA = 10, wireB = 11;
-    return true;
-}
-
 std::uint8_t RadioModel::levelOf(double dBm) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(20 + 2 * (dBm + 110)), 0L, 255L));
 }

@@ -19,8 +19,6 @@ public:
 
     explicit RadioModel(const LineModel& line) : line_(line) {}
 
-    // Relays to wires as the matrix wires them; false for relay numbers it does not have.
-    static bool relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB);
     static std::uint8_t levelOf(double dBm);
 
     // Spectrum level at a frequency (kHz) on the pair (relays), with noise from the seed.

@@ -1,5 +1,6 @@
 #include "sim/AnalogInstruments.h"
 
+#include "sim/RelayMap.h"
 #include "sim/Simulator.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +50,16 @@ struct AnalogFixture : ::testing::Test {
 
 TEST(AnalogInstruments, RelayMapping) {
     int a, b;
-    ASSERT_TRUE(sim::AnalogInstruments::relaysToWires(10, 9, a, b));
+    ASSERT_TRUE(sim::relaysToWires(10, 9, a, b));
     EXPECT_EQ(a, 10);
     EXPECT_EQ(b, 11);
-    ASSERT_TRUE(sim::AnalogInstruments::relaysToWires(11, 11, a, b));
+    ASSERT_TRUE(sim::relaysToWires(11, 11, a, b));
     EXPECT_EQ(a, 12);
     EXPECT_EQ(b, 12);
-    ASSERT_TRUE(sim::AnalogInstruments::relaysToWires(4, 5, a, b));
+    ASSERT_TRUE(sim::relaysToWires(4, 5, a, b));
     EXPECT_EQ(a, 4);
     EXPECT_EQ(b, 5);
-    EXPECT_FALSE(sim::AnalogInstruments::relaysToWires(12, 0, a, b));
+    EXPECT_FALSE(sim::relaysToWires(12, 0, a, b));
 }
 
 TEST_F(AnalogFixture, DmmReadsTheLine) {

@@ -1,5 +1,6 @@
 #include "sim/RadioModel.h"
 #include "sim/AnalogRf.h"
+#include "sim/RelayMap.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ TEST(RadioModel, RelaysToWires) {
                           {1, 12, false, 0, 0}};
     for (const Case& c : cases) {
         int a = 0, b = 0;
-        EXPECT_EQ(sim::RadioModel::relaysToWires(c.a, c.b, a, b), c.ok) << int(c.a) << "," << int(c.b);
+        EXPECT_EQ(sim::relaysToWires(c.a, c.b, a, b), c.ok) << int(c.a) << "," << int(c.b);
         if (c.ok) {
             EXPECT_EQ(a, c.wireA);
             EXPECT_EQ(b, c.wireB);
