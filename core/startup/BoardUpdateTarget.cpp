@@ -1,0 +1,39 @@
+#include "core/startup/BoardUpdateTarget.h"
+
+#include "core/boards/BootControl.h"
+#include "core/boards/FlashErase.h"
+#include "core/boards/FlashWrite.h"
+#include "core/comm/BoardIdentity.h"
+
+BoardUpdateTarget::BoardUpdateTarget(std::string boardName, std::string pattern, BoardIdentity& identity,
+                                     BootControl& boot, FlashErase& erase, FlashWrite& write)
+    : UpdateTarget(std::move(boardName), std::move(pattern)), identity_(identity), boot_(boot), erase_(erase),
+      write_(write) {}
+
+int BoardUpdateTarget::queryId(std::string& text) {
+    return identity_.queryId(text, kTries, cancel());
+}
+
+int BoardUpdateTarget::versionText(std::string& text) {
+    const int ok = identity_.queryApplicationText(kTries, cancel());
+    if (ok) identity_.applicationId().get(text);
+    return ok;
+}
+
+int BoardUpdateTarget::versionTextAlt(std::string& text) {
+    const int ok = identity_.queryBootLoaderText(kTries, cancel());
+    if (ok) identity_.bootLoaderId().get(text);
+    return ok;
+}
+
+int BoardUpdateTarget::reset(bool toApplication) {
+    return boot_.reset(toApplication, cancel());
+}
+
+int BoardUpdateTarget::erase() {
+    return erase_.erase(kTries, cancel());
+}
+
+int BoardUpdateTarget::write(const std::uint8_t* buffer, std::size_t length) {
+    return write_.write(buffer, length, kTries, cancel());
+}
