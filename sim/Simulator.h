@@ -12,6 +12,8 @@
 #include "sim/FaultSettings.h"
 #include "sim/FrameLog.h"
 #include "sim/KeyScript.h"
+#include "sim/LineAudio.h"
+#include "sim/LineAudioFeed.h"
 #include "sim/LineModel.h"
 #include "sim/Link.h"
 #include "sim/PbxBoard.h"
@@ -56,6 +58,8 @@ public:
     // The slave paths the host opens; empty until started.
     std::string com6Path() const { return com6_.slavePath(); }
     std::string com7Path() const { return com7_.slavePath(); }
+    // The line audio of the selected pair (8-bit, 11,025 Hz) on a Unix stream socket; empty until started.
+    std::string audioPath() const { return audioFeed_.path(); }
 
     SmcBoard& smc() { return smc_; }
     AnalogBoard& analog() { return analog_; }
@@ -86,6 +90,8 @@ private:
     FrameLog log_;
     Link com6_;
     Link com7_;
+    LineAudio audio_{analog_, line_};
+    LineAudioFeed audioFeed_{audio_};
     std::atomic<bool> running_{false};
     std::string error_;
 
