@@ -62,15 +62,17 @@ void DrawContext::fillSolidRect(const Rect& r, ColorRef colour) {
     if (QPainter* p = painter(); p && !r.isEmpty()) p->fillRect(toQRect(r), toQColor(colour));
 }
 
-void DrawContext::gradientFillRect(const Rect& r, ColorRef top, ColorRef bottom) {
+void DrawContext::gradientFillRect(const Rect& r, ColorRef from, ColorRef to, bool horizontal) {
     QPainter* p = painter();
     if (!p || r.isEmpty()) return;
-    const int h = r.height();
-    for (int i = 0; i < h; ++i) {
-        auto mix = [&](int a, int b) { return a + (b - a) * i / h; };
-        const QColor c(mix(redOf(top), redOf(bottom)), mix(greenOf(top), greenOf(bottom)),
-                       mix(blueOf(top), blueOf(bottom)));
-        p->fillRect(QRect(r.left, r.top + i, r.width(), 1), c);
+    const int steps = horizontal ? r.width() : r.height();
+    for (int i = 0; i < steps; ++i) {
+        auto mix = [&](int a, int b) { return a + (b - a) * i / steps; };
+        const QColor c(mix(redOf(from), redOf(to)), mix(greenOf(from), greenOf(to)),
+                       mix(blueOf(from), blueOf(to)));
+        const QRect line =
+            horizontal ? QRect(r.left + i, r.top, 1, r.height()) : QRect(r.left, r.top + i, r.width(), 1);
+        p->fillRect(line, c);
     }
 }
 

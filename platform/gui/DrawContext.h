@@ -35,8 +35,9 @@ public:
     bool isNull() const { return image_ == nullptr && painter_ == nullptr; }
 
     void fillSolidRect(const Rect& r, ColorRef colour);
-    // Vertical two-colour gradient: row 0 has `top`, each later row moves toward `bottom`.
-    void gradientFillRect(const Rect& r, ColorRef top, ColorRef bottom);
+    // Two-colour gradient: top to bottom (row 0 has `from`, each later row moves toward `to`), or left
+    // to right when `horizontal` is set.
+    void gradientFillRect(const Rect& r, ColorRef from, ColorRef to, bool horizontal = false);
 
     void setPen(ColorRef colour, int width = 1);
     void setNullPen();

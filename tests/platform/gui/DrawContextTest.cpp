@@ -48,6 +48,11 @@ TEST(DrawContext, GradientRunsFromTopColourTowardBottomColour) {
     EXPECT_EQ(b.pixel(0, 0), 0u);
     EXPECT_EQ(b.pixel(0, 5), 0x000050u);
     EXPECT_EQ(b.pixel(0, 9), 0x000090u);
+    plat::OffscreenBuffer h(10, 2);
+    h.dc().gradientFillRect(Rect{0, 0, 10, 2}, 0x000000, 0xA00000, true);
+    EXPECT_EQ(h.pixel(0, 1), 0u);
+    EXPECT_EQ(h.pixel(5, 1), 0x500000u);
+    EXPECT_EQ(h.pixel(5, 0), h.pixel(5, 1)); // columns, not rows
 }
 
 TEST(DrawContext, SrcAndCombinesBitsAndOriginShiftsTheBuffer) {
