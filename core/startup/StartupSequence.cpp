@@ -1,5 +1,7 @@
 #include "core/startup/StartupSequence.h"
 
+#include "core/startup/Device.h"
+#include "core/startup/FirmwareUpdate.h"
 #include "core/startup/StartupThread.h"
 
 #include "platform/base/DebugOutput.h"
@@ -10,7 +12,8 @@
 #include <vector>
 
 std::shared_ptr<StartupSequence> StartupSequence::shared() {
-    static const std::shared_ptr<StartupSequence> sequence = std::make_shared<StartupSequence>();
+    static const std::shared_ptr<StartupSequence> sequence =
+        std::make_shared<StartupSequence>(Device::instance());
     return sequence;
 }
 
@@ -18,11 +21,56 @@ void StartupSequence::startUp(StartupThread& worker) {
     worker.appendLog("Initializing\r\n");
     worker.appendLog("Configuring help files ... ");
     worker.appendLog(moveHelpFiles(worker) ? "OK\r\n" : "Failed\r\n");
+    checkBoards(worker);
+    alwaysRun(worker);
     moveSplashFiles(worker);
     startApplication(worker);
 }
 
-void StartupSequence::shutDown(StartupThread&) {}
+void StartupSequence::shutDown(StartupThread&) {
+    device_.audioInput.close();
+    device_.analogPbxLink().close();
+    device_.smcLink().close();
+}
+
+bool StartupSequence::checkBoards(StartupThread& worker) {
+    FirmwareUpdate updater(worker);
+    for (UpdateTarget* t :
+         {static_cast<UpdateTarget*>(&device_.smcUpdate), static_cast<UpdateTarget*>(&device_.analogUpdate),
+          static_cast<UpdateTarget*>(&device_.pbxUpdate)})
+        t->setCancel(&worker.stopEvent());
+
+    device_.smcLink().open();
+    device_.firmwareUpdated.set(0, 1);
+    worker.appendLog("Collecting System Component Details...\r\n");
+    if (!updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated)) return false;
+    requestVersionText(device_.smcUpdate);
+
+    device_.analogPbxLink().open();
+    for (UpdateTarget* t : {static_cast<UpdateTarget*>(&device_.analogUpdate),
+                            static_cast<UpdateTarget*>(&device_.pbxUpdate)}) {
+        if (!updater.checkFirmware(*t, device_.firmwareUpdated)) return false;
+        requestVersionText(*t);
+    }
+    return true;
+}
+
+void StartupSequence::requestVersionText(UpdateTarget& target) {
+    std::string id, text;
+    if (!target.queryId(id)) return;
+    if (UpdateTarget::showsBootLoader(id))
+        target.versionText(text);
+    else
+        target.versionTextAlt(text);
+}
+
+void StartupSequence::alwaysRun(StartupThread& worker) {
+    device_.balancedPairs.load();
+    device_.balancedPairs.loadTestTypes();
+    if (device_.audioInput.open() != 0) plat::debugRaw("Audio input not opened\r\n");
+    worker.setConfigured(1);
+    worker.shouldStop(kSettleMs);
+}
 
 bool StartupSequence::moveHelpFiles(StartupThread& worker) {
     const auto fs = plat::DeviceFileSystem::current();

@@ -1,0 +1,70 @@
+#include "core/startup/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
+constexpr int kPbx = AnalogPbxComm::kPbxBoard;
+
+// Every reply code of the catalogue reaches the one feature that takes it; every other code is refused.
+TEST(Device, EveryCatalogueCodeReachesExactlyOneParser) {
+    SmcComm smc;
+    AnalogPbxComm analogPbx;
+    Device device(smc, analogPbx);
+    const ReplyParser* ignored = analogPbx.replies(kAnalog).parser(64);
+    ASSERT_NE(ignored, nullptr);
+
+    struct Board {
+        const char* name;
+        ReplyTable& table;
+        std::map<int, const ReplyParser*> expected;
+    };
+    Board boards[] = {
+        {"analog",
+         analogPbx.replies(kAnalog),
+         {{0, &device.analogIdentity},
+          {1, &device.analogIdentity},
+          {2, &device.analogBoot},
+          {3, &device.analogBoot},
+          {6, &device.analogErase},
+          {7, &device.analogErase},
+          {8, &device.analogWrite},
+          {64, ignored},
+          {65, ignored}}},
+        {"PBX",
+         analogPbx.replies(kPbx),
+         {{0, &device.pbxIdentity},
+          {1, &device.pbxIdentity},
+          {2, &device.pbxBoot},
+          {3, &device.pbxBoot},
+          {6, &device.pbxErase},
+          {7, &device.pbxErase},
+          {8, &device.pbxWrite},
+          {36, ignored},
+          {37, ignored}}},
+        {"SMC",
+         smc.replies(0),
+         {{0, &device.smcIdentity},
+          {1, &device.smcIdentity},
+          {6, &device.smcErase},
+          {7, &device.smcErase},
+          {8, &device.smcWrite},
+          {62, ignored},
+          {63, ignored}}},
+    };
+    for (Board& b : boards) {
+        SCOPED_TRACE(b.name);
+        for (int code = 0; code < 256; ++code) {
+            const auto it = b.expected.find(code);
+            EXPECT_EQ(b.table.parser(static_cast<std::uint8_t>(code)),
+                      it == b.expected.end() ? nullptr : it->second)
+                << "code " << code;
+        }
+    }
+}
+
+} // namespace

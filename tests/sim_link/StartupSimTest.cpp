@@ -1,0 +1,109 @@
+// The start-up sequence against the simulator, headless: links opened on the simulator's terminals,
+// the three boards checked, and "Starting application ..." posted to the main window.
+#include "core/startup/Device.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/StartupThread.h"
+
+#include "core/comm/SerialPortMap.h"
+#include "platform/base/AudioSource.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/FakeUiLoop.h"
+#include "platform/base/Messages.h"
+#include "sim/Simulator.h"
+#include "tests/platform/base/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class StartupSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs = std::make_shared<plat::DeviceFileSystem>(dir.path());
+        ASSERT_TRUE(fs->prepare());
+        plat::DeviceFileSystem::setCurrent(fs);
+        ASSERT_TRUE(simulator.start()) << simulator.error();
+        SerialPortMap::set("COM6:", simulator.com6Path());
+        SerialPortMap::set("COM7:", simulator.com7Path());
+        plat::AudioSource::setSoundCardAllowed(false);
+        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+        main = loop.createWindow([this](std::uint32_t m, plat::WParam, plat::LParam) {
+            if (m == plat::WM_APP_STARTUP) ++mainNotified;
+            return plat::LResult{0};
+        });
+        plat::setMainWindow(main);
+    }
+    void TearDown() override {
+        worker.stop(3000);
+        plat::setMainWindow(0);
+        plat::AudioSource::setSimulatorPath("");
+        plat::AudioSource::setSoundCardAllowed(true);
+        simulator.stop();
+        SerialPortMap::set("COM6:", "");
+        SerialPortMap::set("COM7:", "");
+        plat::DeviceFileSystem::setCurrent(nullptr);
+    }
+    // Runs the start-up until the main window hears of it; the time it took in ms, -1 when it did not.
+    long long runStartup() {
+        worker.setSteps(std::make_shared<StartupSequence>(device));
+        const auto started = std::chrono::steady_clock::now();
+        if (worker.start(nullptr, 0, 0) != 1) return -1;
+        if (!loop.pumpUntil([&] { return mainNotified > 0; }, 60000)) return -1;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     started)
+            .count();
+    }
+    bool logged(const std::string& text) const { return worker.getLog().find(text) != std::string::npos; }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+    sim::Simulator simulator;
+    plat::FakeUiLoop loop;
+    plat::Hwnd main = 0;
+    int mainNotified = 0;
+    SmcComm smcLink;
+    AnalogPbxComm analogPbxLink;
+    Device device{smcLink, analogPbxLink};
+    StartupThread worker;
+};
+
+TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
+    const long long ms = runStartup();
+    ASSERT_GE(ms, 0) << worker.getLog();
+    std::printf("start-up to \"Starting application ...\": %lld ms\n", ms);
+    const std::string log = worker.getLog();
+    EXPECT_EQ(
+        log.rfind(
+            "Initializing\r\nConfiguring help files ... OK\r\nCollecting System Component Details...\r\n", 0),
+        0u)
+        << log;
+    for (const char* board : {"SMC", "AUC", "PBX"})
+        EXPECT_TRUE(logged(std::string("Checking ") + board + " firmware version ... " + board +
+                           "01.03.1206150930\r\n"))
+            << log;
+    EXPECT_TRUE(logged("Starting application ...\r\n"));
+    EXPECT_EQ(worker.configured(), 1);
+    // The other program's version text was asked of each board: the boot loader's, as each runs its
+    // application.
+    EXPECT_EQ(device.analogIdentity.bootLoaderId().get(), simulator.analog().bootLoader().text());
+    EXPECT_EQ(device.pbxIdentity.bootLoaderId().get(), simulator.pbx().bootLoader().text());
+    EXPECT_EQ(device.smcIdentity.bootLoaderId().get(), simulator.smc().bootLoader().text());
+
+    worker.stop(3000);
+    EXPECT_TRUE(smcLink.isClosed());
+    EXPECT_TRUE(analogPbxLink.isClosed());
+    EXPECT_FALSE(device.audioInput.capture().isOpen());
+}
+
+TEST_F(StartupSim, ASilentBoardIsNamedAndTheStartUpCompletes) {
+    simulator.analog().setSilent(true);
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Checking AUC firmware version ... Failed\r\n")) << worker.getLog();
+    EXPECT_TRUE(logged("Checking PBX firmware version ... PBX01.03.1206150930\r\n")) << worker.getLog();
+    EXPECT_TRUE(logged("Starting application ...\r\n"));
+}
+
+} // namespace
