@@ -11,7 +11,7 @@ struct FaultSettings {
     double badSumRate = 0.0;      // fraction of frames sent with a wrong sum
     double unknownCodeRate = 0.0; // fraction of replies preceded by a frame with a code the host refuses
     std::uint32_t delayMs = 0;    // every reply waits this long first
-    bool pace = false;            // send no faster than 115200 baud (10 bits a byte)
+    bool pace = false;            // send and take bytes no faster than 115200 baud (10 bits a byte)
 };
 
 } // namespace sim

@@ -101,6 +101,14 @@ void Link::run() {
             continue;
         }
         bytesReceived_ += static_cast<std::size_t>(n);
+        if (faults().pace) {
+            // The host's bytes come in no faster than the line carries them, so a paced link is slow
+            // both ways.
+            const auto now = std::chrono::steady_clock::now();
+            if (inLineFree_ < now) inLineFree_ = now;
+            inLineFree_ += kByteTime * static_cast<long>(n);
+            std::this_thread::sleep_until(inLineFree_);
+        }
         const auto frames = codec_.feed({chunk, static_cast<std::size_t>(n)}, nowMs());
         badFrames_ = codec_.badSums();
         droppedBytes_ = codec_.droppedBytes();

@@ -71,7 +71,8 @@ private:
 
     std::mutex sendMutex_; // one frame at a time on the line
     std::mt19937 random_;
-    std::chrono::steady_clock::time_point lineFree_{}; // pacing: when the line has sent all so far
+    std::chrono::steady_clock::time_point lineFree_{};   // pacing: when the line has sent all so far
+    std::chrono::steady_clock::time_point inLineFree_{}; // pacing: when the host's bytes so far have arrived
 
     std::atomic<std::size_t> badFrames_{0};
     std::atomic<std::size_t> droppedBytes_{0};

@@ -14,6 +14,20 @@ Simulator::Simulator(SimulatorOptions options)
     log_.echoTo(options_.logTo);
     std::string ignored;
     line_.parse(kDefaultScenarioText, ignored, kDefaultScenarioName);
+
+    // The analog board's reset output of the PBX board (60): 0 holds it, anything else lets it run;
+    // released after a hold, the PBX board starts the decoder it was given.
+    analog_.setState(60, {128});
+    analog_.setHandler(60, [this](std::uint8_t code, Board::Data data) -> std::optional<Reply> {
+        Board::Bytes s = analog_.state(60);
+        if (!data.empty()) {
+            const bool held = !s.empty() && s[0] == 0;
+            s = {data[0]};
+            analog_.setState(60, s);
+            if (held && data[0] != 0) pbx_.releaseFromReset();
+        }
+        return Reply{code, s};
+    });
 }
 
 Simulator::~Simulator() {

@@ -45,10 +45,22 @@ SmcBoard::SmcBoard() : Board("SMC", "SM", "SM") {
             if (data[0] == 0xAA) setInBootLoader(false);
             if (data[0] == 0xBB) setInBootLoader(true);
         }
-        return Reply{code, state(2)};
+        Bytes status = state(2);
+        status[3] = batteryLevel();
+        return Reply{code, status};
     };
     setHandler(2, power);
     setHandler(3, power);
+
+    // Volume: 0 mutes (the reply says 0) and keeps the level to come back to.
+    setHandler(28, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
+        if (!data.empty()) {
+            muted_ = data[0] == 0;
+            if (!muted_) audibleVolume_ = data[0];
+            setState(28, {data[0]});
+        }
+        return Reply{code, state(28)};
+    });
 
     // Clock: seven BCD bytes, second, minute, hour, weekday, day, month, year.
     setHandler(42, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
@@ -93,8 +105,41 @@ Reply SmcBoard::knobFrame(int steps) {
 
 void SmcBoard::setPowerStatus(std::uint8_t flags, std::uint8_t level, std::uint8_t third,
                               std::uint16_t value16) {
+    {
+        std::lock_guard lock(mutex_);
+        startLevel_ = level;
+        drainStart_ = std::chrono::steady_clock::now();
+    }
     setState(2, {0, 0, flags, level, third, static_cast<std::uint8_t>(value16 >> 8),
                  static_cast<std::uint8_t>(value16 & 0xFF)});
+}
+
+void SmcBoard::setBatteryDrain(std::chrono::milliseconds perLevel) {
+    std::lock_guard lock(mutex_);
+    startLevel_ = batteryLevel();
+    drainStart_ = std::chrono::steady_clock::now();
+    drainPeriod_ = perLevel;
+}
+
+std::uint8_t SmcBoard::batteryLevel() const {
+    std::lock_guard lock(mutex_);
+    if (drainPeriod_.count() <= 0) return startLevel_;
+    const auto drained = (std::chrono::steady_clock::now() - drainStart_) / drainPeriod_;
+    return static_cast<std::uint8_t>(drained >= startLevel_ ? 0 : startLevel_ - drained);
+}
+
+std::uint8_t SmcBoard::volume() const {
+    std::lock_guard lock(mutex_);
+    return audibleVolume_;
+}
+
+bool SmcBoard::muted() const {
+    std::lock_guard lock(mutex_);
+    return muted_;
+}
+
+void SmcBoard::setSenseInputs(const std::array<std::uint8_t, 8>& inputs) {
+    setState(56, Bytes(inputs.begin(), inputs.end()));
 }
 
 void SmcBoard::setClockOffset(std::time_t seconds) {

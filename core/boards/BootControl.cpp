@@ -1,28 +1,32 @@
 #include "core/boards/BootControl.h"
 
-#include "core/comm/FramedComm.h"
+#include "core/boards/BoardRequest.h"
+#include "core/comm/AnalogPbxComm.h"
 
-BootControl::BootControl(FramedComm& link, int board, bool takeReplies)
-    : link_(link), board_(board), takeReplies_(takeReplies) {
-    if (takeReplies_) link_.replies(board_).setRange(kSet, kQuery, this);
+BootControl::BootControl(FramedComm& link, int board) : link_(link), board_(board) {
+    registration_.emplace(link_, board_, *this,
+                          std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
 }
 
-BootControl::~BootControl() {
-    if (takeReplies_) link_.removeParser(board_, this);
+BootControl& BootControl::pbx() {
+    static BootControl control(AnalogPbxComm::instance(), AnalogPbxComm::kPbxBoard);
+    return control;
 }
 
-int BootControl::parse(std::uint8_t, std::uint16_t length, const std::uint8_t* data) {
-    if (length < 1 || !data) return 0;
-    state_.store(data[0]);
-    signalWaiters(0);
+int BootControl::query(std::uint32_t tries, plat::Event* cancel) {
+    BoardRequest request(link_, board_, kQueryCommand);
+    return request.run(result_, tries, cancel, kQueryTimeoutMs);
+}
+
+int BootControl::set(std::uint32_t toBootLoader, std::uint32_t tries, plat::Event* cancel) {
+    BoardRequest request(link_, board_, kSetCommand,
+                         {static_cast<std::uint8_t>(toBootLoader == 0 ? 0xAA : 0xBB)});
+    return request.run(result_, tries, cancel, kSetTimeoutMs);
+}
+
+int BootControl::parse(std::uint8_t code, std::uint16_t, const std::uint8_t*) {
+    if (code != kSetCommand && code != kQueryCommand) return 0;
+    set(std::uint8_t{0}, 1);
+    result_.signalWaiters(0);
     return 1;
-}
-
-bool BootControl::Set::send() {
-    return owner_.link_.sendToBoard(owner_.board_, kSet, 1, &value_);
-}
-
-int BootControl::reset(bool toApplication, plat::Event* cancel) {
-    Set command(*this, toApplication ? kRunApplication : kEnterBootLoader);
-    return command.execute(0, cancel, 0);
 }

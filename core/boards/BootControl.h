@@ -1,48 +1,44 @@
 #pragma once
-// A board's boot control (command 2: 0xAA runs the application, 0xBB enters the boot loader; 3 asks the
-// state). The SMC board takes the same command as its power control, whose replies belong to the SMC
-// power status; there this object only sends.
+// A board's boot control (set 2: 0xAA runs the application, 0xBB enters the boot loader; query 3).
+// Any reply answers; the byte is set to 0 by every reply, as the firmware updater expects.
 
-#include "core/comm/BoardCommand.h"
+#include "core/boards/ReplyRegistration.h"
 #include "core/comm/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/model/ObservableValues.h"
 
-#include <atomic>
+#include "platform/base/Event.h"
+
 #include <cstdint>
+#include <optional>
 
 class FramedComm;
 
-class BootControl : public BoardResult, public ReplyParser {
+class BootControl final : public ObservableByte, public ReplyParser {
 public:
-    static constexpr std::uint8_t kSet = 2;
-    static constexpr std::uint8_t kQuery = 3;
-    static constexpr std::uint8_t kRunApplication = 0xAA;
-    static constexpr std::uint8_t kEnterBootLoader = 0xBB;
+    static constexpr std::uint8_t kSetCommand = 2;
+    static constexpr std::uint8_t kQueryCommand = 3;
+    static constexpr std::uint32_t kSetTimeoutMs = 600;
+    static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
-    // takeReplies: registers for codes 2 and 3 of the board.
-    BootControl(FramedComm& link, int board, bool takeReplies);
-    ~BootControl() override;
+    BootControl(FramedComm& link, int board);
+    // The PBX board's.
+    static BootControl& pbx();
+
+    int query(std::uint32_t tries, plat::Event* cancel);
+    using ObservableByte::set;
+    int set(std::uint32_t toBootLoader, std::uint32_t tries, plat::Event* cancel);
+
+    void attachWaiter(BoardCommand* command, std::uint32_t id, int uiThread) {
+        result_.attachWaiter(command, id, uiThread);
+    }
+    void detachWaiter(BoardCommand* command) { result_.detachWaiter(command); }
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
-    // Sends 0xAA (toApplication) or 0xBB once, without waiting for an answer.
-    int reset(bool toApplication, plat::Event* cancel);
-    // The first byte of the last reply.
-    std::uint8_t state() const { return state_.load(); }
-
 private:
-    class Set : public BoardCommand {
-    public:
-        Set(BootControl& owner, std::uint8_t value) : owner_(owner), value_(value) {}
-        bool send() override;
-
-    private:
-        BootControl& owner_;
-        std::uint8_t value_;
-    };
-
     FramedComm& link_;
     const int board_;
-    const bool takeReplies_;
-    std::atomic<std::uint8_t> state_{0};
+    BoardResult result_;
+    std::optional<ReplyRegistration> registration_;
 };

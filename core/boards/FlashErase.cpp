@@ -1,45 +1,38 @@
 #include "core/boards/FlashErase.h"
 
-#include "core/comm/FramedComm.h"
+#include "core/boards/BoardRequest.h"
+#include "core/comm/AnalogPbxComm.h"
+#include "core/comm/SmcComm.h"
 
-#include <algorithm>
-
-FlashErase::FlashErase(FramedComm& link, int board) : link_(link), board_(board) {
-    link_.replies(board_).setRange(kErase, kQuery, this);
+FlashErase::FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs)
+    : link_(link), board_(board), queryTimeoutMs_(queryTimeoutMs) {
+    registration_.emplace(link_, board_, *this,
+                          std::initializer_list<std::uint8_t>{kEraseCommand, kQueryCommand});
 }
 
-FlashErase::~FlashErase() {
-    link_.removeParser(board_, this);
+FlashErase& FlashErase::smc() {
+    static FlashErase erase(SmcComm::instance(), 0);
+    return erase;
 }
 
-int FlashErase::parse(std::uint8_t, std::uint16_t length, const std::uint8_t* data) {
-    if (length < 4 || !data) return 0;
-    {
-        std::lock_guard lock(mutex_);
-        std::copy(data, data + 4, reply_.begin());
-    }
-    signalWaiters(0);
-    return 1;
+FlashErase& FlashErase::pbx() {
+    static FlashErase erase(AnalogPbxComm::instance(), AnalogPbxComm::kPbxBoard);
+    return erase;
 }
 
-std::uint8_t FlashErase::status() const {
-    std::lock_guard lock(mutex_);
-    return reply_[3];
+int FlashErase::erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel) {
+    BoardRequest request(link_, board_, kEraseCommand,
+                         {static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
+                          static_cast<std::uint8_t>(address), count});
+    return request.run(*this, tries, cancel, kEraseTimeoutMs);
 }
 
-bool FlashErase::Erase::send() {
-    const std::uint8_t data[4] = {0, 0, 0, 0};
-    return owner_.link_.sendToBoard(owner_.board_, kErase, sizeof data, data);
+int FlashErase::query(std::uint32_t tries, plat::Event* cancel) {
+    BoardRequest request(link_, board_, kQueryCommand);
+    return request.run(*this, tries, cancel, queryTimeoutMs_);
 }
 
-int FlashErase::erase(std::uint32_t count, plat::Event* cancel) {
-    {
-        std::lock_guard lock(mutex_);
-        reply_ = {0, 0, 0, 0xFF};
-    }
-    Erase command(*this);
-    attachWaiter(&command, 0, 0);
-    const int answered = command.execute(count, cancel, kTimeoutMs);
-    detachWaiter(&command);
-    return answered && status() == 0 ? 1 : 0;
+int FlashErase::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
+    if ((code != kEraseCommand && code != kQueryCommand)) return 0;
+    return store(length, data);
 }

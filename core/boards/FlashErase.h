@@ -1,46 +1,36 @@
 #pragma once
-// Erasing a board's flash from its boot loader: command 6 with a 24-bit address and a count (both 0:
-// the whole application area); 7 asks the state. The reply carries the address and a status byte, 0
-// when the erase is done.
+// A board's flash erase state (erase 6: address in 3 big-endian bytes, count; query 7). Replies carry
+// the 24-bit address and a status byte, 0 meaning done. Any reply answers.
 
-#include "core/comm/BoardCommand.h"
-#include "core/comm/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/boards/FlashReport.h"
+#include "core/boards/ReplyRegistration.h"
 
-#include <array>
+#include "platform/base/Event.h"
+
 #include <cstdint>
-#include <mutex>
+#include <optional>
 
 class FramedComm;
 
-class FlashErase : public BoardResult, public ReplyParser {
+class FlashErase final : public FlashReport {
 public:
-    static constexpr std::uint8_t kErase = 6;
-    static constexpr std::uint8_t kQuery = 7;
-    static constexpr std::uint32_t kTimeoutMs = 2500;
+    static constexpr std::uint8_t kEraseCommand = 6;
+    static constexpr std::uint8_t kQueryCommand = 7;
+    static constexpr std::uint32_t kEraseTimeoutMs = 2500;
+    static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
-    FlashErase(FramedComm& link, int board);
-    ~FlashErase() override;
+    FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs = kQueryTimeoutMs);
+    static FlashErase& smc();
+    static FlashErase& pbx();
+
+    int erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel);
+    int query(std::uint32_t tries, plat::Event* cancel);
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
-    // Erases; 1 when the board answered within the tries and reported status 0.
-    int erase(std::uint32_t count, plat::Event* cancel);
-    // The status byte of the last reply (0xFF before any).
-    std::uint8_t status() const;
-
 private:
-    class Erase : public BoardCommand {
-    public:
-        explicit Erase(FlashErase& owner) : owner_(owner) {}
-        bool send() override;
-
-    private:
-        FlashErase& owner_;
-    };
-
     FramedComm& link_;
     const int board_;
-    mutable std::mutex mutex_;
-    std::array<std::uint8_t, 4> reply_{0, 0, 0, 0xFF};
+    const std::uint32_t queryTimeoutMs_;
+    std::optional<ReplyRegistration> registration_;
 };

@@ -1,18 +1,23 @@
 #pragma once
-// The update target of one board over its link: the identification texts of BoardIdentity, command 2
-// to reset it (power control on the SMC, boot control on the analog and PBX boards, the same bytes),
-// and its flash erase and write.
+// The update target of one board over its link: the identification texts of BoardIdentity, the reset
+// (command 2: 0xAA runs the application, 0xBB enters the boot loader; power control on the SMC, boot
+// control on the analog and PBX boards), and its flash erase and write. A request counts only with
+// the board's status 0, for the writes as for the erase.
 
 #include "core/startup/UpdateTarget.h"
 
+#include <functional>
+
 class BoardIdentity;
-class BootControl;
 class FlashErase;
 class FlashWrite;
 
 class BoardUpdateTarget : public UpdateTarget {
 public:
-    BoardUpdateTarget(std::string boardName, std::string pattern, BoardIdentity& identity, BootControl& boot,
+    // Sends the reset once (toBootLoader: 0xBB, else 0xAA) without waiting for an answer.
+    using Reset = std::function<int(bool toBootLoader, plat::Event* cancel)>;
+
+    BoardUpdateTarget(std::string boardName, std::string pattern, BoardIdentity& identity, Reset reset,
                       FlashErase& erase, FlashWrite& write);
 
     int queryId(std::string& text) override;
@@ -24,7 +29,7 @@ public:
 
 private:
     BoardIdentity& identity_;
-    BootControl& boot_;
+    Reset reset_;
     FlashErase& erase_;
     FlashWrite& write_;
 };

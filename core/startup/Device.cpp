@@ -6,21 +6,35 @@ constexpr int kPbx = AnalogPbxComm::kPbxBoard;
 } // namespace
 
 Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
-    : analogIdentity(analogPbxLink, BoardIdentity::Board::Analog), analogBoot(analogPbxLink, kAnalog, true),
-      analogErase(analogPbxLink, kAnalog), analogWrite(analogPbxLink, kAnalog),
-      pbxIdentity(analogPbxLink, BoardIdentity::Board::Pbx), pbxBoot(analogPbxLink, kPbx, true),
-      pbxErase(analogPbxLink, kPbx), pbxWrite(analogPbxLink, kPbx),
-      smcIdentity(smcLink, BoardIdentity::Board::Smc), smcBoot(smcLink, 0, false), smcErase(smcLink, 0),
-      smcWrite(smcLink, 0), smcUpdate("SMC", "SMC.UPD.*", smcIdentity, smcBoot, smcErase, smcWrite),
-      analogUpdate("AUC", "AUC.UPD.*", analogIdentity, analogBoot, analogErase, analogWrite),
-      pbxUpdate("PBX", "PBX.UPD.*", pbxIdentity, pbxBoot, pbxErase, pbxWrite), smcLink_(smcLink),
-      analogPbxLink_(analogPbxLink) {
-    // Reports the boards send that the system takes without storing anything.
-    analogPbxLink.replies(kAnalog).ignore(64);
-    analogPbxLink.replies(kAnalog).ignore(65);
-    analogPbxLink.replies(kPbx).ignore(36);
-    analogPbxLink.replies(kPbx).ignore(37);
-}
+    : smcLink_(smcLink), analogPbxLink_(analogPbxLink),
+      analogIdentity(analogPbxLink, BoardIdentity::Board::Analog), analogBoot(analogPbxLink, kAnalog),
+      analogErase(analogPbxLink, kAnalog), analogWrite(analogPbxLink, kAnalog), pbxReset(analogPbxLink),
+      pbxIdentity(analogPbxLink, BoardIdentity::Board::Pbx), pbxBoot(analogPbxLink, kPbx),
+      pbxErase(analogPbxLink, kPbx), pbxWrite(analogPbxLink, kPbx), phoneSystems(analogPbxLink),
+      pbxChannels(analogPbxLink), pbxAudioMode(analogPbxLink), pbxFileUpload(analogPbxLink),
+      pbxInfo(analogPbxLink), linkKeepAlive(analogPbxLink), smcIdentity(smcLink, BoardIdentity::Board::Smc),
+      power(smcLink), clock(smcLink), backlight(smcLink), audioSource(smcLink), volume(smcLink),
+      senseInputs(smcLink), smcSerials(smcLink), smcData(smcLink), keys(smcLink, backlight), knob(smcLink),
+      powerOff(smcLink), smcSetting(smcLink), smcErase(smcLink, 0), smcWrite(smcLink, 0),
+      smcKeepAlive(smcLink, power, senseInputs),
+      smcUpdate(
+          "SMC", "SMC.UPD.*", smcIdentity,
+          [this](bool toBootLoader, plat::Event* cancel) {
+              return power.sendPowerControl(toBootLoader ? 1 : 0, 0, cancel);
+          },
+          smcErase, smcWrite),
+      analogUpdate(
+          "AUC", "AUC.UPD.*", analogIdentity,
+          [this](bool toBootLoader, plat::Event* cancel) {
+              return analogBoot.set(toBootLoader ? 1 : 0, 0, cancel);
+          },
+          analogErase, analogWrite),
+      pbxUpdate(
+          "PBX", "PBX.UPD.*", pbxIdentity,
+          [this](bool toBootLoader, plat::Event* cancel) {
+              return pbxBoot.set(toBootLoader ? 1 : 0, 0, cancel);
+          },
+          pbxErase, pbxWrite) {}
 
 Device::~Device() = default;
 

@@ -21,16 +21,66 @@ void StartupSequence::startUp(StartupThread& worker) {
     worker.appendLog("Initializing\r\n");
     worker.appendLog("Configuring help files ... ");
     worker.appendLog(moveHelpFiles(worker) ? "OK\r\n" : "Failed\r\n");
-    checkBoards(worker);
+    if (checkBoards(worker)) {
+        const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+        go() && timeGroup(worker) && go() && hardwareGroup(worker) && go() && phoneGroup(worker);
+    }
     alwaysRun(worker);
+    logSenseInputs(worker);
     moveSplashFiles(worker);
     startApplication(worker);
 }
 
+// Every worker the start-up began is joined before the link it uses closes.
 void StartupSequence::shutDown(StartupThread&) {
     device_.audioInput.close();
+    device_.linkKeepAlive.stop(3000);
     device_.analogPbxLink().close();
+    device_.smcKeepAlive.stop(3000);
     device_.smcLink().close();
+}
+
+bool StartupSequence::step(StartupThread& worker, const char* title, bool ok) {
+    worker.appendLog(title);
+    worker.appendLog(ok ? "OK\r\n" : "Failed\r\n");
+    return ok;
+}
+
+namespace {
+// A board's unit serial: 0xFFFFFFFF until the 4 bytes at offset 252 arrived as asked.
+template <typename Memory> bool readSerial(Memory& memory, plat::Event* cancel) {
+    memory.setSerialNumber(0xFFFFFFFFu);
+    if (!memory.readBlock(252, 4, StartupSequence::kTries, cancel)) return false;
+    memory.setSerialNumber(memory.serialFromImage());
+    return true;
+}
+} // namespace
+
+bool StartupSequence::timeGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    device_.smcKeepAlive.start(nullptr, 0, 0);
+    return step(worker, "Setting system time ... ", device_.clock.query(kTries, cancel)) &&
+           step(worker, "Setting backlight ... ", device_.backlight.set(255, kTries, cancel)) &&
+           step(worker, "Setting audio source ... ", device_.audioSource.set(0, kTries, cancel)) &&
+           step(worker, "Setting volume ... ", device_.volume.set(38, kTries, cancel)) &&
+           step(worker, "Gathering SMC serial numbers ... ", readSerial(device_.smcSerials, cancel));
+}
+
+bool StartupSequence::hardwareGroup(StartupThread&) {
+    return true;
+}
+
+bool StartupSequence::phoneGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    return step(worker, "Checking installed phone system ... ", device_.phoneSystems.query(kTries, cancel)) &&
+           step(worker, "Getting phone system settings ... ", device_.pbxChannels.query(kTries, cancel)) &&
+           step(worker, "Configuring phone system audio ... ", device_.pbxAudioMode.query(kTries, cancel)) &&
+           step(worker, "Gathering PBX serial numbers ...", readSerial(device_.pbxInfo, cancel));
+}
+
+void StartupSequence::logSenseInputs(StartupThread& worker) {
+    worker.appendLogf("Microphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kMicrophone));
+    worker.appendLogf("Headphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kHeadphone));
 }
 
 bool StartupSequence::checkBoards(StartupThread& worker) {
@@ -65,6 +115,7 @@ void StartupSequence::requestVersionText(UpdateTarget& target) {
 }
 
 void StartupSequence::alwaysRun(StartupThread& worker) {
+    device_.linkKeepAlive.start(nullptr, 0, 0);
     device_.balancedPairs.load();
     device_.balancedPairs.loadTestTypes();
     if (device_.audioInput.open() != 0) plat::debugRaw("Audio input not opened\r\n");

@@ -41,8 +41,15 @@ private:
     // The other program's version text of a board: the application's when the board runs its boot
     // loader, else the boot loader's.
     void requestVersionText(UpdateTarget& target);
+    // A titled step: the title, then "OK" or "Failed".
+    bool step(StartupThread& worker, const char* title, bool ok);
+    // The groups after the firmware checks, each only when the one before succeeded and no skip was asked.
+    bool timeGroup(StartupThread& worker);
+    bool hardwareGroup(StartupThread& worker);
+    bool phoneGroup(StartupThread& worker);
     // The steps that run whatever failed before.
     void alwaysRun(StartupThread& worker);
+    void logSenseInputs(StartupThread& worker);
 
     Device& device_;
 };

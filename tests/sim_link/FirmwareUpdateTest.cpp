@@ -3,11 +3,7 @@
 // byte; a bad file, a boot loader that never hands back and a write refused halfway all keep the file.
 #include "SimLinkFixture.h"
 
-#include "core/boards/BootControl.h"
-#include "core/boards/FlashErase.h"
-#include "core/boards/FlashWrite.h"
-#include "core/comm/BoardIdentity.h"
-#include "core/startup/BoardUpdateTarget.h"
+#include "core/startup/Device.h"
 #include "core/startup/FirmwareUpdate.h"
 #include "core/startup/StartupThread.h"
 
@@ -47,18 +43,6 @@ void runOnWorker(StartupThread& worker, std::function<void(StartupThread&)> body
     ASSERT_TRUE(steps->done.wait(120000));
     worker.stop(3000);
 }
-
-// One board's host side: identity, reset, erase and write, and its update target.
-struct HostBoard {
-    HostBoard(FramedComm& link, BoardIdentity::Board which, int index, const char* name, const char* pattern)
-        : identity(link, which), boot(link, index, which != BoardIdentity::Board::Smc), erase(link, index),
-          write(link, index), target(name, pattern, identity, boot, erase, write) {}
-    BoardIdentity identity;
-    BootControl boot;
-    FlashErase erase;
-    FlashWrite write;
-    BoardUpdateTarget target;
-};
 
 std::string hexLine(char type, std::uint32_t address, const std::vector<std::uint8_t>& data,
                     int sumDelta = 0) {
@@ -114,11 +98,11 @@ protected:
     void put(const std::string& devicePath, const std::string& text) {
         ASSERT_TRUE(fs->writeFile(devicePath, text.data(), text.size()));
     }
-    bool check(HostBoard& board, bool& flashed) {
+    bool check(UpdateTarget& target, bool& flashed) {
         bool result = false;
         runOnWorker(worker, [&](StartupThread& w) {
-            board.target.setCancel(&w.stopEvent());
-            result = FirmwareUpdate(w).checkFirmware(board.target, updated);
+            target.setCancel(&w.stopEvent());
+            result = FirmwareUpdate(w).checkFirmware(target, updated);
         });
         flashed = updated.get() == 1;
         return result;
@@ -128,17 +112,17 @@ protected:
     std::shared_ptr<plat::DeviceFileSystem> fs;
     SimLinks links;
     sim::Simulator& simulator = links.simulator;
-    HostBoard smc{links.smc, BoardIdentity::Board::Smc, 0, "SMC", "SMC.UPD.*"};
-    HostBoard analog{links.analogPbx, BoardIdentity::Board::Analog, AnalogPbxComm::kAnalogBoard, "AUC",
-                     "AUC.UPD.*"};
-    HostBoard pbx{links.analogPbx, BoardIdentity::Board::Pbx, AnalogPbxComm::kPbxBoard, "PBX", "PBX.UPD.*"};
+    Device device{links.smc, links.analogPbx};
+    UpdateTarget& smc = device.smcUpdate;
+    UpdateTarget& analog = device.analogUpdate;
+    UpdateTarget& pbx = device.pbxUpdate;
     StartupThread worker;
     ObservableInt updated{0};
 };
 
 TEST_F(FirmwareUpdateSim, EachBoardReportsTheVersionJustWritten) {
     struct Row {
-        HostBoard& host;
+        UpdateTarget& host;
         sim::Board& board;
     };
     for (Row row : {Row{smc, simulator.smc()}, Row{analog, simulator.analog()}, Row{pbx, simulator.pbx()}}) {

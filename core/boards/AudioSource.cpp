@@ -1,0 +1,10 @@
+#include "core/boards/AudioSource.h"
+
+#include "core/comm/SmcComm.h"
+
+AudioSource::AudioSource(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
+
+AudioSource& AudioSource::instance() {
+    static AudioSource model(SmcComm::instance());
+    return model;
+}

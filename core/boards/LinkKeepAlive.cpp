@@ -1,0 +1,27 @@
+#include "core/boards/LinkKeepAlive.h"
+
+#include "core/boards/BoardRequest.h"
+#include "core/comm/AnalogPbxComm.h"
+
+#include "platform/base/Tick.h"
+
+LinkKeepAlive::LinkKeepAlive(FramedComm& link, std::uint32_t periodMs, std::uint32_t silenceMs)
+    : link_(link), periodMs_(periodMs), silenceMs_(silenceMs) {}
+
+LinkKeepAlive::~LinkKeepAlive() {
+    stop(kDestructorWaitMs);
+}
+
+LinkKeepAlive& LinkKeepAlive::instance() {
+    static LinkKeepAlive keepAlive(AnalogPbxComm::instance());
+    return keepAlive;
+}
+
+void LinkKeepAlive::threadMain(std::uintptr_t) {
+    while (!shouldStop(periodMs_)) {
+        if (plat::ticksSince(link_.getLastReceiveTick()) <= silenceMs_) continue;
+        BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kBootControlQuery).sendOnce();
+        BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kSenseLinesQuery).sendOnce();
+        ++rounds_;
+    }
+}

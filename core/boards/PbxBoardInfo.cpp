@@ -1,0 +1,13 @@
+#include "core/boards/PbxBoardInfo.h"
+
+#include "core/comm/AnalogPbxComm.h"
+
+PbxBoardInfo::PbxBoardInfo(FramedComm& link)
+    : BlockMemory(link, Layout{AnalogPbxComm::kPbxBoard, kWriteCommand, kReadCommand, kImageSize, 0, 2}) {
+    registerReplies();
+}
+
+PbxBoardInfo& PbxBoardInfo::instance() {
+    static PbxBoardInfo info(AnalogPbxComm::instance());
+    return info;
+}

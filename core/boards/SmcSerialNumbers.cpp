@@ -1,0 +1,13 @@
+#include "core/boards/SmcSerialNumbers.h"
+
+#include "core/comm/SmcComm.h"
+
+SmcSerialNumbers::SmcSerialNumbers(FramedComm& link)
+    : BlockMemory(link, Layout{0, kWriteCommand, kReadCommand, kImageSize, kAddressBias, 1}) {
+    registerReplies();
+}
+
+SmcSerialNumbers& SmcSerialNumbers::instance() {
+    static SmcSerialNumbers eeprom(SmcComm::instance());
+    return eeprom;
+}

@@ -1,0 +1,173 @@
+#include "core/boards/AudioSource.h"
+#include "core/boards/Backlight.h"
+#include "core/boards/FrontPanelKey.h"
+#include "core/boards/PowerOffCommand.h"
+#include "core/boards/PowerStatus.h"
+#include "core/boards/RotaryKnob.h"
+#include "core/boards/SenseInputs.h"
+#include "core/boards/SmcClock.h"
+#include "core/boards/SmcKeepAlive.h"
+#include "core/boards/SmcSerialNumbers.h"
+#include "core/boards/Volume.h"
+
+#include "platform/base/DeviceClock.h"
+#include "platform/base/Messages.h"
+
+#include "tests/sim_link/SimBoardsFixture.h"
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using SmcBoardLink = simlink::SimBoards;
+
+TEST_F(SmcBoardLink, KnobStepsInBurstsArriveWithTheSameSum) {
+    RotaryKnob knob(smc);
+    openLinks();
+    std::int64_t taken = 0;
+    int messages = 0;
+    onMessage = [&](std::uint32_t message, plat::WParam) {
+        if (message != plat::WM_APP_KNOB) return;
+        ++messages;
+        taken += knob.takeSteps();
+    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-40, 40);
+    std::uniform_int_distribution<int> burst(1, 60);
+    std::int64_t turned = 0;
+    for (int sent = 0; sent < 1000;) {
+        const int n = std::min(burst(random), 1000 - sent);
+        for (int i = 0; i < n; ++i, ++sent) {
+            int s = step(random);
+            if (s == 0) s = 1;
+            ASSERT_TRUE(sim.turnKnob(s));
+            turned += s;
+        }
+        ui.pump();
+    }
+    // The accumulator runs against the knob: a step of +s takes s away. Nothing is left waiting for
+    // another turn: the last messages bring in every step.
+    EXPECT_TRUE(ui.pumpUntil([&] { return taken == -turned; }, 10000)) << taken << " of " << -turned;
+    EXPECT_GT(messages, 0);
+    EXPECT_EQ(knob.takeSteps(), 0);
+}
+
+TEST_F(SmcBoardLink, KeyReachesTheMainWindowWhileTheBacklightRequestIsPending) {
+    Backlight backlight(smc);
+    FrontPanelKey keys(smc, backlight);
+    sim.smc().setState(32, {0});
+    // A board that does not answer the backlight keeps the key handler's request waiting.
+    sim.smc().setHandler(
+        32, [](std::uint8_t, sim::Board::Data) -> std::optional<sim::Reply> { return std::nullopt; });
+    openLinks();
+    std::vector<plat::WParam> pressed;
+    std::vector<bool> pendingAtPress;
+    onMessage = [&](std::uint32_t message, plat::WParam w) {
+        if (message != plat::WM_APP_KEY) return;
+        pressed.push_back(w);
+        pendingAtPress.push_back(!keys.waitWakeDone(0));
+    };
+    ASSERT_TRUE(sim.pressKey(0x85));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 1; }, 5000));
+    ASSERT_TRUE(sim.pressKey(33));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 2; }, 5000));
+    EXPECT_EQ(pressed, (std::vector<plat::WParam>{5, 33}));
+    EXPECT_EQ(pendingAtPress, (std::vector<bool>{true, true}));
+    EXPECT_EQ(keys.wakeRequests(), 1u);
+    EXPECT_TRUE(keys.waitWakeDone(5000));
+    EXPECT_GE(framesTo("SMC", 32), 1u);
+
+    // With the backlight on, a key sends no request.
+    sim.smc().setHandler(32, nullptr);
+    sim.smc().setState(32, {40});
+    ASSERT_EQ(backlight.query(2, nullptr), 1);
+    ASSERT_TRUE(sim.pressKey(34));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 3; }, 5000));
+    EXPECT_EQ(keys.wakeRequests(), 1u);
+}
+
+TEST_F(SmcBoardLink, SettingsClockPowerEepromAndPowerOff) {
+    AudioSource source(smc);
+    Volume volume(smc);
+    Backlight backlight(smc);
+    plat::DeviceClock deviceClock;
+    SmcClock clock(smc, &deviceClock);
+    PowerStatus power(smc);
+    SmcSerialNumbers eeprom(smc);
+    PowerOffCommand powerOff(smc);
+    std::array<std::uint8_t, 256> image{};
+    image[252] = 0x00, image[253] = 0x01, image[254] = 0x86, image[255] = 0xA0; // 100000
+    sim.smc().setEeprom(image);
+    sim.smc().setPowerStatus(0x01, 80, 3, 4100);
+    openLinks();
+
+    EXPECT_EQ(source.set(2, 2, nullptr), 1);
+    EXPECT_EQ(sim.smc().audioSource(), 2);
+    EXPECT_EQ(backlight.set(30, 2, nullptr), 1);
+    EXPECT_EQ(sim.smc().backlight(), 30);
+    EXPECT_EQ(volume.set(7, 2, nullptr), 1);
+    EXPECT_EQ(volume.silence(2, nullptr), 1);
+    EXPECT_TRUE(volume.isMuted());
+    EXPECT_TRUE(sim.smc().muted());
+    EXPECT_EQ(volume.get(), 7);
+    EXPECT_EQ(volume.set(4, 2, nullptr), 1);
+    EXPECT_FALSE(volume.isMuted());
+
+    // The set is echoed with the board's time, which the device clock then shows.
+    ASSERT_EQ(clock.set(27, 3, 14, 0, 15, 9, 26, 2, nullptr), 1);
+    ASSERT_TRUE(eventually([&] { return clock.time().wYear == 2027; }));
+    const plat::SystemTime local = deviceClock.getLocalTime();
+    EXPECT_EQ(local.wYear, 2027);
+    EXPECT_EQ(local.wMonth, 3);
+    EXPECT_EQ(local.wDay, 14);
+    EXPECT_EQ(local.wHour, 15);
+
+    ASSERT_EQ(power.query(2, nullptr), 1);
+    std::uint8_t flags = 0, level = 0;
+    power.getStatus(&flags, &level, nullptr, nullptr);
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(level, 80);
+    // A draining battery: a big drop is believed on its third reading in a row.
+    sim.smc().setPowerStatus(0x01, 60, 3, 4100);
+    ASSERT_EQ(power.query(2, nullptr), 1);
+    power.getStatus(nullptr, &level, nullptr, nullptr);
+    EXPECT_EQ(level, 80);
+    sim.smc().setBatteryDrain(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sim.smc().setBatteryDrain(std::chrono::milliseconds(0));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(power.query(2, nullptr), 1);
+        power.getStatus(nullptr, &level, nullptr, nullptr);
+        EXPECT_EQ(level, 80);
+    }
+    ASSERT_EQ(power.query(2, nullptr), 1);
+    power.getStatus(nullptr, &level, nullptr, nullptr);
+    EXPECT_LT(level, 60);
+    EXPECT_EQ(level, sim.smc().batteryLevel());
+
+    ASSERT_EQ(eeprom.readBlock(252, 4, 2, nullptr), 1);
+    EXPECT_EQ(eeprom.serialFromImage(), 100000u);
+    const std::uint8_t bytes[3] = {7, 8, 9};
+    ASSERT_EQ(eeprom.writeBlock(10, 3, bytes, 2, nullptr), 1);
+    EXPECT_EQ(sim.smc().eeprom()[11], 8);
+
+    EXPECT_EQ(powerOff.execute(2, nullptr), 1);
+    EXPECT_TRUE(eventually([&] { return framesTo("SMC", 38) == 1; }));
+}
+
+TEST_F(SmcBoardLink, KeepAliveAsksForPowerAndSenseOnceTheBoardIsQuiet) {
+    PowerStatus power(smc);
+    SenseInputs sense(smc);
+    SmcKeepAlive keepAlive(smc, power, sense, 20, 100);
+    sim.smc().setSenseInputs({1, 2, 3, 4, 5, 6, 7, 8});
+    openLinks();
+    ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
+    EXPECT_TRUE(
+        eventually([&] { return sense.value(SenseInputs::kHeadphone) == 8 && framesTo("SMC", 3) >= 2; }));
+    EXPECT_EQ(sense.value(SenseInputs::kMicrophone), 7);
+    keepAlive.stop(3000);
+    EXPECT_GE(keepAlive.rounds(), 2u);
+}
+
+} // namespace
