@@ -84,8 +84,18 @@ TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
         EXPECT_TRUE(logged(std::string("Checking ") + board + " firmware version ... " + board +
                            "01.03.1206150930\r\n"))
             << log;
-    EXPECT_TRUE(logged("Starting application ...\r\n"));
+    for (const char* line :
+         {"Setting system time ... OK\r\n", "Setting backlight ... OK\r\n", "Setting audio source ... OK\r\n",
+          "Setting volume ... OK\r\n", "Gathering SMC serial numbers ... OK\r\n",
+          "Checking installed phone system ... OK\r\n", "Getting phone system settings ... OK\r\n",
+          "Configuring phone system audio ... OK\r\n", "Gathering PBX serial numbers ...OK\r\n",
+          "Microphone Sense ... ", "Headphone Sense ... ", "Starting application ...\r\n"})
+        EXPECT_TRUE(logged(line)) << line << "\n" << log;
     EXPECT_EQ(worker.configured(), 1);
+    // The SMC board as the start-up leaves it (the simulator keeps what it was sent).
+    EXPECT_EQ(simulator.smc().state(32).at(0), 255) << "backlight";
+    EXPECT_EQ(simulator.smc().state(26).at(0), 0) << "audio source";
+    EXPECT_EQ(simulator.smc().state(28).at(0), 38) << "volume";
     // The other program's version text was asked of each board: the boot loader's, as each runs its
     // application.
     EXPECT_EQ(device.analogIdentity.bootLoaderId().get(), simulator.analog().bootLoader().text());
@@ -104,6 +114,16 @@ TEST_F(StartupSim, ASilentBoardIsNamedAndTheStartUpCompletes) {
     EXPECT_TRUE(logged("Checking AUC firmware version ... Failed\r\n")) << worker.getLog();
     EXPECT_TRUE(logged("Checking PBX firmware version ... PBX01.03.1206150930\r\n")) << worker.getLog();
     EXPECT_TRUE(logged("Starting application ...\r\n"));
+}
+
+// Key '8' on the splash: the optional steps that remain are left out, the application still starts.
+TEST_F(StartupSim, TheSkipKeyLeavesOutTheRemainingSteps) {
+    worker.setAbort(1);
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Configuring help files ... Failed\r\n")) << worker.getLog();
+    EXPECT_FALSE(logged("Setting system time")) << worker.getLog();
+    EXPECT_TRUE(logged("Starting application ...\r\n"));
+    EXPECT_EQ(worker.configured(), 1);
 }
 
 } // namespace
