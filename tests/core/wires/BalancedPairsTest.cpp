@@ -70,8 +70,9 @@ TEST_F(DeviceRoot, PairsFileRoundTripAndBadFilesChangeNothing) {
     ASSERT_EQ(saved.save(), 1);
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(plat::DeviceFileSystem::current()->readFile("\\KZO\\bpairs.dat", image).ok());
-    ASSERT_EQ(image.size(), 14u);
-    EXPECT_EQ(image[0], 2);
+    // count, (A, B, flags) x 4 with the unused slots zero, then the byte that makes the sum 0
+    const std::vector<std::uint8_t> expected{2, 4, 5, 0x92, 1, 2, 0x80, 0, 0, 0, 0, 0, 0, 0xE0};
+    EXPECT_EQ(image, expected);
     BalancedPairs loaded;
     ASSERT_EQ(loaded.load(), 1);
     EXPECT_EQ(loaded.pairsImage(), saved.pairsImage());
@@ -96,6 +97,19 @@ TEST_F(DeviceRoot, TestTypesFileAndDefaults) {
     EXPECT_EQ(bp.setTestType(0, 10, 1), 0);
     ASSERT_EQ(bp.setTestType(0, BalancedPairs::Cap, 2), 1);
     ASSERT_EQ(bp.saveTestTypes(), 1);
+    std::vector<std::uint8_t> types;
+    ASSERT_TRUE(plat::DeviceFileSystem::current()->readFile(BalancedPairs::kTypesFile, types).ok());
+    std::vector<std::uint8_t> expectedTypes(33, 0);
+    expectedTypes[0] = 3;
+    expectedTypes[1] = 10;
+    expectedTypes[2 + BalancedPairs::Vdc] = 1;
+    expectedTypes[2 + BalancedPairs::Res] = 1;
+    expectedTypes[2 + BalancedPairs::Cap] = 2;
+    expectedTypes[12 + BalancedPairs::Vdc] = 1;
+    expectedTypes[12 + BalancedPairs::Res] = 1;
+    expectedTypes[12 + BalancedPairs::Idc] = 1;
+    expectedTypes[32] = static_cast<std::uint8_t>(256 - (3 + 10 + 1 + 1 + 2 + 1 + 1 + 1));
+    EXPECT_EQ(types, expectedTypes);
     BalancedPairs other;
     ASSERT_EQ(other.loadTestTypes(), 1);
     EXPECT_EQ(other.getTestType(0, BalancedPairs::Cap), 2);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 struct Mode : PairModeSource {
     std::uint8_t mode = 0;
@@ -43,6 +45,27 @@ TEST(WireMap, PairNumberingFollowsTheOperatorsOrder) {
     EXPECT_EQ(map.resetOrder(0), 1);
     EXPECT_EQ(map.get(), WireMap::kInitial);
     EXPECT_EQ(map.resetOrder(0), 0);
+}
+
+TEST(WireMap, EveryPairRoundTripsInTheNaturalAndASwappedOrder) {
+    WireMap map;
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        if (swapped) map.setOrder(0x16543270u, 0); // positions 1 and 6 exchanged: wires 8 and 2 traded places
+        for (int pair = 0; pair < WireMap::kPairs; ++pair) {
+            std::uint8_t a = 0, b = 0;
+            ASSERT_EQ(map.pairToWires(pair, &a, &b), 1) << pair;
+            int back = -1, natural = -1, ordered = -1;
+            EXPECT_EQ(map.wiresToPair(a, b, &back), 1);
+            EXPECT_EQ(back, pair) << "order " << swapped;
+            ASSERT_EQ(map.orderedToNaturalPair(pair, &natural), 1);
+            ASSERT_EQ(map.naturalToOrderedPair(natural, &ordered), 1);
+            EXPECT_EQ(ordered, pair) << "order " << swapped;
+            std::uint8_t na = 0, nb = 0; // the natural pair names the same two wires
+            ASSERT_EQ(map.naturalPairToWires(natural, &na, &nb), 1);
+            EXPECT_EQ(std::min(na, nb), std::min(a, b)) << pair;
+            EXPECT_EQ(std::max(na, nb), std::max(a, b)) << pair;
+        }
+    }
 }
 
 TEST(WireMap, ReferenceLeadModesNeedTheHardwareFlag) {
