@@ -1,5 +1,7 @@
 #include "core/boards/AudioInput.h"
 
+#include "core/startup/Device.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,8 +10,7 @@ AudioInput::~AudioInput() {
 }
 
 AudioInput& AudioInput::instance() {
-    static AudioInput input;
-    return input;
+    return Device::instance().audioInput;
 }
 
 int AudioInput::open() {

@@ -1,5 +1,6 @@
 #include "core/startup/StartupThread.h"
 
+#include "core/startup/Device.h"
 #include "core/startup/StartupSequence.h"
 
 #include "platform/base/DebugOutput.h"
@@ -16,7 +17,9 @@ StartupThread::~StartupThread() {
     stop(kDestructorWaitMs);
 }
 
+// The device first, so it outlives the worker whose shut-down steps use it.
 StartupThread& StartupThread::instance() {
+    Device::instance();
     static StartupThread worker;
     return worker;
 }
