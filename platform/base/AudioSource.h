@@ -28,7 +28,7 @@ public:
 
     // The sound card when one opens, else the simulator's line audio.
     static std::unique_ptr<AudioSource> choose(unsigned sampleRate, unsigned channels);
-    // The simulator's line-audio socket: set by the program (--audio PATH) or tests; else $VORNE_SIM_AUDIO.
+    // The simulator's line-audio socket: set by the program or tests; else $VORNE_SIM_AUDIO.
     static void setSimulatorPath(const std::string& path);
     static std::string simulatorPath();
     // Tests: leave the sound card out of the choice.
