@@ -212,11 +212,13 @@ bool FirmwareUpdate::flashBoard(UpdateTarget& target) {
     return true;
 }
 
-bool FirmwareUpdate::checkFirmware(UpdateTarget& target, ObservableInt& firmwareUpdated) {
+bool FirmwareUpdate::checkFirmware(UpdateTarget& target, ObservableInt& firmwareUpdated, bool* answered) {
     const char* board = target.boardName().c_str();
     worker_.appendLogf("Checking %s firmware version ... ", board);
     std::string id;
-    if (!target.queryId(id)) {
+    const bool heard = target.queryId(id) != 0;
+    if (answered) *answered = heard;
+    if (!heard) {
         worker_.appendLog("Failed\r\n");
         return !stopRequested();
     }

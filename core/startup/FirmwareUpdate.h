@@ -46,7 +46,8 @@ public:
     // The start-up firmware check of one board: identification, update file, version, flashing.
     // firmwareUpdated is set to 1 (with notify) when a flash starts. False only when the worker was
     // stopped; a board that does not answer or a failed flash is logged and the start-up goes on.
-    bool checkFirmware(UpdateTarget& target, ObservableInt& firmwareUpdated);
+    // answered (when given): whether the board answered its identification.
+    bool checkFirmware(UpdateTarget& target, ObservableInt& firmwareUpdated, bool* answered = nullptr);
 
 private:
     bool stopRequested();

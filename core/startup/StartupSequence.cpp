@@ -93,14 +93,15 @@ bool StartupSequence::checkBoards(StartupThread& worker) {
     device_.smcLink().open();
     device_.firmwareUpdated.set(0, 1);
     worker.appendLog("Collecting System Component Details...\r\n");
-    if (!updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated)) return false;
-    requestVersionText(device_.smcUpdate);
+    bool answered = false;
+    if (!updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated, &answered)) return false;
+    if (answered) requestVersionText(device_.smcUpdate);
 
     device_.analogPbxLink().open();
     for (UpdateTarget* t : {static_cast<UpdateTarget*>(&device_.analogUpdate),
                             static_cast<UpdateTarget*>(&device_.pbxUpdate)}) {
-        if (!updater.checkFirmware(*t, device_.firmwareUpdated)) return false;
-        requestVersionText(*t);
+        if (!updater.checkFirmware(*t, device_.firmwareUpdated, &answered)) return false;
+        if (answered) requestVersionText(*t);
     }
     return true;
 }
