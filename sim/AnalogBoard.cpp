@@ -45,20 +45,7 @@ AnalogBoard::AnalogBoard() : Board("AUC", "AUH", "HCA") {
         out.insert(out.end(), img.begin() + offset, img.begin() + offset + count);
         return Reply{code, out};
     });
-
-    // FDR calibration blocks: 70 stores (index, 1,024 bytes) and reports (index, status 0); 71 reads.
-    setHandler(70, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
-        const std::uint8_t index = data.empty() ? 0 : data[0];
-        if (!data.empty()) fdrBlocks_[index] = Bytes(data.begin() + 1, data.end());
-        return Reply{code, Bytes{index, 0}};
-    });
-    setHandler(71, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
-        const std::uint8_t index = data.empty() ? 0 : data[0];
-        Bytes block = fdrBlocks_.count(index) ? fdrBlocks_[index] : Bytes(kFdrBlockSize, 0);
-        block.resize(kFdrBlockSize, 0);
-        block.insert(block.begin(), index);
-        return Reply{code, block};
-    });
+    // The FDR calibration blocks (70/71) are answered by AnalogInstruments with the line model.
 }
 
 AnalogBoard::EepromImage& AnalogBoard::image(std::uint8_t device) {

@@ -15,7 +15,6 @@ public:
     AnalogBoard();
 
     static constexpr std::size_t kEepromSize = 1024;
-    static constexpr std::size_t kFdrBlockSize = 1024;
     using EepromImage = std::array<std::uint8_t, kEepromSize>;
 
     // EEPROM devices by id (0-70), each a 1,024-byte image, erased (0xFF) until written.
@@ -26,7 +25,6 @@ private:
     EepromImage& image(std::uint8_t device);
 
     std::map<std::uint8_t, EepromImage> eeproms_;
-    std::map<std::uint8_t, Bytes> fdrBlocks_; // FDR calibration blocks by index
 };
 
 } // namespace sim

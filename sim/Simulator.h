@@ -9,6 +9,7 @@
 //   sim.stop();                    // also done by the destructor
 
 #include "sim/AnalogBoard.h"
+#include "sim/AnalogInstruments.h"
 #include "sim/FaultSettings.h"
 #include "sim/FrameLog.h"
 #include "sim/KeyScript.h"
@@ -63,6 +64,8 @@ public:
 
     SmcBoard& smc() { return smc_; }
     AnalogBoard& analog() { return analog_; }
+    // The analog board's measuring side: relays, DMM, FDR, calibration, answered from the line model.
+    AnalogInstruments& analogInstruments() { return instruments_; }
     PbxBoard& pbx() { return pbx_; }
     LineModel& lineModel() { return line_; }
     FrameLog& frameLog() { return log_; }
@@ -92,6 +95,7 @@ private:
     Link com7_;
     LineAudio audio_{analog_, line_};
     LineAudioFeed audioFeed_{audio_};
+    AnalogInstruments instruments_; // after the link: its timer stops before the link goes
     std::atomic<bool> running_{false};
     std::string error_;
 

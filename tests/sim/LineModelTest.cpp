@@ -9,7 +9,7 @@ TEST(LineModel, TheDefaultScenarioShowsALiveLineAndIdlePairs) {
     const sim::LineModel& line = simulator.lineModel();
     EXPECT_DOUBLE_EQ(line.pair(4, 5).vdc, -48.0);
     EXPECT_DOUBLE_EQ(line.pair(5, 4).vdc, -48.0);
-    EXPECT_DOUBLE_EQ(line.pair(1, 2).vdc, 0.0);
+    EXPECT_NEAR(line.pair(1, 2).vdc, 0.0, 0.005); // a few millivolts of pick-up
     EXPECT_NEAR(line.pair(3, 6).cap, 5.2e-9, 0.5e-9);
     EXPECT_NEAR(line.pair(7, sim::LineModel::kShield).res, 25e6, 5e6);
     EXPECT_NEAR(line.pair(sim::LineModel::kEarth, 2).res, 25e6, 5e6);

@@ -1,0 +1,80 @@
+// A full DMM pass (all six functions, auto-ranging, over the 28 pairs of the eight wires) against the
+// simulator's default line, with the line paced at 115200 baud. Reported as wall time and as a ratio to
+// the settle and poll waits the measurement loops themselves prescribe, which is the pass's lower bound.
+#include "core/boards/AnalogDMM.h"
+#include "core/boards/AnalogFDR.h"
+#include "core/boards/AnalogFDRResult.h"
+#include "core/boards/AnalogFDRSweep.h"
+#include "core/boards/WirePairSelection.h"
+#include "core/comm/AnalogPbxComm.h"
+#include "core/comm/SerialPortMap.h"
+#include "sim/Simulator.h"
+
+#include "platform/base/Event.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+struct CountingWorker : StopCheck {
+    plat::Event stop{plat::Event::Reset::Manual, false};
+    std::uint64_t waitedMs = 0;
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        waitedMs += timeoutMs;
+        return stop.wait(timeoutMs);
+    }
+};
+
+void BM_DmmPassOver28Pairs(benchmark::State& state) {
+    sim::SimulatorOptions options;
+    options.com7Faults.pace = true;
+    sim::Simulator simulator(options);
+    if (!simulator.start()) {
+        state.SkipWithError(simulator.error().c_str());
+        return;
+    }
+    SerialPortMap::set("COM7:", simulator.com7Path());
+    AnalogPbxComm link;
+    if (!link.open()) {
+        state.SkipWithError("COM7 did not open");
+        return;
+    }
+    {
+        AnalogFDR fdr;
+        WirePairSelection selection(link);
+        AnalogFDRSweep sweep(link, selection, fdr);
+        AnalogFDRResult result(link, fdr);
+        AnalogDMM dmm(link, selection, sweep, fdr);
+        for (auto _ : state) {
+            CountingWorker worker;
+            const AnalogDMM::Worker w{worker, &worker.stop};
+            int failures = 0;
+            const auto begin = std::chrono::steady_clock::now();
+            for (std::uint8_t a = 1; a <= 8; ++a) {
+                for (std::uint8_t b = a + 1; b <= 8; ++b) {
+                    std::uint16_t value;
+                    std::uint8_t flags, range;
+                    failures += !dmm.measureVDC(a, b, w, value, flags, range, true);
+                    failures += !dmm.measureVAC(a, b, w, value, flags, range, true);
+                    failures += !dmm.measureRES(a, b, w, value, flags, range, true);
+                    failures += !dmm.measureCAP(a, b, w, value, flags, range, true);
+                    failures += !dmm.measureIDC(a, b, w, value, flags, range, true);
+                    failures += !dmm.measureIAC(a, b, w, value, flags, range, true);
+                }
+            }
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            state.counters["failures"] = failures;
+            state.counters["prescribed_s"] = double(worker.waitedMs) / 1000.0;
+            state.counters["ratio"] = seconds / (double(worker.waitedMs) / 1000.0);
+        }
+    }
+    link.close();
+    SerialPortMap::clear();
+}
+BENCHMARK(BM_DmmPassOver28Pairs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,10 @@
+#include "core/boards/AnalogSettings.h"
+
+ObservableInt CapacitanceByDmm{1};
+ObservableByte FdrCapacitancePoint{5};
+ObservableDouble FdrCapacitance{0.0};
+ObservableByte FdrMode{0};
+ObservableInt FdrRawDump{0};
+ObservableInt FdrScalarResult{-1};
+ObservableInt ReplyHold{0};
+ObservableInt RunAdjustment{0};

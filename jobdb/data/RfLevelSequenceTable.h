@@ -1,0 +1,21 @@
+#pragma once
+// Sequence RF level stages: T_RF_LEVEL_SEQUENCE and T_RF_LEVEL_SEQUENCE_DATA (one level per pair).
+
+#include "jobdb/data/SequenceStageTable.h"
+
+namespace jobdb {
+
+class RfLevelSequenceTable : public SequenceStageTable {
+public:
+    using SequenceStageTable::SequenceStageTable;
+    TestFamily family() const override { return TestFamily::RfLevel; }
+    const char* stageTableName() const override;
+
+protected:
+    bool createDataTable(sqlite3* db, CancelSource* cancel) override;
+    bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) override;
+    bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
+    bool readRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
+};
+
+} // namespace jobdb

@@ -1,0 +1,22 @@
+#pragma once
+// Sequence RF spectrum stages: T_RF_SPECTRUM_SEQUENCE and T_RF_SPECTRUM_SEQUENCE_DATA (flag and the
+// 8,498-byte record per pair, NULL for flag 255).
+
+#include "jobdb/data/SequenceStageTable.h"
+
+namespace jobdb {
+
+class RfSpectrumSequenceTable : public SequenceStageTable {
+public:
+    using SequenceStageTable::SequenceStageTable;
+    TestFamily family() const override { return TestFamily::RfSpectrum; }
+    const char* stageTableName() const override;
+
+protected:
+    bool createDataTable(sqlite3* db, CancelSource* cancel) override;
+    bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) override;
+    bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
+    bool readRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
+};
+
+} // namespace jobdb

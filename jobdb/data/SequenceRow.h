@@ -1,0 +1,22 @@
+#pragma once
+// One stored sequence as the open-sequence dialog lists it.
+
+#include "platform/base/SystemTime.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jobdb {
+
+struct SequenceRow {
+    std::int64_t rowId = 0;
+    std::string name;
+    std::string targetName;
+    std::int64_t targetRowId = 0;
+    plat::SystemTime date;
+};
+
+using SequenceRowArray = std::vector<SequenceRow>;
+
+} // namespace jobdb

@@ -1,0 +1,101 @@
+#pragma once
+// The analog board's measuring side in the simulator: the relay matrix and its selected pair, the DMM
+// functions with their raw words, the DMM calibration run, the FDR sweeps and their results, and the
+// factory FDR calibration blocks, all taken from the line model. Sweep results and calibration
+// progress are unsolicited frames sent later from a timer thread of its own.
+
+#include "sim/AnalogPhysics.h"
+#include "sim/Board.h"
+#include "sim/LineModel.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class AnalogInstruments {
+public:
+    // Sends an unsolicited frame from the analog board; false when the line did not take it.
+    using Push = std::function<bool(const Reply&)>;
+
+    AnalogInstruments(Board& board, const LineModel& line);
+    AnalogInstruments(const AnalogInstruments&) = delete;
+    AnalogInstruments& operator=(const AnalogInstruments&) = delete;
+    ~AnalogInstruments();
+
+    // Puts the handlers of codes 20/21, 23, 28/29, 48/49, 70/71, 72/73 and 75 onto the board.
+    void install();
+    void setPush(Push push);
+
+    // Relays to wires as the matrix wires them: primary 0-9, 10 -> 11, 11 -> 12; secondary 0-8,
+    // 9 -> 10, 10 -> 11, 11 -> 12; relays (11, 10) are wires (10, 11). False for other relay numbers.
+    static bool relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB);
+
+    // Settings of the simulated board.
+    void setGeneration(std::uint8_t generation);     // byte 6 of the DMM reply; 0 = first generation
+    void setPlusHardware(bool plus);                 // the newer current scale
+    void setCalibrationLoadInserted(bool on);        // FDR: open on 1-8, short on 1-1, load on 4-5
+    void setOptionalCalibrationBlocks(bool present); // blocks 6-11 of the factory calibration
+    void setResultDelayMs(unsigned ms);              // sweep start to its results
+    void setCalibrationStepMs(unsigned ms);          // DMM calibration progress interval
+    // The relays of the pair now connected.
+    std::array<std::uint8_t, 2> relays() const;
+    std::size_t sweepsStarted() const;
+
+private:
+    struct Pending {
+        std::chrono::steady_clock::time_point due;
+        std::uint64_t group; // sweep or calibration run it belongs to
+        Reply reply;
+    };
+
+    std::optional<Reply> onPair(std::uint8_t code, Board::Data data);
+    std::optional<Reply> onDmm(std::uint8_t code, Board::Data data);
+    std::optional<Reply> onSweep(std::uint8_t code, Board::Data data);
+    std::optional<Reply> onBlockWrite(std::uint8_t code, Board::Data data);
+    std::optional<Reply> onBlockRead(std::uint8_t code, Board::Data data);
+    std::optional<Reply> onCalibration(std::uint8_t code, Board::Data data);
+
+    Board::Bytes dmmReply() const;
+    Board::Bytes sweepHalf(bool real, unsigned start, unsigned step, unsigned points) const;
+    AnalogPhysics::Complex gammaAt(int wireA, int wireB, double hertz, bool capacitancePoint) const;
+    void schedule(unsigned delayMs, std::uint64_t group, Reply reply);
+    void cancel(std::uint64_t group);
+    void timerLoop();
+
+    Board& board_;
+    const LineModel& line_;
+
+    mutable std::mutex mutex_;
+    Push push_;
+    std::array<std::uint8_t, 2> relays_{0, 0};
+    std::uint8_t functionByte_ = 0;
+    std::array<std::uint8_t, 9> sweep_{};
+    std::array<std::uint8_t, 4> calibration_{0, 0, 0, 0};
+    std::map<std::uint8_t, Board::Bytes> blocks_;
+    std::uint8_t generation_ = 1;
+    bool plusHardware_ = false;
+    bool loadInserted_ = false;
+    bool optionalBlocks_ = true;
+    unsigned resultDelayMs_ = 300;
+    unsigned calibrationStepMs_ = 2000;
+    std::uint64_t sweepGroup_ = 0;
+    std::uint64_t calibrationGroup_ = 0;
+    std::uint64_t nextGroup_ = 1;
+    std::size_t sweepsStarted_ = 0;
+
+    std::vector<Pending> pending_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread timer_;
+};
+
+} // namespace sim

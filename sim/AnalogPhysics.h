@@ -1,0 +1,55 @@
+#pragma once
+// What the simulated analog board measures, computed from line values: the raw DMM words of each
+// function and range, the FDR's reflection samples, and the factory FDR calibration blocks. Written
+// from the board's side of the protocol only; shares nothing with the host's decoding.
+
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+namespace sim {
+
+class AnalogPhysics {
+public:
+    using Complex = std::complex<double>;
+
+    static constexpr double kStepHz = 20000.0; // one FDR frequency-step number
+    static constexpr double kVelocityFactor = 0.67;
+    static constexpr double kLightSpeed = 299792458.0;
+    static constexpr double kReferenceOhms = 100.0; // the FDR's reference impedance
+    static constexpr std::size_t kCalibrationBlock = 1024;
+
+    // DMM function codes as they travel in the function byte.
+    enum Function : std::uint8_t { VDC = 0, VAC = 8, RES = 16, CAP = 24, IDC = 32, IAC = 40 };
+
+    struct DmmWord {
+        std::uint16_t raw = 0;
+        bool negative = false;
+    };
+    // The raw word for a quantity (volts, ohms, farads, amperes) on a function and range; values that
+    // do not fit the range give the range's over-range word. plusHW: the newer current scale;
+    // generation 0 reports capacitance range 4 in fifths.
+    static DmmWord dmmWord(std::uint8_t function, std::uint8_t range, double value, bool plusHW,
+                           std::uint8_t generation);
+
+    // One echo on a pair: distance in metres and reflection factor (+ open, - short).
+    struct Echo {
+        double metres = 0;
+        double rho = 0;
+    };
+    // Reflection seen at a frequency: the mismatch of the line's own impedance plus the delayed echoes.
+    static Complex lineGamma(double hertz, double lineOhms, const std::vector<Echo>& echoes);
+    // Reflection of a capacitor against the reference impedance.
+    static Complex capacitorGamma(double farads, double hertz);
+    // A sample byte of one part of a reflection: 128 + 100 x, clamped to a byte.
+    static std::uint8_t sampleByte(double part);
+    // Frequency of sweep point k.
+    static double pointHertz(unsigned start, unsigned step, unsigned k) {
+        return (start + double(k) * step) * kStepHz;
+    }
+
+    // Factory calibration block 0-11: open (real 228), short (28) and load (128), imaginary halves 128.
+    static std::vector<std::uint8_t> factoryCalibrationBlock(std::uint8_t index);
+};
+
+} // namespace sim

@@ -1,0 +1,98 @@
+#include "core/boards/AnalogDMM.h"
+
+#include "core/boards/AnalogFDR.h"
+#include "core/boards/AnalogFDRSweep.h"
+#include "core/boards/AnalogSettings.h"
+#include "core/boards/WirePairSelection.h"
+
+#include "tests/core/comm/TestLinks.h"
+
+#include <gtest/gtest.h>
+
+using namespace testlinks;
+using namespace dmm;
+
+namespace {
+
+struct Counter : Observer {
+    int calls = 0;
+    void update(std::int32_t) override { ++calls; }
+};
+
+struct DmmFixture : ::testing::Test {
+    CapturingLink<AnalogPbxComm> link;
+    AnalogFDR fdr;
+    WirePairSelection selection{link};
+    AnalogFDRSweep sweep{link, selection, fdr};
+    AnalogDMM dmm{link, selection, sweep, fdr};
+
+    void TearDown() override { ReplyHold.set(0, 0); }
+    void reply(std::uint8_t code, const Bytes& data) {
+        const Bytes f = frame("HCA", code, data);
+        link.addToCommBuffer(f.data(), f.size());
+    }
+};
+
+} // namespace
+
+TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndKeepsTheGeneration) {
+    Counter pairCounter, vdcCounter;
+    selection.attach(&pairCounter, 10, 0);
+    dmm.reading(kVDC).attach(&vdcCounter, 0, 0);
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
+    EXPECT_EQ(dmm.getReading(), (AnalogDMM::Reading{4800, kVDC, kNegative, 3}));
+    EXPECT_EQ(dmm.reading(kVDC).get(), (AnalogDMMReading::Value{4800, kNegative, 3}));
+    std::uint8_t p, s;
+    selection.getPair(p, s);
+    EXPECT_EQ(p, 4);
+    EXPECT_EQ(s, 5);
+    EXPECT_EQ(dmm.getHardwareGeneration(), 1);
+    EXPECT_EQ(pairCounter.calls, 1);
+    EXPECT_EQ(vdcCounter.calls, 1);
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0}); // generation 0 is no news
+    EXPECT_EQ(dmm.getHardwareGeneration(), 1);
+    EXPECT_EQ(vdcCounter.calls, 1);
+    selection.detach(&pairCounter);
+    dmm.reading(kVDC).detach(&vdcCounter);
+}
+
+TEST_F(DmmFixture, NoMeasurementMarksAllSixReadings) {
+    reply(29, {0x00, 0, 0, 0});
+    for (std::uint8_t f : {kVDC, kVAC, kRES, kCAP, kIDC, kIAC})
+        EXPECT_EQ(dmm.reading(f).get().flags, 0xC0) << int(f);
+}
+
+TEST_F(DmmFixture, RefusedRepliesAndTheHeldPair) {
+    EXPECT_EQ(dmm.parse(29, 4, Bytes{0x80 | kVDC | 1, 0xAB, 0xE1, 0}.data()), 0);  // 44,001
+    EXPECT_EQ(dmm.parse(29, 6, Bytes{0x80 | kVDC | 1, 0, 1, 0, 12, 1}.data()), 0); // no such relays
+    EXPECT_EQ(dmm.parse(29, 3, Bytes{0x80, 0, 1}.data()), 0);
+    EXPECT_EQ(dmm.parse(30, 4, Bytes{0x80, 0, 1, 0}.data()), 0);
+
+    // While the knob moves the pair, readings are consumed but neither stored nor moving the pair.
+    ReplyHold.set(1, 0);
+    EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
+    EXPECT_EQ(dmm.reading(kRES).get().value, 0);
+    std::uint8_t p, s;
+    selection.getPair(p, s);
+    EXPECT_EQ(p, 0);
+    ReplyHold.set(0, 0);
+    EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
+    EXPECT_EQ(dmm.reading(kRES).get().value, 25000);
+}
+
+TEST_F(DmmFixture, CurrentUsesTheMatrixHardwareScale) {
+    reply(29, {0x80 | kIDC | 1, 0x03, 0xCF, 0x20}); // raw 975
+    EXPECT_EQ(dmm.reading(kIDC).get(), (AnalogDMMReading::Value{250, kNegative, 1}));
+    selection.applyHardwareVersion('G');
+    reply(29, {0x80 | kIDC | 1, 0x00, 0x61, 0x00}); // raw 97
+    EXPECT_EQ(dmm.reading(kIDC).get().value, 248);
+    reply(29, {0x80 | kIDC | 1, 0x63, 0xD8, 0x00}); // raw 25,560: 65,538 does not fit
+    EXPECT_EQ(dmm.reading(kIDC).get().flags, kOverRange);
+}
+
+TEST_F(DmmFixture, WriteSendsTheSelectedPairsRelays) {
+    selection.setPair(10, 11, 0);
+    dmm.write(0x80 | kCAP | 1, 0, nullptr);
+    ASSERT_EQ(link.sent().size(), 1u);
+    EXPECT_EQ(link.sent()[0], frame("AUH", 28, {0x80 | kCAP | 1, 10, 9}));
+}

@@ -1,0 +1,496 @@
+// Sequences through a job file: every family round trip, re-saves that replace, the save rule,
+// cancels that leave file and store alone, clearing, deleting and notes.
+
+#include "JobFile.h"
+#include "ResultsTestSupport.h"
+
+#include "jobdb/data/AudioSequenceTable.h"
+#include "jobdb/data/ClearSequenceDataOp.h"
+#include "jobdb/data/CountSequencesOp.h"
+#include "jobdb/data/CreateSequenceOp.h"
+#include "jobdb/data/DeleteSequenceOp.h"
+#include "jobdb/data/DeleteStageOp.h"
+#include "jobdb/data/DeleteTestStageOp.h"
+#include "jobdb/data/ListSequencesOp.h"
+#include "jobdb/data/LoadSequenceNoteOp.h"
+#include "jobdb/data/LoadSequenceOp.h"
+#include "jobdb/data/PairLabels.h"
+#include "jobdb/data/SaveSequenceNoteOp.h"
+#include "jobdb/data/SaveSequenceOp.h"
+#include "jobdb/data/SaveStageOp.h"
+#include "jobdb/data/SaveTestStageOp.h"
+#include "jobdb/data/SequenceGlobals.h"
+#include "jobdb/data/SequenceResults.h"
+#include "jobdb/data/SequenceTable.h"
+#include "jobdb/data/TargetSequenceRemover.h"
+
+#include "platform/base/FakeUiLoop.h"
+#include "platform/base/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+using namespace jobdb;
+using jobdb::test::JobFile;
+
+namespace {
+
+// Distinct values in every block of every stage; pairs 0..2 of the record families hold data,
+// FDR with one trace on even pairs and two on odd ones.
+void fill(SequenceResults& s, int seed) {
+    auto spectrum = std::make_unique<RfSpectrumResultBlock::Record>();
+    std::array<std::uint8_t, ResultsLayout::kFdrTraceBytes> t1{}, t2{};
+    for (int st = 0; st < 5; ++st) {
+        StageResults& stage = s.stageAt(st);
+        for (int p = 0; p < 28; ++p) {
+            for (int row = 0; row < 5; ++row)
+                stage.getDmm()->setPairCell(p, row,
+                                            static_cast<std::uint16_t>(seed + 1000 * st + 10 * p + row),
+                                            static_cast<std::uint8_t>(row + 1), 'A' + row, 0);
+            stage.getAudio()->set(p, static_cast<std::uint32_t>(70000 + seed + p), -(p + st), 0);
+            stage.getRfLevel()->set(p, static_cast<std::uint16_t>((seed + p + st) % 129), 0);
+        }
+        for (int w = 0; w < 8; ++w)
+            for (int row = 0; row < 2; ++row)
+                stage.getDmm()->setWireCell(w, row, static_cast<std::uint16_t>(seed + 50 * w + row + st), 2,
+                                            'I', 0);
+        stage.getRfAntenna()->set(static_cast<std::uint16_t>(seed + st),
+                                  static_cast<std::uint16_t>(seed + 2 * st), 0);
+        for (int p = 0; p < 3; ++p) {
+            for (std::size_t i = 0; i < spectrum->size(); ++i)
+                (*spectrum)[i] = static_cast<std::uint8_t>(i + p + st + seed);
+            stage.getRfSpectrum()->set(p, static_cast<std::uint8_t>(p + 1), spectrum->data(), 0);
+        }
+        if (auto* fdr = static_cast<FdrResultBlock*>(stage.block(TestFamily::Fdr))) {
+            for (int p = 0; p < 3; ++p) {
+                t1.fill(static_cast<std::uint8_t>(seed + p + st));
+                t2.fill(static_cast<std::uint8_t>(seed + p + st + 100));
+                if (p % 2)
+                    fdr->set(p, 3, t1.data(), t2.data(), 0);
+                else
+                    fdr->set(p, 1, t1.data(), nullptr, 0);
+            }
+        }
+    }
+    for (int p = 0; p < 28; ++p) {
+        for (int row = 0; row < 5; ++row)
+            if (row != 2) // row 2 is not stored
+                s.getStageDisconnected()->getClassify()->setCell(
+                    p, row, static_cast<std::uint16_t>(seed + p * 7 + row), 3, 'C', 0);
+        s.getStageOpenCircuit()->getNljd()->set(p, static_cast<std::uint8_t>(p),
+                                                static_cast<std::uint16_t>(seed + p),
+                                                static_cast<std::uint16_t>(seed + 2 * p), 0);
+    }
+}
+
+// Every value of every block alike (FDR: the traces the flag says are there).
+void expectSameData(const SequenceResults& a, const SequenceResults& b) {
+    for (int st = 0; st < 5; ++st) {
+        SCOPED_TRACE(testing::Message() << "stage " << st);
+        const StageResults& x = a.stageAt(st);
+        const StageResults& y = b.stageAt(st);
+        for (int p = 0; p < 28; ++p) {
+            for (int row = 0; row < 5; ++row) {
+                std::uint16_t v1 = 0, v2 = 1;
+                std::uint8_t r1 = 0, r2 = 1, s1 = 0, s2 = 1;
+                x.getDmm()->getPairCell(p, row, &v1, &r1, &s1);
+                y.getDmm()->getPairCell(p, row, &v2, &r2, &s2);
+                ASSERT_EQ(std::tie(v1, r1, s1), std::tie(v2, r2, s2)) << "DMM pair " << p << " row " << row;
+            }
+            std::uint32_t l1 = 0, l2 = 1;
+            std::int32_t c1 = 0, c2 = 1;
+            x.getAudio()->get(p, &l1, &c1);
+            y.getAudio()->get(p, &l2, &c2);
+            ASSERT_EQ(std::tie(l1, c1), std::tie(l2, c2)) << "audio " << p;
+            std::uint16_t rf1 = 0, rf2 = 1;
+            x.getRfLevel()->get(p, &rf1);
+            y.getRfLevel()->get(p, &rf2);
+            ASSERT_EQ(rf1, rf2) << "RF level " << p;
+            auto sp1 = std::make_unique<RfSpectrumResultBlock::Record>();
+            auto sp2 = std::make_unique<RfSpectrumResultBlock::Record>();
+            std::uint8_t f1 = 0, f2 = 1;
+            x.getRfSpectrum()->get(p, &f1, sp1.get());
+            y.getRfSpectrum()->get(p, &f2, sp2.get());
+            ASSERT_EQ(f1, f2) << "RF spectrum flag " << p;
+            if (f1 != 255) {
+                ASSERT_EQ(*sp1, *sp2) << "RF spectrum " << p;
+            }
+            if (auto* fx = static_cast<const FdrResultBlock*>(x.block(TestFamily::Fdr))) {
+                auto r1x = std::make_unique<FdrResultBlock::Record>();
+                auto r2x = std::make_unique<FdrResultBlock::Record>();
+                fx->get(p, &f1, r1x.get());
+                static_cast<const FdrResultBlock*>(y.block(TestFamily::Fdr))->get(p, &f2, r2x.get());
+                ASSERT_EQ(f1, f2) << "FDR flag " << p;
+                if (f1 != 255) {
+                    const std::size_t n = (f1 & 2) ? 8192 : 4096;
+                    ASSERT_TRUE(std::equal(r1x->begin(), r1x->begin() + n, r2x->begin())) << "FDR " << p;
+                }
+            }
+        }
+        for (int w = 0; w < 8; ++w)
+            for (int row = 0; row < 2; ++row) {
+                std::uint16_t v1 = 0, v2 = 1;
+                std::uint8_t r1 = 0, r2 = 1, s1 = 0, s2 = 1;
+                x.getDmm()->getWireCell(w, row, &v1, &r1, &s1);
+                y.getDmm()->getWireCell(w, row, &v2, &r2, &s2);
+                ASSERT_EQ(std::tie(v1, r1, s1), std::tie(v2, r2, s2)) << "DMM wire " << w;
+            }
+        std::uint16_t lo1 = 0, hi1 = 0, lo2 = 1, hi2 = 1;
+        x.getRfAntenna()->get(&lo1, &hi1);
+        y.getRfAntenna()->get(&lo2, &hi2);
+        ASSERT_EQ(std::tie(lo1, hi1), std::tie(lo2, hi2));
+    }
+    for (int p = 0; p < 28; ++p) {
+        for (int row : {0, 1, 3, 4}) {
+            std::uint16_t v1 = 0, v2 = 1;
+            std::uint8_t r1 = 0, r2 = 1, s1 = 0, s2 = 1;
+            static_cast<const ClassifyResultBlock*>(a.stageAt(2).block(TestFamily::Classify))
+                ->getCell(p, row, &v1, &r1, &s1);
+            static_cast<const ClassifyResultBlock*>(b.stageAt(2).block(TestFamily::Classify))
+                ->getCell(p, row, &v2, &r2, &s2);
+            ASSERT_EQ(std::tie(v1, r1, s1), std::tie(v2, r2, s2)) << "classify " << p;
+        }
+        std::uint8_t p1 = 0, p2 = 1;
+        std::uint16_t a1 = 0, a2 = 1, b1 = 0, b2 = 1;
+        static_cast<const NljdResultBlock*>(a.stageAt(3).block(TestFamily::Nljd))->get(p, &p1, &a1, &b1);
+        static_cast<const NljdResultBlock*>(b.stageAt(3).block(TestFamily::Nljd))->get(p, &p2, &a2, &b2);
+        ASSERT_EQ(std::tie(p1, a1, b1), std::tie(p2, a2, b2)) << "NLJD " << p;
+    }
+}
+
+struct Counts {
+    std::map<std::string, int> rows;
+    bool operator==(const Counts&) const = default;
+};
+
+const char* const kDataTables[] = {
+    "T_DMM_SEQUENCE_VCR_DATA",  "T_DMM_SEQUENCE_SHIELD_DATA", "T_DMM_SEQUENCE_EG_DATA",
+    "T_DMM_SEQUENCE_I_DATA",    "T_AUDIO_SEQUENCE_DATA",      "T_RF_SPECTRUM_SEQUENCE_DATA",
+    "T_RF_LEVEL_SEQUENCE_DATA", "T_RF_ANTENNA_SEQUENCE_DATA", "T_FDR_SEQUENCE_DATA",
+    "T_CLASSIFY_SEQUENCE_DATA", "T_NLJD_SEQUENCE_DATA"};
+const char* const kStageTables[] = {"T_DMM_SEQUENCE",      "T_AUDIO_SEQUENCE",      "T_RF_SPECTRUM_SEQUENCE",
+                                    "T_RF_LEVEL_SEQUENCE", "T_RF_ANTENNA_SEQUENCE", "T_FDR_SEQUENCE",
+                                    "T_CLASSIFY_SEQUENCE", "T_NLJD_SEQUENCE"};
+
+Counts countAll(const JobFile& f) {
+    Counts c;
+    for (const char* t : kDataTables)
+        c.rows[t] = f.count(t);
+    for (const char* t : kStageTables)
+        c.rows[t] = f.count(t);
+    return c;
+}
+
+class SequenceFile : public testing::Test {
+protected:
+    void SetUp() override {
+        PairLabels::setPlusHW(true);
+        live = std::make_unique<SequenceResults>();
+        CreateSequenceOp create("North 'riser' 2", 5, id, *live);
+        ASSERT_EQ(create.runSync(file.db(), 1), 1);
+        ASSERT_NE(id, 0);
+    }
+    void TearDown() override { PairLabels::setPlusHW(false); }
+
+    JobFile file;
+    std::unique_ptr<SequenceResults> live;
+    std::int64_t id = 0;
+};
+
+// Stops after a number of questions, as the progress dialog's Cancel would part-way.
+template <typename Op> struct CancelAfter : Op {
+    template <typename... A>
+    explicit CancelAfter(int questions, A&&... a) : Op(std::forward<A>(a)...), left(questions) {}
+    bool shouldStop(std::uint32_t) override { return --left < 0; }
+    int left;
+};
+
+} // namespace
+
+TEST_F(SequenceFile, EveryFamilyMakesTheRoundTripAndTheToolSeesTheRows) {
+    fill(*live, 11);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    EXPECT_EQ(live->isUnsaved(), 0);
+
+    // 40 stage rows (every family in every stage, as the device writes them) and 825 data rows.
+    for (const char* t : kStageTables)
+        EXPECT_EQ(file.count(t), 5) << t;
+    EXPECT_EQ(file.count("T_DMM_SEQUENCE_VCR_DATA"), 140);
+    EXPECT_EQ(file.count("T_DMM_SEQUENCE_SHIELD_DATA"), 40);
+    EXPECT_EQ(file.count("T_DMM_SEQUENCE_SHIELD_DATA", "SEC=12"), 40);
+    EXPECT_EQ(file.count("T_DMM_SEQUENCE_EG_DATA", "SEC=11"), 40);
+    EXPECT_EQ(file.count("T_DMM_SEQUENCE_I_DATA"), 40);
+    EXPECT_EQ(file.count("T_AUDIO_SEQUENCE_DATA"), 140);
+    EXPECT_EQ(file.count("T_RF_LEVEL_SEQUENCE_DATA"), 140);
+    EXPECT_EQ(file.count("T_RF_ANTENNA_SEQUENCE_DATA"), 5);
+    EXPECT_EQ(file.count("T_RF_SPECTRUM_SEQUENCE_DATA"), 140);
+    EXPECT_EQ(file.count("T_RF_SPECTRUM_SEQUENCE_DATA", "length(SPECTRUM)=8498"), 15);
+    EXPECT_EQ(file.count("T_RF_SPECTRUM_SEQUENCE_DATA", "SPECTRUM IS NULL AND FLAGS=255"), 125);
+    EXPECT_EQ(file.count("T_FDR_SEQUENCE_DATA"), 84);
+    EXPECT_EQ(file.count("T_FDR_SEQUENCE_DATA", "length(FFTED_DATA)=4096 AND FLAGS=1"), 6);
+    EXPECT_EQ(file.count("T_FDR_SEQUENCE_DATA", "length(FFTED_DATA)=8192 AND FLAGS=3"), 3);
+    EXPECT_EQ(file.count("T_FDR_SEQUENCE_DATA", "FFTED_DATA IS NULL"), 75);
+    EXPECT_EQ(file.count("T_CLASSIFY_SEQUENCE_DATA"), 28);
+    EXPECT_EQ(file.count("T_NLJD_SEQUENCE_DATA"), 28);
+    EXPECT_EQ(
+        file.cli("SELECT PRI || '-' || SEC FROM T_AUDIO_SEQUENCE_DATA ORDER BY PRI DESC, SEC DESC LIMIT 1;"),
+        "7-8");
+
+    auto loaded = std::make_unique<SequenceResults>();
+    ASSERT_EQ(LoadSequenceOp(id, *loaded).runSync(file.db(), 0), 1);
+    expectSameData(*live, *loaded);
+    EXPECT_EQ(loaded->isUnsaved(), 0);
+    EXPECT_EQ(loaded->isEmpty(), 0);
+}
+
+TEST_F(SequenceFile, ResavingReplacesRowsInsteadOfAddingThem) {
+    fill(*live, 1);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    const Counts once = countAll(file);
+    const std::string stageIds = file.cli("SELECT group_concat(ROWID) FROM T_DMM_SEQUENCE;");
+    for (int seed : {2, 3}) {
+        fill(*live, seed);
+        ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+        ASSERT_EQ(SaveStageOp(id, 0, 0, *live, 3).runSync(file.db(), 1), 1);
+    }
+    EXPECT_EQ(countAll(file), once);
+    EXPECT_EQ(file.cli("SELECT group_concat(ROWID) FROM T_DMM_SEQUENCE;"), stageIds);
+    // And what is in the file is the last save.
+    auto loaded = std::make_unique<SequenceResults>();
+    ASSERT_EQ(LoadSequenceOp(id, *loaded).runSync(file.db(), 0), 1);
+    expectSameData(*live, *loaded);
+}
+
+TEST_F(SequenceFile, SaveMethodSelectsTheBlocks) {
+    // {unsavedOnly, unsavedAndEmpty} x block state -> written?
+    enum State { UnsavedData, SavedData, SavedEmpty, UnsavedEmpty };
+    struct Row {
+        int unsavedOnly, unsavedAndEmpty;
+        State state;
+        bool written;
+    };
+    const Row rows[] = {
+        {0, 0, SavedData, true},   {0, 0, SavedEmpty, true}, // "All sequence data"
+        {1, 0, UnsavedData, true}, {1, 0, SavedData, false}, // "Unsaved data only"
+        {1, 0, SavedEmpty, false}, {1, 0, UnsavedEmpty, true},
+        {0, 1, UnsavedData, true}, {0, 1, SavedData, false}, // "Unsaved and empty data"
+        {0, 1, SavedEmpty, true},  {0, 1, UnsavedEmpty, true},
+        {1, 1, SavedEmpty, true},  {1, 1, SavedData, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.unsavedOnly << r.unsavedAndEmpty << " state " << r.state);
+        auto s = std::make_unique<SequenceResults>();
+        AudioResultBlock& audio = *s->getStageOffHook()->getAudio();
+        if (r.state == UnsavedData || r.state == SavedData) audio.set(4, 9, 9, 0);
+        if (r.state == UnsavedEmpty) audio.set(4, 65535, -1, 0);
+        if (r.state == SavedData || r.state == SavedEmpty) audio.markSaved();
+        ASSERT_TRUE(file.exec("DELETE FROM T_AUDIO_SEQUENCE; DELETE FROM T_AUDIO_SEQUENCE_DATA;") || true);
+        ASSERT_EQ(SaveTestStageOp(id, r.unsavedOnly, r.unsavedAndEmpty, *s, 1, 19).runSync(file.db(), 1), 1);
+        EXPECT_EQ(file.count("T_AUDIO_SEQUENCE_DATA") == 28, r.written);
+        EXPECT_EQ(file.count("T_AUDIO_SEQUENCE", "STAGE=1") == 1, r.written);
+        EXPECT_EQ(audio.isUnsaved(), 0);
+    }
+}
+
+TEST_F(SequenceFile, StageAndTestOperationsVisitTheirFamilies) {
+    fill(*live, 4);
+    ASSERT_EQ(SaveStageOp(id, 0, 0, *live, 2).runSync(file.db(), 1), 1);
+    int stageRows = 0;
+    for (const char* t : kStageTables)
+        stageRows += file.count(t, "STAGE=2");
+    EXPECT_EQ(stageRows, 7); // NLJD is not a family of stage 2
+    EXPECT_EQ(live->getStageDisconnected()->isUnsaved(), 0);
+    EXPECT_EQ(live->getStageOpenCircuit()->isUnsaved(), 1);
+    // A test code that names no family: success, nothing written.
+    const Counts before = countAll(file);
+    EXPECT_EQ(SaveTestStageOp(id, 0, 0, *live, 0, 5).runSync(file.db(), 1), 1);
+    EXPECT_EQ(countAll(file), before);
+    EXPECT_EQ(live->getStageOnHook()->isUnsaved(), 1);
+    // The current test's block only.
+    ASSERT_EQ(SaveTestStageOp(id, 0, 0, *live, 3, 12).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_NLJD_SEQUENCE_DATA"), 28);
+    EXPECT_EQ(live->getStageOpenCircuit()->getNljd()->isUnsaved(), 0);
+    EXPECT_EQ(live->getStageOpenCircuit()->getFdr()->isUnsaved(), 1);
+    ASSERT_EQ(DeleteTestStageOp(id, *live, 3, 12).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_NLJD_SEQUENCE_DATA"), 0);
+    ASSERT_EQ(DeleteStageOp(id, *live, 2).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_FDR_SEQUENCE_DATA"), 0);
+    EXPECT_EQ(file.count("T_CLASSIFY_SEQUENCE"), 0);
+    ASSERT_EQ(DeleteStageOp(id, *live, 2).runSync(file.db(), 1), 1); // no rows: still fine
+}
+
+TEST_F(SequenceFile, CancelPartWayThroughASaveLeavesFileAndFlagsAlone) {
+    fill(*live, 5);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    const Counts before = countAll(file);
+    const std::string sum = file.cli("SELECT sum(LEVEL_VALUE) FROM T_AUDIO_SEQUENCE_DATA;");
+    fill(*live, 6);
+    for (int questions : {0, 3, 200, 900}) {
+        SCOPED_TRACE(questions);
+        CancelAfter<SaveSequenceOp> op(questions, id, 0, 0, *live);
+        EXPECT_EQ(op.runSync(file.db(), 1), 0);
+        EXPECT_EQ(countAll(file), before);
+        EXPECT_EQ(file.cli("SELECT sum(LEVEL_VALUE) FROM T_AUDIO_SEQUENCE_DATA;"), sum);
+        EXPECT_EQ(live->isUnsaved(), 1);
+        EXPECT_EQ(live->getStageEndOfLine()->getFdr()->isUnsaved(), 1);
+    }
+}
+
+TEST_F(SequenceFile, CancelledLoadLeavesTheLiveStoreAndIdentityUntouched) {
+    auto stored = std::make_unique<SequenceResults>();
+    fill(*stored, 7);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *stored).runSync(file.db(), 1), 1);
+    fill(*live, 8);
+    plat::SystemTime when{};
+    when.wYear = 2026;
+    live->setIdentity("current", 99, when, nullptr, 0);
+    auto reference = std::make_unique<SequenceResults>();
+    fill(*reference, 8);
+    for (int questions : {0, 10, 300}) {
+        SCOPED_TRACE(questions);
+        CancelAfter<LoadSequenceOp> op(questions, id, *live);
+        EXPECT_EQ(op.runSync(file.db(), 0), 0);
+        expectSameData(*reference, *live);
+        EXPECT_EQ(live->isUnsaved(), 1);
+        EXPECT_EQ(live->getName(), "current");
+        EXPECT_EQ(live->getSequenceId(), 99);
+    }
+    // A load that succeeds hands the data over at once: every observer is told once, not per row.
+    jobdb::test::Watch display(DmmDataChanged), sequence(*live), dmm(*live->getStageOnHook()->getDmm());
+    ASSERT_EQ(LoadSequenceOp(id, *live).runSync(file.db(), 0), 1);
+    expectSameData(*stored, *live);
+    EXPECT_EQ(live->isUnsaved(), 0);
+    EXPECT_EQ(display.count(), 1);
+    EXPECT_EQ(sequence.count(), 1);
+    EXPECT_EQ(dmm.count(), 1);
+}
+
+TEST_F(SequenceFile, ClearingKeepsTheSequenceRowAndSavesNeedOne) {
+    fill(*live, 9);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    ASSERT_EQ(ClearSequenceDataOp(id, *live).runSync(file.db(), 1), 1);
+    for (const auto& [table, n] : countAll(file).rows)
+        EXPECT_EQ(n, 0) << table;
+    EXPECT_EQ(file.count("T_SEQUENCE"), 1);
+    live->getStageOnHook()->getAudio()->set(0, 1, 1, 0);
+    EXPECT_EQ(SaveSequenceOp(id, 1, 0, *live).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_AUDIO_SEQUENCE_DATA"), 28);
+    // A deleted sequence, and id 0, are refused: nothing is written, the flags stay.
+    ASSERT_EQ(DeleteSequenceOp(id, *live).runSync(file.db(), 1), 1);
+    live->getStageOnHook()->getAudio()->set(0, 2, 2, 0);
+    for (std::int64_t bad : {id, std::int64_t{0}}) {
+        EXPECT_EQ(SaveSequenceOp(bad, 0, 0, *live).runSync(file.db(), 1), 0);
+        EXPECT_EQ(SaveStageOp(bad, 0, 0, *live, 0).runSync(file.db(), 1), 0);
+        EXPECT_EQ(SaveTestStageOp(bad, 0, 0, *live, 0, 19).runSync(file.db(), 1), 0);
+    }
+    for (const auto& [table, n] : countAll(file).rows)
+        EXPECT_EQ(n, 0) << table;
+    EXPECT_EQ(live->isUnsaved(), 1);
+}
+
+TEST_F(SequenceFile, DeletingASequenceTakesItsNoteAlong) {
+    const std::string note = "Don't trust pair '3'; it's ''odd''";
+    ASSERT_EQ(SaveSequenceNoteOp(id, note).runSync(file.db(), 1), 1);
+    std::string back;
+    ASSERT_EQ(LoadSequenceNoteOp(id, back).runSync(file.db(), 0), 1);
+    EXPECT_EQ(back, note);
+    ASSERT_EQ(DeleteSequenceOp(id, *live).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_SEQUENCE_NOTE"), 0);
+    // The next sequence takes the freed row id, and finds no note.
+    std::int64_t next = 0;
+    ASSERT_EQ(CreateSequenceOp("next", 5, next, *live).runSync(file.db(), 1), 1);
+    EXPECT_EQ(next, id);
+    back = "x";
+    ASSERT_EQ(LoadSequenceNoteOp(next, back).runSync(file.db(), 0), 1);
+    EXPECT_EQ(back, "");
+}
+
+TEST_F(SequenceFile, ListJoinsTargetsAndCountCountsRows) {
+    ASSERT_TRUE(
+        file.exec("CREATE TABLE T_TARGETS (P_LOCATION INTEGER, NAME TEXT, TYPE INTEGER, AVAIL_WIRES INTEGER);"
+                  "INSERT INTO T_TARGETS (ROWID, NAME) VALUES (5, 'Desk ''B'''), (6, 'Alpha');"));
+    std::int64_t other = 0, orphan = 0;
+    ASSERT_EQ(CreateSequenceOp("North 'riser' 2", 6, other, *live).runSync(file.db(), 1),
+              1); // same name, other target
+    ASSERT_EQ(CreateSequenceOp("Lost", 77, orphan, *live).runSync(file.db(), 1), 1);
+    ASSERT_TRUE(file.exec(
+        "UPDATE T_SEQUENCE SET DATE='19941231235959999' WHERE ROWID=" + std::to_string(other) + ";"));
+    SequenceRowArray rows;
+    ASSERT_EQ(ListSequencesOp(rows, *live).runSync(file.db(), 0), 1);
+    ASSERT_EQ(rows.size(), 1u); // the orphan and the bad date are left out
+    EXPECT_EQ(rows[0].name, "North 'riser' 2");
+    EXPECT_EQ(rows[0].targetName, "Desk 'B'");
+    EXPECT_EQ(rows[0].targetRowId, 5);
+    int count = 0;
+    ASSERT_EQ(CountSequencesOp(count, *live).runSync(file.db(), 0), 1);
+    EXPECT_EQ(count, 3);
+    // Replacing a sequence by name on its target takes its stage rows along.
+    fill(*live, 3);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    std::int64_t again = 0;
+    ASSERT_EQ(CreateSequenceOp("North 'riser' 2", 5, again, *live).runSync(file.db(), 1), 1);
+    EXPECT_EQ(file.count("T_AUDIO_SEQUENCE"), 0);
+    EXPECT_EQ(file.count("T_SEQUENCE"), 3);
+    // Every sequence of a target goes with it.
+    ASSERT_TRUE(TargetSequenceRemover::removeForTarget(file.db(), nullptr, 6));
+    EXPECT_EQ(file.count("T_SEQUENCE", "TARGET_IID=6"), 0);
+}
+
+TEST_F(SequenceFile, StoredRowsThatDoNotFitLoadAsNoValue) {
+    // A stage row for stage 0 of every all-stage family, then fabricated data rows.
+    auto s = std::make_unique<SequenceResults>();
+    ASSERT_EQ(SaveStageOp(id, 0, 0, *s, 4).runSync(file.db(), 1), 1);
+    const std::string fdrRiid = file.cli("SELECT ROWID FROM T_FDR_SEQUENCE WHERE STAGE=4;");
+    const std::string rfRiid = file.cli("SELECT ROWID FROM T_RF_SPECTRUM_SEQUENCE WHERE STAGE=4;");
+    const std::string lvRiid = file.cli("SELECT ROWID FROM T_RF_LEVEL_SEQUENCE WHERE STAGE=4;");
+    ASSERT_TRUE(file.exec("DELETE FROM T_FDR_SEQUENCE_DATA; DELETE FROM T_RF_SPECTRUM_SEQUENCE_DATA; "
+                          "DELETE FROM T_RF_LEVEL_SEQUENCE_DATA;"));
+    ASSERT_TRUE(file.exec("INSERT INTO T_FDR_SEQUENCE_DATA VALUES (" + fdrRiid +
+                          ", 1, 2, 3, zeroblob(4096)), (" + fdrRiid + ", 1, 3, 1, NULL), (" + fdrRiid +
+                          ", 1, 4, 1, zeroblob(5000));"
+                          "INSERT INTO T_RF_SPECTRUM_SEQUENCE_DATA VALUES (" +
+                          rfRiid + ", 1, 2, 0, zeroblob(100)), (" + rfRiid +
+                          ", 1, 3, 7, zeroblob(8498));"
+                          "INSERT INTO T_RF_LEVEL_SEQUENCE_DATA VALUES (" +
+                          lvRiid + ", 1, 2, 200), (" + lvRiid + ", 1, 3, 65535), (" + lvRiid +
+                          ", 1, 4, 128), (" + lvRiid + ", 0, 0, 5);"));
+    auto loaded = std::make_unique<SequenceResults>();
+    ASSERT_EQ(LoadSequenceOp(id, *loaded).runSync(file.db(), 0), 1);
+    const StageResultsEndOfLine& st = *loaded->getStageEndOfLine();
+    std::uint8_t flag = 0;
+    st.getFdr()->get(0, &flag, nullptr);
+    EXPECT_EQ(flag, 1); // FLAGS 3 but one trace's bytes
+    st.getFdr()->get(1, &flag, nullptr);
+    EXPECT_EQ(flag, 255);
+    st.getFdr()->get(2, &flag, nullptr);
+    EXPECT_EQ(flag, 255);
+    st.getRfSpectrum()->get(0, &flag, nullptr);
+    EXPECT_EQ(flag, 255);
+    st.getRfSpectrum()->get(1, &flag, nullptr);
+    EXPECT_EQ(flag, 7);
+    std::uint16_t level = 0;
+    st.getRfLevel()->get(0, &level);
+    EXPECT_EQ(level, 65535); // 200 skipped
+    st.getRfLevel()->get(2, &level);
+    EXPECT_EQ(level, 128);
+}
+
+TEST_F(SequenceFile, UnderTheProgressDialogTheSaveMarksTheBlocksFromItsWorker) {
+    plat::FakeUiLoop loop;
+    const plat::Hwnd main =
+        loop.createWindow([](std::uint32_t msg, plat::WParam, plat::LParam l) -> plat::LResult {
+            if (msg == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
+            return 0;
+        });
+    plat::setMainWindow(main);
+    fill(*live, 12);
+    jobdb::test::Watch sequence(*live);
+    EXPECT_EQ(SaveSequenceOp(id, 0, 0, *live).run(file.db(), 1), 1);
+    EXPECT_EQ(live->isUnsaved(), 0);
+    EXPECT_EQ(sequence.count(), 1);
+    EXPECT_EQ(file.count("T_NLJD_SEQUENCE_DATA"), 28);
+    plat::setMainWindow(0);
+}

@@ -1,0 +1,65 @@
+#include "sim/AnalogPhysics.h"
+
+#include <gtest/gtest.h>
+
+using sim::AnalogPhysics;
+
+TEST(AnalogPhysics, DmmWordsOfTheDefaultLine) {
+    struct {
+        std::uint8_t function, range;
+        double value;
+        bool plusHW;
+        std::uint8_t generation;
+        std::uint16_t raw;
+        bool negative;
+    } cases[] = {
+        {AnalogPhysics::VDC, 3, -48.0, false, 1, 4800, true},
+        {AnalogPhysics::VDC, 2, -48.0, false, 1, 44000, false}, // over range carries no sign
+        {AnalogPhysics::VDC, 1, -48.0, false, 1, 44000, false},
+        {AnalogPhysics::VDC, 1, 0.002, false, 1, 20, false},
+        {AnalogPhysics::VAC, 3, 90.0, false, 1, 9000, false},
+        {AnalogPhysics::RES, 5, 25e6, false, 1, 25000, false},
+        {AnalogPhysics::RES, 4, 25e6, false, 1, 42000, false},
+        {AnalogPhysics::RES, 0, 12.5, false, 1, 1250, false},
+        {AnalogPhysics::RES, 5, 1e9, false, 1, 42000, false},
+        {AnalogPhysics::CAP, 0, 5.2e-9, false, 1, 42000, false},
+        {AnalogPhysics::CAP, 1, 5.2e-9, false, 1, 5200, false},
+        {AnalogPhysics::CAP, 4, 5.2e-9, false, 1, 5, false},
+        {AnalogPhysics::CAP, 4, 50e-6, false, 1, 40000, false},
+        {AnalogPhysics::CAP, 4, 10e-6, false, 0, 2000, false},
+        {AnalogPhysics::CAP, 4, 50e-6, false, 0, 8000, false},
+        {AnalogPhysics::IDC, 1, -0.025, false, 1, 975, true},
+        {AnalogPhysics::IDC, 1, 0.028, true, 1, 109, false},
+        {AnalogPhysics::IAC, 1, 0.5, false, 1, 19500, false},
+        {AnalogPhysics::IAC, 1, 2.0, false, 1, 44000, false},
+    };
+    for (const auto& c : cases) {
+        const auto w = AnalogPhysics::dmmWord(c.function, c.range, c.value, c.plusHW, c.generation);
+        EXPECT_EQ(w.raw, c.raw) << int(c.function) << " " << int(c.range) << " " << c.value;
+        EXPECT_EQ(w.negative, c.negative) << int(c.function) << " " << int(c.range) << " " << c.value;
+    }
+}
+
+TEST(AnalogPhysics, FdrSamples) {
+    // 5 nF at 100 kHz against 100 ohms: the bytes (210, 71).
+    const auto g = AnalogPhysics::capacitorGamma(5e-9, 100e3);
+    EXPECT_EQ(AnalogPhysics::sampleByte(g.real()), 210);
+    EXPECT_EQ(AnalogPhysics::sampleByte(g.imag()), 71);
+    EXPECT_EQ(AnalogPhysics::sampleByte(5.0), 255);
+    EXPECT_EQ(AnalogPhysics::sampleByte(-5.0), 0);
+    EXPECT_DOUBLE_EQ(AnalogPhysics::pointHertz(1, 4, 1), 100e3);
+    // A matched line without echoes reflects nothing; 180 ohms about 0.29.
+    EXPECT_NEAR(std::abs(AnalogPhysics::lineGamma(1e6, 100, {})), 0.0, 1e-12);
+    EXPECT_NEAR(AnalogPhysics::lineGamma(1e6, 180, {}).real(), 0.2857, 1e-4);
+    EXPECT_NEAR(std::abs(AnalogPhysics::lineGamma(1e6, 100, {{100, 0.4}})), 0.4, 1e-12);
+}
+
+TEST(AnalogPhysics, FactoryCalibrationBlocks) {
+    const std::uint8_t real[12] = {228, 128, 28, 128, 128, 128, 228, 128, 28, 128, 128, 128};
+    for (std::uint8_t i = 0; i < 12; ++i) {
+        const auto block = AnalogPhysics::factoryCalibrationBlock(i);
+        ASSERT_EQ(block.size(), 1024u);
+        EXPECT_EQ(block.front(), real[i]) << int(i);
+        EXPECT_EQ(block.back(), real[i]) << int(i);
+    }
+}
