@@ -8,10 +8,21 @@
 //   Device& d = Device::instance();          // over SmcComm::instance() and AnalogPbxComm::instance()
 //   Device d(smcLink, analogPbxLink);          // tests: over their own links
 
+#include "core/boards/AnalogByteBlock.h"
+#include "core/boards/AnalogDMM.h"
+#include "core/boards/AnalogDMMCalibration.h"
+#include "core/boards/AnalogFDR.h"
+#include "core/boards/AnalogFDRBlock.h"
+#include "core/boards/AnalogFDRBlockRead.h"
+#include "core/boards/AnalogFDRResult.h"
+#include "core/boards/AnalogFDRSweep.h"
+#include "core/boards/AnalogModeSelect.h"
 #include "core/boards/AudioInput.h"
 #include "core/boards/AudioSource.h"
 #include "core/boards/Backlight.h"
 #include "core/boards/BootControl.h"
+#include "core/boards/FDRSweepConfig.h"
+#include "core/boards/FdrCalibrationStore.h"
 #include "core/boards/FlashErase.h"
 #include "core/boards/FlashWrite.h"
 #include "core/boards/FrontPanelKey.h"
@@ -32,6 +43,7 @@
 #include "core/boards/SmcSerialNumbers.h"
 #include "core/boards/SmcSetting.h"
 #include "core/boards/Volume.h"
+#include "core/boards/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/BoardIdentity.h"
 #include "core/comm/SmcComm.h"
@@ -56,12 +68,29 @@ private:
     AnalogPbxComm& analogPbxLink_;
 
 public:
-    // Analog board ("AUH", replies from "HCA"), in catalogue order.
+    // The FDR model first: the sweep, the results and the calibration store write into it.
+    AnalogFDR fdr;
+
+    // Analog board ("AUH", replies from "HCA"), in catalogue order; the FDR sweep comes before the DMM,
+    // which drives it.
+    AnalogModeSelect modeSelect;
     BoardIdentity analogIdentity;
     BootControl analogBoot;
     FlashErase analogErase;
     FlashWrite analogWrite;
+    WirePairSelection wirePairs;
+    AnalogByteBlock senseLines;
+    AnalogFDRSweep fdrSweep;
+    AnalogDMM dmm;
+    AnalogByteBlock auxByteA;
+    AnalogByteBlock auxByteB;
+    AnalogFDRResult fdrResult;
     PbxResetControl pbxReset;
+    AnalogByteBlock statusBlock5;
+    AnalogFDRBlock fdrBlock;
+    AnalogFDRBlockRead fdrBlockRead;
+    AnalogDMMCalibration dmmCalibration;
+    AnalogByteBlock statusBlock16;
 
     // PBX board ("PBH", replies from "HCP").
     BoardIdentity pbxIdentity;
@@ -75,6 +104,8 @@ public:
     PbxBoardInfo pbxInfo;
 
     // Further objects of the instrument core.
+    FDRSweepConfig sweepConfig;
+    FdrCalibrationStore fdrCalibration;
     AudioInput audioInput;
     LinkKeepAlive linkKeepAlive;
     BalancedPairs balancedPairs;

@@ -27,6 +27,10 @@ void StartupSequence::startUp(StartupThread& worker) {
     }
     alwaysRun(worker);
     logSenseInputs(worker);
+    // The analog board's status request, sent once without waiting.
+    device_.statusBlock16.set(0, 90, 1);
+    device_.statusBlock16.set(1, 165, 1);
+    device_.statusBlock16.query(0, &worker.stopEvent());
     moveSplashFiles(worker);
     startApplication(worker);
 }
@@ -66,8 +70,20 @@ bool StartupSequence::timeGroup(StartupThread& worker) {
            step(worker, "Gathering SMC serial numbers ... ", readSerial(device_.smcSerials, cancel));
 }
 
-bool StartupSequence::hardwareGroup(StartupThread&) {
-    return true;
+bool StartupSequence::hardwareGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+    if (!step(worker, "Opening input matrix ...", device_.wirePairs.write(0, 0, kTries, cancel)) || !go())
+        return false;
+    device_.modeSelect.saveMode(2, 0);
+    const bool audio = device_.modeSelect.setMode(2, 0, kTries, cancel);
+    device_.modeSelect.saveMode(68, 0);
+    if (!step(worker, "Configuring analog audio ... ", audio) || !go()) return false;
+    worker.appendLog("Initializing FDR calibration... ");
+    const bool calibrated =
+        device_.fdrCalibration.initialize(device_.fdrBlockRead.blockReader(kTries, cancel));
+    worker.appendLog(calibrated ? "OK\r\n" : "Failed\r\n");
+    return calibrated;
 }
 
 bool StartupSequence::phoneGroup(StartupThread& worker) {
@@ -79,6 +95,13 @@ bool StartupSequence::phoneGroup(StartupThread& worker) {
 }
 
 void StartupSequence::logSenseInputs(StartupThread& worker) {
+    const AnalogByteBlock& sense = device_.senseLines;
+    worker.appendLogf("Line Plug detect ... %d\r\n", sense.get(2));
+    worker.appendLogf("Phone Plug detect ... %d\r\n", sense.get(3));
+    worker.appendLogf("Current Sense ... 0x%02x\r\n", sense.get(8));
+    worker.appendLogf("Black Sense ... %d\r\n", sense.get(4));
+    worker.appendLogf("Red Sense ... %d\r\n", sense.get(5));
+    worker.appendLogf("Green Sense ... %d\r\n", sense.get(6));
     worker.appendLogf("Microphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kMicrophone));
     worker.appendLogf("Headphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kHeadphone));
 }

@@ -89,6 +89,8 @@ TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
           "Setting volume ... OK\r\n", "Gathering SMC serial numbers ... OK\r\n",
           "Checking installed phone system ... OK\r\n", "Getting phone system settings ... OK\r\n",
           "Configuring phone system audio ... OK\r\n", "Gathering PBX serial numbers ...OK\r\n",
+          "Opening input matrix ...OK\r\n", "Configuring analog audio ... OK\r\n",
+          "Initializing FDR calibration... OK\r\n", "Line Plug detect ... ", "Current Sense ... 0x",
           "Microphone Sense ... ", "Headphone Sense ... ", "Starting application ...\r\n"})
         EXPECT_TRUE(logged(line)) << line << "\n" << log;
     EXPECT_EQ(worker.configured(), 1);
@@ -96,6 +98,11 @@ TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
     EXPECT_EQ(simulator.smc().state(32).at(0), 255) << "backlight";
     EXPECT_EQ(simulator.smc().state(26).at(0), 0) << "audio source";
     EXPECT_EQ(simulator.smc().state(28).at(0), 38) << "volume";
+    // The analog board: input matrix open, front end in mode 2 at level 0.
+    EXPECT_EQ(simulator.analog().state(20), (sim::Board::Bytes{0, 0}));
+    EXPECT_EQ(simulator.analog().state(36).at(0) & 0xFE, 2);
+    EXPECT_EQ(simulator.analog().state(36).at(1), 0);
+    EXPECT_TRUE(fs->exists("\\kzo\\FDRCALIB.DAT")) << "written from the board's blocks";
     // The other program's version text was asked of each board: the boot loader's, as each runs its
     // application.
     EXPECT_EQ(device.analogIdentity.bootLoaderId().get(), simulator.analog().bootLoader().text());
