@@ -1,6 +1,7 @@
 #include "sim/LineAudio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -38,11 +39,11 @@ void LineAudio::renderPair(const LineModel& line, int wireA, int wireB, std::uin
 }
 
 void LineAudio::render(std::uint8_t* out, std::size_t length) {
-    const Board::Bytes relays = board_.state(20);
-    // Relays 1-8 are the line's wires 1-8 on both sides of the matrix; others carry no line audio.
-    const auto wire = [](std::uint8_t relay) { return relay >= 1 && relay <= 8 ? relay : 0; };
-    const int a = relays.size() >= 2 ? wire(relays[0]) : 0;
-    const int b = relays.size() >= 2 ? wire(relays[1]) : 0;
+    const std::array<std::uint8_t, 2> relays = instruments_.relays();
+    int a = 0, b = 0;
+    // Only the line's wires 1-8 carry line audio.
+    if (!AnalogInstruments::relaysToWires(relays[0], relays[1], a, b) || a < 1 || a > 8 || b < 1 || b > 8)
+        a = b = 0;
     renderPair(line_, a, b, clock_, out, length);
     clock_ += length;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The line audio the analog board passes to the sound card, as 8-bit unsigned PCM at 11,025 Hz: the
-// pair the board's input matrix has selected (command 20: primary and secondary relay). The live pair
+// pair the board's input matrix has connected (command 20: primary and secondary relay). The live pair
 // (exchange battery, |vdc| of 20 V or more) carries dial tone, 350 + 440 Hz at about 40 either side of
 // 128; any other pair a 60 Hz hum of 5; nothing selected is silence (128). The scenario's tone records
 // of the pair add to it (-13 dBm giving an amplitude of 40).
 
-#include "sim/AnalogBoard.h"
+#include "sim/AnalogInstruments.h"
 #include "sim/LineModel.h"
 
 #include <cstddef>
@@ -17,7 +17,8 @@ class LineAudio {
 public:
     static constexpr unsigned kSampleRate = 11025;
 
-    LineAudio(const AnalogBoard& board, const LineModel& line) : board_(board), line_(line) {}
+    LineAudio(const AnalogInstruments& instruments, const LineModel& line)
+        : instruments_(instruments), line_(line) {}
 
     // The next length samples (the sample clock runs on across calls).
     void render(std::uint8_t* out, std::size_t length);
@@ -26,7 +27,7 @@ public:
                            std::uint8_t* out, std::size_t length);
 
 private:
-    const AnalogBoard& board_;
+    const AnalogInstruments& instruments_;
     const LineModel& line_;
     std::uint64_t clock_ = 0;
 };

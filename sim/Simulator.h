@@ -93,9 +93,9 @@ private:
     FrameLog log_;
     Link com6_;
     Link com7_;
-    LineAudio audio_{analog_, line_};
-    LineAudioFeed audioFeed_{audio_};
     AnalogInstruments instruments_; // after the link: its timer stops before the link goes
+    LineAudio audio_{instruments_, line_};
+    LineAudioFeed audioFeed_{audio_};
     std::atomic<bool> running_{false};
     std::string error_;
 

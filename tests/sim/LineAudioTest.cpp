@@ -1,3 +1,4 @@
+#include "sim/AnalogBoard.h"
 #include "sim/LineAudio.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,9 @@ TEST(LineAudio, FollowsTheBoardsSelectedRelays) {
     sim::LineModel line;
     std::string error;
     ASSERT_TRUE(line.parse("pair 4-5 vdc=-48\n", error));
-    sim::LineAudio audio(board, line);
+    sim::AnalogInstruments instruments(board, line);
+    instruments.install();
+    sim::LineAudio audio(instruments, line);
     std::vector<std::uint8_t> s(1024);
     ASSERT_TRUE(board.handle(20, sim::Board::Bytes{4, 5}));
     audio.render(s.data(), s.size());
