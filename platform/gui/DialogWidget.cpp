@@ -5,6 +5,7 @@
 #include "platform/gui/SystemColors.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -50,8 +51,15 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
         owner_->windowProc(WM_COMMAND, makeWParam(IDOK, BN_CLICKED), 0);
     else if (e->key() == Qt::Key_Escape)
         owner_->windowProc(WM_COMMAND, makeWParam(IDCANCEL, BN_CLICKED), 0);
+    else if (e->text().size() == 1 && e->text()[0].unicode() >= 0x20)
+        owner_->windowProc(WM_CHAR, e->text()[0].unicode(), 1);
     else
         QWidget::keyPressEvent(e);
+}
+
+void DialogWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (owner_) owner_->windowProc(WM_LBUTTONDBLCLK, 0, 0);
+    QWidget::mouseDoubleClickEvent(e);
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 // The outer widget of a dialog: draws the dialog frame when the dialog has one and turns Enter and
-// Escape into IDOK and IDCANCEL.
+// Escape into IDOK and IDCANCEL; other typed characters become WM_CHAR and double clicks
+// WM_LBUTTONDBLCLK to the dialog.
 
 #include <QWidget>
 
@@ -17,6 +18,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     // The client area follows the window's size, inside the frame.
     void resizeEvent(QResizeEvent* e) override;
 

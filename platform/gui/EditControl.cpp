@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace plat {
 
@@ -50,6 +51,13 @@ void EditControl::setReadOnly(bool readOnly) {
         e->setReadOnly(readOnly);
     else if (auto* l = dynamic_cast<QLineEdit*>(widget()))
         l->setReadOnly(readOnly);
+}
+
+void EditControl::scrollToEnd() {
+    if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) {
+        QScrollBar* bar = e->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }
 
 } // namespace plat

@@ -10,6 +10,8 @@ class EditControl : public Control {
 public:
     bool isReadOnly() const;
     void setReadOnly(bool readOnly);
+    // Multi-line boxes: shows the last line (setting the text scrolls back to the top).
+    void scrollToEnd();
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;

@@ -50,8 +50,24 @@ public:
 
 } // namespace
 
-QWidget* Surface::widget() {
+namespace {
+QPointer<QWidget>& surfaceWidget() {
     static QPointer<QWidget> surface;
+    return surface;
+}
+QPointer<QObject>& modalFilter() {
+    static QPointer<QObject> filter;
+    return filter;
+}
+} // namespace
+
+void Surface::release() {
+    delete modalFilter().data();
+    delete surfaceWidget().data();
+}
+
+QWidget* Surface::widget() {
+    QPointer<QWidget>& surface = surfaceWidget();
     if (!surface && QApplication::instance()) {
         surface = new QWidget(nullptr, Qt::FramelessWindowHint);
         surface->setObjectName("vorne-screen");
@@ -62,7 +78,8 @@ QWidget* Surface::widget() {
         surface->setPalette(pal);
         surface->move(0, 0);
         surface->show();
-        QApplication::instance()->installEventFilter(new ModalFilter);
+        modalFilter() = new ModalFilter;
+        QApplication::instance()->installEventFilter(modalFilter().data());
         InputPanelView::install();
     }
     return surface.data();

@@ -18,6 +18,8 @@ public:
 
     // UI thread; made on first use.
     static QWidget* widget();
+    // At program end, after every window is gone: the screen and its input filter go too.
+    static void release();
     static QImage grab();
     static bool savePng(const std::string& path);
 

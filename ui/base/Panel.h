@@ -14,4 +14,6 @@ public:
     void getRect(std::int32_t& x, std::int32_t& y, std::int32_t& cx, std::int32_t& cy) const override;
     // Every panel answers yes.
     virtual bool isSidePanel() const { return true; }
+    // Asked before the main window replaces the panel; the base lets it go.
+    virtual bool panelChangeAllowed() { return true; }
 };

@@ -17,6 +17,9 @@ public:
     // Hooks around show and hide for derived screens; empty here.
     virtual void beforeShow() {}
     virtual void afterHide() {}
+    // Around a dialog that the main window runs modally over the screen; empty here.
+    virtual void modalStarting() {}
+    virtual void modalEnded(plat::WParam /*w*/) {}
     virtual bool screenChangeAllowed() { return true; }
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
     virtual void setWiresPresent(std::uint32_t wireMask);

@@ -259,9 +259,15 @@ TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
     EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), 32);
     reader.join();
     Probe d;
-    QTimer::singleShot(20, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
-    QTimer::singleShot(2000, [&] { d.endDialog(99); }); // only if the key went astray
+    // Pressed again until the dialog has come up and taken the focus: a loaded machine may run the
+    // first press before the dialog exists, when the key rightly goes nowhere.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout,
+                     [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    escape.start(50);
+    QTimer::singleShot(10000, [&] { d.endDialog(99); }); // only if the key never arrives
     EXPECT_EQ(d.doModal(), plat::IDCANCEL);
+    escape.stop();
     EXPECT_FALSE(plat::KeyInjector::inject(0x41));
 }
 

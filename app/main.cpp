@@ -1,0 +1,186 @@
+// vorne: the analyzer. With --com6/--com7 it talks to the boards on those ports; without them it starts
+// the board simulator in-process and uses its pseudo-terminals.
+//
+//   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--sim-scenario FILE]
+//         [--screenshots DIR] [LAUNCH-NUMBER]
+
+#include "app/InterimStartup.h"
+#include "app/StartupThreadControl.h"
+
+#include "ui/shell/App.h"
+
+#include "core/comm/SerialPortMap.h"
+#include "sim/Simulator.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceBringUp.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/gui/GuiBridge.h"
+#include "platform/gui/Surface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    std::string root;
+    std::string scenario;
+    std::string screenshots; // test hook: pictures of the splash and the first screen
+    std::string commandLine; // the launch number
+    bool portsGiven = false;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
+                         "[--sim-scenario FILE] [--screenshots DIR] [LAUNCH-NUMBER]\n");
+}
+
+std::optional<Options> parse(const QStringList& args) {
+    Options o;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const std::string a = args[i].toStdString();
+        const bool hasValue = i + 1 < args.size();
+        const std::string value = hasValue ? args[i + 1].toStdString() : std::string();
+        if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
+            a == "--com7") {
+            if (!hasValue) return std::nullopt;
+            ++i;
+            if (a == "--root")
+                o.root = value;
+            else if (a == "--sim-scenario")
+                o.scenario = value;
+            else if (a == "--screenshots")
+                o.screenshots = value;
+            else if (SerialPortMap::takeOption(a, value))
+                o.portsGiven = true;
+        } else if (a.rfind("--", 0) == 0) {
+            return std::nullopt;
+        } else {
+            o.commandLine = a;
+        }
+    }
+    return o;
+}
+
+long peakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int termPipe[2] = {-1, -1};
+
+void onTerm(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(termPipe[1], &c, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication qapp(argc, argv); // takes Qt's own options (-platform)
+    const std::optional<Options> options = parse(QCoreApplication::arguments());
+    if (!options) {
+        usage();
+        return 2;
+    }
+
+    const std::filesystem::path root = plat::DeviceFileSystem::chooseRoot(options->root);
+    if (const plat::FsStatus st = plat::DeviceBringUp::start(root); !st.ok()) {
+        std::fprintf(stderr, "vorne: device root %s: %s\n", root.c_str(), st.message().c_str());
+        return 1;
+    }
+
+    std::unique_ptr<sim::Simulator> simulator;
+    if (!options->portsGiven) {
+        sim::SimulatorOptions so;
+        so.scenarioFile = options->scenario;
+        simulator = std::make_unique<sim::Simulator>(so);
+        if (!simulator->start()) {
+            std::fprintf(stderr, "vorne: simulator: %s\n", simulator->error().c_str());
+            plat::DeviceBringUp::stop();
+            return 1;
+        }
+        SerialPortMap::set("COM6:", simulator->com6Path());
+        SerialPortMap::set("COM7:", simulator->com7Path());
+        std::fprintf(stderr, "vorne: simulated boards on %s (COM6:) and %s (COM7:)\n",
+                     simulator->com6Path().c_str(), simulator->com7Path().c_str());
+    }
+
+    plat::GuiBridge bridge;
+    QWidget* screen = plat::Surface::widget();
+    const QScreen* host = QGuiApplication::primaryScreen();
+    if (host && host->size().width() <= plat::Surface::kWidth &&
+        host->size().height() <= plat::Surface::kHeight)
+        screen->showFullScreen();
+    else
+        screen->show();
+
+#ifdef VORNE_HAS_STARTUP_THREAD
+    StartupThreadControl startup;
+#else
+    InterimStartup startup;
+#endif
+    App app;
+    if (::pipe(termPipe) == 0) {
+        std::signal(SIGTERM, onTerm);
+        std::signal(SIGINT, onTerm);
+    }
+    QSocketNotifier termNotifier(termPipe[0], QSocketNotifier::Read);
+    QObject::connect(&termNotifier, &QSocketNotifier::activated, &qapp, [&app] {
+        char c = 0;
+        [[maybe_unused]] const auto n = ::read(termPipe[0], &c, 1);
+        std::fprintf(stderr, "vorne: asked to quit\n");
+        CMainFrame* frame = app.frame();
+        if (!frame || !frame->mainScreen().requestExit()) {
+            // The host's own request: a refused exit still ends the program.
+            std::fprintf(stderr, "vorne: exit refused by the screen; quitting anyway\n");
+            QCoreApplication::exit(0);
+        }
+    });
+
+    const std::string shots = options->screenshots;
+    if (!app.initInstance(options->commandLine, startup, [&](MainScreen& main) {
+            main.hooks().beforeApplication = [&sinceStart, shots] {
+                std::fprintf(stderr, "vorne: \"Starting application ...\" after %lld ms\n",
+                             static_cast<long long>(sinceStart.elapsed()));
+                if (!shots.empty()) plat::Surface::savePng(shots + "/splash.png");
+            };
+            main.hooks().applicationShown = [&sinceStart, shots] {
+                // Paint the whole screen once: the first application screen as the operator sees it.
+                const QImage painted = plat::Surface::grab();
+                std::fprintf(stderr, "vorne: application screen painted after %lld ms, peak RSS %ld KiB\n",
+                             static_cast<long long>(sinceStart.elapsed()), peakRssKiB());
+                if (!shots.empty()) painted.save(QString::fromStdString(shots + "/application.png"));
+            };
+        })) {
+        std::fprintf(stderr, "vorne: the main window could not be made\n");
+        return 1;
+    }
+
+    const int rc = qapp.exec();
+    app.exitInstance();
+    bridge.shutdown();
+    plat::Surface::release();
+    if (simulator) simulator->stop();
+    plat::DeviceBringUp::stop();
+    std::fprintf(stderr, "vorne: ended (%d), peak RSS %ld KiB\n", rc, peakRssKiB());
+    return rc;
+}
