@@ -8,9 +8,14 @@ namespace sim {
 
 Simulator::Simulator(SimulatorOptions options)
     : options_(std::move(options)), com6_("COM6", {&smc_}, log_, options_.seed),
-      com7_("COM7", {&analog_, &pbx_}, log_, options_.seed + 1), instruments_(analog_, line_) {
+      com7_("COM7", {&analog_, &pbx_}, log_, options_.seed + 1), instruments_(analog_, line_),
+      nljd_(analog_, line_), rf_(analog_, line_, options_.seed + 2) {
     instruments_.install();
     instruments_.setPush([this](const Reply& reply) { return com7_.send(analog_, reply); });
+    AnalogEepromDevices::install(analog_, options_.hardwareLetter);
+    nljd_.install();
+    rf_.install();
+    rf_.setPush([this](const Reply& reply) { return com7_.send(analog_, reply); });
     com6_.setFaults(options_.com6Faults);
     com7_.setFaults(options_.com7Faults);
     log_.echoTo(options_.logTo);

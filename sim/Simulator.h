@@ -9,7 +9,10 @@
 //   sim.stop();                    // also done by the destructor
 
 #include "sim/AnalogBoard.h"
+#include "sim/AnalogEepromDevices.h"
 #include "sim/AnalogInstruments.h"
+#include "sim/AnalogNljd.h"
+#include "sim/AnalogRf.h"
 #include "sim/FaultSettings.h"
 #include "sim/FrameLog.h"
 #include "sim/KeyScript.h"
@@ -40,6 +43,8 @@ struct SimulatorOptions {
     FaultSettings com7Faults;   // analog/PBX link
     std::uint32_t seed = 1;     // for the garbling and fault choices
     std::FILE* logTo = nullptr; // also print every frame log line here
+    // The analog board's hardware-id letter ('F' and later: reference leads; 'E' and before: legacy).
+    char hardwareLetter = AnalogEepromDevices::kDefaultLetter;
 };
 
 class Simulator {
@@ -66,6 +71,8 @@ public:
     AnalogBoard& analog() { return analog_; }
     // The analog board's measuring side: relays, DMM, FDR, calibration, answered from the line model.
     AnalogInstruments& analogInstruments() { return instruments_; }
+    // The analog board's RF receiver: spectrum sweeps and RF level streams from the scenario's carriers.
+    AnalogRf& analogRf() { return rf_; }
     PbxBoard& pbx() { return pbx_; }
     LineModel& lineModel() { return line_; }
     FrameLog& frameLog() { return log_; }
@@ -96,6 +103,8 @@ private:
     AnalogInstruments instruments_; // after the link: its timer stops before the link goes
     LineAudio audio_{instruments_, line_};
     LineAudioFeed audioFeed_{audio_};
+    AnalogNljd nljd_;
+    AnalogRf rf_; // after the link: its timer stops before the link goes
     std::atomic<bool> running_{false};
     std::string error_;
 

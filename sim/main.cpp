@@ -36,6 +36,7 @@ void usage(std::FILE* to) {
                      "  --silent BOARD      smc, auc or pbx answers nothing (may repeat)\n"
                      "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
                      "  --seed N            seed for the fault choices\n"
+                     "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
                      "  --log               print every frame to stderr\n");
 }
 
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
             versions.push_back(argv[++i]);
         } else if (a == "--seed" && hasValue) {
             options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 0));
+        } else if (a == "--hardware" && hasValue) {
+            const std::string letter = argv[++i];
+            if (letter.size() != 1) return bad();
+            options.hardwareLetter = letter[0];
         } else if (a == "--log") {
             options.logTo = stderr;
         } else {

@@ -11,11 +11,13 @@
 #include "core/boards/AnalogByteBlock.h"
 #include "core/boards/AnalogDMM.h"
 #include "core/boards/AnalogDMMCalibration.h"
+#include "core/boards/AnalogEEProm.h"
 #include "core/boards/AnalogFDR.h"
 #include "core/boards/AnalogFDRBlock.h"
 #include "core/boards/AnalogFDRBlockRead.h"
 #include "core/boards/AnalogFDRResult.h"
 #include "core/boards/AnalogFDRSweep.h"
+#include "core/boards/AnalogLineBias.h"
 #include "core/boards/AnalogModeSelect.h"
 #include "core/boards/AudioInput.h"
 #include "core/boards/AudioSource.h"
@@ -27,6 +29,8 @@
 #include "core/boards/FlashWrite.h"
 #include "core/boards/FrontPanelKey.h"
 #include "core/boards/LinkKeepAlive.h"
+#include "core/boards/NljdConfig.h"
+#include "core/boards/NljdResult.h"
 #include "core/boards/PbxAudioMode.h"
 #include "core/boards/PbxBoardInfo.h"
 #include "core/boards/PbxChannelSelect.h"
@@ -35,6 +39,10 @@
 #include "core/boards/PhoneSystemTable.h"
 #include "core/boards/PowerOffCommand.h"
 #include "core/boards/PowerStatus.h"
+#include "core/boards/RfLevelConfig.h"
+#include "core/boards/RfLevelHistory.h"
+#include "core/boards/RfSpectrumConfig.h"
+#include "core/boards/RfSpectrumResult.h"
 #include "core/boards/RotaryKnob.h"
 #include "core/boards/SenseInputs.h"
 #include "core/boards/SmcClock.h"
@@ -78,13 +86,21 @@ public:
     BootControl analogBoot;
     FlashErase analogErase;
     FlashWrite analogWrite;
+    AnalogEEProm eeprom;
     WirePairSelection wirePairs;
     AnalogByteBlock senseLines;
+    AnalogLineBias lineBias;
     AnalogFDRSweep fdrSweep;
     AnalogDMM dmm;
+    NljdConfig nljdConfig;
+    NljdResult nljdResult;
     AnalogByteBlock auxByteA;
     AnalogByteBlock auxByteB;
+    RfSpectrumConfig rfSpectrumConfig;
+    RfSpectrumResult rfSpectrumResult;
     AnalogFDRResult fdrResult;
+    RfLevelConfig rfLevelConfig;
+    RfLevelHistory rfLevelHistory;
     PbxResetControl pbxReset;
     AnalogByteBlock statusBlock5;
     AnalogFDRBlock fdrBlock;

@@ -79,11 +79,69 @@ bool StartupSequence::hardwareGroup(StartupThread& worker) {
     const bool audio = device_.modeSelect.setMode(2, 0, kTries, cancel);
     device_.modeSelect.saveMode(68, 0);
     if (!step(worker, "Configuring analog audio ... ", audio) || !go()) return false;
+    std::uint8_t primary = 0, secondary = 0;
+    device_.wirePairs.getPair(primary, secondary);
+    if (!step(worker, "Configuring NLJD ... ",
+              device_.nljdConfig.write(0, primary, secondary, 0, 0, 10, 1, kTries, cancel)) ||
+        !go())
+        return false;
+    const bool bias = device_.lineBias.write(0, 128, 0, 255, 194, 20, kTries, cancel);
+    device_.lineBias.setMode(1, 1);
+    device_.lineBias.setDcLevel(128);
+    device_.lineBias.setAcSettings(129, 194);
+    if (!step(worker, "Configuring line bias ... ", bias) || !go()) return false;
     worker.appendLog("Initializing FDR calibration... ");
     const bool calibrated =
         device_.fdrCalibration.initialize(device_.fdrBlockRead.blockReader(kTries, cancel));
     worker.appendLog(calibrated ? "OK\r\n" : "Failed\r\n");
-    return calibrated;
+    if (!calibrated || !go()) return false;
+    return step(worker, "Gathering AUC numbers ... ", gatherAnalogNumbers(worker));
+}
+
+namespace {
+// A read of the analog board's EEPROM that counts only when the reply names this device, offset and length.
+bool readExactly(AnalogEEProm& eeprom, std::uint8_t id, std::uint16_t offset, std::uint16_t length,
+                 std::uint8_t* out, plat::Event* cancel) {
+    if (!eeprom.read(id, offset, length, StartupSequence::kTries, cancel)) return false;
+    std::uint8_t gotId = 0;
+    std::uint16_t gotOffset = 0, gotLength = 0;
+    eeprom.getLastReply(gotId, gotOffset, gotLength);
+    if (gotId != id || gotOffset != offset || gotLength != length) return false;
+    std::uint8_t copiedId = 0;
+    return eeprom.copyWindow(copiedId, offset, length, out);
+}
+
+bool readAnalogSerial(AnalogEEProm& eeprom, std::uint8_t id, plat::Event* cancel) {
+    eeprom.saveSNUM(id, AnalogEEProm::kNoSerial);
+    std::uint8_t b[4] = {};
+    if (!readExactly(eeprom, id, AnalogEEProm::kSerialOffset, 4, b, cancel)) return false;
+    eeprom.saveSNUM(id,
+                    std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3]);
+    return true;
+}
+} // namespace
+
+bool StartupSequence::gatherAnalogNumbers(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+    AnalogEEProm& eeprom = device_.eeprom;
+    bool ok = readAnalogSerial(eeprom, 0, cancel) && go() && readAnalogSerial(eeprom, 2, cancel) && go();
+    if (!ok) return false;
+    device_.wirePairs.setLimits(11, 11);
+    eeprom.saveHWID(AnalogEEProm::kHwidDevice, '?', '?', '?', '?');
+    std::uint8_t id[4] = {};
+    if (!readExactly(eeprom, AnalogEEProm::kHwidDevice, AnalogEEProm::kHwidOffset, 4, id, cancel))
+        return false;
+    eeprom.saveHWID(AnalogEEProm::kHwidDevice, id[0], id[1], id[2], id[3]);
+    device_.wirePairs.applyHardwareVersion(AnalogEEProm::versionLetter(id[0], id[1], id[2], id[3]));
+    if (!go()) return false;
+    eeprom.clearHEADER(2);
+    std::uint8_t header[AnalogEEProm::kHeaderSize] = {};
+    if (!readExactly(eeprom, 2, 0, AnalogEEProm::kHeaderSize, header, cancel)) return false;
+    eeprom.saveHEADER(2, sizeof header, header);
+    for (std::uint8_t device : {6, 8, 10, 12, 14})
+        if (!go() || !readAnalogSerial(eeprom, device, cancel)) return false;
+    return true;
 }
 
 bool StartupSequence::phoneGroup(StartupThread& worker) {
@@ -139,6 +197,7 @@ void StartupSequence::requestVersionText(UpdateTarget& target) {
 }
 
 void StartupSequence::alwaysRun(StartupThread& worker) {
+    device_.lineBias.query(0, &worker.stopEvent());
     device_.linkKeepAlive.start(nullptr, 0, 0);
     device_.balancedPairs.load();
     device_.balancedPairs.loadTestTypes();

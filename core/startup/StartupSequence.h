@@ -47,6 +47,8 @@ private:
     bool timeGroup(StartupThread& worker);
     bool hardwareGroup(StartupThread& worker);
     bool phoneGroup(StartupThread& worker);
+    // "Gathering AUC numbers ... ": serials, hardware id and header from the analog board's EEPROM.
+    bool gatherAnalogNumbers(StartupThread& worker);
     // The steps that run whatever failed before.
     void alwaysRun(StartupThread& worker);
     void logSenseInputs(StartupThread& worker);

@@ -84,14 +84,26 @@ TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
         EXPECT_TRUE(logged(std::string("Checking ") + board + " firmware version ... " + board +
                            "01.03.1206150930\r\n"))
             << log;
-    for (const char* line :
-         {"Setting system time ... OK\r\n", "Setting backlight ... OK\r\n", "Setting audio source ... OK\r\n",
-          "Setting volume ... OK\r\n", "Gathering SMC serial numbers ... OK\r\n",
-          "Checking installed phone system ... OK\r\n", "Getting phone system settings ... OK\r\n",
-          "Configuring phone system audio ... OK\r\n", "Gathering PBX serial numbers ...OK\r\n",
-          "Opening input matrix ...OK\r\n", "Configuring analog audio ... OK\r\n",
-          "Initializing FDR calibration... OK\r\n", "Line Plug detect ... ", "Current Sense ... 0x",
-          "Microphone Sense ... ", "Headphone Sense ... ", "Starting application ...\r\n"})
+    for (const char* line : {"Setting system time ... OK\r\n",
+                             "Setting backlight ... OK\r\n",
+                             "Setting audio source ... OK\r\n",
+                             "Setting volume ... OK\r\n",
+                             "Gathering SMC serial numbers ... OK\r\n",
+                             "Checking installed phone system ... OK\r\n",
+                             "Getting phone system settings ... OK\r\n",
+                             "Configuring phone system audio ... OK\r\n",
+                             "Gathering PBX serial numbers ...OK\r\n",
+                             "Opening input matrix ...OK\r\n",
+                             "Configuring analog audio ... OK\r\n",
+                             "Initializing FDR calibration... OK\r\n",
+                             "Configuring NLJD ... OK\r\n",
+                             "Configuring line bias ... OK\r\n",
+                             "Gathering AUC numbers ... OK\r\n",
+                             "Line Plug detect ... ",
+                             "Current Sense ... 0x",
+                             "Microphone Sense ... ",
+                             "Headphone Sense ... ",
+                             "Starting application ...\r\n"})
         EXPECT_TRUE(logged(line)) << line << "\n" << log;
     EXPECT_EQ(worker.configured(), 1);
     // The SMC board as the start-up leaves it (the simulator keeps what it was sent).

@@ -1,9 +1,13 @@
 #include "ui/shell/App.h"
 
 #include "ui/base/AppFonts.h"
+#include "ui/base/DlgProgressDatabase.h"
+#include "ui/base/DlgProgressUpdateFile.h"
 #include "ui/shell/LaunchSignal.h"
 
 #include "core/util/RegistryHelpers.h"
+
+#include "jobdb/data/ProgressDialogFactory.h"
 
 #include "platform/base/InputPanel.h"
 #include "platform/base/Tick.h"
@@ -69,6 +73,13 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
     loadColors();
     setSysColors(colors_);
     AppFonts::create();
+    // Database operations and the update installer show the operator's own progress dialogs.
+    jobdb::ProgressDialogFactory::setMaker(
+        [](jobdb::ProgressKind kind) -> std::unique_ptr<ProgressDialogBase> {
+            if (kind == jobdb::ProgressKind::AccessingDatabase)
+                return std::make_unique<DlgProgressDatabase>(nullptr, nullptr);
+            return std::make_unique<DlgProgressUpdateFile>(nullptr, nullptr);
+        });
     frame_ = std::make_unique<CMainFrame>(startup);
     // The frame goes after the message loop has ended (exitInstance), never inside a handler.
     frame_->mainScreen().hooks().exit = [] { QCoreApplication::exit(0); };
@@ -81,6 +92,7 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
 
 int App::exitInstance() {
     if (frame_ && frame_->exists()) frame_->destroy();
+    jobdb::ProgressDialogFactory::setMaker({});
     setSysColors(kFactoryColors);
     LaunchSignal::signalStarted(launchNumber_);
     return 0;

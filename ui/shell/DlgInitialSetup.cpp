@@ -1,5 +1,7 @@
 #include "ui/shell/DlgInitialSetup.h"
 
+#include "jobdb/data/SettingsDB.h"
+
 #include "ui/base/AppFonts.h"
 #include "ui/shell/ShellTemplates.h"
 #include "ui/shell/StartupControl.h"
@@ -37,8 +39,7 @@ bool DlgInitialSetup::onInitDialog() {
 
 void DlgInitialSetup::reset() {
     TestScreenBase::reset();
-    // The saved time zone comes back with the settings database; until it exists the device clock
-    // keeps the zone it was started with.
+    jobdb::SettingsDB::instance().restoreTimeZone();
     if (!startup_.start(hwnd()))
         plat::logAlways("DlgInitialSetup::reset", "the start-up worker did not start");
 }

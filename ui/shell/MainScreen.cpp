@@ -8,6 +8,7 @@
 #include "ui/shell/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
+#include "core/boards/SmcClock.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
 
@@ -240,7 +241,8 @@ void MainScreen::onStartupProgress() {
     if (startupDone_ || !startup_.finished()) return;
     startupDone_ = true;
     if (hooks_.beforeApplication) hooks_.beforeApplication();
-    // The board clock is read by the start-up steps already; its query here comes with the SMC clock.
+    // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
+    SmcClock::instance().query(0, nullptr);
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();

@@ -1,0 +1,76 @@
+#include "sim/RadioModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+bool RadioModel::relaysToWires(std::uint8_t primary, std::uint8_t secondary, int& wireA, int& wireB) {
+    if (primary > 11 || secondary > 11) return false;
+    wireA = primary <= 9 ? primary : primary + 1;
+    wireB = secondary <= 8 ? secondary : secondary + 1;
+    if (wireA == 11 && wireB == 10) wireA = 10, wireB = 11;
+    return true;
+}
+
+std::uint8_t RadioModel::levelOf(double dBm) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(20 + 2 * (dBm + 110)), 0L, 255L));
+}
+
+unsigned RadioModel::noise(std::uint32_t a, std::uint32_t b, unsigned span) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return span ? h % span : 0;
+}
+
+bool RadioModel::onPair(int a, int b, int wireA, int wireB) {
+    return (a == wireA && b == wireB) || (a == wireB && b == wireA);
+}
+
+std::uint8_t RadioModel::spectrumLevel(int wireA, int wireB, double kHz, std::uint32_t seed) const {
+    const auto f = static_cast<std::uint32_t>(kHz);
+    double level = 16 + noise(f, seed + static_cast<std::uint32_t>(wireA * 16 + wireB), 9);
+    for (const Carrier& c : line_.carriers()) {
+        double dBm = c.level;
+        if (c.wireA == 0 && c.wireB == 0) {
+            dBm += kAntennaCoupling;
+        } else if (!onPair(c.wireA, c.wireB, wireA, wireB)) {
+            continue;
+        }
+        level = std::max(level, levelOf(dBm) - kFalloffPerKHz * std::abs(kHz - c.freq));
+    }
+    return static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0));
+}
+
+double RadioModel::strongest(int wireA, int wireB, bool antenna) const {
+    double best = -200;
+    for (const Carrier& c : line_.carriers()) {
+        const bool atAntenna = c.wireA == 0 && c.wireB == 0;
+        if (antenna ? atAntenna : onPair(c.wireA, c.wireB, wireA, wireB)) best = std::max(best, c.level);
+    }
+    return best;
+}
+
+std::uint8_t RadioModel::rfLevel(int wireA, int wireB, bool antenna, std::uint32_t t) const {
+    const double best = strongest(wireA, wireB, antenna);
+    if (best <= -200) return static_cast<std::uint8_t>(8 + noise(t, 55, 8));
+    // Interference drifts slowly around its level; the host keeps levels above 128 as 0, so stay below.
+    const double drift = 10 * std::sin(t / 20.0) + noise(t, 56, 5);
+    return static_cast<std::uint8_t>(std::clamp(levelOf(best) - 80 + drift, 8.0, 128.0));
+}
+
+void RadioModel::nljd(int wireA, int wireB, std::uint8_t power, std::uint32_t seed, unsigned& second,
+                      unsigned& third) const {
+    second = 3 + noise(seed, 2, 6);
+    third = 3 + noise(seed, 3, 6);
+    for (const Junction& j : line_.junctions()) {
+        if (!onPair(j.wireA, j.wireB, wireA, wireB)) continue;
+        // At -60 dBm (2nd) and -70 dBm (3rd) a junction reads 5 + 0.7 x power and 0.4 x power.
+        second = static_cast<unsigned>(std::lround((5 + 0.7 * power) * std::pow(10.0, (j.second + 60) / 20)));
+        third = static_cast<unsigned>(std::lround(0.4 * power * std::pow(10.0, (j.third + 70) / 20)));
+    }
+}
+
+} // namespace sim
