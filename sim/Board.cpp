@@ -14,7 +14,7 @@ std::uint8_t pairKey(std::uint8_t code) {
 Board::Board(std::string name, std::string requestAddress, std::string replyAddress)
     : name_(std::move(name)), requestAddress_(std::move(requestAddress)),
       replyAddress_(std::move(replyAddress)), application_(name_, 'A', 1, 3, "1206150930"),
-      bootLoader_(name_, 'B', 1, 0, "1201010000") {}
+      bootLoader_(name_, 'B', 1, 0, "1201010000"), bootLoaderProgram_(name_) {}
 
 Board::~Board() = default;
 
@@ -102,7 +102,14 @@ FirmwareIdentity Board::bootLoader() const {
 
 void Board::setInBootLoader(bool inBootLoader) {
     std::lock_guard lock(mutex_);
-    inBootLoader_ = inBootLoader;
+    if (inBootLoader || !inBootLoader_) {
+        inBootLoader_ = inBootLoader;
+        return;
+    }
+    std::optional<FirmwareIdentity> written;
+    if (!bootLoaderProgram_.leave(written)) return;
+    inBootLoader_ = false;
+    if (written) setApplication(*written);
 }
 
 bool Board::inBootLoader() const {
@@ -128,20 +135,24 @@ void Board::installIdentification() {
     setHandler(1, id);
 }
 
-// Erase (6: address 24 bits, count) and its query (7) report address and status 0 (done); a write
-// (8) reports the record's address and status 0.
+// Erase (6: address 24 bits, count) reports the address and the boot loader's status (0 done); its
+// query (7) reports the last one. A write (8) reports the record's address and the status.
 void Board::installFlash() {
     setHandler(6, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
         const unsigned address = data.size() >= 3 ? be(data, 0, 3) : 0;
         Bytes s{static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
-                static_cast<std::uint8_t>(address), 0};
+                static_cast<std::uint8_t>(address), bootLoaderProgram_.erase(inBootLoader_)};
         state_[6] = s;
         return Reply{code, s};
     });
-    setHandler(8, [](std::uint8_t code, Data data) -> std::optional<Reply> {
-        return Reply{code, Bytes{static_cast<std::uint8_t>(be(data, 0, 1)),
-                                 static_cast<std::uint8_t>(be(data, 1, 1)),
-                                 static_cast<std::uint8_t>(be(data, 2, 1)), 0}};
+    setHandler(8, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
+        const unsigned address = be(data, 0, 3);
+        const std::uint8_t status = data.size() >= 3
+                                        ? bootLoaderProgram_.write(inBootLoader_, address, data.subspan(3))
+                                        : BootLoader::kRefused;
+        return Reply{code,
+                     Bytes{static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
+                           static_cast<std::uint8_t>(address), status}};
     });
 }
 
@@ -150,8 +161,8 @@ void Board::installFlash() {
 void Board::installBootControl() {
     setHandler(2, [this](std::uint8_t code, Data data) -> std::optional<Reply> {
         if (!data.empty()) {
-            if (data[0] == 0xAA || data[0] == 0) inBootLoader_ = false;
-            if (data[0] == 0xBB || data[0] == 1) inBootLoader_ = true;
+            if (data[0] == 0xAA || data[0] == 0) setInBootLoader(false);
+            if (data[0] == 0xBB || data[0] == 1) setInBootLoader(true);
         }
         return Reply{code, Bytes(data.begin(), data.end())};
     });

@@ -3,6 +3,7 @@
 // and the state they keep. Every request the host may send gets a reply with the same code carrying
 // the state after the request; a board's own behaviour replaces the default handler code by code.
 
+#include "sim/BootLoader.h"
 #include "sim/FirmwareIdentity.h"
 
 #include <array>
@@ -62,8 +63,11 @@ public:
     void setBootLoader(const FirmwareIdentity& id);
     FirmwareIdentity application() const;
     FirmwareIdentity bootLoader() const;
+    // Entering always works; leaving runs the application of a newly written image (see BootLoader),
+    // unless the boot loader is made to stay.
     void setInBootLoader(bool inBootLoader);
     bool inBootLoader() const;
+    BootLoader& bootLoaderProgram() { return bootLoaderProgram_; }
 
     // Counters for tests and the log.
     std::size_t framesReceived() const { return framesReceived_; }
@@ -106,6 +110,7 @@ private:
     FirmwareIdentity application_;
     FirmwareIdentity bootLoader_;
     bool inBootLoader_ = false;
+    BootLoader bootLoaderProgram_;
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> framesReceived_{0};
     std::atomic<std::size_t> repliesSent_{0};

@@ -52,6 +52,11 @@ bool Simulator::start() {
         com6_.stop();
         return false;
     }
+    if (!audioFeed_.start(error_)) {
+        com6_.stop();
+        com7_.stop();
+        return false;
+    }
     running_ = true;
     if (!script.steps().empty()) runScript(script);
     return true;
@@ -59,6 +64,7 @@ bool Simulator::start() {
 
 void Simulator::stop() {
     stopScript();
+    audioFeed_.stop();
     com6_.stop();
     com7_.stop();
     running_ = false;

@@ -16,6 +16,8 @@
 #include "sim/FaultSettings.h"
 #include "sim/FrameLog.h"
 #include "sim/KeyScript.h"
+#include "sim/LineAudio.h"
+#include "sim/LineAudioFeed.h"
 #include "sim/LineModel.h"
 #include "sim/Link.h"
 #include "sim/PbxBoard.h"
@@ -62,6 +64,8 @@ public:
     // The slave paths the host opens; empty until started.
     std::string com6Path() const { return com6_.slavePath(); }
     std::string com7Path() const { return com7_.slavePath(); }
+    // The line audio of the selected pair (8-bit, 11,025 Hz) on a Unix stream socket; empty until started.
+    std::string audioPath() const { return audioFeed_.path(); }
 
     SmcBoard& smc() { return smc_; }
     AnalogBoard& analog() { return analog_; }
@@ -97,6 +101,8 @@ private:
     Link com6_;
     Link com7_;
     AnalogInstruments instruments_; // after the link: its timer stops before the link goes
+    LineAudio audio_{instruments_, line_};
+    LineAudioFeed audioFeed_{audio_};
     AnalogNljd nljd_;
     AnalogRf rf_; // after the link: its timer stops before the link goes
     std::atomic<bool> running_{false};

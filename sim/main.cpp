@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorne-boardsim: %s\n", simulator.error().c_str());
         return 1;
     }
-    std::printf("COM6: %s\nCOM7: %s\n", simulator.com6Path().c_str(), simulator.com7Path().c_str());
+    std::printf("COM6: %s\nCOM7: %s\nAudio: %s\n", simulator.com6Path().c_str(), simulator.com7Path().c_str(),
+                simulator.audioPath().c_str());
     std::fflush(stdout);
 
     char c = 0;

@@ -1,5 +1,7 @@
 #include "core/boards/AnalogByteBlock.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -17,29 +19,23 @@ AnalogByteBlock::~AnalogByteBlock() {
 }
 
 AnalogByteBlock& AnalogByteBlock::senseLines() {
-    // 22 is the PBX board's code; from the analog board only 23 is taken.
-    static AnalogByteBlock block(AnalogPbxComm::instance(), {23}, 23, 9, 8);
-    return block;
+    return Device::instance().senseLines;
 }
 
 AnalogByteBlock& AnalogByteBlock::auxByteA() {
-    static AnalogByteBlock block(AnalogPbxComm::instance(), {40, 41}, 41, 1, 1);
-    return block;
+    return Device::instance().auxByteA;
 }
 
 AnalogByteBlock& AnalogByteBlock::auxByteB() {
-    static AnalogByteBlock block(AnalogPbxComm::instance(), {42, 43}, 43, 1, 1);
-    return block;
+    return Device::instance().auxByteB;
 }
 
 AnalogByteBlock& AnalogByteBlock::statusBlock5() {
-    static AnalogByteBlock block(AnalogPbxComm::instance(), {66, 67}, 67, 5, 5);
-    return block;
+    return Device::instance().statusBlock5;
 }
 
 AnalogByteBlock& AnalogByteBlock::statusBlock16() {
-    static AnalogByteBlock block(AnalogPbxComm::instance(), {74, 75}, 75, 16, 16);
-    return block;
+    return Device::instance().statusBlock16;
 }
 
 int AnalogByteBlock::set(std::size_t index, std::uint8_t value, int notifyObservers) {

@@ -1,5 +1,7 @@
 #include "core/boards/AnalogDMM.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/AnalogFDR.h"
 #include "core/boards/AnalogFDRSweep.h"
 #include "core/boards/AnalogSettings.h"
@@ -22,9 +24,7 @@ AnalogDMM::~AnalogDMM() {
 }
 
 AnalogDMM& AnalogDMM::instance() {
-    static AnalogDMM dmm(AnalogPbxComm::instance(), WirePairSelection::instance(), AnalogFDRSweep::instance(),
-                         AnalogFDR::instance());
-    return dmm;
+    return Device::instance().dmm;
 }
 
 AnalogDMM::Worker AnalogDMM::workerOf(WorkerThread& worker) {

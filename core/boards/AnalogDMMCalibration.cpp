@@ -1,5 +1,7 @@
 #include "core/boards/AnalogDMMCalibration.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 AnalogDMMCalibration::AnalogDMMCalibration(FramedComm& link)
@@ -12,8 +14,7 @@ AnalogDMMCalibration::~AnalogDMMCalibration() {
 }
 
 AnalogDMMCalibration& AnalogDMMCalibration::instance() {
-    static AnalogDMMCalibration calibration(AnalogPbxComm::instance());
-    return calibration;
+    return Device::instance().dmmCalibration;
 }
 
 int AnalogDMMCalibration::write(std::uint8_t operation, std::uint8_t status, std::uint8_t stage,

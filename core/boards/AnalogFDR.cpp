@@ -1,5 +1,7 @@
 #include "core/boards/AnalogFDR.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/AnalogSettings.h"
 #include "core/boards/FDRSweepConfig.h"
 
@@ -44,8 +46,7 @@ AnalogFDR::AnalogFDR()
 AnalogFDR::~AnalogFDR() = default;
 
 AnalogFDR& AnalogFDR::instance() {
-    static AnalogFDR fdr;
-    return fdr;
+    return Device::instance().fdr;
 }
 
 AnalogFDR::Range& AnalogFDR::rangeFor(int range) {

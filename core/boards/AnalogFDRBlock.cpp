@@ -1,5 +1,7 @@
 #include "core/boards/AnalogFDRBlock.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -13,8 +15,7 @@ AnalogFDRBlock::~AnalogFDRBlock() {
 }
 
 AnalogFDRBlock& AnalogFDRBlock::instance() {
-    static AnalogFDRBlock block(AnalogPbxComm::instance());
-    return block;
+    return Device::instance().fdrBlock;
 }
 
 int AnalogFDRBlock::write(std::uint8_t index, std::size_t length, const std::uint8_t* data,

@@ -1,5 +1,7 @@
 #include "core/boards/AnalogFDRBlockRead.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -13,8 +15,7 @@ AnalogFDRBlockRead::~AnalogFDRBlockRead() {
 }
 
 AnalogFDRBlockRead& AnalogFDRBlockRead::instance() {
-    static AnalogFDRBlockRead block(AnalogPbxComm::instance());
-    return block;
+    return Device::instance().fdrBlockRead;
 }
 
 int AnalogFDRBlockRead::read(std::uint8_t index, std::uint32_t tries, plat::Event* cancel) {

@@ -1,5 +1,7 @@
 #include "core/boards/AnalogFDRResult.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/AnalogFDR.h"
 #include "core/boards/AnalogSettings.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -17,8 +19,7 @@ AnalogFDRResult::~AnalogFDRResult() {
 }
 
 AnalogFDRResult& AnalogFDRResult::instance() {
-    static AnalogFDRResult result(AnalogPbxComm::instance(), AnalogFDR::instance());
-    return result;
+    return Device::instance().fdrResult;
 }
 
 int AnalogFDRResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

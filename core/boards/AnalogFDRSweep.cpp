@@ -1,5 +1,7 @@
 #include "core/boards/AnalogFDRSweep.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/AnalogFDR.h"
 #include "core/boards/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -21,9 +23,7 @@ AnalogFDRSweep::~AnalogFDRSweep() {
 }
 
 AnalogFDRSweep& AnalogFDRSweep::instance() {
-    static AnalogFDRSweep sweep(AnalogPbxComm::instance(), WirePairSelection::instance(),
-                                AnalogFDR::instance());
-    return sweep;
+    return Device::instance().fdrSweep;
 }
 
 int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uint8_t secondary,

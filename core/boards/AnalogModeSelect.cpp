@@ -1,5 +1,7 @@
 #include "core/boards/AnalogModeSelect.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 AnalogModeSelect::AnalogModeSelect(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kAnalogBoard) {
@@ -11,8 +13,7 @@ AnalogModeSelect::~AnalogModeSelect() {
 }
 
 AnalogModeSelect& AnalogModeSelect::instance() {
-    static AnalogModeSelect select(AnalogPbxComm::instance());
-    return select;
+    return Device::instance().modeSelect;
 }
 
 bool AnalogModeSelect::modeMatches(std::uint8_t requestedMode, std::uint8_t requestedLevel,

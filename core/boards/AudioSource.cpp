@@ -1,10 +1,11 @@
 #include "core/boards/AudioSource.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 AudioSource::AudioSource(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
 
 AudioSource& AudioSource::instance() {
-    static AudioSource model(SmcComm::instance());
-    return model;
+    return Device::instance().audioSource;
 }

@@ -1,10 +1,11 @@
 #include "core/boards/Backlight.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 Backlight::Backlight(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
 
 Backlight& Backlight::instance() {
-    static Backlight model(SmcComm::instance());
-    return model;
+    return Device::instance().backlight;
 }

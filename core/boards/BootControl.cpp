@@ -1,5 +1,7 @@
 #include "core/boards/BootControl.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
@@ -9,8 +11,7 @@ BootControl::BootControl(FramedComm& link, int board) : link_(link), board_(boar
 }
 
 BootControl& BootControl::pbx() {
-    static BootControl control(AnalogPbxComm::instance(), AnalogPbxComm::kPbxBoard);
-    return control;
+    return Device::instance().pbxBoot;
 }
 
 int BootControl::query(std::uint32_t tries, plat::Event* cancel) {

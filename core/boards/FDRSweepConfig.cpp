@@ -1,10 +1,11 @@
 #include "core/boards/FDRSweepConfig.h"
 
+#include "core/startup/Device.h"
+
 FDRSweepConfig::FDRSweepConfig() = default;
 
 FDRSweepConfig& FDRSweepConfig::instance() {
-    static FDRSweepConfig config;
-    return config;
+    return Device::instance().sweepConfig;
 }
 
 int FDRSweepConfig::store(FdrRangeSettings& target, const FdrRangeSettings& value) {

@@ -1,5 +1,7 @@
 #include "core/boards/FlashErase.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
@@ -11,13 +13,11 @@ FlashErase::FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs
 }
 
 FlashErase& FlashErase::smc() {
-    static FlashErase erase(SmcComm::instance(), 0);
-    return erase;
+    return Device::instance().smcErase;
 }
 
 FlashErase& FlashErase::pbx() {
-    static FlashErase erase(AnalogPbxComm::instance(), AnalogPbxComm::kPbxBoard);
-    return erase;
+    return Device::instance().pbxErase;
 }
 
 int FlashErase::erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel) {

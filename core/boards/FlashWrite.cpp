@@ -1,5 +1,7 @@
 #include "core/boards/FlashWrite.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
@@ -8,8 +10,7 @@ FlashWrite::FlashWrite(FramedComm& link, int board) : link_(link), board_(board)
 }
 
 FlashWrite& FlashWrite::pbx() {
-    static FlashWrite write(AnalogPbxComm::instance(), AnalogPbxComm::kPbxBoard);
-    return write;
+    return Device::instance().pbxWrite;
 }
 
 int FlashWrite::write(const std::uint8_t* data, std::size_t length, std::uint32_t tries,

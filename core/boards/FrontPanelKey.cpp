@@ -1,5 +1,7 @@
 #include "core/boards/FrontPanelKey.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/Backlight.h"
 #include "core/comm/SmcComm.h"
 
@@ -17,8 +19,7 @@ FrontPanelKey::~FrontPanelKey() {
 }
 
 FrontPanelKey& FrontPanelKey::instance() {
-    static FrontPanelKey keys(SmcComm::instance(), Backlight::instance());
-    return keys;
+    return Device::instance().keys;
 }
 
 void FrontPanelKey::Waker::threadMain(std::uintptr_t) {

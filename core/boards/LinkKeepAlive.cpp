@@ -1,5 +1,7 @@
 #include "core/boards/LinkKeepAlive.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
@@ -13,8 +15,7 @@ LinkKeepAlive::~LinkKeepAlive() {
 }
 
 LinkKeepAlive& LinkKeepAlive::instance() {
-    static LinkKeepAlive keepAlive(AnalogPbxComm::instance());
-    return keepAlive;
+    return Device::instance().linkKeepAlive;
 }
 
 void LinkKeepAlive::threadMain(std::uintptr_t) {

@@ -1,11 +1,12 @@
 #include "core/boards/PbxAudioMode.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 PbxAudioMode::PbxAudioMode(FramedComm& link)
     : ByteBoardModel(link, AnalogPbxComm::kPbxBoard, kSetCommand, kQueryCommand) {}
 
 PbxAudioMode& PbxAudioMode::instance() {
-    static PbxAudioMode mode(AnalogPbxComm::instance());
-    return mode;
+    return Device::instance().pbxAudioMode;
 }

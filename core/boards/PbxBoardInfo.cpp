@@ -1,5 +1,7 @@
 #include "core/boards/PbxBoardInfo.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 PbxBoardInfo::PbxBoardInfo(FramedComm& link)
@@ -8,6 +10,5 @@ PbxBoardInfo::PbxBoardInfo(FramedComm& link)
 }
 
 PbxBoardInfo& PbxBoardInfo::instance() {
-    static PbxBoardInfo info(AnalogPbxComm::instance());
-    return info;
+    return Device::instance().pbxInfo;
 }

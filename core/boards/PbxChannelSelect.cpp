@@ -1,5 +1,7 @@
 #include "core/boards/PbxChannelSelect.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
@@ -9,8 +11,7 @@ PbxChannelSelect::PbxChannelSelect(FramedComm& link) : link_(link) {
 }
 
 PbxChannelSelect& PbxChannelSelect::instance() {
-    static PbxChannelSelect select(AnalogPbxComm::instance());
-    return select;
+    return Device::instance().pbxChannels;
 }
 
 int PbxChannelSelect::query(std::uint32_t tries, plat::Event* cancel) {

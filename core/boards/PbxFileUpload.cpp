@@ -1,5 +1,7 @@
 #include "core/boards/PbxFileUpload.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
@@ -12,8 +14,7 @@ PbxFileUpload::PbxFileUpload(FramedComm& link) : link_(link) {
 }
 
 PbxFileUpload& PbxFileUpload::instance() {
-    static PbxFileUpload upload(AnalogPbxComm::instance());
-    return upload;
+    return Device::instance().pbxFileUpload;
 }
 
 int PbxFileUpload::setStatus(std::uint8_t block, std::uint8_t status, int notifyObservers) {

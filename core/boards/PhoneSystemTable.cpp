@@ -1,5 +1,7 @@
 #include "core/boards/PhoneSystemTable.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/boards/PhoneSystemCandidates.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -15,8 +17,7 @@ PhoneSystemTable::PhoneSystemTable(FramedComm& link) : link_(link) {
 }
 
 PhoneSystemTable& PhoneSystemTable::instance() {
-    static PhoneSystemTable table(AnalogPbxComm::instance());
-    return table;
+    return Device::instance().phoneSystems;
 }
 
 void PhoneSystemTable::build() {

@@ -1,5 +1,7 @@
 #include "core/boards/PowerOffCommand.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
@@ -11,8 +13,7 @@ PowerOffCommand::PowerOffCommand(FramedComm& link) : link_(link) {
 }
 
 PowerOffCommand& PowerOffCommand::instance() {
-    static PowerOffCommand command(SmcComm::instance());
-    return command;
+    return Device::instance().powerOff;
 }
 
 int PowerOffCommand::execute(std::uint32_t count, plat::Event* cancel) {

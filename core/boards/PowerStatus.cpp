@@ -1,5 +1,7 @@
 #include "core/boards/PowerStatus.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
@@ -9,8 +11,7 @@ PowerStatus::PowerStatus(FramedComm& link) : link_(link) {
 }
 
 PowerStatus& PowerStatus::instance() {
-    static PowerStatus status(SmcComm::instance());
-    return status;
+    return Device::instance().power;
 }
 
 void PowerStatus::getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,

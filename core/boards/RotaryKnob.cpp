@@ -1,5 +1,7 @@
 #include "core/boards/RotaryKnob.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 #include "platform/base/Messages.h"
@@ -11,8 +13,7 @@ RotaryKnob::RotaryKnob(FramedComm& link) {
 }
 
 RotaryKnob& RotaryKnob::instance() {
-    static RotaryKnob knob(SmcComm::instance());
-    return knob;
+    return Device::instance().knob;
 }
 
 int RotaryKnob::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

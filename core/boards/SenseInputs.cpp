@@ -1,5 +1,7 @@
 #include "core/boards/SenseInputs.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
@@ -11,8 +13,7 @@ SenseInputs::SenseInputs(FramedComm& link) : link_(link) {
 }
 
 SenseInputs& SenseInputs::instance() {
-    static SenseInputs inputs(SmcComm::instance());
-    return inputs;
+    return Device::instance().senseInputs;
 }
 
 int SenseInputs::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {

@@ -1,5 +1,7 @@
 #include "core/boards/SmcClock.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BcdClock.h"
 #include "core/boards/BoardRequest.h"
 #include "core/comm/SmcComm.h"
@@ -14,8 +16,7 @@ SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
 }
 
 SmcClock& SmcClock::instance() {
-    static SmcClock clock(SmcComm::instance());
-    return clock;
+    return Device::instance().clock;
 }
 
 int SmcClock::query(std::uint32_t count, plat::Event* cancel) {

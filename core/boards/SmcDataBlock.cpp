@@ -1,5 +1,7 @@
 #include "core/boards/SmcDataBlock.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
@@ -10,8 +12,7 @@ SmcDataBlock::SmcDataBlock(FramedComm& link) : link_(link) {
 }
 
 SmcDataBlock& SmcDataBlock::instance() {
-    static SmcDataBlock block(SmcComm::instance());
-    return block;
+    return Device::instance().smcData;
 }
 
 int SmcDataBlock::request(std::uint32_t count, plat::Event* cancel) {

@@ -1,5 +1,7 @@
 #include "core/boards/SmcKeepAlive.h"
 
+#include "core/startup/Device.h"
+
 #include "core/boards/PowerStatus.h"
 #include "core/boards/SenseInputs.h"
 #include "core/comm/SmcComm.h"
@@ -16,8 +18,7 @@ SmcKeepAlive::~SmcKeepAlive() {
 }
 
 SmcKeepAlive& SmcKeepAlive::instance() {
-    static SmcKeepAlive keepAlive(SmcComm::instance(), PowerStatus::instance(), SenseInputs::instance());
-    return keepAlive;
+    return Device::instance().smcKeepAlive;
 }
 
 void SmcKeepAlive::logMemory() {

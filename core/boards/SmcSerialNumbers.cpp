@@ -1,5 +1,7 @@
 #include "core/boards/SmcSerialNumbers.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 SmcSerialNumbers::SmcSerialNumbers(FramedComm& link)
@@ -8,6 +10,5 @@ SmcSerialNumbers::SmcSerialNumbers(FramedComm& link)
 }
 
 SmcSerialNumbers& SmcSerialNumbers::instance() {
-    static SmcSerialNumbers eeprom(SmcComm::instance());
-    return eeprom;
+    return Device::instance().smcSerials;
 }

@@ -1,5 +1,7 @@
 #include "core/boards/SmcSetting.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 SmcSetting::SmcSetting(FramedComm& link) {
@@ -7,8 +9,7 @@ SmcSetting::SmcSetting(FramedComm& link) {
 }
 
 SmcSetting& SmcSetting::instance() {
-    static SmcSetting setting(SmcComm::instance());
-    return setting;
+    return Device::instance().smcSetting;
 }
 
 int SmcSetting::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t*) {

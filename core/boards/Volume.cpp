@@ -1,12 +1,13 @@
 #include "core/boards/Volume.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/SmcComm.h"
 
 Volume::Volume(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
 
 Volume& Volume::instance() {
-    static Volume model(SmcComm::instance());
-    return model;
+    return Device::instance().volume;
 }
 
 // Replies arrive on the reader thread only, so the flag and the level change together as seen by it.

@@ -1,5 +1,7 @@
 #include "core/boards/WirePairSelection.h"
 
+#include "core/startup/Device.h"
+
 #include "core/comm/AnalogPbxComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -16,8 +18,7 @@ WirePairSelection::~WirePairSelection() {
 }
 
 WirePairSelection& WirePairSelection::instance() {
-    static WirePairSelection selection(AnalogPbxComm::instance());
-    return selection;
+    return Device::instance().wirePairs;
 }
 
 int WirePairSelection::write(std::uint8_t primary, std::uint8_t secondary, std::uint32_t tries,

@@ -2,6 +2,7 @@
 
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
+#include "core/startup/Device.h"
 
 namespace {
 
@@ -23,18 +24,15 @@ BoardIdentity::~BoardIdentity() {
 }
 
 BoardIdentity& BoardIdentity::smc() {
-    static BoardIdentity identity(SmcComm::instance(), Board::Smc);
-    return identity;
+    return Device::instance().smcIdentity;
 }
 
 BoardIdentity& BoardIdentity::analog() {
-    static BoardIdentity identity(AnalogPbxComm::instance(), Board::Analog);
-    return identity;
+    return Device::instance().analogIdentity;
 }
 
 BoardIdentity& BoardIdentity::pbx() {
-    static BoardIdentity identity(AnalogPbxComm::instance(), Board::Pbx);
-    return identity;
+    return Device::instance().pbxIdentity;
 }
 
 char BoardIdentity::programOf(const std::uint8_t* data, std::size_t length) {

@@ -85,10 +85,18 @@ TEST(Board, BlockStoresReadBackWhatWasWritten) {
     ASSERT_TRUE(pbx.handle(34, Bytes{0x03, 0xFF, 0x42}));
     // A read running off the end of the image is cut to the image.
     EXPECT_EQ(pbx.handle(35, Bytes{0x03, 0xFF, 0x00, 0x10})->data, (Bytes{0x03, 0xFF, 0x42}));
-    // Flash: erase reports the address and status 0, a write reports the record's address.
+    // Flash: the application refuses erase and write (status 1); in the boot loader the erase reports
+    // the address and status 0, a write the record's address and status 0, and the image holds it.
+    EXPECT_EQ(pbx.handle(6, Bytes{0x01, 0x02, 0x03, 4})->data, (Bytes{1, 2, 3, 1}));
+    EXPECT_EQ(pbx.handle(8, Bytes{0x00, 0x00, 0x01, 0xAA})->data, (Bytes{0x00, 0x00, 0x01, 1}));
+    ASSERT_TRUE(pbx.handle(2, Bytes{0xBB}));
+    EXPECT_EQ(pbx.handle(3, Bytes{})->data, (Bytes{1}));
     EXPECT_EQ(pbx.handle(6, Bytes{0x01, 0x02, 0x03, 4})->data, (Bytes{1, 2, 3, 0}));
     EXPECT_EQ(pbx.handle(7, Bytes{})->data, (Bytes{1, 2, 3, 0}));
-    EXPECT_EQ(pbx.handle(8, Bytes{0x00, 0x40, 0x10, 0xAA, 0xBB})->data, (Bytes{0x00, 0x40, 0x10, 0}));
+    EXPECT_EQ(pbx.handle(8, Bytes{0x00, 0x00, 0x01, 0xAA, 0xBB})->data, (Bytes{0x00, 0x00, 0x01, 0}));
+    EXPECT_EQ(pbx.bootLoaderProgram().image(), (Bytes{0x00, 0xAA, 0xBB}));
+    ASSERT_TRUE(pbx.handle(2, Bytes{0xAA}));
+    EXPECT_FALSE(pbx.inBootLoader());
 }
 
 TEST(Board, SmcClockKeepsTheTimeItWasSet) {

@@ -1,0 +1,146 @@
+// Start-up against the simulator (unpaced and with replies paced at 115200 baud) until "Starting
+// application ...", and flashing a 256 KB image through the paced simulator's boot loader, reported as
+// a ratio to the line's time for the record bytes (address and data, 10 bits a byte at 115200 baud).
+
+#include "core/comm/SerialPortMap.h"
+#include "core/startup/Device.h"
+#include "core/startup/FirmwareUpdate.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/StartupThread.h"
+#include "platform/base/AudioSource.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Event.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+namespace {
+
+class Body : public StartupSteps {
+public:
+    explicit Body(std::function<void(StartupThread&)> f) : f_(std::move(f)) {}
+    void startUp(StartupThread& w) override {
+        f_(w);
+        done.set();
+    }
+    void shutDown(StartupThread&) override {}
+    plat::Event done{plat::Event::Reset::Manual, false};
+
+private:
+    std::function<void(StartupThread&)> f_;
+};
+
+struct Bench {
+    explicit Bench(bool pace) : simulator(options(pace)) {
+        root = std::filesystem::temp_directory_path() / ("vorne-bench-" + std::to_string(::getpid()));
+        fs = std::make_shared<plat::DeviceFileSystem>(root);
+        fs->prepare();
+        plat::DeviceFileSystem::setCurrent(fs);
+        simulator.start();
+        SerialPortMap::set("COM6:", simulator.com6Path());
+        SerialPortMap::set("COM7:", simulator.com7Path());
+        plat::AudioSource::setSoundCardAllowed(false);
+        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+    }
+    ~Bench() {
+        simulator.stop();
+        plat::DeviceFileSystem::setCurrent(nullptr);
+        std::filesystem::remove_all(root);
+    }
+    static sim::SimulatorOptions options(bool pace) {
+        sim::SimulatorOptions o;
+        o.com6Faults.pace = pace;
+        o.com7Faults.pace = pace;
+        return o;
+    }
+    std::filesystem::path root;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+    sim::Simulator simulator;
+};
+
+void BM_Startup(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    for (auto _ : state) {
+        SmcComm smc;
+        AnalogPbxComm analogPbx;
+        Device device(smc, analogPbx);
+        StartupThread worker;
+        auto steps = std::make_shared<StartupSequence>(device);
+        worker.setSteps(steps);
+        worker.start(nullptr, 0, 0);
+        while (!worker.finished())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.PauseTiming();
+        worker.stop(3000);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+std::string record(std::uint32_t address, const std::uint8_t* data, std::size_t n) {
+    unsigned count = static_cast<unsigned>(n) + 4, sum = count;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "S2%02X", count);
+    std::string line = buf;
+    for (int i = 2; i >= 0; --i) {
+        const unsigned b = (address >> (8 * i)) & 0xFF;
+        sum += b;
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        line += buf;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += data[i];
+        std::snprintf(buf, sizeof buf, "%02X", data[i]);
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, "%02X\r\n", ~sum & 0xFF);
+    return line + buf;
+}
+
+void BM_FlashPaced256K(benchmark::State& state) {
+    Bench bench(true);
+    std::vector<std::uint8_t> image(256 * 1024);
+    std::mt19937 random(1);
+    for (auto& b : image)
+        b = static_cast<std::uint8_t>(random());
+    std::string file;
+    std::size_t recordBytes = 0;
+    for (std::size_t at = 0; at < image.size(); at += 60) {
+        const std::size_t n = std::min<std::size_t>(60, image.size() - at);
+        file += record(static_cast<std::uint32_t>(at), image.data() + at, n);
+        recordBytes += n + 3;
+    }
+    const double lineSeconds = static_cast<double>(recordBytes) * 10 / 115200;
+    SmcComm smc;
+    AnalogPbxComm analogPbx;
+    smc.open();
+    analogPbx.open();
+    Device device(smc, analogPbx);
+    for (auto _ : state) {
+        bench.fs->writeFile("\\kzo\\AUC.UPD.0200", file.data(), file.size());
+        device.analogUpdate.setFileName("\\kzo\\AUC.UPD.0200");
+        StartupThread worker;
+        auto body = std::make_shared<Body>([&](StartupThread& w) {
+            device.analogUpdate.setCancel(&w.stopEvent());
+            FirmwareUpdate(w).flashBoard(device.analogUpdate);
+        });
+        worker.setSteps(body);
+        const auto start = std::chrono::steady_clock::now();
+        worker.start(nullptr, 0, 0);
+        body->done.wait(plat::kInfinite);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["ratio_to_line"] = seconds / lineSeconds;
+        worker.stop(3000);
+    }
+    state.counters["line_s"] = lineSeconds;
+}
+BENCHMARK(BM_FlashPaced256K)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace

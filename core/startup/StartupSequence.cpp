@@ -1,0 +1,257 @@
+#include "core/startup/StartupSequence.h"
+
+#include "core/startup/Device.h"
+#include "core/startup/FirmwareUpdate.h"
+#include "core/startup/StartupThread.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
+
+#include <vector>
+
+std::shared_ptr<StartupSequence> StartupSequence::shared() {
+    static const std::shared_ptr<StartupSequence> sequence =
+        std::make_shared<StartupSequence>(Device::instance());
+    return sequence;
+}
+
+void StartupSequence::startUp(StartupThread& worker) {
+    worker.appendLog("Initializing\r\n");
+    worker.appendLog("Configuring help files ... ");
+    worker.appendLog(moveHelpFiles(worker) ? "OK\r\n" : "Failed\r\n");
+    if (checkBoards(worker)) {
+        const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+        go() && timeGroup(worker) && go() && hardwareGroup(worker) && go() && phoneGroup(worker);
+    }
+    alwaysRun(worker);
+    logSenseInputs(worker);
+    // The analog board's status request, sent once without waiting.
+    device_.statusBlock16.set(0, 90, 1);
+    device_.statusBlock16.set(1, 165, 1);
+    device_.statusBlock16.query(0, &worker.stopEvent());
+    moveSplashFiles(worker);
+    startApplication(worker);
+}
+
+// Every worker the start-up began is joined before the link it uses closes.
+void StartupSequence::shutDown(StartupThread&) {
+    device_.audioInput.close();
+    device_.linkKeepAlive.stop(3000);
+    device_.analogPbxLink().close();
+    device_.smcKeepAlive.stop(3000);
+    device_.smcLink().close();
+}
+
+bool StartupSequence::step(StartupThread& worker, const char* title, bool ok) {
+    worker.appendLog(title);
+    worker.appendLog(ok ? "OK\r\n" : "Failed\r\n");
+    return ok;
+}
+
+namespace {
+// A board's unit serial: 0xFFFFFFFF until the 4 bytes at offset 252 arrived as asked.
+template <typename Memory> bool readSerial(Memory& memory, plat::Event* cancel) {
+    memory.setSerialNumber(0xFFFFFFFFu);
+    if (!memory.readBlock(252, 4, StartupSequence::kTries, cancel)) return false;
+    memory.setSerialNumber(memory.serialFromImage());
+    return true;
+}
+} // namespace
+
+bool StartupSequence::timeGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    device_.smcKeepAlive.start(nullptr, 0, 0);
+    return step(worker, "Setting system time ... ", device_.clock.query(kTries, cancel)) &&
+           step(worker, "Setting backlight ... ", device_.backlight.set(255, kTries, cancel)) &&
+           step(worker, "Setting audio source ... ", device_.audioSource.set(0, kTries, cancel)) &&
+           step(worker, "Setting volume ... ", device_.volume.set(38, kTries, cancel)) &&
+           step(worker, "Gathering SMC serial numbers ... ", readSerial(device_.smcSerials, cancel));
+}
+
+bool StartupSequence::hardwareGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+    if (!step(worker, "Opening input matrix ...", device_.wirePairs.write(0, 0, kTries, cancel)) || !go())
+        return false;
+    device_.modeSelect.saveMode(2, 0);
+    const bool audio = device_.modeSelect.setMode(2, 0, kTries, cancel);
+    device_.modeSelect.saveMode(68, 0);
+    if (!step(worker, "Configuring analog audio ... ", audio) || !go()) return false;
+    std::uint8_t primary = 0, secondary = 0;
+    device_.wirePairs.getPair(primary, secondary);
+    if (!step(worker, "Configuring NLJD ... ",
+              device_.nljdConfig.write(0, primary, secondary, 0, 0, 10, 1, kTries, cancel)) ||
+        !go())
+        return false;
+    const bool bias = device_.lineBias.write(0, 128, 0, 255, 194, 20, kTries, cancel);
+    device_.lineBias.setMode(1, 1);
+    device_.lineBias.setDcLevel(128);
+    device_.lineBias.setAcSettings(129, 194);
+    if (!step(worker, "Configuring line bias ... ", bias) || !go()) return false;
+    worker.appendLog("Initializing FDR calibration... ");
+    const bool calibrated =
+        device_.fdrCalibration.initialize(device_.fdrBlockRead.blockReader(kTries, cancel));
+    worker.appendLog(calibrated ? "OK\r\n" : "Failed\r\n");
+    if (!calibrated || !go()) return false;
+    return step(worker, "Gathering AUC numbers ... ", gatherAnalogNumbers(worker));
+}
+
+namespace {
+// A read of the analog board's EEPROM that counts only when the reply names this device, offset and length.
+bool readExactly(AnalogEEProm& eeprom, std::uint8_t id, std::uint16_t offset, std::uint16_t length,
+                 std::uint8_t* out, plat::Event* cancel) {
+    if (!eeprom.read(id, offset, length, StartupSequence::kTries, cancel)) return false;
+    std::uint8_t gotId = 0;
+    std::uint16_t gotOffset = 0, gotLength = 0;
+    eeprom.getLastReply(gotId, gotOffset, gotLength);
+    if (gotId != id || gotOffset != offset || gotLength != length) return false;
+    std::uint8_t copiedId = 0;
+    return eeprom.copyWindow(copiedId, offset, length, out);
+}
+
+bool readAnalogSerial(AnalogEEProm& eeprom, std::uint8_t id, plat::Event* cancel) {
+    eeprom.saveSNUM(id, AnalogEEProm::kNoSerial);
+    std::uint8_t b[4] = {};
+    if (!readExactly(eeprom, id, AnalogEEProm::kSerialOffset, 4, b, cancel)) return false;
+    eeprom.saveSNUM(id,
+                    std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3]);
+    return true;
+}
+} // namespace
+
+bool StartupSequence::gatherAnalogNumbers(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
+    AnalogEEProm& eeprom = device_.eeprom;
+    bool ok = readAnalogSerial(eeprom, 0, cancel) && go() && readAnalogSerial(eeprom, 2, cancel) && go();
+    if (!ok) return false;
+    device_.wirePairs.setLimits(11, 11);
+    eeprom.saveHWID(AnalogEEProm::kHwidDevice, '?', '?', '?', '?');
+    std::uint8_t id[4] = {};
+    if (!readExactly(eeprom, AnalogEEProm::kHwidDevice, AnalogEEProm::kHwidOffset, 4, id, cancel))
+        return false;
+    eeprom.saveHWID(AnalogEEProm::kHwidDevice, id[0], id[1], id[2], id[3]);
+    device_.wirePairs.applyHardwareVersion(AnalogEEProm::versionLetter(id[0], id[1], id[2], id[3]));
+    if (!go()) return false;
+    eeprom.clearHEADER(2);
+    std::uint8_t header[AnalogEEProm::kHeaderSize] = {};
+    if (!readExactly(eeprom, 2, 0, AnalogEEProm::kHeaderSize, header, cancel)) return false;
+    eeprom.saveHEADER(2, sizeof header, header);
+    for (std::uint8_t device : {6, 8, 10, 12, 14})
+        if (!go() || !readAnalogSerial(eeprom, device, cancel)) return false;
+    return true;
+}
+
+bool StartupSequence::phoneGroup(StartupThread& worker) {
+    plat::Event* cancel = &worker.stopEvent();
+    return step(worker, "Checking installed phone system ... ", device_.phoneSystems.query(kTries, cancel)) &&
+           step(worker, "Getting phone system settings ... ", device_.pbxChannels.query(kTries, cancel)) &&
+           step(worker, "Configuring phone system audio ... ", device_.pbxAudioMode.query(kTries, cancel)) &&
+           step(worker, "Gathering PBX serial numbers ...", readSerial(device_.pbxInfo, cancel));
+}
+
+void StartupSequence::logSenseInputs(StartupThread& worker) {
+    const AnalogByteBlock& sense = device_.senseLines;
+    worker.appendLogf("Line Plug detect ... %d\r\n", sense.get(2));
+    worker.appendLogf("Phone Plug detect ... %d\r\n", sense.get(3));
+    worker.appendLogf("Current Sense ... 0x%02x\r\n", sense.get(8));
+    worker.appendLogf("Black Sense ... %d\r\n", sense.get(4));
+    worker.appendLogf("Red Sense ... %d\r\n", sense.get(5));
+    worker.appendLogf("Green Sense ... %d\r\n", sense.get(6));
+    worker.appendLogf("Microphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kMicrophone));
+    worker.appendLogf("Headphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kHeadphone));
+}
+
+bool StartupSequence::checkBoards(StartupThread& worker) {
+    FirmwareUpdate updater(worker);
+    for (UpdateTarget* t :
+         {static_cast<UpdateTarget*>(&device_.smcUpdate), static_cast<UpdateTarget*>(&device_.analogUpdate),
+          static_cast<UpdateTarget*>(&device_.pbxUpdate)})
+        t->setCancel(&worker.stopEvent());
+
+    device_.smcLink().open();
+    device_.firmwareUpdated.set(0, 1);
+    worker.appendLog("Collecting System Component Details...\r\n");
+    bool answered = false;
+    if (!updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated, &answered)) return false;
+    if (answered) requestVersionText(device_.smcUpdate);
+
+    device_.analogPbxLink().open();
+    for (UpdateTarget* t : {static_cast<UpdateTarget*>(&device_.analogUpdate),
+                            static_cast<UpdateTarget*>(&device_.pbxUpdate)}) {
+        if (!updater.checkFirmware(*t, device_.firmwareUpdated, &answered)) return false;
+        if (answered) requestVersionText(*t);
+    }
+    return true;
+}
+
+void StartupSequence::requestVersionText(UpdateTarget& target) {
+    std::string id, text;
+    if (!target.queryId(id)) return;
+    if (UpdateTarget::showsBootLoader(id))
+        target.versionText(text);
+    else
+        target.versionTextAlt(text);
+}
+
+void StartupSequence::alwaysRun(StartupThread& worker) {
+    device_.lineBias.query(0, &worker.stopEvent());
+    device_.linkKeepAlive.start(nullptr, 0, 0);
+    device_.balancedPairs.load();
+    device_.balancedPairs.loadTestTypes();
+    if (device_.audioInput.open() != 0) plat::debugRaw("Audio input not opened\r\n");
+    worker.setConfigured(1);
+    worker.shouldStop(kSettleMs);
+}
+
+bool StartupSequence::moveHelpFiles(StartupThread& worker) {
+    const auto fs = plat::DeviceFileSystem::current();
+    if (!fs) return false;
+    // The copy needs its target folder; a first delivery may come before the folder exists.
+    if (!fs->isFolder(kHelpFolder) && !fs->createFolder(kHelpFolder)) return false;
+    for (const char* pattern : {"*.jpg", "*.gif", "*.htm"}) {
+        if (worker.abortRequested()) return false;
+        std::vector<plat::DeviceEntry> entries;
+        if (!fs->list(kKzo, pattern, entries)) return false;
+        for (const plat::DeviceEntry& e : entries) {
+            if (e.isFolder) continue;
+            const std::string from = std::string(kKzo) + e.name;
+            const std::string to = std::string(kHelpFolder) + "\\" + e.name;
+            if (!fs->copy(from, to, false)) {
+                plat::debugRaw("Error moving help file: %s\r\n", from.c_str());
+                continue;
+            }
+            fs->removeFile(from);
+        }
+    }
+    return true;
+}
+
+void StartupSequence::moveSplashFiles(StartupThread& worker) {
+    const auto fs = plat::DeviceFileSystem::current();
+    if (!fs) return;
+    struct Splash {
+        const char* name;
+        const char* updated;
+    };
+    static const Splash kSplashes[] = {{"initial.bmp", "Splash Screen Initial File Updated\r\n"},
+                                       {"load.bmp", "Splash Screen Load File Updated\r\n"},
+                                       {"error.bmp", "Splash Screen Error File Updated\r\n"}};
+    for (const Splash& s : kSplashes) {
+        const std::string from = std::string(kWindowsFolder) + s.name;
+        if (!fs->exists(from)) continue;
+        worker.appendLogf("Found New Splash Screen File %s\r\n", from.c_str());
+        const std::string to = std::string(kKzo) + s.name;
+        if (!fs->copy(from, to, false) || !fs->removeFile(from))
+            plat::debugRaw("Error moving Splash Screen file: %s\r\n", from.c_str());
+        worker.appendLog(s.updated);
+    }
+}
+
+void StartupSequence::startApplication(StartupThread& worker) {
+    worker.appendLog("Starting application ...\r\n");
+    worker.setFinished(true);
+    plat::postMessage(plat::mainWindow(), plat::WM_APP_STARTUP, 0, 0);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The start-up steps the start-up worker runs, and its shut-down steps, over the device's features.
+// Each step logs its title and "OK" or "Failed" through the worker's log; the key '8' (the worker's
+// abort flag) skips the optional steps that remain at the next check.
+
+#include "core/startup/StartupSteps.h"
+
+#include <memory>
+#include <string>
+
+class Device;
+class UpdateTarget;
+
+class StartupSequence : public StartupSteps {
+public:
+    static constexpr const char* kKzo = "\\kzo\\";
+    static constexpr const char* kHelpFolder = "\\kzo\\helpfiles";
+    static constexpr const char* kWindowsFolder = "\\kzo\\windows\\";
+    static constexpr std::uint32_t kTries = 5;
+    static constexpr std::uint32_t kSettleMs = 1000;
+
+    explicit StartupSequence(Device& device) : device_(device) {}
+
+    // The program's own, over Device::instance().
+    static std::shared_ptr<StartupSequence> shared();
+
+    void startUp(StartupThread& worker) override;
+    void shutDown(StartupThread& worker) override;
+
+    // "Configuring help files ... ": moves "*.jpg", "*.gif" and "*.htm" from "\kzo\" into
+    // "\kzo\helpfiles". True when all three patterns were handled.
+    static bool moveHelpFiles(StartupThread& worker);
+    // Installs delivered splash bitmaps from "\kzo\windows\" over those in "\kzo".
+    static void moveSplashFiles(StartupThread& worker);
+    // "Starting application ..." and WM_APP+8 to the main window.
+    static void startApplication(StartupThread& worker);
+
+private:
+    // Opens the links and checks the three boards' firmware; true when all three checks succeeded.
+    bool checkBoards(StartupThread& worker);
+    // The other program's version text of a board: the application's when the board runs its boot
+    // loader, else the boot loader's.
+    void requestVersionText(UpdateTarget& target);
+    // A titled step: the title, then "OK" or "Failed".
+    bool step(StartupThread& worker, const char* title, bool ok);
+    // The groups after the firmware checks, each only when the one before succeeded and no skip was asked.
+    bool timeGroup(StartupThread& worker);
+    bool hardwareGroup(StartupThread& worker);
+    bool phoneGroup(StartupThread& worker);
+    // "Gathering AUC numbers ... ": serials, hardware id and header from the analog board's EEPROM.
+    bool gatherAnalogNumbers(StartupThread& worker);
+    // The steps that run whatever failed before.
+    void alwaysRun(StartupThread& worker);
+    void logSenseInputs(StartupThread& worker);
+
+    Device& device_;
+};

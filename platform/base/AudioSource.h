@@ -1,0 +1,41 @@
+#pragma once
+// A capture back-end for the line audio: 8-bit unsigned PCM (silence = 128), mono or stereo, at a
+// given rate. read() blocks at the device's pace; close() from another thread ends a pending read.
+//
+// Two back-ends: ALSA (a real sound card, "default" capture device) and the board simulator's line
+// audio, a stream socket that carries the PCM of the pair the simulated analog board has selected.
+// AudioSource::choose() takes the sound card when one opens, else the simulator's feed, and says so
+// once in the log.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // False with lastError() when the device cannot be opened with these settings.
+    virtual bool open(unsigned sampleRate, unsigned channels) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Fills exactly length bytes; false when closed or the device failed.
+    virtual bool read(std::uint8_t* data, std::size_t length) = 0;
+    virtual const char* name() const = 0;
+    const std::string& lastError() const { return error_; }
+
+    // The sound card when one opens, else the simulator's line audio.
+    static std::unique_ptr<AudioSource> choose(unsigned sampleRate, unsigned channels);
+    // The simulator's line-audio socket: set by the program or tests; else $VORNE_SIM_AUDIO.
+    static void setSimulatorPath(const std::string& path);
+    static std::string simulatorPath();
+    // Tests: leave the sound card out of the choice.
+    static void setSoundCardAllowed(bool allowed);
+
+protected:
+    std::string error_;
+};
+
+} // namespace plat

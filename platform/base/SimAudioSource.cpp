@@ -1,0 +1,73 @@
+#include "platform/base/SimAudioSource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace plat {
+
+SimAudioSource::~SimAudioSource() {
+    close();
+}
+
+bool SimAudioSource::open(unsigned sampleRate, unsigned channels) {
+    close();
+    if (sampleRate != 11025 || channels != 1) {
+        error_ = "the simulator sends 11025 Hz mono only";
+        return false;
+    }
+    sockaddr_un address{};
+    if (path_.empty() || path_.size() >= sizeof address.sun_path) {
+        error_ = "no simulator audio socket";
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error_ = std::strerror(errno);
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path_.c_str(), path_.size());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error_ = path_ + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    closing_ = false;
+    fd_ = fd;
+    return true;
+}
+
+void SimAudioSource::close() {
+    closing_ = true;
+    const int fd = fd_.exchange(-1);
+    if (fd >= 0) {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+}
+
+bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const int fd = fd_.load();
+        if (closing_ || fd < 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready < 0) return false;
+        const ssize_t got = ::recv(fd, data + done, length - done, 0);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            error_ = got == 0 ? "the simulator closed its audio" : std::strerror(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace plat

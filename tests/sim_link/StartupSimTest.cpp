@@ -1,0 +1,148 @@
+// The start-up sequence against the simulator, headless: links opened on the simulator's terminals,
+// the three boards checked, and "Starting application ..." posted to the main window.
+#include "core/startup/Device.h"
+#include "core/startup/StartupSequence.h"
+#include "core/startup/StartupThread.h"
+
+#include "core/comm/SerialPortMap.h"
+#include "platform/base/AudioSource.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/FakeUiLoop.h"
+#include "platform/base/Messages.h"
+#include "sim/Simulator.h"
+#include "tests/platform/base/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class StartupSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs = std::make_shared<plat::DeviceFileSystem>(dir.path());
+        ASSERT_TRUE(fs->prepare());
+        plat::DeviceFileSystem::setCurrent(fs);
+        ASSERT_TRUE(simulator.start()) << simulator.error();
+        SerialPortMap::set("COM6:", simulator.com6Path());
+        SerialPortMap::set("COM7:", simulator.com7Path());
+        plat::AudioSource::setSoundCardAllowed(false);
+        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+        main = loop.createWindow([this](std::uint32_t m, plat::WParam, plat::LParam) {
+            if (m == plat::WM_APP_STARTUP) ++mainNotified;
+            return plat::LResult{0};
+        });
+        plat::setMainWindow(main);
+    }
+    void TearDown() override {
+        worker.stop(3000);
+        plat::setMainWindow(0);
+        plat::AudioSource::setSimulatorPath("");
+        plat::AudioSource::setSoundCardAllowed(true);
+        simulator.stop();
+        SerialPortMap::set("COM6:", "");
+        SerialPortMap::set("COM7:", "");
+        plat::DeviceFileSystem::setCurrent(nullptr);
+    }
+    // Runs the start-up until the main window hears of it; the time it took in ms, -1 when it did not.
+    long long runStartup() {
+        worker.setSteps(std::make_shared<StartupSequence>(device));
+        const auto started = std::chrono::steady_clock::now();
+        if (worker.start(nullptr, 0, 0) != 1) return -1;
+        if (!loop.pumpUntil([&] { return mainNotified > 0; }, 60000)) return -1;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     started)
+            .count();
+    }
+    bool logged(const std::string& text) const { return worker.getLog().find(text) != std::string::npos; }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+    sim::Simulator simulator;
+    plat::FakeUiLoop loop;
+    plat::Hwnd main = 0;
+    int mainNotified = 0;
+    SmcComm smcLink;
+    AnalogPbxComm analogPbxLink;
+    Device device{smcLink, analogPbxLink};
+    StartupThread worker;
+};
+
+TEST_F(StartupSim, ChecksEveryBoardAndStartsTheApplication) {
+    const long long ms = runStartup();
+    ASSERT_GE(ms, 0) << worker.getLog();
+    std::printf("start-up to \"Starting application ...\": %lld ms\n", ms);
+    const std::string log = worker.getLog();
+    EXPECT_EQ(
+        log.rfind(
+            "Initializing\r\nConfiguring help files ... OK\r\nCollecting System Component Details...\r\n", 0),
+        0u)
+        << log;
+    for (const char* board : {"SMC", "AUC", "PBX"})
+        EXPECT_TRUE(logged(std::string("Checking ") + board + " firmware version ... " + board +
+                           "01.03.1206150930\r\n"))
+            << log;
+    for (const char* line : {"Setting system time ... OK\r\n",
+                             "Setting backlight ... OK\r\n",
+                             "Setting audio source ... OK\r\n",
+                             "Setting volume ... OK\r\n",
+                             "Gathering SMC serial numbers ... OK\r\n",
+                             "Checking installed phone system ... OK\r\n",
+                             "Getting phone system settings ... OK\r\n",
+                             "Configuring phone system audio ... OK\r\n",
+                             "Gathering PBX serial numbers ...OK\r\n",
+                             "Opening input matrix ...OK\r\n",
+                             "Configuring analog audio ... OK\r\n",
+                             "Initializing FDR calibration... OK\r\n",
+                             "Configuring NLJD ... OK\r\n",
+                             "Configuring line bias ... OK\r\n",
+                             "Gathering AUC numbers ... OK\r\n",
+                             "Line Plug detect ... ",
+                             "Current Sense ... 0x",
+                             "Microphone Sense ... ",
+                             "Headphone Sense ... ",
+                             "Starting application ...\r\n"})
+        EXPECT_TRUE(logged(line)) << line << "\n" << log;
+    EXPECT_EQ(worker.configured(), 1);
+    // The SMC board as the start-up leaves it (the simulator keeps what it was sent).
+    EXPECT_EQ(simulator.smc().state(32).at(0), 255) << "backlight";
+    EXPECT_EQ(simulator.smc().state(26).at(0), 0) << "audio source";
+    EXPECT_EQ(simulator.smc().state(28).at(0), 38) << "volume";
+    // The analog board: input matrix open, front end in mode 2 at level 0.
+    EXPECT_EQ(simulator.analog().state(20), (sim::Board::Bytes{0, 0}));
+    EXPECT_EQ(simulator.analog().state(36).at(0) & 0xFE, 2);
+    EXPECT_EQ(simulator.analog().state(36).at(1), 0);
+    EXPECT_TRUE(fs->exists("\\kzo\\FDRCALIB.DAT")) << "written from the board's blocks";
+    // The other program's version text was asked of each board: the boot loader's, as each runs its
+    // application.
+    EXPECT_EQ(device.analogIdentity.bootLoaderId().get(), simulator.analog().bootLoader().text());
+    EXPECT_EQ(device.pbxIdentity.bootLoaderId().get(), simulator.pbx().bootLoader().text());
+    EXPECT_EQ(device.smcIdentity.bootLoaderId().get(), simulator.smc().bootLoader().text());
+
+    worker.stop(3000);
+    EXPECT_TRUE(smcLink.isClosed());
+    EXPECT_TRUE(analogPbxLink.isClosed());
+    EXPECT_FALSE(device.audioInput.capture().isOpen());
+}
+
+TEST_F(StartupSim, ASilentBoardIsNamedAndTheStartUpCompletes) {
+    simulator.analog().setSilent(true);
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Checking AUC firmware version ... Failed\r\n")) << worker.getLog();
+    EXPECT_TRUE(logged("Checking PBX firmware version ... PBX01.03.1206150930\r\n")) << worker.getLog();
+    EXPECT_TRUE(logged("Starting application ...\r\n"));
+}
+
+// Key '8' on the splash: the optional steps that remain are left out, the application still starts.
+TEST_F(StartupSim, TheSkipKeyLeavesOutTheRemainingSteps) {
+    worker.setAbort(1);
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Configuring help files ... Failed\r\n")) << worker.getLog();
+    EXPECT_FALSE(logged("Setting system time")) << worker.getLog();
+    EXPECT_TRUE(logged("Starting application ...\r\n"));
+    EXPECT_EQ(worker.configured(), 1);
+}
+
+} // namespace
