@@ -4,14 +4,14 @@
 //   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--sim-scenario FILE]
 //         [--screenshots DIR] [LAUNCH-NUMBER]
 
-#include "app/InterimStartup.h"
-#include "app/StartupThreadControl.h"
-
 #include "ui/shell/App.h"
+#include "ui/shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "core/startup/StartupThread.h"
 #include "sim/Simulator.h"
 
+#include "platform/base/AudioSource.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
         }
         SerialPortMap::set("COM6:", simulator->com6Path());
         SerialPortMap::set("COM7:", simulator->com7Path());
+        plat::AudioSource::setSimulatorPath(simulator->audioPath());
         std::fprintf(stderr, "vorne: simulated boards on %s (COM6:) and %s (COM7:)\n",
                      simulator->com6Path().c_str(), simulator->com7Path().c_str());
     }
@@ -133,11 +134,7 @@ int main(int argc, char** argv) {
     else
         screen->show();
 
-#ifdef VORNE_HAS_STARTUP_THREAD
-    StartupThreadControl startup;
-#else
-    InterimStartup startup;
-#endif
+    StartupThreadControl startup(StartupThread::instance());
     App app;
     if (::pipe(termPipe) == 0) {
         std::signal(SIGTERM, onTerm);

@@ -1,5 +1,7 @@
 #include "sim/LineAudio.h"
 
+#include "sim/RelayMap.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,7 +44,7 @@ void LineAudio::render(std::uint8_t* out, std::size_t length) {
     const std::array<std::uint8_t, 2> relays = instruments_.relays();
     int a = 0, b = 0;
     // Only the line's wires 1-8 carry line audio.
-    if (!AnalogInstruments::relaysToWires(relays[0], relays[1], a, b) || a < 1 || a > 8 || b < 1 || b > 8)
+    if (!relaysToWires(relays[0], relays[1], a, b) || a < 1 || a > 8 || b < 1 || b > 8)
         a = b = 0;
     renderPair(line_, a, b, clock_, out, length);
     clock_ += length;

@@ -8,6 +8,7 @@ bool StartupThreadControl::start(plat::Hwnd logWindow) {
 }
 
 void StartupThreadControl::stop(std::uint32_t timeoutMs) {
+    worker_.setLogWindow(0); // the splash is going: its lines go nowhere from now on
     worker_.stop(timeoutMs);
 }
 
