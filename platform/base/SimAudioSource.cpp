@@ -43,16 +43,16 @@ bool SimAudioSource::open(unsigned sampleRate, unsigned channels) {
 
 void SimAudioSource::close() {
     closing_ = true;
+    if (const int fd = fd_.load(); fd >= 0) ::shutdown(fd, SHUT_RDWR); // wakes a reader in poll or recv
+    std::lock_guard lock(io_);
     const int fd = fd_.exchange(-1);
-    if (fd >= 0) {
-        ::shutdown(fd, SHUT_RDWR);
-        ::close(fd);
-    }
+    if (fd >= 0) ::close(fd);
 }
 
 bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
+        std::lock_guard lock(io_);
         const int fd = fd_.load();
         if (closing_ || fd < 0) return false;
         pollfd p{fd, POLLIN, 0};

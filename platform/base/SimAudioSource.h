@@ -5,6 +5,7 @@
 #include "platform/base/AudioSource.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -25,6 +26,7 @@ private:
     const std::string path_;
     std::atomic<int> fd_{-1};
     std::atomic<bool> closing_{false};
+    std::mutex io_; // held by a read while it uses the descriptor, so close never pulls it away mid-call
 };
 
 } // namespace plat
