@@ -332,13 +332,13 @@ std::int32_t Registry::deleteKey(RegRoot root, std::string_view subkey) {
     return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
-std::int32_t Registry::enumSubkeys(RegRoot root, std::string_view subkey,
-                                   std::vector<std::string>& names) const {
+std::int32_t Registry::listNames(RegRoot root, std::string_view subkey, const char* sql,
+                                 std::vector<std::string>& names) const {
     std::lock_guard lock(mutex_);
     names.clear();
     std::int64_t key = 0;
     if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold");
+    Statement select(db_, sql);
     select.bind(1, key);
     int rc = 0;
     while ((rc = select.step()) == SQLITE_ROW)
@@ -346,18 +346,14 @@ std::int32_t Registry::enumSubkeys(RegRoot root, std::string_view subkey,
     return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTREAD;
 }
 
+std::int32_t Registry::enumSubkeys(RegRoot root, std::string_view subkey,
+                                   std::vector<std::string>& names) const {
+    return listNames(root, subkey, "SELECT name FROM reg_keys WHERE parent = ? ORDER BY fold", names);
+}
+
 std::int32_t Registry::enumValues(RegRoot root, std::string_view subkey,
                                   std::vector<std::string>& names) const {
-    std::lock_guard lock(mutex_);
-    names.clear();
-    std::int64_t key = 0;
-    if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    Statement select(db_, "SELECT name FROM reg_values WHERE key = ? ORDER BY rowid");
-    select.bind(1, key);
-    int rc = 0;
-    while ((rc = select.step()) == SQLITE_ROW)
-        names.push_back(select.text(0));
-    return rc == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTREAD;
+    return listNames(root, subkey, "SELECT name FROM reg_values WHERE key = ? ORDER BY rowid", names);
 }
 
 } // namespace plat

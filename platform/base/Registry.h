@@ -85,6 +85,9 @@ public:
 private:
     class Transaction;
     std::int32_t findKey(RegRoot root, std::string_view subkey, bool create, std::int64_t& id) const;
+    // The names a query gives for the key's row id (its one parameter), in the query's order.
+    std::int32_t listNames(RegRoot root, std::string_view subkey, const char* sql,
+                           std::vector<std::string>& names) const;
     std::int32_t writeValue(std::int64_t key, std::string_view name, std::uint32_t type, const void* data,
                             std::size_t size);
     std::int32_t prepareStore();
