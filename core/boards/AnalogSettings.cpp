@@ -7,4 +7,4 @@ ObservableByte FdrMode{0};
 ObservableInt FdrRawDump{0};
 ObservableInt FdrScalarResult{-1};
 ObservableInt ReplyHold{0};
-ObservableInt RunAdjustment{0};
+ObservableDouble RunAdjustment{0.0};

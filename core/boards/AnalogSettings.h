@@ -18,5 +18,6 @@ extern ObservableInt FdrRawDump;
 extern ObservableInt FdrScalarResult;
 // Non-zero while a manual worker moves the pair with the knob: DMM replies are refused (NLJD at 1).
 extern ObservableInt ReplyHold;
-// Reset to 0 by the manual audio, DMM, NLJD and RF level tests when they start, read while they run.
-extern ObservableInt RunAdjustment;
+// Reset to 0 by the manual audio, DMM, NLJD and RF level tests when they start, read while they run;
+// the Right and Left panel keys add +1.0 / -1.0 while a test runs.
+extern ObservableDouble RunAdjustment;

@@ -5,7 +5,7 @@
 #include "ui/base/ShellValues.h"
 #include "ui/shell/PlaceholderPanel.h"
 #include "ui/shell/PlaceholderScreen.h"
-#include "ui/shell/ShellSettings.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
 #include "core/boards/SmcClock.h"

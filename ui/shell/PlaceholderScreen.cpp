@@ -1,6 +1,6 @@
 #include "ui/shell/PlaceholderScreen.h"
 
-#include "ui/shell/ShellSettings.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/shell/ShellTemplates.h"
 
 PlaceholderScreen::PlaceholderScreen(const ScreenCatalogue::Entry& entry, plat::Window* parent)

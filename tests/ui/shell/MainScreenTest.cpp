@@ -7,7 +7,7 @@
 #include "ui/base/ShellValues.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/PlaceholderScreen.h"
-#include "ui/shell/ShellSettings.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
 #include "core/model/ObservableValues.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/ShellSettings.h"
+#include "ui/base/ShellSettings.h"
 
 ShellSettings& ShellSettings::instance() {
     static ShellSettings settings;

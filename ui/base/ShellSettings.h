@@ -16,10 +16,11 @@ struct ShellSettings {
     ObservableInt saveStage;          // the stage of "Save Data to a Target"
     ObservableInt fdrCalibrationMode; // 0/1
     ObservableInt dmmCalibrationMode; // 0/1
-    ObservableDouble runAdjustment;   // Right/Left panel keys while a test runs
     ObservableInt debugOutput;        // the debug-output switch
     ObservableByte pairsMode;         // 0 all pairs, 1 balanced pairs, 2 single pair
     ObservableInt continuousMode;     // the display options' "Continuous"
+    ObservableByte shieldWireChoice;  // wires against the shield: 0 all available, 1 selected, 2 none
+    ObservableByte earthWireChoice;   // wires against earth ground, the same choices
     ObservableByte optionLock;        // nonzero locks the pairs mode and the display choice
     ObservableInt storageRoot;        // file browsers: 1 "\USB", 0 "\CF"
     ObservableInt audioValue;         // the Audio screens' value
