@@ -1,5 +1,7 @@
 #include "core/startup/Device.h"
 
+#include "core/model/CurrentTarget.h"
+
 namespace {
 constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
 constexpr int kPbx = AnalogPbxComm::kPbxBoard;
@@ -43,9 +45,15 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
           [this](bool toBootLoader, plat::Event* cancel) {
               return pbxBoot.set(toBootLoader ? 1 : 0, 0, cancel);
           },
-          pbxErase, pbxWrite) {}
+          pbxErase, pbxWrite) {
+    wireMap.setModeSource(&wirePairs);
+    CurrentTarget::setAvailableWiresSink([this](std::uint8_t mask) { wireMap.setAvailableWires(mask, 1); });
+}
 
-Device::~Device() = default;
+Device::~Device() {
+    CurrentTarget::setAvailableWiresSink(nullptr);
+    wireMap.setModeSource(nullptr);
+}
 
 Device& Device::instance() {
     static Device device(SmcComm::instance(), AnalogPbxComm::instance());

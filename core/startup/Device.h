@@ -58,6 +58,7 @@
 #include "core/model/ObservableValues.h"
 #include "core/startup/BoardUpdateTarget.h"
 #include "core/wires/BalancedPairs.h"
+#include "core/wires/WireMap.h"
 
 class Device {
 public:
@@ -125,6 +126,9 @@ public:
     AudioInput audioInput;
     LinkKeepAlive linkKeepAlive;
     BalancedPairs balancedPairs;
+    // The operator's wire order and the available wires; its pair mode comes from the selection, its
+    // available wires from the current target.
+    WireMap wireMap;
     ObservableInt firmwareUpdated{0};
 
     // SMC board ("SM"); its power control also takes the firmware updater's reset.
