@@ -43,6 +43,19 @@ public:
     void getPair(std::uint8_t& primary, std::uint8_t& secondary) const;
     void savePair(std::uint8_t primary, std::uint8_t secondary);
     void getSavedPair(std::uint8_t& primary, std::uint8_t& secondary) const;
+    // The pair a worker steps to with the knob: the indicators show it as selected while the pending
+    // flag is 1, before the board has it. Read and written as one word each.
+    void setPendingPair(std::uint8_t primary, std::uint8_t secondary) {
+        pending_.store(pack(primary, secondary));
+    }
+    // The pending pair; true while the pending flag is 1.
+    bool getPendingPair(std::uint8_t& primary, std::uint8_t& secondary) const {
+        const std::uint16_t p = pending_.load();
+        primary = static_cast<std::uint8_t>(p >> 8);
+        secondary = static_cast<std::uint8_t>(p & 0xFF);
+        return pendingFlag_.load();
+    }
+    void setPendingFlag(bool flag) { pendingFlag_.store(flag); }
     // A pair the matrix can connect: both within the limits and with relay numbers.
     bool isReachable(std::uint8_t primary, std::uint8_t secondary) const;
 
@@ -83,4 +96,6 @@ private:
     std::atomic<std::uint32_t> plusHW_{0};
     std::atomic<std::uint16_t> saved_{0};
     std::atomic<std::uint16_t> selected_{0}; // primary in the high byte: read and written as one
+    std::atomic<std::uint16_t> pending_{0};
+    std::atomic<bool> pendingFlag_{false};
 };
