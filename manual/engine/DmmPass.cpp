@@ -88,11 +88,12 @@ void DmmPass::run() {
     const bool wasMuted = parts_.volume.isMuted();
     const std::uint8_t volumeLevel = parts_.volume.get();
     const bool parked = parkFrontEnd(test_, view_);
-    if (parked) {
+    // Only an audible speaker is silenced, so there is always a level to return to.
+    const bool silenced = parked && !wasMuted && volumeLevel != 0;
+    if (parked)
         parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kDmmInputPath), 0, kModeTries,
                                   &worker_.stopEvent());
-        if (!wasMuted) parts_.volume.silence(kModeTries, &worker_.stopEvent());
-    }
+    if (silenced) parts_.volume.silence(kModeTries, &worker_.stopEvent());
 
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);
@@ -121,10 +122,8 @@ void DmmPass::run() {
     parts_.selection.setPendingFlag(false);
     if (ReplyHold.get() != 0) ReplyHold.set(0, 1);
     // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
-    if (parked) {
-        parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
-        if (!wasMuted && volumeLevel != 0) parts_.volume.set(volumeLevel, kModeTries, nullptr);
-    }
+    if (parked) parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
     if (test_ != Calibration) screen_.finished();
 }
 
@@ -374,8 +373,10 @@ bool DmmPass::stepKnob() {
             const double consumed = whole > 0 ? 1.0 : -1.0;
             if (consumed > 0 && index < count - 1) ++index;
             if (consumed < 0 && index > 0) --index;
-            double rest = delta - consumed;
-            if (rest * delta < 0) rest = 0.0;
+            // Taken from the value as it is now, so a press that came in meanwhile is kept.
+            const double now = RunAdjustment.get();
+            double rest = now - consumed;
+            if (rest * now < 0) rest = 0.0;
             RunAdjustment.set(rest, 0);
             std::uint8_t a = 0, b = 0;
             if (parts_.wireMap.pairToWires(index, &a, &b) && parts_.wireMap.arePairWiresAvailable(a, b)) {
