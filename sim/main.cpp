@@ -37,7 +37,8 @@ void usage(std::FILE* to) {
                      "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
                      "  --seed N            seed for the fault choices\n"
                      "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
-                     "  --log               print every frame to stderr\n");
+                     "  --log               print every frame to stderr\n"
+                     "  --dmm-log           print every DMM request (code, function, relays) to stderr\n");
 }
 
 bool rate(const char* text, double& out) {
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
             options.hardwareLetter = letter[0];
         } else if (a == "--log") {
             options.logTo = stderr;
+        } else if (a == "--dmm-log") {
+            options.dmmRequestsTo = stderr;
         } else {
             std::fprintf(stderr, "vorne-boardsim: unknown option %s\n", a.c_str());
             usage(stderr);
