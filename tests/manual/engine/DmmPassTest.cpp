@@ -299,3 +299,13 @@ TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
     EXPECT_EQ(pairCell(4, 5, Row::Res).status, dmm::kMarker);
     EXPECT_EQ(screen->finishedCount, 1);
 }
+
+TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
+    // The operator answered Yes to "No pair selected.  Continue?".
+    screen->test = DmmPass::Vdc;
+    screen->pair = 0x0000;
+    runToEnd();
+    EXPECT_TRUE(screen->rows().empty());
+    EXPECT_FALSE(readsOn(0, 0).empty());
+    EXPECT_EQ(screen->finishedCount, 1);
+}
