@@ -309,3 +309,17 @@ TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
     EXPECT_FALSE(readsOn(0, 0).empty());
     EXPECT_EQ(screen->finishedCount, 1);
 }
+
+TEST_F(DmmPassSim, ResistanceAloneIsMeasuredWhateverTheVoltage) {
+    // The voltage check belongs to "All": chosen on its own, RES reads the 5 V pair too.
+    screen->test = DmmPass::Res;
+    screen->range = 5;
+    screen->pair = 0x0204;
+    runToEnd();
+    const auto cell = pairCell(2, 4, Row::Res);
+    EXPECT_EQ(cell.range, 5);
+    EXPECT_EQ(cell.status & dmm::kMarker, 0);
+    EXPECT_NE(cell.status, jobdb::ManualResults::kDmmNoValue);
+    const auto reads = readsOn(2, 4);
+    EXPECT_GE(std::count(reads.begin(), reads.end(), dmm::kRES), 1);
+}
