@@ -17,6 +17,7 @@
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/PopupMenu.h"
 #include "platform/gui/SystemColors.h"
 
 #include <string>
@@ -218,7 +219,15 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
 }
 
 void MainScreen::onKey(int code, int repeat) {
-    if (current_ && current_->consumesKey(code, repeat)) return;
+    if (code < 0 || code > 255) return;
+    repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
+    // The windows the operator is looking at get the key first: the modal pop-up, the screen, the panel.
+    if (!plat::PopupMenu::activeTracker()) {
+        const int flag = repeat & 0xFF;
+        if (DlgPopup* popup = DlgPopup::activePopup(); popup && popup->consumesKey(code, flag)) return;
+        if (current_ && current_->consumesKey(code, flag)) return;
+        if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
+    }
     if (hooks_.key) hooks_.key(code, repeat);
 }
 
