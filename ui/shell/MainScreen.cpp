@@ -2,12 +2,13 @@
 
 #include "ui/base/DlgPopup.h"
 #include "ui/base/ScreenLayout.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
 #include "ui/shell/PlaceholderPanel.h"
 #include "ui/shell/PlaceholderScreen.h"
-#include "ui/base/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
+#include "core/boards/AnalogSettings.h"
 #include "core/boards/SmcClock.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
@@ -218,6 +219,11 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
     }
 }
 
+namespace {
+constexpr int kKeyRight = 26;
+constexpr int kKeyLeft = 28;
+} // namespace
+
 void MainScreen::onKey(int code, int repeat) {
     if (code < 0 || code > 255) return;
     repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
@@ -228,6 +234,9 @@ void MainScreen::onKey(int code, int repeat) {
         if (current_ && current_->consumesKey(code, flag)) return;
         if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
     }
+    // Right and Left step the pair of a running test (the worker reads and consumes the adjustment).
+    if ((code == kKeyRight || code == kKeyLeft) && ShellSettings::instance().testRunning.get())
+        RunAdjustment.set(RunAdjustment.get() + (code == kKeyRight ? 1.0 : -1.0), 1);
     if (hooks_.key) hooks_.key(code, repeat);
 }
 
