@@ -86,6 +86,7 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
     ShellSettings::instance().testRunning.set(1, 0);
     const std::size_t before = logSize();
 
+    const plat::LParam entry = entryOf("f1024052.ngx");
     plat::ScriptedModalRunner runner;
     bool dialogUp = false, dialogDone = false;
     sim::Board::Bytes parkedSource, parkedMode;
@@ -95,6 +96,8 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
         parkedSource = sim.smc().state(26);
         parkedMode = sim.analog().state(36);
         parkedMuted = sim.smc().muted();
+        // A second request while this one runs is refused: two loaders would mix their blocks.
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
         const int result = plat::ScriptedModalRunner::runLoop()(d);
         dialogDone = true;
         return result;
@@ -108,13 +111,14 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
     });
     ticker.start(10);
 
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entryOf("f1024052.ngx"));
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
     ticker.stop();
 
     EXPECT_FALSE(main().installingDecoder());
     EXPECT_EQ(screen.stops, 1);
     EXPECT_EQ(screen.framesAtStop, before); // the test stopped before any board was touched
     EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
+    EXPECT_EQ(runner.unscripted(), 0);
     EXPECT_GT(ticksParking, 0);
     EXPECT_GT(ticksRestoring, 0);
 
