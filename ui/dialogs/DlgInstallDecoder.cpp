@@ -19,9 +19,6 @@ DecoderUpload::Parts partsOf(Device& d) {
 
 } // namespace
 
-DlgInstallDecoder::DlgInstallDecoder(DecoderChoice choice, plat::Window* parent)
-    : DlgInstallDecoder(std::move(choice), Device::instance(), DecoderUpload::Pauses{}, parent) {}
-
 DlgInstallDecoder::DlgInstallDecoder(DecoderChoice choice, Device& device,
                                      const DecoderUpload::Pauses& pauses, plat::Window* parent)
     : DlgPopup(kTemplateId, parent), choice_(std::move(choice)), upload_(device.pbxFileUpload),

@@ -31,8 +31,6 @@ public:
     static constexpr int kProgressBlocks = 161;
     static constexpr std::uint32_t kStopWaitMs = 3000;
 
-    // Over the program's own boards.
-    DlgInstallDecoder(DecoderChoice choice, plat::Window* parent);
     DlgInstallDecoder(DecoderChoice choice, Device& device, const DecoderUpload::Pauses& pauses,
                       plat::Window* parent);
     ~DlgInstallDecoder() override;
