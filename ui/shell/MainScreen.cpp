@@ -4,6 +4,10 @@
 #include "ui/base/ScreenLayout.h"
 #include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
+#include "ui/dialogs/BoardWorkWait.h"
+#include "ui/dialogs/DecoderChoice.h"
+#include "ui/dialogs/DlgInstallDecoder.h"
+#include "ui/dialogs/ParkedBoards.h"
 #include "ui/shell/PlaceholderPanel.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/StartupControl.h"
@@ -12,6 +16,7 @@
 #include "core/boards/SmcClock.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
+#include "core/startup/Device.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
@@ -282,13 +287,30 @@ void MainScreen::onStartupProgress() {
     if (hooks_.applicationShown) hooks_.applicationShown();
 }
 
+// lParam points at the phone-system entry to install. It was posted from another window, and the table
+// may have been rebuilt since: the entry is looked up in the table and copied, never read through the
+// pointer. The board requests run on a worker while the screen keeps painting (BoardWorkWait).
 void MainScreen::installDecoder(plat::LParam decoder) {
+    if (installingDecoder_) {
+        plat::logAlways("MainScreen", "a decoder install is already running");
+        return;
+    }
+    Device& device = Device::instance();
+    const auto choice =
+        DecoderChoice::fromEntry(device.phoneSystems, reinterpret_cast<const PhoneSystemEntry*>(decoder));
+    if (!choice) {
+        plat::logAlways("MainScreen", "decoder install: the phone system is not in the table");
+        return;
+    }
+    installingDecoder_ = true;
     // The test stops first: the boards are parked under the installer.
     if (current_) current_->sendMessage(plat::WM_APP_NOTIFY, 2, 0);
-    if (hooks_.installDecoder)
-        hooks_.installDecoder(decoder);
-    else
-        plat::logAlways("MainScreen", "no phone-system decoder installer in this build");
+    ParkedBoards boards(device);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.park(cancel); });
+    DlgInstallDecoder dialog(*choice, device, DecoderUpload::Pauses{}, this);
+    runModal(&dialog);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.restore(cancel); });
+    installingDecoder_ = false;
 }
 
 bool MainScreen::requestExit() {
