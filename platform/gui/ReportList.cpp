@@ -178,7 +178,11 @@ void ReportList::setSelectedRow(int row) {
     if (!t) return;
     quiet_ = true;
     if (QTreeWidgetItem* item = t->topLevelItem(row)) {
-        t->setCurrentItem(item);
+        // The current cell in a shown column, so that the arrow keys move on from this row.
+        int column = 0;
+        while (column + 1 < t->columnCount() && t->isColumnHidden(column))
+            ++column;
+        t->setCurrentItem(item, column);
         item->setSelected(true);
     } else {
         t->clearSelection();
