@@ -14,9 +14,12 @@
 
 #include "core/boards/AnalogSettings.h"
 #include "core/boards/SmcClock.h"
+#include "core/boards/WirePairSelection.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
+
+#include "jobdb/data/PairLabels.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
@@ -266,6 +269,8 @@ void MainScreen::onStartupProgress() {
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
     SmcClock::instance().query(0, nullptr);
+    // Stored shield and earth rows carry their lead labels only on hardware that reaches those leads.
+    jobdb::PairLabels::setPlusHW(WirePairSelection::instance().getPlusHW() != 0);
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();
