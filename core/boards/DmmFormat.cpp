@@ -65,6 +65,39 @@ const char* prefixFor(int exponent) {
     }
 }
 
+// The list field's point index, divisor and prefix character; its own table, not the scale's.
+struct FieldLayout {
+    int point;
+    std::uint32_t divisor;
+    wchar_t prefix;
+};
+
+FieldLayout fieldLayout(std::uint8_t function, std::uint8_t range) {
+    using namespace dmm;
+    constexpr FieldLayout plain{2, 10000, L' '};
+    switch (function) {
+    case kVDC:
+    case kVAC:
+    case kIDC:
+    case kIAC: {
+        static constexpr FieldLayout table[] = {plain, plain, {3, 1000, L' '}, {4, 100, L' '}};
+        return range < 4 ? table[range] : plain;
+    }
+    case kCAP: {
+        static constexpr FieldLayout table[] = {
+            {2, 10000, L'n'}, {3, 1000, L'n'}, {4, 100, L'n'}, {2, 10000, L'\u00B5'}, {3, 1000, L'\u00B5'}};
+        return range < 5 ? table[range] : plain;
+    }
+    case kRES: {
+        static constexpr FieldLayout table[] = {{4, 100, L' '}, {2, 10000, L'k'}, {3, 1000, L'k'},
+                                                {4, 100, L'k'}, {2, 10000, L'M'}, {3, 1000, L'M'}};
+        return range < 6 ? table[range] : plain;
+    }
+    default:
+        return plain;
+    }
+}
+
 bool hasFixedText(std::uint8_t flags) {
     return flags & (dmm::kPending | dmm::kMarker | dmm::kOverRange | dmm::kError);
 }
@@ -119,16 +152,11 @@ std::string formatDmmValue(std::uint16_t raw, std::uint8_t function, std::uint8_
     const int integer = static_cast<int>(s.integer);
     const int fraction = static_cast<int>(s.fraction);
     if (s.divisor == 1 || s.fraction == 0) return plat::formatString("%s%d%s", sign, integer, prefix);
-    switch (s.divisor) {
-    case 10000:
-        return plat::formatString("%s%d.%04d%s", sign, integer, fraction, prefix);
-    case 1000:
-        return plat::formatString("%s%d.%03d%s", sign, integer, fraction, prefix);
-    case 100:
-        return plat::formatString("%s%d.%02d%s", sign, integer, fraction, prefix);
-    default:
-        return plat::formatString("%s%d.%d%s", sign, integer, fraction, prefix);
-    }
+    // The fraction with as many digits as the divisor has zeros (10000 down to 10).
+    int digits = 0;
+    for (std::uint32_t d = s.divisor; d > 1; d /= 10)
+        ++digits;
+    return plat::formatString("%s%d.%0*d%s", sign, integer, digits, fraction, prefix);
 }
 
 std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8_t flags,
@@ -164,69 +192,12 @@ std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8
         return f;
     }
 
-    int p = 2;
-    std::uint32_t d = 10000;
-    wchar_t c = L' ';
-    switch (function) {
-    case kVDC:
-    case kVAC:
-    case kIDC:
-    case kIAC:
-        if (range == 2) p = 3, d = 1000;
-        if (range == 3) p = 4, d = 100;
-        break;
-    case kCAP:
-        switch (range) {
-        case 0:
-            c = L'n';
-            break;
-        case 1:
-            c = L'n', p = 3, d = 1000;
-            break;
-        case 2:
-            c = L'n', p = 4, d = 100;
-            break;
-        case 3:
-            c = L'\u00B5';
-            break;
-        case 4:
-            c = L'\u00B5', p = 3, d = 1000;
-            break;
-        default:
-            break;
-        }
-        break;
-    case kRES:
-        switch (range) {
-        case 0:
-            p = 4, d = 100;
-            break;
-        case 1:
-            c = L'k';
-            break;
-        case 2:
-            c = L'k', p = 3, d = 1000;
-            break;
-        case 3:
-            c = L'k', p = 4, d = 100;
-            break;
-        case 4:
-            c = L'M';
-            break;
-        case 5:
-            c = L'M', p = 3, d = 1000;
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-
+    const FieldLayout layout = fieldLayout(function, range);
+    const int p = layout.point;
+    const std::uint32_t d = layout.divisor;
     f[0] = (raw != 0 && (flags & kNegative)) ? L'-' : L'+';
     f[p] = L'.';
-    f[7] = c;
+    f[7] = layout.prefix;
     // Integer part right-aligned before the point; it never reaches the sign at index 0.
     std::uint32_t integer = raw / d;
     int at = p - 1;

@@ -4,14 +4,13 @@
 // Flags the screens send: 210/212/214 transmit for the 2nd, 3rd or both harmonics, 242 the tracer,
 // 128 and 160 idle, 0 off.
 
+#include "core/boards/EchoedSetup.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/BoardResult.h"
 #include "core/comm/ReplyParser.h"
 
 #include <cstdint>
-#include <mutex>
 
-class FramedComm;
 class WirePairSelection;
 
 class NljdConfig : public BoardResult, public ReplyParser {
@@ -44,9 +43,6 @@ public:
     Setup get() const;
 
 private:
-    FramedComm& link_;
     WirePairSelection& pairs_;
-    const int board_;
-    mutable std::mutex mutex_;
-    Setup setup_;
+    EchoedSetup<Setup> setup_;
 };

@@ -1,18 +1,12 @@
 #include "core/boards/RfLevelConfig.h"
 
 #include "core/boards/BigEndian.h"
-#include "core/boards/BoardRequest.h"
 #include "core/boards/WirePairSelection.h"
-#include "core/comm/FramedComm.h"
 
 RfLevelConfig::RfLevelConfig(FramedComm& link, WirePairSelection& pairs, int board)
-    : link_(link), pairs_(pairs), board_(board) {
-    link_.replies(board_).setRange(kSetCommand, kQueryCommand, this);
-}
+    : pairs_(pairs), setup_(*this, link, board, kSetCommand, kQueryCommand, kTimeoutMs) {}
 
-RfLevelConfig::~RfLevelConfig() {
-    link_.removeParser(board_, this);
-}
+RfLevelConfig::~RfLevelConfig() = default;
 
 int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t secondary, std::uint16_t p1,
                          std::uint16_t p2, std::uint16_t p3, std::uint32_t tries, plat::Event* cancel) {
@@ -23,18 +17,11 @@ int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t 
     bigEndian::putU16(data, p2);
     bigEndian::putU16(data, p3);
     const Setup wanted{flags, primary, secondary, p1, p2, p3};
-    BoardRequest request(link_, board_, kSetCommand, std::move(data), [this, wanted] {
-        Setup s = get();
-        if (((s.flags ^ wanted.flags) & kCompared) != 0) return false;
-        s.flags = wanted.flags;
-        return s == wanted;
-    });
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.set(std::move(data), wanted, kCompared, tries, cancel);
 }
 
 int RfLevelConfig::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.query(tries, cancel);
 }
 
 int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -48,18 +35,9 @@ int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uin
                          bigEndian::u16(data + 3),
                          bigEndian::u16(data + 5),
                          bigEndian::u16(data + 7)};
-    bool changed = false;
-    {
-        std::lock_guard lock(mutex_);
-        changed = !(setup_ == reported);
-        setup_ = reported;
-    }
-    if (changed) notify(0);
-    signalWaiters(0);
-    return 1;
+    return setup_.report(reported);
 }
 
 RfLevelConfig::Setup RfLevelConfig::get() const {
-    std::lock_guard lock(mutex_);
-    return setup_;
+    return setup_.get();
 }

@@ -3,14 +3,13 @@
 // recorded only with 0x08), the pair and three parameters, as last reported. The screens send 210 to
 // stream the line and 242 the antenna, 128 or 160 to stop, with parameters 83, 10 and 3.
 
+#include "core/boards/EchoedSetup.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/BoardResult.h"
 #include "core/comm/ReplyParser.h"
 
 #include <cstdint>
-#include <mutex>
 
-class FramedComm;
 class WirePairSelection;
 
 class RfLevelConfig : public BoardResult, public ReplyParser {
@@ -46,9 +45,6 @@ public:
     Setup get() const;
 
 private:
-    FramedComm& link_;
     WirePairSelection& pairs_;
-    const int board_;
-    mutable std::mutex mutex_;
-    Setup setup_;
+    EchoedSetup<Setup> setup_;
 };

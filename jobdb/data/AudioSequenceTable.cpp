@@ -1,7 +1,6 @@
 #include "jobdb/data/AudioSequenceTable.h"
 
 #include "jobdb/data/AudioResultBlock.h"
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/ResultTableNames.h"
 #include "jobdb/data/TableSupport.h"
@@ -23,17 +22,8 @@ constexpr const char* kSelect = "SELECT PRI, SEC, LEVEL_VALUE, CORREL_VALUE FROM
 
 } // namespace
 
-const char* AudioSequenceTable::stageTableName() const {
-    return kAudioSequence;
-}
-
-bool AudioSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kAudioSequenceData));
-}
-
-bool AudioSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kAudioSequenceData}, stageRowId);
-}
+AudioSequenceTable::AudioSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::Audio, kAudioSequence, kAudioSequenceData, kCreate) {}
 
 bool AudioSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                    ResultBlock& block) {

@@ -7,13 +7,9 @@ namespace jobdb {
 
 class AudioSequenceTable : public SequenceStageTable {
 public:
-    using SequenceStageTable::SequenceStageTable;
-    TestFamily family() const override { return TestFamily::Audio; }
-    const char* stageTableName() const override;
+    explicit AudioSequenceTable(SequenceResults& store);
 
 protected:
-    bool createDataTable(sqlite3* db, CancelSource* cancel) override;
-    bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) override;
     bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
     bool readRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
 };

@@ -1,7 +1,6 @@
 #include "jobdb/data/ClassifySequenceTable.h"
 
 #include "jobdb/data/ClassifyResultBlock.h"
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/ResultTableNames.h"
 #include "jobdb/data/TableSupport.h"
@@ -32,13 +31,8 @@ constexpr int kStoredRows[] = {0, 1, 3, 4};
 
 } // namespace
 
-const char* ClassifySequenceTable::stageTableName() const {
-    return kClassifySequence;
-}
-
-bool ClassifySequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kClassifySequenceData));
-}
+ClassifySequenceTable::ClassifySequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::Classify, kClassifySequence, kClassifySequenceData, kCreate) {}
 
 bool ClassifySequenceTable::deleteData(sqlite3* db, CancelSource*, std::int64_t stageRowId) {
     return DataRows::deleteByRiid(db, nullptr, {kClassifySequenceData}, stageRowId, false);

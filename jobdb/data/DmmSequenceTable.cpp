@@ -26,9 +26,8 @@ void pushCell(std::vector<SqlValue>& v, std::uint16_t value, std::uint8_t range,
 
 } // namespace
 
-const char* DmmSequenceTable::stageTableName() const {
-    return kDmmSequence;
-}
+DmmSequenceTable::DmmSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::Dmm, kDmmSequence) {}
 
 bool DmmSequenceTable::createDataTable(sqlite3* db, CancelSource* cancel) {
     return DataRows::createAll(db, cancel, ResultTableSql::kCreateDmmPairData,

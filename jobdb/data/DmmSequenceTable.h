@@ -9,9 +9,7 @@ namespace jobdb {
 
 class DmmSequenceTable : public SequenceStageTable {
 public:
-    using SequenceStageTable::SequenceStageTable;
-    TestFamily family() const override { return TestFamily::Dmm; }
-    const char* stageTableName() const override;
+    explicit DmmSequenceTable(SequenceResults& store);
 
 protected:
     bool createDataTable(sqlite3* db, CancelSource* cancel) override;

@@ -1,6 +1,5 @@
 #include "jobdb/data/FdrSequenceTable.h"
 
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/FdrResultBlock.h"
 #include "jobdb/data/ResultTableNames.h"
@@ -25,17 +24,8 @@ constexpr std::size_t kTrace = ResultsLayout::kFdrTraceBytes;
 
 } // namespace
 
-const char* FdrSequenceTable::stageTableName() const {
-    return kFdrSequence;
-}
-
-bool FdrSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kFdrSequenceData));
-}
-
-bool FdrSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kFdrSequenceData}, stageRowId);
-}
+FdrSequenceTable::FdrSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::Fdr, kFdrSequence, kFdrSequenceData, kCreate) {}
 
 bool FdrSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                  ResultBlock& block) {

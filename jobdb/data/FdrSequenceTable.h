@@ -8,13 +8,9 @@ namespace jobdb {
 
 class FdrSequenceTable : public SequenceStageTable {
 public:
-    using SequenceStageTable::SequenceStageTable;
-    TestFamily family() const override { return TestFamily::Fdr; }
-    const char* stageTableName() const override;
+    explicit FdrSequenceTable(SequenceResults& store);
 
 protected:
-    bool createDataTable(sqlite3* db, CancelSource* cancel) override;
-    bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) override;
     bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
     bool readRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
 };

@@ -1,6 +1,5 @@
 #include "jobdb/data/NljdSequenceTable.h"
 
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/NljdResultBlock.h"
 #include "jobdb/data/ResultTableNames.h"
@@ -23,17 +22,8 @@ constexpr const char* kSelect = "SELECT PRI, SEC, POWER, SECOND, THIRD FROM %s W
 
 } // namespace
 
-const char* NljdSequenceTable::stageTableName() const {
-    return kNljdSequence;
-}
-
-bool NljdSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kNljdSequenceData));
-}
-
-bool NljdSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kNljdSequenceData}, stageRowId);
-}
+NljdSequenceTable::NljdSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::Nljd, kNljdSequence, kNljdSequenceData, kCreate) {}
 
 bool NljdSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                   ResultBlock& block) {

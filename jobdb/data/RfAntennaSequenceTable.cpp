@@ -1,6 +1,5 @@
 #include "jobdb/data/RfAntennaSequenceTable.h"
 
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/ResultTableNames.h"
 #include "jobdb/data/RfAntennaResultBlock.h"
@@ -20,17 +19,8 @@ constexpr const char* kSelect = "SELECT LOW_VALUE, HIGH_VALUE FROM %s WHERE RIID
 
 } // namespace
 
-const char* RfAntennaSequenceTable::stageTableName() const {
-    return kRfAntennaSequence;
-}
-
-bool RfAntennaSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kRfAntennaSequenceData));
-}
-
-bool RfAntennaSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kRfAntennaSequenceData}, stageRowId);
-}
+RfAntennaSequenceTable::RfAntennaSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::RfAntenna, kRfAntennaSequence, kRfAntennaSequenceData, kCreate) {}
 
 bool RfAntennaSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                        ResultBlock& block) {

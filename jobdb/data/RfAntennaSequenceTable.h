@@ -8,13 +8,9 @@ namespace jobdb {
 
 class RfAntennaSequenceTable : public SequenceStageTable {
 public:
-    using SequenceStageTable::SequenceStageTable;
-    TestFamily family() const override { return TestFamily::RfAntenna; }
-    const char* stageTableName() const override;
+    explicit RfAntennaSequenceTable(SequenceResults& store);
 
 protected:
-    bool createDataTable(sqlite3* db, CancelSource* cancel) override;
-    bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) override;
     bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
     bool readRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, ResultBlock& block) override;
 };

@@ -1,6 +1,5 @@
 #include "jobdb/data/RfLevelSequenceTable.h"
 
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/ResultTableNames.h"
 #include "jobdb/data/RfLevelResultBlock.h"
@@ -21,17 +20,8 @@ constexpr const char* kSelect = "SELECT PRI, SEC, VALUE FROM %s WHERE RIID=?;";
 
 } // namespace
 
-const char* RfLevelSequenceTable::stageTableName() const {
-    return kRfLevelSequence;
-}
-
-bool RfLevelSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kRfLevelSequenceData));
-}
-
-bool RfLevelSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kRfLevelSequenceData}, stageRowId);
-}
+RfLevelSequenceTable::RfLevelSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::RfLevel, kRfLevelSequence, kRfLevelSequenceData, kCreate) {}
 
 bool RfLevelSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                      ResultBlock& block) {

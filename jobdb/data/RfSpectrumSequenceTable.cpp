@@ -1,6 +1,5 @@
 #include "jobdb/data/RfSpectrumSequenceTable.h"
 
-#include "jobdb/data/DBUtility.h"
 #include "jobdb/data/DataRows.h"
 #include "jobdb/data/ResultTableNames.h"
 #include "jobdb/data/RfSpectrumResultBlock.h"
@@ -24,17 +23,9 @@ constexpr const char* kSelect = "SELECT PRI, SEC, FLAGS, SPECTRUM FROM %s WHERE 
 
 } // namespace
 
-const char* RfSpectrumSequenceTable::stageTableName() const {
-    return kRfSpectrumSequence;
-}
-
-bool RfSpectrumSequenceTable::createDataTable(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(db, withTable(kCreate, kRfSpectrumSequenceData));
-}
-
-bool RfSpectrumSequenceTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return DataRows::deleteByRiid(db, cancel, {kRfSpectrumSequenceData}, stageRowId);
-}
+RfSpectrumSequenceTable::RfSpectrumSequenceTable(SequenceResults& store)
+    : SequenceStageTable(store, TestFamily::RfSpectrum, kRfSpectrumSequence, kRfSpectrumSequenceData,
+                         kCreate) {}
 
 bool RfSpectrumSequenceTable::writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
                                         ResultBlock& block) {

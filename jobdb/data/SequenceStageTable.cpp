@@ -3,6 +3,7 @@
 #include "jobdb/data/AudioSequenceTable.h"
 #include "jobdb/data/ClassifySequenceTable.h"
 #include "jobdb/data/DBUtility.h"
+#include "jobdb/data/DataRows.h"
 #include "jobdb/data/DmmSequenceTable.h"
 #include "jobdb/data/FdrSequenceTable.h"
 #include "jobdb/data/NljdSequenceTable.h"
@@ -47,6 +48,14 @@ bool SequenceStageTable::createTables(sqlite3* db, CancelSource* cancel) {
                           stageTableName())))
         return false;
     return createDataTable(db, cancel);
+}
+
+bool SequenceStageTable::createDataTable(sqlite3* db, CancelSource*) {
+    return dataTable_ && createDataSql_ && DBUtility::exec(db, withTable(createDataSql_, dataTable_));
+}
+
+bool SequenceStageTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
+    return dataTable_ && DataRows::deleteByRiid(db, cancel, {dataTable_}, stageRowId);
 }
 
 bool SequenceStageTable::findStageRowid(sqlite3* db, CancelSource* cancel, std::int64_t sequenceId, int stage,

@@ -24,7 +24,12 @@ class SequenceResults;
 
 class SequenceStageTable {
 public:
-    explicit SequenceStageTable(SequenceResults& store) : store_(store) {}
+    // A family with one data table names it and gives its CREATE text ("%s" for the name); a family
+    // with several names none and creates and clears its own.
+    SequenceStageTable(SequenceResults& store, TestFamily family, const char* stageTable,
+                       const char* dataTable = nullptr, const char* createDataSql = nullptr)
+        : store_(store), family_(family), stageTable_(stageTable), dataTable_(dataTable),
+          createDataSql_(createDataSql) {}
     virtual ~SequenceStageTable() = default;
 
     // The table of a family, bound to a store.
@@ -48,14 +53,16 @@ public:
     // row without data; a stage outside 0..4 nothing.
     virtual bool resultSetForStage(int unsavedOnly, int unsavedAndEmpty, int stage) const;
 
-    virtual TestFamily family() const = 0;
-    virtual const char* stageTableName() const = 0;
+    TestFamily family() const { return family_; }
+    const char* stageTableName() const { return stageTable_; }
 
 protected:
-    virtual bool createDataTable(sqlite3* db, CancelSource* cancel) = 0;
+    // The one data table's CREATE.
+    virtual bool createDataTable(sqlite3* db, CancelSource* cancel);
     virtual bool saveData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, int unsavedOnly,
                           int unsavedAndEmpty, int stage);
-    virtual bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) = 0;
+    // The one data table's rows of the stage row.
+    virtual bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId);
     virtual bool loadData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, int stage);
     // Every cell of the block, value or no-value mark.
     virtual bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
@@ -67,6 +74,12 @@ protected:
     static void rowStored(ResultBlock& block) { block.setUnsaved(0, 1); }
 
     SequenceResults& store_;
+
+private:
+    TestFamily family_;
+    const char* stageTable_;
+    const char* dataTable_;
+    const char* createDataSql_;
 };
 
 } // namespace jobdb
