@@ -53,6 +53,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
         owner_->windowProc(WM_COMMAND, makeWParam(IDCANCEL, BN_CLICKED), 0);
     else if (e->text().size() == 1 && e->text()[0].unicode() >= 0x20)
         owner_->windowProc(WM_CHAR, e->text()[0].unicode(), 1);
+    else if (e->key() == Qt::Key_Backspace)
+        owner_->windowProc(WM_CHAR, 0x08, 1); // as the device's WM_CHAR carries it
     else
         QWidget::keyPressEvent(e);
 }

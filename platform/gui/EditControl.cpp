@@ -2,6 +2,8 @@
 
 #include "platform/gui/GuiMessages.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -29,6 +31,18 @@ QWidget* EditControl::makeWidget(QWidget* parent) {
         notifyCommand(EN_CHANGE);
     });
     return e;
+}
+
+LResult EditControl::windowProc(std::uint32_t message, WParam w, LParam l) {
+    if (message != WM_CHAR) return Control::windowProc(message, w, l);
+    QWidget* e = widget();
+    if (!e || isReadOnly() || w == 0) return 0;
+    const bool back = w == 0x08;
+    if (!back && (w < 0x20 || w > 0xFFFF)) return 0; // control characters are not text
+    const QString text = back ? QString() : QString(QChar(static_cast<char16_t>(w)));
+    QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backspace : Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(e, &press);
+    return 0;
 }
 
 void EditControl::onTextChanged() {

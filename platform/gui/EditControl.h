@@ -1,6 +1,7 @@
 #pragma once
 // An edit box: multi-line with ES_MULTILINE, read-only with ES_READONLY. Typing is reported as
-// EN_CHANGE; setting the text from code is silent.
+// EN_CHANGE; setting the text from code is silent. A WM_CHAR sent to the box (wParam the character,
+// 0x08 backspace) is taken as typed, at the cursor, and reported like typing.
 
 #include "platform/gui/Control.h"
 
@@ -12,6 +13,8 @@ public:
     void setReadOnly(bool readOnly);
     // Multi-line boxes: shows the last line (setting the text scrolls back to the top).
     void scrollToEnd();
+
+    LResult windowProc(std::uint32_t message, WParam w, LParam l) override;
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;

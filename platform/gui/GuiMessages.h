@@ -27,6 +27,8 @@ inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int EN_CHANGE = 0x0300;
 // WM_NOTIFY codes carried in wParam's high word by this layer.
 inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int MCN_SELECT = -746;
 inline constexpr int DTN_DATETIMECHANGE = -759;
 inline constexpr int TVN_SELCHANGED = -402;
@@ -73,6 +75,7 @@ inline constexpr std::uint32_t ES_WANTRETURN = 0x1000;
 // List view styles.
 inline constexpr std::uint32_t LVS_REPORT = 0x0001;
 inline constexpr std::uint32_t LVS_OWNERDRAWFIXED = 0x0400;
+inline constexpr std::uint32_t LVS_EX_GRIDLINES = 0x0001;
 inline constexpr std::uint32_t LVS_EX_FULLROWSELECT = 0x0020;
 // Slider styles.
 inline constexpr std::uint32_t TBS_VERT = 0x0002;

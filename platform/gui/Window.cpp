@@ -128,6 +128,14 @@ bool Window::isVisible() const {
     return widget_ && widget_->isVisible();
 }
 
+void Window::setFocus() {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::hasFocus() const {
+    return widget_ && widget_->hasFocus();
+}
+
 void Window::setWindowPos(int x, int y, int cx, int cy, unsigned flags) {
     if (!widget_) return;
     if (!(flags & SWP_NOMOVE)) widget_->move(x, y);

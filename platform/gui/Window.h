@@ -55,6 +55,9 @@ public:
 
     void show(bool visible);
     bool isVisible() const;
+    // The keyboard focus (typed characters go to the window that has it).
+    void setFocus();
+    bool hasFocus() const;
     void setWindowPos(int x, int y, int cx, int cy, unsigned flags);
     void moveWindow(const Rect& r, bool repaint = true);
     Rect windowRect() const; // in the parent's client coordinates (screen for top-level windows)
