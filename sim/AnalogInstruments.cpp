@@ -121,7 +121,28 @@ std::optional<Reply> AnalogInstruments::onDmm(std::uint8_t code, Board::Data dat
         functionByte_ = data[0];
         if (data.size() >= 3) relays_ = {data[1], data[2]};
     }
+    dmmRequests_.push_back({code, functionByte_, relays_});
+    if (dmmRequests_.size() > kDmmRequestLimit) dmmRequests_.pop_front();
     return Reply{code, dmmReply()};
+}
+
+std::vector<DmmRequest> AnalogInstruments::dmmRequests() const {
+    std::lock_guard lock(mutex_);
+    return {dmmRequests_.begin(), dmmRequests_.end()};
+}
+
+std::vector<std::uint8_t> AnalogInstruments::dmmReadsOn(std::uint8_t relayA, std::uint8_t relayB) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::uint8_t> functions;
+    for (const DmmRequest& r : dmmRequests_)
+        if (r.code == 29 && (r.functionByte & 0x80) && r.relays[0] == relayA && r.relays[1] == relayB)
+            functions.push_back(r.functionByte & 0x38);
+    return functions;
+}
+
+void AnalogInstruments::clearDmmRequests() {
+    std::lock_guard lock(mutex_);
+    dmmRequests_.clear();
 }
 
 Board::Bytes AnalogInstruments::dmmReply() const {

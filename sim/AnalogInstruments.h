@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -21,8 +22,17 @@
 
 namespace sim {
 
+// One DMM request (28 set-up or 29 query) as the board took it: the function byte then in force and
+// the relays it measured on.
+struct DmmRequest {
+    std::uint8_t code = 0;
+    std::uint8_t functionByte = 0;
+    std::array<std::uint8_t, 2> relays{0, 0};
+};
+
 class AnalogInstruments {
 public:
+    static constexpr std::size_t kDmmRequestLimit = 65536; // the oldest go first beyond this
     // Sends an unsolicited frame from the analog board; false when the line did not take it.
     using Push = std::function<bool(const Reply&)>;
 
@@ -45,6 +55,11 @@ public:
     // The relays of the pair now connected.
     std::array<std::uint8_t, 2> relays() const;
     std::size_t sweepsStarted() const;
+    // The DMM requests so far, oldest first, and the function codes (bits 5-3) read by queries (29)
+    // on one relay pair, in order.
+    std::vector<DmmRequest> dmmRequests() const;
+    std::vector<std::uint8_t> dmmReadsOn(std::uint8_t relayA, std::uint8_t relayB) const;
+    void clearDmmRequests();
 
 private:
     struct Pending {
@@ -87,6 +102,7 @@ private:
     std::uint64_t calibrationGroup_ = 0;
     std::uint64_t nextGroup_ = 1;
     std::size_t sweepsStarted_ = 0;
+    std::deque<DmmRequest> dmmRequests_;
 
     std::vector<Pending> pending_;
     std::condition_variable wake_;

@@ -9,6 +9,8 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -25,7 +27,25 @@ bool isCurrent(std::uint8_t step) {
 } // namespace
 
 DmmPass::DmmPass(Screen& screen, WorkerThread& worker, Parts parts)
-    : screen_(screen), worker_(worker), parts_(parts) {}
+    : screen_(screen), worker_(worker), waits_(worker), parts_(parts) {}
+
+namespace {
+std::atomic<std::uint32_t> gWaitDivisor{1};
+}
+
+void DmmPass::setWaitDivisor(std::uint32_t n) {
+    gWaitDivisor.store(n == 0 ? 1 : n);
+}
+
+std::uint32_t DmmPass::waitDivisor() {
+    return gWaitDivisor.load();
+}
+
+bool DmmPass::Waits::shouldStop(std::uint32_t timeoutMs) {
+    const std::uint32_t divisor = gWaitDivisor.load();
+    if (timeoutMs != 0 && divisor > 1) timeoutMs = std::max<std::uint32_t>(1, timeoutMs / divisor);
+    return worker_.shouldStop(timeoutMs);
+}
 
 std::uint8_t DmmPass::functionOf(std::uint8_t test) {
     static constexpr std::uint8_t kFunctions[6] = {dmm::kVDC, dmm::kVAC, dmm::kIDC,
@@ -68,11 +88,12 @@ void DmmPass::run() {
     const bool wasMuted = parts_.volume.isMuted();
     const std::uint8_t volumeLevel = parts_.volume.get();
     const bool parked = parkFrontEnd(test_, view_);
-    if (parked) {
+    // Only an audible speaker is silenced, so there is always a level to return to.
+    const bool silenced = parked && !wasMuted && volumeLevel != 0;
+    if (parked)
         parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kDmmInputPath), 0, kModeTries,
                                   &worker_.stopEvent());
-        if (!wasMuted) parts_.volume.silence(kModeTries, &worker_.stopEvent());
-    }
+    if (silenced) parts_.volume.silence(kModeTries, &worker_.stopEvent());
 
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);
@@ -84,13 +105,13 @@ void DmmPass::run() {
     if (test_ == Calibration) {
         // The board calibrates on its own and reports through its state; the run only keeps the front
         // end parked until the operator stops it.
-        while (!worker_.shouldStop(kCalibrationPollMs)) {
+        while (!waits_.shouldStop(kCalibrationPollMs)) {
         }
     } else {
         for (;;) {
             if (runPass(test_) == Outcome::End) break;
             if (test_ == All) break;
-            if (worker_.shouldStop(0)) break;
+            if (waits_.shouldStop(0)) break;
             if (!screen_.continuousMode()) break;
             if (!screen_.isPairModeReady()) continue;
             if (!stepKnob()) break;
@@ -101,10 +122,8 @@ void DmmPass::run() {
     parts_.selection.setPendingFlag(false);
     if (ReplyHold.get() != 0) ReplyHold.set(0, 1);
     // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
-    if (parked) {
-        parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
-        if (!wasMuted && volumeLevel != 0) parts_.volume.set(volumeLevel, kModeTries, nullptr);
-    }
+    if (parked) parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
     if (test_ != Calibration) screen_.finished();
 }
 
@@ -139,7 +158,7 @@ DmmPass::Outcome DmmPass::runPass(std::uint8_t test) {
 }
 
 DmmPass::Outcome DmmPass::poll() {
-    if (worker_.shouldStop(0)) return Outcome::End;
+    if (waits_.shouldStop(0)) return Outcome::End;
     if (view_ == 0 && screen_.pairsMode() != passChoice_) return Outcome::Restart;
     return Outcome::Done;
 }
@@ -150,7 +169,7 @@ int DmmPass::measure(std::uint8_t step, std::uint8_t a, std::uint8_t b, std::uin
     // measurement finds its own range. A single function is measured on the range the operator chose.
     const bool autoRange = test_ == All;
     range = autoRange ? 0 : screen_.rangeCode();
-    const AnalogDMM::Worker w = AnalogDMM::workerOf(worker_);
+    const AnalogDMM::Worker w = AnalogDMM::Worker{waits_, &worker_.stopEvent()};
     AnalogDMM& dmm = parts_.dmm;
     switch (step) {
     case Vdc:
@@ -171,7 +190,7 @@ int DmmPass::measure(std::uint8_t step, std::uint8_t a, std::uint8_t b, std::uin
 DmmPass::Outcome DmmPass::measureFunction(std::uint8_t test, std::uint8_t step) {
     const std::uint8_t function = functionOf(step);
     const std::uint8_t range = test == All ? DmmRanging::autoStartRange(function) : screen_.rangeCode();
-    if (!parts_.dmm.selectFunction(function, range, worker_, 0)) return Outcome::End;
+    if (!parts_.dmm.selectFunction(function, range, waits_, 0)) return Outcome::End;
 
     const bool check = test == All && (step == Res || step == Cap);
     if (screen_.isAllSelected()) {
@@ -206,7 +225,7 @@ DmmPass::Outcome DmmPass::measureFunction(std::uint8_t test, std::uint8_t step) 
             parts_.selection.setPendingFlag(false);
         if (!measurePairTarget(step, a, b, check)) return Outcome::End;
     }
-    return worker_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
+    return waits_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
 }
 
 bool DmmPass::measurePairTarget(std::uint8_t step, std::uint8_t a, std::uint8_t b, bool checkVoltage) {
@@ -235,7 +254,7 @@ bool DmmPass::measurePairTarget(std::uint8_t step, std::uint8_t a, std::uint8_t 
 DmmPass::Outcome DmmPass::measureCurrent(std::uint8_t step) {
     const std::uint8_t function = functionOf(step);
     const std::uint8_t range = test_ == All ? DmmRanging::autoStartRange(function) : screen_.rangeCode();
-    if (!parts_.dmm.selectFunction(function, range, worker_, 0)) return Outcome::End;
+    if (!parts_.dmm.selectFunction(function, range, waits_, 0)) return Outcome::End;
 
     if (screen_.isAllSelected()) {
         for (int position = 0; position < WireMap::kWires; ++position) {
@@ -262,12 +281,12 @@ DmmPass::Outcome DmmPass::measureCurrent(std::uint8_t step) {
         const auto wire = static_cast<std::uint8_t>(screen_.testPair() >> 8);
         if (!WirePairSelection::isMod8Wire(wire)) {
             // Banana leads carry no current measurement.
-            if (worker_.shouldStop(kNoCurrentWireMs)) return Outcome::End;
+            if (waits_.shouldStop(kNoCurrentWireMs)) return Outcome::End;
         } else if (!measureWire(step, wire)) {
             return Outcome::End;
         }
     }
-    return worker_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
+    return waits_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
 }
 
 bool DmmPass::measureWire(std::uint8_t step, std::uint8_t wire) {
@@ -354,8 +373,10 @@ bool DmmPass::stepKnob() {
             const double consumed = whole > 0 ? 1.0 : -1.0;
             if (consumed > 0 && index < count - 1) ++index;
             if (consumed < 0 && index > 0) --index;
-            double rest = delta - consumed;
-            if (rest * delta < 0) rest = 0.0;
+            // Taken from the value as it is now, so a press that came in meanwhile is kept.
+            const double now = RunAdjustment.get();
+            double rest = now - consumed;
+            if (rest * now < 0) rest = 0.0;
             RunAdjustment.set(rest, 0);
             std::uint8_t a = 0, b = 0;
             if (parts_.wireMap.pairToWires(index, &a, &b) && parts_.wireMap.arePairWiresAvailable(a, b)) {
@@ -364,7 +385,7 @@ bool DmmPass::stepKnob() {
                 parts_.selection.notify(0); // the indicators show the pending pair at once
                 screen_.setTestPair(static_cast<std::uint16_t>(a << 8 | b));
             }
-            if (worker_.shouldStop(0)) {
+            if (waits_.shouldStop(0)) {
                 stopped = true;
                 break;
             }
@@ -373,7 +394,7 @@ bool DmmPass::stepKnob() {
         // No whole step left: wait a little for another press before the next pass measures.
         bool changed = false;
         for (std::uint32_t waited = 0; waited < kKnobSettleMs && !changed; waited += kKnobPollMs) {
-            if (worker_.shouldStop(kKnobPollMs)) {
+            if (waits_.shouldStop(kKnobPollMs)) {
                 stopped = true;
                 break;
             }

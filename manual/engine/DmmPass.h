@@ -78,6 +78,12 @@ public:
     // stored and announced, everything put back, `finished()` unless calibrating.
     void run();
 
+    // Divides every wait of the run and of its measurements (pair settling, polls, pauses) by n, at
+    // least 1 ms each; 1 in the program. Tests and demonstrations on the simulator, whose board answers
+    // at once, use it to run an "All" pass in seconds instead of minutes.
+    static void setWaitDivisor(std::uint32_t n);
+    static std::uint32_t waitDivisor();
+
     // The DMM function code (dmm::kVDC ...) of a test code 0-5.
     static std::uint8_t functionOf(std::uint8_t test);
     // The cell row of a function in the pair, shield and earth sets (VDC 0, VAC 1, RES 2, CAP 3) or,
@@ -85,6 +91,16 @@ public:
     static int rowOf(std::uint8_t test);
 
 private:
+    // The worker's stop check with the waits divided.
+    class Waits : public StopCheck {
+    public:
+        explicit Waits(WorkerThread& worker) : worker_(worker) {}
+        bool shouldStop(std::uint32_t timeoutMs) override;
+
+    private:
+        WorkerThread& worker_;
+    };
+
     enum class Outcome { Done, Restart, End }; // a step went through, the pass starts again, the run ends
 
     bool parkFrontEnd(std::uint8_t test, std::uint8_t view) const;
@@ -110,6 +126,7 @@ private:
 
     Screen& screen_;
     WorkerThread& worker_;
+    Waits waits_;
     Parts parts_;
     std::uint8_t test_ = Vdc;
     std::uint8_t view_ = 0;       // pair mode of the selection: 0 pairs, 1 shield, 2 earth

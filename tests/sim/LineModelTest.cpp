@@ -13,6 +13,11 @@ TEST(LineModel, TheDefaultScenarioShowsALiveLineAndIdlePairs) {
     EXPECT_NEAR(line.pair(3, 6).cap, 5.2e-9, 0.5e-9);
     EXPECT_NEAR(line.pair(7, sim::LineModel::kShield).res, 25e6, 5e6);
     EXPECT_NEAR(line.pair(sim::LineModel::kEarth, 2).res, 25e6, 5e6);
+    // The two pairs the DMM's voltage check is shown on: a stray 5 V, and a leaky pair.
+    EXPECT_DOUBLE_EQ(line.pair(4, 2).vdc, 5.0);
+    EXPECT_DOUBLE_EQ(line.pair(6, 7).vdc, 0.05);
+    EXPECT_DOUBLE_EQ(line.pair(6, 7).vac, 0.1);
+    EXPECT_DOUBLE_EQ(line.pair(6, 7).res, 2e5);
     bool openAt100 = false;
     for (const sim::Reflection& r : line.reflections())
         openAt100 |=
