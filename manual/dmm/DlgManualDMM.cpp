@@ -398,14 +398,16 @@ void DlgManualDMM::onWireChoice(bool shield) {
 int DlgManualDMM::ask(const std::string& text) {
     if (!plat::mainWindow()) return 0;
     DlgMessage box(text, this);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(&box)));
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
 }
 
 void DlgManualDMM::tell(const std::string& text) {
     if (!plat::mainWindow()) return;
     DlgMessageOK box(text, this);
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0, reinterpret_cast<plat::LParam>(&box));
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
 }
 
 void DlgManualDMM::start() {
