@@ -232,7 +232,6 @@ void DlgManualDMM::showViewControls() {
     if (pairsStrip().exists()) pairsStrip().show(!seView_);
     if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
     if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
-    if (plat::Control* c = item(kViewToggle)) c->setWindowText(seView_ ? "PAIRS" : "SE");
 }
 
 void DlgManualDMM::switchToPairsView() {

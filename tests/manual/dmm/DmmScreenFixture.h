@@ -5,6 +5,7 @@
 // shown and reset as the main screen does it.
 
 #include "tests/platform/gui/GuiTestApp.h"
+#include "tests/ui/base/FakePairModel.h"
 
 #include "core/boards/AnalogSettings.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -93,6 +94,10 @@ protected:
         d.wirePairs.setPairMode(0, 0);
         d.wirePairs.setPair(4, 5, 1);
 
+        // The strips draw the selection through the pair model the shell installs.
+        pairs.primary = 4;
+        pairs.secondary = 5;
+        PairSelectionModel::install(&pairs);
         screen = std::make_unique<DlgManualDMM>(nullptr);
         ASSERT_TRUE(screen->create());
         screen->show();
@@ -106,6 +111,7 @@ protected:
             screen->destroyWindow();
             screen.reset();
         }
+        PairSelectionModel::install(nullptr);
         DmmPass::setWaitDivisor(1);
         jobdb::JobDatabase::instance().close();
         jobdb::PairLabels::setPlusHW(false);
@@ -181,6 +187,7 @@ protected:
     sim::Simulator sim;
     plat::ScriptedModalRunner runner;
     std::vector<std::string> messages; // texts of the message boxes answered
+    FakePairModel pairs;
     std::unique_ptr<DlgManualDMM> screen;
 };
 
