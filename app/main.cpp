@@ -1,8 +1,12 @@
 // vorne: the analyzer. With --com6/--com7 it talks to the boards on those ports; without them it starts
 // the board simulator in-process and uses its pseudo-terminals.
 //
-//   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--sim-scenario FILE]
-//         [--screenshots DIR] [LAUNCH-NUMBER]
+//   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--audio SOCKET]
+//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [LAUNCH-NUMBER]
+//
+// --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
+// sound card. --screenshots and --select-pair are test hooks: pictures of the splash and the first
+// screen, and the pair the Connections panel would select once the application screen is up.
 
 #include "ui/shell/App.h"
 #include "ui/shell/StartupThreadControl.h"
@@ -15,6 +19,8 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/Surface.h"
 
@@ -40,14 +46,17 @@ namespace {
 struct Options {
     std::string root;
     std::string scenario;
-    std::string screenshots; // test hook: pictures of the splash and the first screen
-    std::string commandLine; // the launch number
+    std::string screenshots;                 // test hook: pictures of the splash and the first screen
+    std::string commandLine;                 // the launch number
+    std::string audio;                       // the simulator's line-audio socket
+    std::uint8_t primary = 0, secondary = 0; // test hook: the pair selected after start-up
     bool portsGiven = false;
 };
 
 void usage() {
     std::fprintf(stderr, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
-                         "[--sim-scenario FILE] [--screenshots DIR] [LAUNCH-NUMBER]\n");
+                         "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] "
+                         "[LAUNCH-NUMBER]\n");
 }
 
 std::optional<Options> parse(const QStringList& args) {
@@ -57,7 +66,7 @@ std::optional<Options> parse(const QStringList& args) {
         const bool hasValue = i + 1 < args.size();
         const std::string value = hasValue ? args[i + 1].toStdString() : std::string();
         if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
-            a == "--com7") {
+            a == "--com7" || a == "--audio" || a == "--select-pair") {
             if (!hasValue) return std::nullopt;
             ++i;
             if (a == "--root")
@@ -66,7 +75,17 @@ std::optional<Options> parse(const QStringList& args) {
                 o.scenario = value;
             else if (a == "--screenshots")
                 o.screenshots = value;
-            else if (SerialPortMap::takeOption(a, value))
+            else if (a == "--audio")
+                o.audio = value;
+            else if (a == "--select-pair") {
+                unsigned p = 0, q = 0;
+                char end = 0;
+                if (std::sscanf(value.c_str(), "%u-%u%c", &p, &q, &end) != 2 || p < 1 || p > 12 || q < 1 ||
+                    q > 12)
+                    return std::nullopt;
+                o.primary = static_cast<std::uint8_t>(p);
+                o.secondary = static_cast<std::uint8_t>(q);
+            } else if (SerialPortMap::takeOption(a, value))
                 o.portsGiven = true;
         } else if (a.rfind("--", 0) == 0) {
             return std::nullopt;
@@ -125,6 +144,8 @@ int main(int argc, char** argv) {
                      simulator->com6Path().c_str(), simulator->com7Path().c_str());
     }
 
+    if (!options->audio.empty()) plat::AudioSource::setSimulatorPath(options->audio);
+
     plat::GuiBridge bridge;
     QWidget* screen = plat::Surface::widget();
     const QScreen* host = QGuiApplication::primaryScreen();
@@ -154,18 +175,20 @@ int main(int argc, char** argv) {
     });
 
     const std::string shots = options->screenshots;
+    const plat::LParam pairRequest = options->primary << 8 | options->secondary;
     if (!app.initInstance(options->commandLine, startup, [&](MainScreen& main) {
             main.hooks().beforeApplication = [&sinceStart, shots] {
                 std::fprintf(stderr, "vorne: \"Starting application ...\" after %lld ms\n",
                              static_cast<long long>(sinceStart.elapsed()));
                 if (!shots.empty()) plat::Surface::savePng(shots + "/splash.png");
             };
-            main.hooks().applicationShown = [&sinceStart, shots] {
+            main.hooks().applicationShown = [&sinceStart, shots, pairRequest] {
                 // Paint the whole screen once: the first application screen as the operator sees it.
                 const QImage painted = plat::Surface::grab();
                 std::fprintf(stderr, "vorne: application screen painted after %lld ms, peak RSS %ld KiB\n",
                              static_cast<long long>(sinceStart.elapsed()), peakRssKiB());
                 if (!shots.empty()) painted.save(QString::fromStdString(shots + "/application.png"));
+                if (pairRequest) plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, pairRequest);
             };
         })) {
         std::fprintf(stderr, "vorne: the main window could not be made\n");

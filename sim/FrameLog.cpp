@@ -1,5 +1,6 @@
 #include "sim/FrameLog.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sim {
@@ -15,8 +16,10 @@ std::uint64_t nowUs() {
 FrameLog::FrameLog() : startUs_(nowUs()) {}
 
 void FrameLog::add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
-                   std::size_t length) {
-    FrameLogEntry e{nowUs() - startUs_, board, direction, code, length};
+                   const std::vector<std::uint8_t>& data) {
+    const std::size_t head = std::min(data.size(), FrameLogEntry::kHeadBytes);
+    FrameLogEntry e{nowUs() - startUs_, board, direction, code, data.size(),
+                    std::vector<std::uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head))};
     std::lock_guard lock(mutex_);
     if (entries_.size() >= kCapacity) entries_.erase(entries_.begin(), entries_.begin() + kCapacity / 10);
     if (echo_) {
@@ -54,7 +57,13 @@ std::string FrameLog::format(const FrameLogEntry& e) {
                   static_cast<unsigned long long>(e.timeUs / 1000000),
                   static_cast<unsigned long long>(e.timeUs % 1000000), e.board.c_str(),
                   e.direction == FrameLogEntry::Direction::ToBoard ? "<-" : "->", e.code, e.length);
-    return line;
+    std::string text = line;
+    for (const std::uint8_t b : e.head) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", b);
+        text += hex;
+    }
+    return text;
 }
 
 } // namespace sim

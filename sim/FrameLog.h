@@ -18,6 +18,8 @@ struct FrameLogEntry {
     Direction direction = Direction::ToBoard;
     std::uint8_t code = 0;
     std::size_t length = 0; // data bytes
+    std::vector<std::uint8_t> head; // the first kHeadBytes data bytes
+    static constexpr std::size_t kHeadBytes = 8;
 };
 
 class FrameLog {
@@ -27,7 +29,7 @@ public:
     FrameLog();
 
     void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
-             std::size_t length);
+             const std::vector<std::uint8_t>& data);
     std::vector<FrameLogEntry> entries() const;
     void clear();
     // Every entry added from now on is also printed as a line to this stream (null: none).

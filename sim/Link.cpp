@@ -120,7 +120,7 @@ void Link::run() {
 void Link::handle(const Frame& frame) {
     for (Board* board : boards_) {
         if (board->requestAddress() != frame.address) continue;
-        log_.add(board->name(), FrameLogEntry::Direction::ToBoard, frame.command, frame.data.size());
+        log_.add(board->name(), FrameLogEntry::Direction::ToBoard, frame.command, frame.data);
         const auto reply = board->handle(frame.command, frame.data);
         if (!reply) return;
         const std::uint32_t delay = faults().delayMs;
@@ -142,7 +142,7 @@ bool Link::send(Board& board, const Reply& reply) {
     const bool sent = writeLine(applyFaults(board, reply, f), f);
     if (sent) {
         board.countReplySent();
-        log_.add(board.name(), FrameLogEntry::Direction::FromBoard, reply.code, reply.data.size());
+        log_.add(board.name(), FrameLogEntry::Direction::FromBoard, reply.code, reply.data);
     }
     return sent;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ void usage(std::FILE* to) {
                      "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
                      "  --seed N            seed for the fault choices\n"
                      "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
-                     "  --log               print every frame to stderr\n");
+                     "  --log               print every frame to stderr\n"
+                     "  --commands          read 'key CODE' and 'knob STEPS' lines from standard input\n");
 }
 
 bool rate(const char* text, double& out) {
@@ -53,12 +55,54 @@ sim::Board* boardNamed(sim::Simulator& s, const std::string& name) {
     return nullptr;
 }
 
+// One command line from standard input: "key CODE" presses a front-panel key, "knob STEPS" turns the
+// knob. Anything else is reported and ignored.
+void runCommand(sim::Simulator& s, const std::string& line) {
+    char word[8] = {};
+    int value = 0;
+    char extra = 0;
+    const int n = std::sscanf(line.c_str(), " %7s %d %c", word, &value, &extra);
+    bool done = false;
+    if (n == 2 && std::strcmp(word, "key") == 0 && value >= 0 && value <= 255)
+        done = s.pressKey(static_cast<std::uint8_t>(value));
+    else if (n == 2 && std::strcmp(word, "knob") == 0 && value >= -128 && value <= 127)
+        done = s.turnKnob(value);
+    else if (n <= 0)
+        return;
+    std::fprintf(stderr, "vorne-boardsim: %s '%s'\n", done ? "done" : "refused", line.c_str());
+}
+
+// Until SIGINT or SIGTERM; with commands, also serves standard input until it closes.
+void waitForEnd(sim::Simulator& s, bool commands) {
+    std::string pending;
+    bool input = commands;
+    for (;;) {
+        pollfd fds[2] = {{signalPipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (::poll(fds, input ? 2 : 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents) return;
+        if (!input || !fds[1].revents) continue;
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input = false; // closed: keep running until a signal
+            continue;
+        }
+        pending.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+            runCommand(s, pending.substr(0, end));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     sim::SimulatorOptions options;
     sim::FaultSettings faults;
     std::vector<std::string> silent, versions;
+    bool commands = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -98,6 +142,8 @@ int main(int argc, char** argv) {
             options.hardwareLetter = letter[0];
         } else if (a == "--log") {
             options.logTo = stderr;
+        } else if (a == "--commands") {
+            commands = true;
         } else {
             std::fprintf(stderr, "vorne-boardsim: unknown option %s\n", a.c_str());
             usage(stderr);
@@ -143,9 +189,7 @@ int main(int argc, char** argv) {
                 simulator.audioPath().c_str());
     std::fflush(stdout);
 
-    char c = 0;
-    while (::read(signalPipe[0], &c, 1) < 0 && errno == EINTR) {
-    }
+    waitForEnd(simulator, commands);
     simulator.stop();
     return 0;
 }

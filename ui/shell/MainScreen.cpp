@@ -2,13 +2,14 @@
 
 #include "ui/base/DlgPopup.h"
 #include "ui/base/ScreenLayout.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
 #include "manual/dmm/DlgManualDMM.h"
 #include "ui/shell/PlaceholderPanel.h"
 #include "ui/shell/PlaceholderScreen.h"
-#include "ui/base/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
+#include "core/boards/AnalogSettings.h"
 #include "core/boards/SmcClock.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
@@ -18,6 +19,7 @@
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/PopupMenu.h"
 #include "platform/gui/SystemColors.h"
 
 #include <string>
@@ -219,8 +221,24 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
     }
 }
 
+namespace {
+constexpr int kKeyRight = 26;
+constexpr int kKeyLeft = 28;
+} // namespace
+
 void MainScreen::onKey(int code, int repeat) {
-    if (current_ && current_->consumesKey(code, repeat)) return;
+    if (code < 0 || code > 255) return;
+    repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
+    // The windows the operator is looking at get the key first: the modal pop-up, the screen, the panel.
+    if (!plat::PopupMenu::activeTracker()) {
+        const int flag = repeat & 0xFF;
+        if (DlgPopup* popup = DlgPopup::activePopup(); popup && popup->consumesKey(code, flag)) return;
+        if (current_ && current_->consumesKey(code, flag)) return;
+        if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
+    }
+    // Right and Left step the pair of a running test (the worker reads and consumes the adjustment).
+    if ((code == kKeyRight || code == kKeyLeft) && ShellSettings::instance().testRunning.get())
+        RunAdjustment.set(RunAdjustment.get() + (code == kKeyRight ? 1.0 : -1.0), 1);
     if (hooks_.key) hooks_.key(code, repeat);
 }
 

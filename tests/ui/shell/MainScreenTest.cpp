@@ -1,13 +1,14 @@
 // The main screen's message table, screen switching, the start-up completion and the splash.
 
+#include "core/boards/AnalogSettings.h"
 #include "tests/ui/base/UiTestSupport.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/base/DlgMessageOK.h"
+#include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/PlaceholderScreen.h"
-#include "ui/base/ShellSettings.h"
 #include "ui/shell/StartupControl.h"
 
 #include "core/model/ObservableValues.h"
@@ -55,6 +56,10 @@ struct RecordingScreen : PlaceholderScreen {
     }
     void modalStarting() override { ++modalStarts; }
     void modalEnded(plat::WParam) override { ++modalEnds; }
+    bool consumesKey(int code, int) override {
+        keys.push_back(code);
+        return code == 22;
+    }
     plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
         if (m == plat::WM_APP_SCREEN_CMD) {
             lastCommand = l;
@@ -71,6 +76,7 @@ struct RecordingScreen : PlaceholderScreen {
     std::pair<int, int> pair{-1, -1};
     std::uint32_t wires = 0;
     plat::LParam lastCommand = -1;
+    std::vector<int> keys;
     int resets = 0, modalStarts = 0, modalEnds = 0, workerDone = 0;
 };
 
@@ -157,6 +163,27 @@ TEST_F(MainScreenTest, TheSplashShowsTheWholeLogKeepsItsKeysAndSkipsOnEight) {
     EXPECT_FALSE(startup.aborted);
     typeKey(splash.widget(), Qt::Key_8, "8"); // typed on the splash
     EXPECT_TRUE(startup.aborted);
+}
+
+TEST_F(MainScreenTest, KeysGoToTheScreenFirstAndRightLeftAdjustARunningTest) {
+    RecordingScreen screen(&main());
+    ASSERT_EQ(main().switchScreen(&screen), 1);
+    std::vector<int> unhandled;
+    main().hooks().key = [&unhandled](int code, int) { unhandled.push_back(code); };
+    RunAdjustment.set(0.0, 0);
+    send(plat::WM_APP_KEY, 22, 1);  // the screen's own key
+    send(plat::WM_APP_KEY, 300, 1); // not a key
+    send(plat::WM_APP_KEY, 26, 1);  // idle: nothing to adjust
+    ShellSettings::instance().testRunning.set(1, 0);
+    send(plat::WM_APP_KEY, 26, 1);
+    send(plat::WM_APP_KEY, 26, 1);
+    send(plat::WM_APP_KEY, 28, 1);
+    ShellSettings::instance().testRunning.set(0, 0);
+    EXPECT_EQ(screen.keys, (std::vector<int>{22, 26, 26, 26, 28}));
+    EXPECT_EQ(unhandled, (std::vector<int>{26, 26, 26, 28}));
+    EXPECT_DOUBLE_EQ(RunAdjustment.get(), 1.0);
+    RunAdjustment.set(0.0, 0);
+    main().switchScreen(nullptr);
 }
 
 TEST_F(MainScreenTest, StartupCompletionRunsOnceWhenTheWorkerHasFinished) {
