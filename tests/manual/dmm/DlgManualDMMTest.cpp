@@ -360,3 +360,48 @@ TEST_F(DmmScreenTest, AFailedLoadSaysWhatFailedAndKeepsTheLiveResults) {
     EXPECT_NE(messages[0].find("no such column"), std::string::npos) << messages[0];
     EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), (Cell{0, 3, 555}));
 }
+
+TEST_F(DmmScreenTest, ACalibrationRequestRunsTheBoardsCalibrationAndReportsItsStages) {
+    ShellSettings& s = ShellSettings::instance();
+    s.dmmCalibrationMode.set(1, 1); // the request starts the calibration run
+    guitest::pumpFor(30);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen->testCode(), DlgManualDMM::kCalibrationCode);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->messageLine(0) == " Calibration complete"; }, 30000))
+        << screen->messageLine(0);
+    EXPECT_EQ(screen->messageLine(1), "Stage 4 of 4 completed");
+    EXPECT_EQ(s.dmmCalibrationMode.get(), 0);
+    EXPECT_TRUE(running()) << "the calibration stays Running until Stop";
+    clickStart();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen->testCode(), 0) << "the chosen test again";
+    EXPECT_EQ(screen->messageLine(0), " Calibration complete") << "no halt after a finished calibration";
+
+    // Stopped while it runs: the board is told to halt.
+    s.dmmCalibrationMode.set(1, 1);
+    guitest::pumpFor(30);
+    ASSERT_TRUE(running());
+    clickStart();
+    EXPECT_EQ(screen->messageLine(0), "Calibration halted");
+    EXPECT_EQ(screen->messageLine(1), "DMM not calibrated");
+    EXPECT_EQ(s.dmmCalibrationMode.get(), 0);
+}
+
+TEST_F(DmmScreenTest, APairChosenDuringARunReachesTheRunOnlyWhereItCanBeMeasured) {
+    ShellSettings& s = ShellSettings::instance();
+    s.continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(running());
+    EXPECT_EQ(screen->testPair(), 0x0405);
+    screen->selectPair(1, 2); // single pair, voltage: the run measures 1-2 from its next step
+    EXPECT_EQ(screen->testPair(), 0x0102);
+    clickStart();
+
+    chooseTest(6); // "All" with one pair: a pair chosen meanwhile is ignored
+    clickStart();
+    ASSERT_TRUE(running());
+    screen->selectPair(3, 6);
+    EXPECT_NE(screen->testPair(), 0x0306);
+    screen->stop();
+    EXPECT_FALSE(running());
+}
