@@ -90,6 +90,8 @@ DlgManualDMM::DlgManualDMM(plat::Window* parent)
 DlgManualDMM::~DlgManualDMM() {
     clearPostWhenFinished();
     stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
 }
 

@@ -33,6 +33,7 @@ public:
     // Test codes of the Tests items; 6 is the calibration run.
     static constexpr std::uint8_t kCalibrationCode = 6;
     static constexpr std::uint8_t kAllCode = 7;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The notice shown in the shield and earth view on hardware that cannot reach those leads.
     static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
                                                "Software\r\n\r\n\r\nThis Software is for Demo purposes "
