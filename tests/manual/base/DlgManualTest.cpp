@@ -12,7 +12,9 @@
 #include "ui/base/ShellValues.h"
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +52,8 @@ public:
     }
     void proxyThreadProc(std::uintptr_t run) override {
         seenPair.store(testPair());
+        while (stubborn.load()) // a body that does not hear the stop
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!finishAlone.load()) worker().shouldStop(20000);
         postRunFinished(run);
     }
@@ -66,6 +70,7 @@ public:
     using DlgManual::clearPostWhenFinished;
     std::vector<std::string> calls;
     std::atomic<bool> finishAlone{false};
+    std::atomic<bool> stubborn{false};
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
 };
@@ -283,4 +288,19 @@ TEST_F(DlgManualTest, ResetOverTheSequencePageBringsBackTheDisplayOptions) {
         shown |= m.message == plat::WM_APP_SHOW && m.l == DlgManual::kDisplayOptionsPanel;
     EXPECT_TRUE(shown);
     currentPanelValue().set(0, 0);
+}
+
+TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
+    screen.stubborn = true;
+    click();
+    ASSERT_TRUE(running());
+    click(); // the stop waits its 3000 ms, then the screen goes on
+    EXPECT_FALSE(running());
+    click(); // the old body still runs: no second body beside it
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.refusedStarts, 1);
+    screen.stubborn = false;
+    ASSERT_TRUE(screen.worker().waitDone(5000));
+    click();
+    EXPECT_TRUE(running());
 }
