@@ -699,7 +699,7 @@ void DlgManualDMM::showSmcData() {
     for (std::uint16_t i = 0; i < length && i < SmcDataBlock::kMaxLength; ++i) {
         std::snprintf(hex, sizeof hex, "%02X", buffer[i]);
         text += hex;
-        text += (i % 16 == 15) ? "\r\n" : " ";
+        if (i + 1 < length) text += (i % 16 == 15) ? "\r\n" : " ";
     }
     tell(text);
 }

@@ -405,3 +405,25 @@ TEST_F(DmmScreenTest, APairChosenDuringARunReachesTheRunOnlyWhereItCanBeMeasured
     screen->stop();
     EXPECT_FALSE(running());
 }
+
+TEST_F(DmmScreenTest, TheSmcDataBlockAndACurrentSenseFaultAreShownInMessageBoxes) {
+    std::uint8_t block[18];
+    for (std::uint8_t i = 0; i < sizeof block; ++i)
+        block[i] = static_cast<std::uint8_t>(0xA0 + i);
+    answerMessage();
+    Device::instance().smcData.parse(SmcDataBlock::kQueryCommand, sizeof block, block);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !messages.empty(); }, 3000));
+    EXPECT_EQ(messages[0], "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF\r\nB0 B1");
+
+    // A sense reply whose current-sense status is below 255: told once the screen is made.
+    const std::uint8_t sense[9] = {0, 250, 0, 0, 0, 0, 0, 0, 0x12};
+    Device::instance().senseLines.parse(23, sizeof sense, sense);
+    DlgManualDMM other(nullptr);
+    answerMessage();
+    ASSERT_TRUE(other.create());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Current Sense matrix status (0x12).");
+    other.destroyWindow();
+    const std::uint8_t healthy[9] = {0, 250, 0, 0, 0, 0, 0, 0, 0xFF};
+    Device::instance().senseLines.parse(23, sizeof healthy, healthy);
+}
