@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTemplate = 9101;
+constexpr int kTemplate = 8601; // an id no template of the program uses
 constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
 constexpr plat::DialogItem kItems[] = {
     {1059, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
