@@ -427,3 +427,20 @@ TEST_F(DmmScreenTest, TheSmcDataBlockAndACurrentSenseFaultAreShownInMessageBoxes
     const std::uint8_t healthy[9] = {0, 250, 0, 0, 0, 0, 0, 0, 0xFF};
     Device::instance().senseLines.parse(23, sizeof healthy, healthy);
 }
+
+TEST_F(DmmScreenTest, ChangingTheTestDuringARunRestartsItAndTheOldRunsEndIsIgnored) {
+    ShellSettings::instance().continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(running());
+    const std::uint32_t first = screen->currentRun();
+    chooseTest(1); // AC volts
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen->testCode(), 1);
+    EXPECT_NE(screen->currentRun(), first);
+    screen->sendMessage(plat::WM_APP_NOTIFY, DlgManual::kWorkerFinished, static_cast<plat::LParam>(first));
+    EXPECT_TRUE(running());
+    ASSERT_TRUE(
+        guitest::pumpUntil([] { return hasValue(pairCell(Results::Live, 4, 5, Results::Vac)); }, 20000));
+    clickStart();
+    EXPECT_FALSE(running());
+}
