@@ -51,6 +51,18 @@ const PhoneSystemEntry* PhoneSystemTable::current() const {
     return entries_[static_cast<std::size_t>(current_)].get();
 }
 
+bool PhoneSystemTable::copyNames(const PhoneSystemEntry* entry, std::string& decoderFile,
+                                 std::string& longName) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& e : entries_) {
+        if (e.get() != entry) continue;
+        decoderFile = e->decoderFile();
+        longName = e->longName();
+        return true;
+    }
+    return false;
+}
+
 int PhoneSystemTable::currentIndex() const {
     std::lock_guard lock(mutex_);
     return current_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 class FramedComm;
@@ -36,6 +37,9 @@ public:
     // None while the index is -1 or not below the count.
     const PhoneSystemEntry* current() const;
     int currentIndex() const;
+    // The decoder file and long name of an entry the table still holds, copied under its lock, so a
+    // rebuild on another thread cannot free them under the caller. False for an entry it no longer holds.
+    bool copyNames(const PhoneSystemEntry* entry, std::string& decoderFile, std::string& longName) const;
     void reported(std::uint8_t* manufacturer, std::uint8_t* model, std::uint8_t* variant) const;
 
     // Any reply answers.

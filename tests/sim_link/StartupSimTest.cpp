@@ -5,6 +5,7 @@
 #include "core/startup/StartupThread.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "core/wires/BalancedPairs.h"
 #include "platform/base/AudioSource.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
@@ -143,6 +144,64 @@ TEST_F(StartupSim, TheSkipKeyLeavesOutTheRemainingSteps) {
     EXPECT_FALSE(logged("Setting system time")) << worker.getLog();
     EXPECT_TRUE(logged("Starting application ...\r\n"));
     EXPECT_EQ(worker.configured(), 1);
+}
+
+// The analog board's hardware letter after a real start-up: 'F' or later raises the secondary limit to
+// 12 (the shield lead) and sets PlusHW; a legacy board keeps both limits at 11 and the flag clear.
+void expectHardware(Device& device, std::uint32_t plusHW, std::uint8_t secondaryLimit) {
+    EXPECT_EQ(device.wirePairs.getPlusHW(), plusHW);
+    EXPECT_EQ(device.wireMap.isWireAvailable(12), 0) << "pair mode 0: the lead is no wire of the map";
+    std::uint8_t primaryLimit = 0, secondary = 0;
+    device.wirePairs.getLimits(primaryLimit, secondary);
+    EXPECT_EQ(primaryLimit, 11);
+    EXPECT_EQ(secondary, secondaryLimit);
+    // A wire against the shield lead is reachable exactly on the newer matrix.
+    EXPECT_EQ(device.wirePairs.isReachable(3, 12), plusHW == 1);
+    std::uint8_t p = 9, s = 9;
+    device.wirePairs.getPair(p, s);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(s, 0) << "the input matrix is open";
+}
+
+// The default scenario's board; the balanced pairs and test types on the device are in the model too.
+TEST_F(StartupSim, TheDefaultBoardSetsPlusHWAndTheSavedPairsAndTypesAreLoaded) {
+    BalancedPairs saved;
+    ASSERT_EQ(saved.add(6, 3, 0, 0), 1);
+    ASSERT_EQ(saved.add(4, 5, 0x13, 0), 1);
+    ASSERT_EQ(saved.setTestType(BalancedPairs::Block, BalancedPairs::Cap, 2), 1);
+    ASSERT_EQ(saved.setTestType(BalancedPairs::Phone, BalancedPairs::Idc, 0), 1); // 1 by default
+    const auto pairs = saved.pairsImage();
+    const auto types = saved.typesImage();
+    ASSERT_TRUE(fs->writeFile(BalancedPairs::kPairsFile, pairs.data(), pairs.size()).ok());
+    ASSERT_TRUE(fs->writeFile(BalancedPairs::kTypesFile, types.data(), types.size()).ok());
+    ASSERT_EQ(device.wirePairs.getPlusHW(), 0u);
+
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Gathering AUC numbers ... OK\r\n")) << worker.getLog();
+    expectHardware(device, 1, 12);
+    EXPECT_EQ(device.balancedPairs.count(), 2);
+    int count = 0;
+    std::uint8_t a[4] = {}, b[4] = {}, option[4] = {};
+    device.balancedPairs.getAll(&count, a, b, option);
+    EXPECT_EQ(a[0], 3);
+    EXPECT_EQ(b[0], 6);
+    EXPECT_EQ(a[1], 4);
+    EXPECT_EQ(b[1], 5);
+    EXPECT_EQ(option[1], 0x13);
+    EXPECT_EQ(device.balancedPairs.getTestType(BalancedPairs::Block, BalancedPairs::Cap), 2);
+    EXPECT_EQ(device.balancedPairs.getTestType(BalancedPairs::Phone, BalancedPairs::Idc), 0)
+        << "the file's table, not the defaults";
+}
+
+TEST_F(StartupSim, ALegacyBoardLeavesPlusHWClearAndBothLimitsAt11) {
+    sim::AnalogEepromDevices::setHardwareLetter(simulator.analog(), 'E');
+    device.wirePairs.setPlusHW(1); // the start-up must clear it
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    EXPECT_TRUE(logged("Gathering AUC numbers ... OK\r\n")) << worker.getLog();
+    expectHardware(device, 0, 11);
+    // No files: no balanced pairs, the default test types.
+    EXPECT_EQ(device.balancedPairs.count(), 0);
+    EXPECT_EQ(device.balancedPairs.getTestType(BalancedPairs::Phone, BalancedPairs::Idc), 1);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What the pair strips, the pair lists and the test-screen base need of the instrument's pair model
-// (the wire-pair selection, the wire map, the balanced pairs and the test-running value). The core
-// provides the model; until it is installed, the strips draw nothing selected and taps do nothing.
+// (the wire-pair selection, the wire map, the balanced pairs and the test-running value). The program
+// installs DevicePairModel (over the device) before its main screen exists; until a model is installed,
+// the strips draw nothing selected and taps do nothing.
 
 #include "core/model/Observable.h"
 

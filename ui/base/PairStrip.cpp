@@ -18,20 +18,21 @@ void PairStrip::update(std::int32_t) {
 
 void PairStrip::attachObservers() {
     PairSelectionModel* m = PairSelectionModel::current();
-    if (!m || attached_) return;
+    if (!m || attachedTo_) return;
     m->wirePairSelection().attach(this, EventId::WirePairSelection, 0);
     m->balancedPairs().attach(this, EventId::BalancedPairs, 0);
     m->wireMap().attach(this, EventId::WireMap, 0);
-    attached_ = true;
+    attachedTo_ = m;
 }
 
+// From the model it attached to, even when another one (or none) is installed by now.
 void PairStrip::detachObservers() {
-    PairSelectionModel* m = PairSelectionModel::current();
-    if (!m || !attached_) return;
+    PairSelectionModel* m = attachedTo_;
+    if (!m) return;
     m->wirePairSelection().detach(this);
     m->balancedPairs().detach(this);
     m->wireMap().detach(this);
-    attached_ = false;
+    attachedTo_ = nullptr;
 }
 
 void PairStrip::drawBox(plat::DrawContext& dc, int x, int y, const BoxColors& c, const std::string& text) {

@@ -47,5 +47,5 @@ protected:
     static void drawBox(plat::DrawContext& dc, int x, int y, const BoxColors& c, const std::string& text);
 
 private:
-    bool attached_ = false;
+    PairSelectionModel* attachedTo_ = nullptr;
 };

@@ -47,7 +47,14 @@ const std::array<plat::ColorRef, App::kColorCount> App::kFactoryColors{
 
 App::App() : colors_(kDefaultColors) {}
 
-App::~App() = default;
+App::~App() {
+    frame_.reset();
+    removePairModel();
+}
+
+void App::removePairModel() {
+    if (pairModel_ && PairSelectionModel::current() == pairModel_.get()) PairSelectionModel::install(nullptr);
+}
 
 void App::setSysColors(const std::array<plat::ColorRef, kColorCount>& colors) {
     for (int i = 0; i < kColorCount; ++i)
@@ -80,6 +87,9 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
                 return std::make_unique<DlgProgressDatabase>(nullptr, nullptr);
             return std::make_unique<DlgProgressUpdateFile>(nullptr, nullptr);
         });
+    // The screens' strips and pair requests reach the device's pair selection from their first show.
+    if (!pairModel_) pairModel_ = std::make_unique<DevicePairModel>();
+    PairSelectionModel::install(pairModel_.get());
     frame_ = std::make_unique<CMainFrame>(startup);
     // The frame goes after the message loop has ended (exitInstance), never inside a handler.
     frame_->mainScreen().hooks().exit = [] { QCoreApplication::exit(0); };
@@ -92,6 +102,7 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
 
 int App::exitInstance() {
     if (frame_ && frame_->exists()) frame_->destroy();
+    removePairModel();
     jobdb::ProgressDialogFactory::setMaker({});
     setSysColors(kFactoryColors);
     LaunchSignal::signalStarted(launchNumber_);

@@ -2,6 +2,7 @@
 // The application: prepares the display when the program starts (system colours from the registry, the
 // soft input panel, the fonts), makes the frame, and puts the colours back when it ends.
 
+#include "ui/base/DevicePairModel.h"
 #include "ui/shell/CMainFrame.h"
 
 #include "platform/gui/ColorRef.h"
@@ -29,7 +30,8 @@ public:
     // `prepare` sees the main screen before its window exists (hooks).
     bool initInstance(const std::string& commandLine, StartupControl& startup,
                       const std::function<void(MainScreen&)>& prepare = {});
-    // Destroys the frame when it still exists, restores the factory colours, signals the launch number.
+    // Destroys the frame when it still exists, removes the pair model, restores the factory colours,
+    // signals the launch number.
     int exitInstance();
     // Entry i takes the DWORD "C<i>" of HKLM\Software\KZO\JVL\COLORS; a missing one keeps its default.
     virtual void loadColors();
@@ -42,7 +44,11 @@ public:
     static void setSysColors(const std::array<plat::ColorRef, kColorCount>& colors);
 
 private:
+    void removePairModel();
+
     std::array<plat::ColorRef, kColorCount> colors_;
+    // The device's pair model for the strips and screens; outlives the frame, whose screens detach from it.
+    std::unique_ptr<DevicePairModel> pairModel_;
     std::unique_ptr<CMainFrame> frame_;
     unsigned launchNumber_ = 0;
 };

@@ -5,14 +5,22 @@
 #include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
 #include "manual/dmm/DlgManualDMM.h"
+#include "ui/dialogs/BoardWorkWait.h"
+#include "ui/dialogs/DecoderChoice.h"
+#include "ui/dialogs/DlgInstallDecoder.h"
+#include "ui/dialogs/ParkedBoards.h"
 #include "ui/shell/PlaceholderPanel.h"
 #include "ui/shell/PlaceholderScreen.h"
 #include "ui/shell/StartupControl.h"
 
 #include "core/boards/AnalogSettings.h"
 #include "core/boards/SmcClock.h"
+#include "core/boards/WirePairSelection.h"
 #include "core/comm/BoardResult.h"
 #include "core/model/Observable.h"
+#include "core/startup/Device.h"
+
+#include "jobdb/data/PairLabels.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
@@ -263,6 +271,8 @@ void MainScreen::onStartupProgress() {
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
     SmcClock::instance().query(0, nullptr);
+    // Stored shield and earth rows carry their lead labels only on hardware that reaches those leads.
+    jobdb::PairLabels::setPlusHW(WirePairSelection::instance().getPlusHW() != 0);
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();
@@ -284,13 +294,30 @@ void MainScreen::onStartupProgress() {
     if (hooks_.applicationShown) hooks_.applicationShown();
 }
 
+// lParam points at the phone-system entry to install. It was posted from another window, and the table
+// may have been rebuilt since: the entry is looked up in the table and copied, never read through the
+// pointer. The board requests run on a worker while the screen keeps painting (BoardWorkWait).
 void MainScreen::installDecoder(plat::LParam decoder) {
+    if (installingDecoder_) {
+        plat::logAlways("MainScreen", "a decoder install is already running");
+        return;
+    }
+    Device& device = Device::instance();
+    const auto choice =
+        DecoderChoice::fromEntry(device.phoneSystems, reinterpret_cast<const PhoneSystemEntry*>(decoder));
+    if (!choice) {
+        plat::logAlways("MainScreen", "decoder install: the phone system is not in the table");
+        return;
+    }
+    installingDecoder_ = true;
     // The test stops first: the boards are parked under the installer.
     if (current_) current_->sendMessage(plat::WM_APP_NOTIFY, 2, 0);
-    if (hooks_.installDecoder)
-        hooks_.installDecoder(decoder);
-    else
-        plat::logAlways("MainScreen", "no phone-system decoder installer in this build");
+    ParkedBoards boards(device);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.park(cancel); });
+    DlgInstallDecoder dialog(*choice, device, DecoderUpload::Pauses{}, this);
+    runModal(&dialog);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.restore(cancel); });
+    installingDecoder_ = false;
 }
 
 bool MainScreen::requestExit() {

@@ -25,14 +25,13 @@ public:
     // Pending action: kind in the low 16 bits, argument in the high 16 bits.
     static constexpr std::uint32_t kExitAction = 1 | (1u << 16);
 
-    // Hooks of the parts that land later (keys and knob, the sequence commands, the decoder
-    // installer, the pending actions); each is optional.
+    // Hooks of the parts that land later (keys and knob, the sequence commands, the pending actions);
+    // each is optional.
     struct Hooks {
         std::function<void(int code, int repeat)> key;
         std::function<void()> knob;
         std::function<void()> openSequence;
         std::function<void()> copySequence;
-        std::function<void(plat::LParam decoder)> installDecoder;
         std::function<void(std::uint32_t action)> pendingAction;
         std::function<void()> exit; // closes the frame
         // Around the start-up completion: the splash with its whole log, then the first application
@@ -72,6 +71,7 @@ public:
     std::uint32_t pendingAction() const { return pendingAction_; }
     void setPendingAction(std::uint32_t action) { pendingAction_ = action; }
     bool startupCompleted() const { return startupDone_; }
+    bool installingDecoder() const { return installingDecoder_; }
     int jobStorageRoot() const { return storageRoots_[0]; }
     int updateStorageRoot() const { return storageRoots_[1]; }
 
@@ -100,5 +100,6 @@ private:
     int volumeDirection_ = 0;
     std::uint8_t volumeStep_ = 1;
     bool startupDone_ = false;
+    bool installingDecoder_ = false;
     Hooks hooks_;
 };

@@ -183,6 +183,7 @@ TEST_F(JobDialogTest, DeleteRemovesTheRunFromTheJobAndTheItemFromTheList) {
     const std::int64_t c = addRun<DmmManualTable>("C", "20240103080000000");
     const std::string dataRows = "SELECT count(*) FROM T_DMM_MANUAL_VCR_DATA WHERE RIID=" + std::to_string(b);
     ASSERT_EQ(countRuns<DmmManualTable>(), 3);
+    ASSERT_GT(queryInt(dataRows), 0);
 
     runner_.push([&](plat::Dialog& d) {
         plat::ReportList& list = listOf(d);

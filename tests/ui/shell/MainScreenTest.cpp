@@ -328,17 +328,15 @@ TEST_F(MainScreenTest, ModalRequestsFromAWorkerRunOnTheUiThreadAroundTheScreen) 
     main().switchScreen(nullptr);
 }
 
-TEST_F(MainScreenTest, TheDecoderInstallStopsTheTestFirst) {
+TEST_F(MainScreenTest, ADecoderInstallForNoEntryOfTheTableLeavesTheTestAlone) {
     RecordingScreen screen(&main());
     ASSERT_EQ(main().switchScreen(&screen), 1);
-    int installs = 0;
-    main().hooks().installDecoder = [&](plat::LParam decoder) {
-        EXPECT_EQ(screen.workerDone, 1);
-        EXPECT_EQ(decoder, 12);
-        ++installs;
-    };
+    plat::ScriptedModalRunner runner;
     send(plat::WM_APP_INSTALL_DECODER, 0, 12);
-    EXPECT_EQ(installs, 1);
+    send(plat::WM_APP_INSTALL_DECODER, 0, 0);
+    EXPECT_EQ(screen.workerDone, 0);
+    EXPECT_TRUE(runner.templatesSeen().empty());
+    EXPECT_FALSE(main().installingDecoder());
     main().switchScreen(nullptr);
 }
 

@@ -1,0 +1,33 @@
+#include "resources/dialogs/system/SystemTemplates.h"
+
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/GuiMessages.h"
+
+#include <mutex>
+
+using plat::DialogItem;
+using plat::DialogTemplate;
+using plat::ItemKind;
+
+namespace {
+
+constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
+constexpr std::uint32_t kPushStyle = kVis | plat::WS_TABSTOP | plat::BS_PUSHBUTTON;
+
+constexpr DialogItem kInstallDecoderItems[] = {
+    {1059, ItemKind::Static, "Installing Phone System Decoder", 8, 6, 200, 12, kVis | plat::SS_CENTER},
+    {1129, ItemKind::Static, "", 8, 22, 200, 14, kVis | plat::SS_CENTER},
+    {1003, ItemKind::Progress, "", 12, 40, 192, 10, kVis},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, kPushStyle},
+};
+
+constexpr DialogTemplate kTemplates[] = {
+    {SystemTemplates::kInstallDecoder, 0, 0, 216, 74, plat::DS_CENTER, kInstallDecoderItems},
+};
+
+} // namespace
+
+void SystemTemplates::registerAll() {
+    static std::once_flag once;
+    std::call_once(once, [] { plat::DialogTemplates::add(kTemplates); });
+}

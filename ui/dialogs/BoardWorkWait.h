@@ -1,0 +1,31 @@
+#pragma once
+// Board requests the UI thread has to wait for, run on a worker instead: meanwhile the UI thread turns
+// a nested event loop that paints and serves posted and sent messages (notifications, other workers'
+// modal requests) but takes no operator input, so a silent board cannot freeze the screen and nobody
+// can act on the boards half-way. Returns once the work has ended.
+
+#include "core/model/ThreadProxy.h"
+#include "core/model/WorkerThread.h"
+
+#include "platform/base/Event.h"
+
+#include <functional>
+
+class QEventLoop;
+
+class BoardWorkWait : public ThreadProxy {
+public:
+    using Work = std::function<void(plat::Event* cancel)>;
+
+    // UI thread. The work gets the worker's stop event as the cancel object of its requests.
+    static void run(const Work& work);
+
+    void proxyThreadProc(std::uintptr_t param) override;
+
+private:
+    BoardWorkWait(const Work& work, QEventLoop& loop) : work_(work), loop_(loop) {}
+
+    const Work& work_;
+    QEventLoop& loop_;
+    WorkerThread worker_;
+};
