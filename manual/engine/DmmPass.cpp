@@ -306,8 +306,8 @@ void DmmPass::storePairCell(std::uint8_t a, std::uint8_t b, int row, std::uint16
         parts_.results.write(jobdb::ManualResults::Live,
                              [&](jobdb::ManualResults::Parts& p) { p.dmm.pairs[natural][row] = cell; });
         parts_.results.notify(0);
-        int ordered = natural;
-        parts_.wireMap.wiresToPair(a, b, &ordered);
+        int ordered = 0;
+        if (!parts_.wireMap.wiresToPair(a, b, &ordered)) ordered = natural;
         screen_.rowStored(List::Pairs, ordered);
         return;
     }
@@ -319,8 +319,8 @@ void DmmPass::storePairCell(std::uint8_t a, std::uint8_t b, int row, std::uint16
         (shield ? p.dmm.shield : p.dmm.earth)[a - 1][row] = cell;
     });
     parts_.results.notify(0);
-    int ordered = a - 1;
-    parts_.wireMap.wiresToPair(a, b, &ordered);
+    int ordered = 0;
+    if (!parts_.wireMap.wiresToPair(a, b, &ordered)) ordered = a - 1;
     screen_.rowStored(shield ? List::Shield : List::Earth, ordered);
 }
 
@@ -331,8 +331,8 @@ void DmmPass::storeWireCell(std::uint8_t wire, int row, std::uint16_t value, std
     parts_.results.write(jobdb::ManualResults::Live,
                          [&](jobdb::ManualResults::Parts& p) { p.dmm.wires[wire - 1][row] = cell; });
     parts_.results.notify(0);
-    int position = wire - 1;
-    parts_.wireMap.positionOfWire(wire, &position);
+    int position = 0;
+    if (!parts_.wireMap.positionOfWire(wire, &position)) position = wire - 1;
     screen_.rowStored(List::Currents, position);
 }
 

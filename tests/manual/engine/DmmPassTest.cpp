@@ -32,10 +32,25 @@ std::vector<std::uint8_t> functionBlocks(const std::vector<sim::DmmRequest>& req
 } // namespace
 
 TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
+    std::vector<sim::DmmRequest> taken;
+    std::mutex takenMutex;
+    sim.analogInstruments().setDmmSink([&](const sim::DmmRequest& r) {
+        std::lock_guard lock(takenMutex);
+        taken.push_back(r);
+    });
     screen->test = DmmPass::Vdc;
     screen->range = 3;
     screen->pair = 0x0405;
     runToEnd();
+    sim.analogInstruments().setDmmSink(nullptr);
+    {
+        // The board saw the reading asked for on the chosen relays, on the chosen range.
+        std::lock_guard lock(takenMutex);
+        EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [](const sim::DmmRequest& r) {
+            return r.code == 29 && r.functionByte == (0x80 | dmm::kVDC | 3) &&
+                   r.relays == std::array<std::uint8_t, 2>{4, 5};
+        }));
+    }
     const auto cell = pairCell(4, 5, Row::Vdc);
     EXPECT_EQ(cell.range, 3);
     EXPECT_FLOAT_EQ(valueOf(cell, dmm::kVDC), -48.0f);
@@ -283,4 +298,28 @@ TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
     EXPECT_GE(std::count(rows.begin(), rows.end(), row45), 4);
     EXPECT_EQ(pairCell(4, 5, Row::Res).status, dmm::kMarker);
     EXPECT_EQ(screen->finishedCount, 1);
+}
+
+TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
+    // The operator answered Yes to "No pair selected.  Continue?".
+    screen->test = DmmPass::Vdc;
+    screen->pair = 0x0000;
+    runToEnd();
+    EXPECT_TRUE(screen->rows().empty());
+    EXPECT_FALSE(readsOn(0, 0).empty());
+    EXPECT_EQ(screen->finishedCount, 1);
+}
+
+TEST_F(DmmPassSim, ResistanceAloneIsMeasuredWhateverTheVoltage) {
+    // The voltage check belongs to "All": chosen on its own, RES reads the 5 V pair too.
+    screen->test = DmmPass::Res;
+    screen->range = 5;
+    screen->pair = 0x0204;
+    runToEnd();
+    const auto cell = pairCell(2, 4, Row::Res);
+    EXPECT_EQ(cell.range, 5);
+    EXPECT_EQ(cell.status & dmm::kMarker, 0);
+    EXPECT_NE(cell.status, jobdb::ManualResults::kDmmNoValue);
+    const auto reads = readsOn(2, 4);
+    EXPECT_GE(std::count(reads.begin(), reads.end(), dmm::kRES), 1);
 }
