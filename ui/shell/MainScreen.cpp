@@ -4,6 +4,7 @@
 #include "ui/base/ScreenLayout.h"
 #include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
+#include "manual/dmm/DlgManualDMM.h"
 #include "ui/dialogs/BoardWorkWait.h"
 #include "ui/dialogs/DecoderChoice.h"
 #include "ui/dialogs/DlgInstallDecoder.h"
@@ -48,6 +49,7 @@ MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(thi
     const auto screens = ScreenCatalogue::screens();
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
+    screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

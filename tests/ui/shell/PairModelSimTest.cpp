@@ -90,11 +90,13 @@ TEST_F(PairModelOnSimulator, PanelPairsAndStripTapsReachTheAnalogBoardAndTheStri
     EXPECT_TRUE(jobdb::PairLabels::plusHW());
     EXPECT_EQ(boardPair(), (std::pair<int, int>{0, 0})) << "the start-up opens the input matrix";
 
-    // The pairs strip on the current screen, as a test screen places it.
+    // The pairs strip on the current screen, as a test screen places it (the DMM screen has its own).
     TestScreenBase& screen = *main.currentScreen();
     PairsStrip& strip = screen.pairsStrip();
-    ASSERT_TRUE(
-        strip.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect::fromXywh(4, 4, 40, 510), &screen, 1051));
+    if (!strip.exists()) {
+        ASSERT_TRUE(strip.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect::fromXywh(4, 4, 40, 510),
+                                 &screen, 1051));
+    }
     strip.attachObservers();
     const int row45 = WireMap::pairOfPositions(3, 4);
     const int row36 = WireMap::pairOfPositions(2, 5);

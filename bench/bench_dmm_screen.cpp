@@ -1,0 +1,113 @@
+// The manual DMM screen: one redraw of the pair list after all 28 pair rows changed (scales recomputed,
+// every cell drawn), and the time from a DMM reply on the reader thread to its value in the large
+// reading display.
+#include "core/boards/DmmCodes.h"
+#include "core/model/Observable.h"
+#include "core/startup/Device.h"
+#include "jobdb/data/ManualResults.h"
+#include "manual/dmm/DlgManualDMM.h"
+#include "platform/gui/GuiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/Surface.h"
+#include "ui/base/AppFonts.h"
+#include "ui/base/ShellValues.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using jobdb::ManualResults;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+// The main window's WM_APP+3 handler: the UI observers of the object in lParam.
+struct MainWindow : plat::Window {
+    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
+        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
+        return 0;
+    }
+};
+
+struct Screen {
+    plat::GuiBridge bridge;
+    MainWindow main;
+    DlgManualDMM screen{nullptr};
+    Screen() {
+        AppFonts::create();
+        plat::Surface::widget();
+        main.createMessageOnly();
+        plat::setMainWindow(main.hwnd());
+        displayModeValue().set(2, 0); // chart: bars on every cell
+        Device::instance().wirePairs.setPair(4, 5, 0);
+        screen.create();
+        screen.show();
+        QApplication::processEvents();
+    }
+    ~Screen() {
+        screen.hide();
+        screen.destroyWindow();
+        plat::setMainWindow(0);
+        main.destroyWindow();
+    }
+};
+
+void BM_RedrawAllPairRows(benchmark::State& state) {
+    app();
+    Screen s;
+    ManualResults& store = ManualResults::global();
+    std::uint16_t step = 0;
+    for (auto _ : state) {
+        ++step;
+        store.write(ManualResults::Live, [step](ManualResults::Parts& p) {
+            for (std::size_t pair = 0; pair < p.dmm.pairs.size(); ++pair)
+                for (std::size_t row = 0; row < 4; ++row)
+                    p.dmm.pairs[pair][row] = {0, 3,
+                                              static_cast<std::uint16_t>(1000 + pair * 37 + row + step)};
+        });
+        s.screen.update(DlgManualDMM::kResultsEvent); // the scales, then the lists invalidated
+        s.screen.pairList().updateNow();
+    }
+}
+BENCHMARK(BM_RedrawAllPairRows)->Unit(benchmark::kMillisecond);
+
+// A VDC reply parsed on another thread, as the reader thread does, until the reading display shows it.
+void BM_ReplyToReadingDisplay(benchmark::State& state) {
+    app();
+    Screen s;
+    AnalogDMM& dmm = Device::instance().dmm;
+    std::uint16_t raw = 1000;
+    for (auto _ : state) {
+        raw = static_cast<std::uint16_t>(raw == 30000 ? 1000 : raw + 7);
+        const std::uint8_t reply[7] = {static_cast<std::uint8_t>(0x80 | dmm::kVDC | 3),
+                                       static_cast<std::uint8_t>(raw >> 8),
+                                       static_cast<std::uint8_t>(raw),
+                                       0,
+                                       4,
+                                       5,
+                                       1};
+        const std::wstring before = s.screen.readingDisplay().field();
+        const auto start = Clock::now();
+        std::thread reader([&] { dmm.parse(AnalogDMM::kQuery, sizeof reply, reply); });
+        reader.join();
+        while (s.screen.readingDisplay().field() == before)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        s.screen.updateNow();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_ReplyToReadingDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
