@@ -197,6 +197,7 @@ bool DlgManualDMM::onInitDialog() {
     dmm.setReading(0, 0, kNoValue, 1, 1);
     redrawReading();
     scales_.fill(FLT_MAX);
+    range_.setFocus();
     checkCurrentSense();
     switchToPairsView();
     return true;
@@ -220,6 +221,7 @@ void DlgManualDMM::reset() {
     ShellSettings::instance().activeTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
     d.dmm.write(static_cast<std::uint8_t>(kFunctionOn | dmm::kVDC | 3), kBoardTries, nullptr);
+    range_.setFocus();
     update(EventId::DisplayMode);
     update(kCalibrationRequestEvent);
     update(EventId::CompareMode);

@@ -1,10 +1,10 @@
 #include "ui/shell/MainScreen.h"
 
+#include "manual/dmm/DlgManualDMM.h"
 #include "ui/base/DlgPopup.h"
 #include "ui/base/ScreenLayout.h"
 #include "ui/base/ShellSettings.h"
 #include "ui/base/ShellValues.h"
-#include "manual/dmm/DlgManualDMM.h"
 #include "ui/dialogs/BoardWorkWait.h"
 #include "ui/dialogs/DecoderChoice.h"
 #include "ui/dialogs/DlgInstallDecoder.h"
@@ -53,10 +53,23 @@ MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(thi
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);
+    DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }
 
 MainScreen::~MainScreen() {
     if (exists()) destroy();
+    DlgBase::setCompareViewQuery(nullptr);
+}
+
+bool MainScreen::comparingWithReference() {
+    // Manual screens (kinds 1..11) follow the manual compare panel, sequence screens (12..19) the
+    // sequence one; views 1 (reference) and 2 (difference) are not the live results.
+    const ShellSettings& s = ShellSettings::instance();
+    const int kind = s.activeTestKind.get();
+    const int view = kind >= 1 && kind <= 11    ? s.compareMode.get()
+                     : kind >= 12 && kind <= 19 ? s.seqCompareMode.get()
+                                                : 0;
+    return view == 1 || view == 2;
 }
 
 bool MainScreen::create(plat::Window* frame) {

@@ -56,6 +56,8 @@ public:
     void applyLayout();
 
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+    // Whether the active test screen shows the reference or the difference (its title is shaded).
+    static bool comparingWithReference();
     // The gaps between the panes show the window colour.
     bool onEraseBackground(plat::DrawContext& dc, const plat::Rect& client) override;
 

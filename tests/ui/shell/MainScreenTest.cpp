@@ -368,3 +368,22 @@ TEST_F(MainScreenTest, TheMainWindowHandleIsNullBeforeTheMainScreenAndAfterIt) {
     EXPECT_GE(startup.stops, 1);
     EXPECT_FALSE(plat::postMessage(plat::mainWindow(), plat::WM_APP_STARTUP, 0, 0)); // dropped
 }
+
+TEST_F(MainScreenTest, TitlesAreShadedWhileTheActiveScreenComparesWithTheReference) {
+    ShellSettings& s = ShellSettings::instance();
+    struct Case {
+        int kind, manualView, sequenceView;
+        bool shaded;
+    };
+    const Case cases[] = {{6, 0, 2, false}, {6, 1, 0, true}, {6, 2, 0, true},  {17, 1, 0, false},
+                          {17, 0, 2, true}, {0, 1, 1, false}, {11, 2, 0, true}, {19, 0, 1, true}};
+    for (const Case& c : cases) {
+        s.activeTestKind.set(static_cast<std::uint8_t>(c.kind), 0);
+        s.compareMode.set(static_cast<std::uint8_t>(c.manualView), 0);
+        s.seqCompareMode.set(static_cast<std::uint8_t>(c.sequenceView), 0);
+        EXPECT_EQ(MainScreen::comparingWithReference(), c.shaded) << c.kind << " " << c.manualView;
+    }
+    s.activeTestKind.set(0, 0);
+    s.compareMode.set(0, 0);
+    s.seqCompareMode.set(0, 0);
+}
