@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <filesystem>
+
 using namespace dmmscreen_test;
 
 namespace {
@@ -25,6 +28,19 @@ std::int64_t queryInt(const std::string& sql) {
         value = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
     return value;
+}
+
+// What the sqlite3 command-line tool reads from a file: another reader than the program's own handle.
+std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
+    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        ::pclose(p);
+    }
+    return out;
 }
 
 bool hasValue(const Cell& c) {
@@ -288,6 +304,11 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_I_DATA;"), 8);
     EXPECT_EQ(queryInt("SELECT VALUE_VDC FROM T_DMM_MANUAL_VCR_DATA WHERE PRI=4 AND SEC=5;"), measured.value);
     EXPECT_EQ(queryInt("SELECT FLAGS_VDC FROM T_DMM_MANUAL_VCR_DATA WHERE PRI=1 AND SEC=2;"), 64);
+    EXPECT_EQ(
+        sqliteTool(root / "CF" / "dmm.VRN",
+                   "SELECT NAME, (SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA d WHERE d.RIID=m.ROWID), "
+                   "(SELECT COUNT(*) FROM T_DMM_MANUAL_I_DATA d WHERE d.RIID=m.ROWID) FROM T_DMM_MANUAL m;"),
+        "Pole 7|28|8\n");
 
     // Recall to the reference: the run lands there, the live set is what it was (here: one other pair).
     screen->clearLive();
