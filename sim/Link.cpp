@@ -37,11 +37,14 @@ Link::~Link() {
 
 bool Link::start(std::string& error) {
     stop();
-    if (!pty_.open(error)) return false;
-    if (pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
-        error = "pipe2 failed";
-        pty_.close();
-        return false;
+    {
+        std::lock_guard lock(sendMutex_);
+        if (!pty_.open(error)) return false;
+        if (pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0) {
+            error = "pipe2 failed";
+            pty_.close();
+            return false;
+        }
     }
     reader_ = std::thread([this] { run(); });
     return true;
@@ -53,6 +56,9 @@ void Link::stop() {
         [[maybe_unused]] const ssize_t n = ::write(stopPipe_[1], &c, 1);
         reader_.join();
     }
+    // The boards' own timers and the key script send from their threads: close between two frames
+    // (a write waiting for room on the line ends on the stop byte).
+    std::lock_guard lock(sendMutex_);
     for (int& fd : stopPipe_) {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -139,6 +145,7 @@ std::uint8_t Link::unknownCode(const Board& board) const {
 bool Link::send(Board& board, const Reply& reply) {
     const FaultSettings f = faults();
     std::lock_guard lock(sendMutex_);
+    if (pty_.masterFd() < 0) return false; // stopped
     const bool sent = writeLine(applyFaults(board, reply, f), f);
     if (sent) {
         board.countReplySent();
