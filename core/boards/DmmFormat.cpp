@@ -84,9 +84,12 @@ FieldLayout fieldLayout(std::uint8_t function, std::uint8_t range) {
         return range < 4 ? table[range] : plain;
     }
     case kCAP: {
+        // Ranges 5-7 follow the scale table (hundreds of microfarads, then millifarads), so a reading
+        // there keeps its magnitude.
         static constexpr FieldLayout table[] = {
-            {2, 10000, L'n'}, {3, 1000, L'n'}, {4, 100, L'n'}, {2, 10000, L'\u00B5'}, {3, 1000, L'\u00B5'}};
-        return range < 5 ? table[range] : plain;
+            {2, 10000, L'n'},     {3, 1000, L'n'},     {4, 100, L'n'},   {2, 10000, L'\u00B5'},
+            {3, 1000, L'\u00B5'}, {4, 100, L'\u00B5'}, {2, 10000, L'm'}, {3, 1000, L'm'}};
+        return range < 8 ? table[range] : plain;
     }
     case kRES: {
         static constexpr FieldLayout table[] = {{4, 100, L' '}, {2, 10000, L'k'}, {3, 1000, L'k'},

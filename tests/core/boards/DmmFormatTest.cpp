@@ -96,6 +96,9 @@ TEST(DmmFormat, FieldPlacesPointPrefixAndUnit) {
         {5200, kCAP, 0, 1, L"+ 5.200nF"},
         {470, kCAP, 0, 4, L"+ 0.470\u00B5F"},
         {12, kCAP, 0, 2, L"+  0.12nF"},
+        {42000, kCAP, 0, 5, L"+420.00\u00B5F"}, // the field keeps the scale's magnitude above 40 µF
+        {15000, kCAP, 0, 6, L"+1.5000mF"},
+        {15000, kCAP, 0, 7, L"+15.000mF"},
         {25000, kRES, 0, 5, L"+25.000M\u03A9"},
         {1250, kRES, 0, 0, L"+ 12.50 \u03A9"},
         {500, kIAC, 0, 1, L"+0.0500 A"},
