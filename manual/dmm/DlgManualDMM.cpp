@@ -128,6 +128,7 @@ bool DlgManualDMM::onInitDialog() {
     setupGridList(shieldList_, kShieldList);
     setupGridList(earthList_, kEarthList);
     attachControl(reading_, kReading);
+    placeStrip(wireStrip_, kWireStrip);
     attachControl(tests_, kTests);
     attachControl(range_, kRange);
     attachControl(dwell_, kDwell);
@@ -234,6 +235,7 @@ void DlgManualDMM::showViewControls() {
     for (int id : kShieldEarthIds)
         if (plat::Control* c = item(id)) c->show(seView_ && !notice);
     if (pairsStrip().exists()) pairsStrip().show(!seView_);
+    if (wireStrip_.exists()) wireStrip_.show(!seView_);
     if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
     if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
 }
@@ -587,6 +589,7 @@ void DlgManualDMM::postRowStored(DmmPass::List list, int row) {
 
 void DlgManualDMM::attachHooks() {
     DlgManual::attachHooks();
+    wireStrip_.attachObservers();
     Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
     d.dmm.attach(this, kDmmEvent, 1);
@@ -616,6 +619,7 @@ void DlgManualDMM::detachHooks() {
     d.dmmCalibration.detach(this);
     d.smcData.detach(this);
     d.wireMap.detach(this);
+    wireStrip_.detachObservers();
     s.dmmCalibrationMode.set(0, 1);
     DlgManual::detachHooks();
 }

@@ -10,6 +10,7 @@
 #include "manual/dmm/DmmRunLink.h"
 #include "manual/engine/DmmPass.h"
 #include "ui/base/GreenButton.h"
+#include "ui/base/SingleWireStrip.h"
 
 #include <array>
 #include <atomic>
@@ -25,6 +26,8 @@ public:
     static constexpr int kTests = 1009, kRange = 1085, kDwell = 1088, kShieldChoice = 1094,
                          kEarthChoice = 1093;
     static constexpr int kPairList = 1052, kCurrentList = 1054, kShieldList = 1579, kEarthList = 1580;
+    // The wires of the current list's rows, beside it; a tap selects that wire alone.
+    static constexpr int kWireStrip = 1582;
     static constexpr int kReading = 1063, kMessage1 = 1343, kMessage2 = 1344, kViewToggle = 1581;
     static constexpr int kNotice = 1576, kNoticeOk = 141;
     // Observer events of this screen.
@@ -103,6 +106,7 @@ public:
     static std::span<const RangeItem> rangeItems(std::uint8_t test);
     // The DMM function of a column (0 VDC, 1 VAC, 2 RES, 3 CAP; currents 0 IDC, 1 IAC).
     static std::uint8_t columnFunction(int list, int column);
+    SingleWireStrip& wireStrip() { return wireStrip_; }
 
 private:
     enum ListIndex { PairsList = 0, CurrentsList = 1, ShieldList = 2, EarthList = 3 };
@@ -137,6 +141,7 @@ private:
     DmmResultList shieldList_{8, 4, false};
     DmmResultList earthList_{8, 4, false};
     DmmReadingDisplay reading_;
+    SingleWireStrip wireStrip_;
     plat::ComboBox tests_;
     plat::ComboBox range_;
     plat::ComboBox dwell_;

@@ -64,6 +64,7 @@ constexpr DialogItem kDmmItems[] = {
     {1581, ItemKind::Button, "SE", X(kRight), Y(212), X(60), Y(30), kPush},
     {1089, ItemKind::Static, "IDC (A)", X(kRight + 28), Y(254), X(120), Y(12), kCentre},
     {1090, ItemKind::Static, "IAC (A)", X(kRight + 148), Y(254), X(120), Y(12), kCentre},
+    {1582, ItemKind::Custom, "", X(kRight + 8), Y(268), X(18), Y(145), kVis},
     {1054, ItemKind::ListView, "", X(kRight + 28), Y(268), X(240), Y(145), kList},
     {1343, ItemKind::Static, "", X(kRight), Y(430), X(kRightWidth), Y(18), kCentre},
     {1344, ItemKind::Static, "", X(kRight), Y(450), X(kRightWidth), Y(18), kCentre},

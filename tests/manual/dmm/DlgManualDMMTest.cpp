@@ -3,6 +3,7 @@
 // runs saved to, recalled from and deleted in a job.
 
 #include "tests/manual/dmm/DmmScreenFixture.h"
+#include "ui/base/DevicePairModel.h"
 
 #include "core/boards/DmmCodes.h"
 #include "core/boards/DmmFormat.h"
@@ -78,6 +79,27 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
     EXPECT_EQ(screen->cellLook(0, orderedRow(1, 2), 0, 80).text, "");
     savePng("dmm_idle.png");
+}
+
+TEST_F(DmmScreenTest, AWireTappedBesideTheCurrentListIsMeasuredAlone) {
+    DevicePairModel device; // the program's own model: the tap reaches the simulated board
+    PairSelectionModel::install(&device);
+    EXPECT_TRUE(screen->wireStrip().isVisible());
+    screen->wireStrip().onLButtonDown({8, 2 * 18 + 9}); // the third row: wire 3 in the default order
+    std::uint8_t p = 0, q = 0;
+    Device::instance().wirePairs.getPair(p, q);
+    EXPECT_EQ(std::make_pair(int{p}, int{q}), std::make_pair(3, 3));
+    chooseTest(2); // DC current: the wire's own row
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const bool measured = Results::global().read(Results::Live, [](const Results::Parts& parts) {
+        return parts.dmm.wires[2][Results::Idc].status != Results::kDmmNoValue;
+    });
+    EXPECT_TRUE(measured);
+    toggleView();
+    EXPECT_FALSE(screen->wireStrip().isVisible()) << "the shield and earth view has no current list";
+    toggleView();
+    PairSelectionModel::install(&pairs);
 }
 
 TEST_F(DmmScreenTest, ContinuousRunsUntilStopAndTheMuteSuffixFollows) {
