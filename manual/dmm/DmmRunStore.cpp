@@ -30,8 +30,9 @@ std::string DmmRunStore::save(plat::Window& parent) {
     switch (out.result) {
     case Result::NoJob:
         return "No open job.";
-    case Result::ListFailed:
-        return out.error;
+    case Result::ListFailed: // the stored runs could not be listed, so nothing was saved
+        return out.error.empty() ? "Error saving data to job database."
+                                 : "Error saving data to job database.\r\n" + out.error;
     case Result::Chosen:
         break;
     default:

@@ -402,6 +402,16 @@ TEST_F(DmmScreenTest, AFailedLoadSaysWhatFailedAndKeepsTheLiveResults) {
     EXPECT_EQ(messages[0].rfind("Error loading data from job database.", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("no such column"), std::string::npos) << messages[0];
     EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), (Cell{0, 3, 555}));
+
+    // A run table that cannot be listed: the save says so, with the database's words, and asks no name.
+    sqlite3_exec(jobdb::JobDatabase::instance().getHandle(),
+                 "DROP TABLE T_DMM_MANUAL; CREATE TABLE T_DMM_MANUAL (X INTEGER);", nullptr, nullptr,
+                 nullptr);
+    answerMessage();
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("Error saving data to job database.\r\n", 0), 0u) << messages[1];
+    EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), (Cell{0, 3, 555}));
 }
 
 TEST_F(DmmScreenTest, ACalibrationRequestRunsTheBoardsCalibrationAndReportsItsStages) {
