@@ -124,7 +124,6 @@ std::optional<Reply> AnalogInstruments::onDmm(std::uint8_t code, Board::Data dat
     }
     dmmRequests_.push_back({code, functionByte_, relays_});
     if (dmmRequests_.size() > kDmmRequestLimit) dmmRequests_.pop_front();
-    if (dmmSink_) dmmSink_(dmmRequests_.back());
     return Reply{code, dmmReply()};
 }
 
@@ -140,11 +139,6 @@ std::vector<std::uint8_t> AnalogInstruments::dmmReadsOn(std::uint8_t relayA, std
         if (r.code == 29 && (r.functionByte & 0x80) && r.relays[0] == relayA && r.relays[1] == relayB)
             functions.push_back(r.functionByte & 0x38);
     return functions;
-}
-
-void AnalogInstruments::setDmmSink(std::function<void(const DmmRequest&)> sink) {
-    std::lock_guard lock(mutex_);
-    dmmSink_ = std::move(sink);
 }
 
 void AnalogInstruments::clearDmmRequests() {

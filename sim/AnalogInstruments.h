@@ -60,8 +60,6 @@ public:
     std::vector<DmmRequest> dmmRequests() const;
     std::vector<std::uint8_t> dmmReadsOn(std::uint8_t relayA, std::uint8_t relayB) const;
     void clearDmmRequests();
-    // Called with each DMM request as it is taken (on the link's reader thread); empty: none.
-    void setDmmSink(std::function<void(const DmmRequest&)> sink);
 
 private:
     struct Pending {
@@ -105,7 +103,6 @@ private:
     std::uint64_t nextGroup_ = 1;
     std::size_t sweepsStarted_ = 0;
     std::deque<DmmRequest> dmmRequests_;
-    std::function<void(const DmmRequest&)> dmmSink_;
 
     std::vector<Pending> pending_;
     std::condition_variable wake_;

@@ -19,13 +19,6 @@ Simulator::Simulator(SimulatorOptions options)
     com6_.setFaults(options_.com6Faults);
     com7_.setFaults(options_.com7Faults);
     log_.echoTo(options_.logTo);
-    if (std::FILE* out = options_.dmmRequestsTo) {
-        instruments_.setDmmSink([out](const DmmRequest& r) {
-            std::fprintf(out, "sim: DMM %u function %02X relays %u %u\n", unsigned(r.code),
-                         unsigned(r.functionByte), unsigned(r.relays[0]), unsigned(r.relays[1]));
-            std::fflush(out);
-        });
-    }
     std::string ignored;
     line_.parse(kDefaultScenarioText, ignored, kDefaultScenarioName);
 

@@ -43,9 +43,6 @@ struct SimulatorOptions {
     FaultSettings com7Faults;   // analog/PBX link
     std::uint32_t seed = 1;     // for the garbling and fault choices
     std::FILE* logTo = nullptr; // also print every frame log line here
-    // Print every DMM request the analog board takes here, one line each:
-    // "sim: DMM 29 function 80 relays 4 5" (code, function byte in hex, the two relays).
-    std::FILE* dmmRequestsTo = nullptr;
     // The analog board's hardware-id letter ('F' and later: reference leads; 'E' and before: legacy).
     char hardwareLetter = AnalogEepromDevices::kDefaultLetter;
 };

@@ -39,7 +39,6 @@ void usage(std::FILE* to) {
                      "  --seed N            seed for the fault choices\n"
                      "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
                      "  --log               print every frame to stderr\n"
-                     "  --dmm-log           print every DMM request (code, function, relays) to stderr\n"
                      "  --commands          read 'key CODE' and 'knob STEPS' lines from standard input\n");
 }
 
@@ -143,8 +142,6 @@ int main(int argc, char** argv) {
             options.hardwareLetter = letter[0];
         } else if (a == "--log") {
             options.logTo = stderr;
-        } else if (a == "--dmm-log") {
-            options.dmmRequestsTo = stderr;
         } else if (a == "--commands") {
             commands = true;
         } else {

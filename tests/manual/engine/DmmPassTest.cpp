@@ -32,20 +32,13 @@ std::vector<std::uint8_t> functionBlocks(const std::vector<sim::DmmRequest>& req
 } // namespace
 
 TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
-    std::vector<sim::DmmRequest> taken;
-    std::mutex takenMutex;
-    sim.analogInstruments().setDmmSink([&](const sim::DmmRequest& r) {
-        std::lock_guard lock(takenMutex);
-        taken.push_back(r);
-    });
     screen->test = DmmPass::Vdc;
     screen->range = 3;
     screen->pair = 0x0405;
     runToEnd();
-    sim.analogInstruments().setDmmSink(nullptr);
     {
         // The board saw the reading asked for on the chosen relays, on the chosen range.
-        std::lock_guard lock(takenMutex);
+        const std::vector<sim::DmmRequest> taken = sim.analogInstruments().dmmRequests();
         EXPECT_TRUE(std::any_of(taken.begin(), taken.end(), [](const sim::DmmRequest& r) {
             return r.code == 29 && r.functionByte == (0x80 | dmm::kVDC | 3) &&
                    r.relays == std::array<std::uint8_t, 2>{4, 5};
