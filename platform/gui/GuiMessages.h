@@ -77,6 +77,11 @@ inline constexpr std::uint32_t LVS_REPORT = 0x0001;
 inline constexpr std::uint32_t LVS_OWNERDRAWFIXED = 0x0400;
 inline constexpr std::uint32_t LVS_EX_GRIDLINES = 0x0001;
 inline constexpr std::uint32_t LVS_EX_FULLROWSELECT = 0x0020;
+// The item styles the dialog tables use most: a shown child, a push button, left and centred text.
+inline constexpr std::uint32_t kItemVisible = WS_CHILD | WS_VISIBLE;
+inline constexpr std::uint32_t kItemPushButton = kItemVisible | WS_TABSTOP | BS_PUSHBUTTON;
+inline constexpr std::uint32_t kItemLeftText = kItemVisible | SS_LEFT;
+inline constexpr std::uint32_t kItemCentredText = kItemVisible | SS_CENTER;
 // Slider styles.
 inline constexpr std::uint32_t TBS_VERT = 0x0002;
 

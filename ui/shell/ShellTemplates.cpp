@@ -14,27 +14,25 @@ using plat::ItemKind;
 
 namespace {
 
-constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
-
 // The splash fills the screen (534 x 369 dialog units are 800 x 600 pixels).
 constexpr DialogItem kInitialSetupItems[] = {
-    {1059, ItemKind::Static, "VORNE", 10, 8, 514, 22, kVis | plat::SS_CENTER},
+    {1059, ItemKind::Static, "VORNE", 10, 8, 514, 22, plat::kItemVisible | plat::SS_CENTER},
     {ShellTemplates::kModelLine, ItemKind::Static, "JVL-5300 Telephone and Line Analyzer", 10, 32, 514, 14,
-     kVis | plat::SS_CENTER},
-    {1171, ItemKind::Static, "", 10, 50, 514, 10, kVis | plat::SS_CENTER},
-    {1172, ItemKind::Static, "", 10, 60, 514, 10, kVis | plat::SS_CENTER},
-    {1173, ItemKind::Static, "", 10, 70, 514, 10, kVis | plat::SS_CENTER},
-    {1174, ItemKind::Static, "", 10, 80, 514, 10, kVis | plat::SS_CENTER},
-    {1175, ItemKind::Static, "", 10, 90, 514, 10, kVis | plat::SS_CENTER},
+     plat::kItemVisible | plat::SS_CENTER},
+    {1171, ItemKind::Static, "", 10, 50, 514, 10, plat::kItemVisible | plat::SS_CENTER},
+    {1172, ItemKind::Static, "", 10, 60, 514, 10, plat::kItemVisible | plat::SS_CENTER},
+    {1173, ItemKind::Static, "", 10, 70, 514, 10, plat::kItemVisible | plat::SS_CENTER},
+    {1174, ItemKind::Static, "", 10, 80, 514, 10, plat::kItemVisible | plat::SS_CENTER},
+    {1175, ItemKind::Static, "", 10, 90, 514, 10, plat::kItemVisible | plat::SS_CENTER},
     {ShellTemplates::kLogBox, ItemKind::Edit, "", 40, 104, 454, 250,
-     kVis | plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL},
+     plat::kItemVisible | plat::ES_MULTILINE | plat::ES_READONLY | plat::WS_VSCROLL},
 };
 
 constexpr DialogItem kScreenItems[] = {
-    {1059, ItemKind::Static, "", 40, 6, 358, 16, kVis | plat::SS_CENTER},
+    {1059, ItemKind::Static, "", 40, 6, 358, 16, plat::kItemVisible | plat::SS_CENTER},
 };
 constexpr DialogItem kPanelItems[] = {
-    {1059, ItemKind::Static, "", 4, 4, 85, 12, kVis | plat::SS_CENTER},
+    {1059, ItemKind::Static, "", 4, 4, 85, 12, plat::kItemVisible | plat::SS_CENTER},
 };
 
 } // namespace

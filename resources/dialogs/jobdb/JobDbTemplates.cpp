@@ -11,10 +11,6 @@ using plat::ItemKind;
 
 namespace {
 
-constexpr std::uint32_t kPushStyle =
-    plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP | plat::BS_PUSHBUTTON;
-constexpr std::uint32_t kLeftText = plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT;
-constexpr std::uint32_t kCentredText = plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_CENTER;
 constexpr std::uint32_t kListStyle =
     plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::LVS_REPORT;
 constexpr std::uint32_t kEditStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP;
@@ -22,14 +18,14 @@ constexpr std::uint32_t kEditStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::W
 // The list is wide enough for its two columns (270 + 180 pixels) and a scroll bar; the whole dialog
 // leaves room for the input panel below it in Save mode.
 constexpr DialogItem kRetrieveDataItems[] = {
-    {1059, ItemKind::Static, "Retrieve Data", 7, 5, 376, 12, kCentredText},
-    {1385, ItemKind::Static, "Job Name:", 7, 22, 56, 10, kLeftText},
-    {1062, ItemKind::Static, "", 65, 22, 262, 10, kLeftText},
+    {1059, ItemKind::Static, "Retrieve Data", 7, 5, 376, 12, plat::kItemCentredText},
+    {1385, ItemKind::Static, "Job Name:", 7, 22, 56, 10, plat::kItemLeftText},
+    {1062, ItemKind::Static, "", 65, 22, 262, 10, plat::kItemLeftText},
     {1005, ItemKind::ListView, "", 7, 35, 320, 150, kListStyle},
     {1007, ItemKind::Edit, "", 7, 191, 320, 14, kEditStyle},
-    {1016, ItemKind::Button, "Delete", 335, 35, 48, 16, kPushStyle},
-    {plat::IDOK, ItemKind::Button, "OK", 335, 169, 48, 16, kPushStyle},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 335, 190, 48, 16, kPushStyle},
+    {1016, ItemKind::Button, "Delete", 335, 35, 48, 16, plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", 335, 169, 48, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 335, 190, 48, 16, plat::kItemPushButton},
 };
 
 constexpr DialogTemplate kTemplates[] = {

@@ -11,14 +11,12 @@ using plat::ItemKind;
 
 namespace {
 
-constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
-constexpr std::uint32_t kPushStyle = kVis | plat::WS_TABSTOP | plat::BS_PUSHBUTTON;
-
 constexpr DialogItem kInstallDecoderItems[] = {
-    {1059, ItemKind::Static, "Installing Phone System Decoder", 8, 6, 200, 12, kVis | plat::SS_CENTER},
-    {1129, ItemKind::Static, "", 8, 22, 200, 14, kVis | plat::SS_CENTER},
-    {1003, ItemKind::Progress, "", 12, 40, 192, 10, kVis},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, kPushStyle},
+    {1059, ItemKind::Static, "Installing Phone System Decoder", 8, 6, 200, 12,
+     plat::kItemVisible | plat::SS_CENTER},
+    {1129, ItemKind::Static, "", 8, 22, 200, 14, plat::kItemVisible | plat::SS_CENTER},
+    {1003, ItemKind::Progress, "", 12, 40, 192, 10, plat::kItemVisible},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, plat::kItemPushButton},
 };
 
 constexpr DialogTemplate kTemplates[] = {
