@@ -19,6 +19,16 @@ public:
         if (notifyObservers) notify(0);
         return 1;
     }
+    // Replaces the value by f(value) as one step, so writers on two threads never lose each other's
+    // change (a read, then a set, could). Returns the new value.
+    template <typename F> T modify(F f, int notifyObservers) {
+        T old = value_.load();
+        T next = f(old);
+        while (!value_.compare_exchange_weak(old, next))
+            next = f(old);
+        if (next != old && notifyObservers) notify(0);
+        return next;
+    }
 
 private:
     std::atomic<T> value_;

@@ -373,11 +373,13 @@ bool DmmPass::stepKnob() {
             const double consumed = whole > 0 ? 1.0 : -1.0;
             if (consumed > 0 && index < count - 1) ++index;
             if (consumed < 0 && index > 0) --index;
-            // Taken from the value as it is now, so a press that came in meanwhile is kept.
-            const double now = RunAdjustment.get();
-            double rest = now - consumed;
-            if (rest * now < 0) rest = 0.0;
-            RunAdjustment.set(rest, 0);
+            // Taken from the value as it is now, so a press that comes in meanwhile is kept.
+            RunAdjustment.modify(
+                [consumed](double now) {
+                    const double rest = now - consumed;
+                    return rest * now < 0 ? 0.0 : rest;
+                },
+                0);
             std::uint8_t a = 0, b = 0;
             if (parts_.wireMap.pairToWires(index, &a, &b) && parts_.wireMap.arePairWiresAvailable(a, b)) {
                 parts_.selection.setPendingPair(a, b);

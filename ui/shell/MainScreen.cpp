@@ -259,7 +259,7 @@ void MainScreen::onKey(int code, int repeat) {
     }
     // Right and Left step the pair of a running test (the worker reads and consumes the adjustment).
     if ((code == kKeyRight || code == kKeyLeft) && ShellSettings::instance().testRunning.get())
-        RunAdjustment.set(RunAdjustment.get() + (code == kKeyRight ? 1.0 : -1.0), 1);
+        RunAdjustment.modify([code](double v) { return v + (code == kKeyRight ? 1.0 : -1.0); }, 1);
     if (hooks_.key) hooks_.key(code, repeat);
 }
 

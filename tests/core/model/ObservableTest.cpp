@@ -66,6 +66,25 @@ TEST(ObservableValues, SetterRuleStoresAndNotifiesOnlyOnChange) {
     EXPECT_EQ(v, 3);
 }
 
+TEST(ObservableValues, ModifyFromTwoThreadsLosesNoChange) {
+    ObservableDouble adjustment(0.0);
+    Recorder r;
+    adjustment.attach(&r, 7, 0);
+    const auto press = [&adjustment](double step) {
+        for (int i = 0; i < 20000; ++i)
+            adjustment.modify([step](double v) { return v + step; }, 0);
+    };
+    std::thread up(press, 1.0), down(press, -0.5);
+    up.join();
+    down.join();
+    EXPECT_DOUBLE_EQ(adjustment.get(), 10000.0);
+    EXPECT_TRUE(r.events.empty()); // not told
+    EXPECT_DOUBLE_EQ(adjustment.modify([](double) { return 0.0; }, 1), 0.0);
+    EXPECT_EQ(r.events, (std::vector<std::int32_t>{7}));
+    adjustment.modify([](double v) { return v; }, 1); // unchanged: nobody is told
+    EXPECT_EQ(r.events.size(), 1u);
+}
+
 TEST(Observable, AttachTwiceKeepsOneEntryWithTheSecondIdAndNullIsIgnored) {
     ObservableByte b;
     Recorder r;
