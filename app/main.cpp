@@ -8,8 +8,8 @@
 // sound card. --screenshots and --select-pair are test hooks: pictures of the splash and the first
 // screen, and the pair the Connections panel would select once the application screen is up.
 
-#include "ui/shell/App.h"
-#include "ui/shell/StartupThreadControl.h"
+#include "shell/App.h"
+#include "shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/StartupThread.h"

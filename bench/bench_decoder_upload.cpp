@@ -3,12 +3,12 @@
 // and one acknowledged round trip per block make up the rest; the restart after the file is timed
 // apart.
 
-#include "core/boards/DecoderUpload.h"
-#include "core/boards/PbxAudioMode.h"
-#include "core/boards/PbxChannelSelect.h"
-#include "core/boards/PbxFileUpload.h"
-#include "core/boards/PbxResetControl.h"
-#include "core/boards/PhoneSystemTable.h"
+#include "core/boards/pbx/DecoderUpload.h"
+#include "core/boards/pbx/PbxAudioMode.h"
+#include "core/boards/pbx/PbxChannelSelect.h"
+#include "core/boards/pbx/PbxFileUpload.h"
+#include "core/boards/analog/PbxResetControl.h"
+#include "core/boards/pbx/PhoneSystemTable.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
 #include "sim/Simulator.h"

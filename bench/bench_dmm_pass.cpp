@@ -1,11 +1,11 @@
 // A full DMM pass (all six functions, auto-ranging, over the 28 pairs of the eight wires) against the
 // simulator's default line, with the line paced at 115200 baud. Reported as wall time and as a ratio to
 // the settle and poll waits the measurement loops themselves prescribe, which is the pass's lower bound.
-#include "core/boards/AnalogDMM.h"
-#include "core/boards/AnalogFDR.h"
-#include "core/boards/AnalogFDRResult.h"
-#include "core/boards/AnalogFDRSweep.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/AnalogDMM.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRResult.h"
+#include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
 #include "sim/Simulator.h"

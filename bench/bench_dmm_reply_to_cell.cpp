@@ -3,13 +3,13 @@
 // results (event 60, and the row announced to the screen). Measured per cell of a continuous VDC run
 // on the simulator's telephone pair; the run's own waits either as in the program (divisor 1) or
 // shortened as in the tests (divisor 30). The poll interval, not the code, is what the figure shows.
-#include "manual/engine/DmmPass.h"
+#include "passes/dmm/DmmPass.h"
 
-#include "core/boards/AnalogSettings.h"
-#include "core/boards/DmmCodes.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/codecs/DmmCodes.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
-#include "jobdb/data/ManualResults.h"
+#include "jobdb/ManualResults.h"
 #include "sim/Simulator.h"
 
 #include <benchmark/benchmark.h>

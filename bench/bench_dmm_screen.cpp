@@ -1,16 +1,16 @@
 // The manual DMM screen: one redraw of the pair list after all 28 pair rows changed (scales recomputed,
 // every cell drawn), and the time from a DMM reply on the reader thread to its value in the large
 // reading display.
-#include "core/boards/DmmCodes.h"
+#include "core/codecs/DmmCodes.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
-#include "jobdb/data/ManualResults.h"
-#include "manual/dmm/DlgManualDMM.h"
+#include "jobdb/ManualResults.h"
+#include "screens/manual/dmm/DlgManualDMM.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
-#include "ui/base/AppFonts.h"
-#include "ui/base/ShellValues.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellValues.h"
 
 #include <QApplication>
 

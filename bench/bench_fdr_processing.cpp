@@ -1,7 +1,7 @@
 // FDR processing of one trace: correction of 1,024 points, the 1,024-point inverse transform and the
 // 512-point impedance trace, with the factory standards loaded.
-#include "core/boards/AnalogFDR.h"
-#include "core/boards/AnalogSettings.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogSettings.h"
 
 #include <benchmark/benchmark.h>
 

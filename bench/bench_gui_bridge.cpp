@@ -6,8 +6,8 @@
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/Window.h"
-#include "ui/base/AppFonts.h"
-#include "ui/base/PairsStrip.h"
+#include "ui/AppFonts.h"
+#include "ui/PairsStrip.h"
 
 #include <QApplication>
 

@@ -2,12 +2,12 @@
 // a minimal sqlite3 program that writes and reads the same rows and blobs in one transaction.
 // Run by hand: build/release/bench/bench_jobdb_results. The "ratio" counters are ours / minimal.
 
-#include "jobdb/data/CreateSequenceOp.h"
-#include "jobdb/data/DBUtility.h"
-#include "jobdb/data/LoadSequenceOp.h"
-#include "jobdb/data/PairLabels.h"
-#include "jobdb/data/SaveSequenceOp.h"
-#include "jobdb/data/SequenceResults.h"
+#include "jobdb/CreateSequenceOp.h"
+#include "jobdb/DBUtility.h"
+#include "jobdb/LoadSequenceOp.h"
+#include "jobdb/PairLabels.h"
+#include "jobdb/SaveSequenceOp.h"
+#include "jobdb/SequenceResults.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -2,13 +2,13 @@
 // job database layer and through a minimal sqlite3 program over the same file. The ratio of the two
 // is the layer's cost. Run by hand.
 
-#include "jobdb/data/DBUtility.h"
-#include "jobdb/data/InsertLocationOp.h"
-#include "jobdb/data/JobTree.h"
-#include "jobdb/data/LoadJobTreeOp.h"
-#include "jobdb/data/LocationTable.h"
-#include "jobdb/data/TargetTable.h"
-#include "jobdb/data/WireTable.h"
+#include "jobdb/DBUtility.h"
+#include "jobdb/InsertLocationOp.h"
+#include "jobdb/JobTree.h"
+#include "jobdb/LoadJobTreeOp.h"
+#include "jobdb/LocationTable.h"
+#include "jobdb/TargetTable.h"
+#include "jobdb/WireTable.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

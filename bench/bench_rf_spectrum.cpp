@@ -3,9 +3,9 @@
 // 115200 baud, and whether the board streams the blocks by itself (100-200 ms apart) or every block
 // is asked for with requestBlock(firstMissingBlock()).
 
-#include "core/boards/RfSpectrumConfig.h"
-#include "core/boards/RfSpectrumResult.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/RfSpectrumConfig.h"
+#include "core/boards/analog/RfSpectrumResult.h"
+#include "core/boards/analog/WirePairSelection.h"
 #include "tests/sim_link/SimLinkFixture.h"
 
 #include <benchmark/benchmark.h>

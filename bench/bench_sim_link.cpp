@@ -2,7 +2,7 @@
 // second, and with the simulator pacing its replies at 115200 baud, the payload rate as a fraction of
 // the 11,520 bytes a second the line can carry (10 bits a byte).
 
-#include "core/comm/BoardIdentity.h"
+#include "core/boards/shared/BoardIdentity.h"
 #include "tests/sim_link/EchoFeature.h"
 #include "tests/sim_link/SimLinkFixture.h"
 

@@ -2,8 +2,8 @@
 // The header, the embedded database and its rows must never crash the installer or write outside
 // the package's destination folders.
 
-#include "jobdb/data/FixInstaller.h"
-#include "jobdb/data/FixPackage.h"
+#include "jobdb/FixInstaller.h"
+#include "jobdb/FixPackage.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Registry.h"
 

@@ -2,7 +2,7 @@
 // the identification texts attached. Input: records of [piece length][tick step][piece bytes...].
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/comm/BoardIdentity.h"
+#include "core/boards/shared/BoardIdentity.h"
 #include "core/comm/SmcComm.h"
 
 #include <cstddef>

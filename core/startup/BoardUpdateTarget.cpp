@@ -1,8 +1,8 @@
 #include "core/startup/BoardUpdateTarget.h"
 
-#include "core/boards/FlashErase.h"
-#include "core/boards/FlashWrite.h"
-#include "core/comm/BoardIdentity.h"
+#include "core/boards/shared/FlashErase.h"
+#include "core/boards/shared/FlashWrite.h"
+#include "core/boards/shared/BoardIdentity.h"
 
 BoardUpdateTarget::BoardUpdateTarget(std::string boardName, std::string pattern, BoardIdentity& identity,
                                      Reset reset, FlashErase& erase, FlashWrite& write)

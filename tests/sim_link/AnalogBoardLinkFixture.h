@@ -2,13 +2,13 @@
 // The analog board features on a real link to the simulator's analog board over a pseudo-terminal,
 // measuring the default scenario's line.
 
-#include "core/boards/AnalogDMM.h"
-#include "core/boards/AnalogFDR.h"
-#include "core/boards/AnalogFDRBlockRead.h"
-#include "core/boards/AnalogFDRResult.h"
-#include "core/boards/AnalogFDRSweep.h"
-#include "core/boards/AnalogSettings.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/AnalogDMM.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRBlockRead.h"
+#include "core/boards/analog/AnalogFDRResult.h"
+#include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
 #include "sim/Simulator.h"

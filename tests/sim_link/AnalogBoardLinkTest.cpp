@@ -1,7 +1,7 @@
 #include "AnalogBoardLinkFixture.h"
 
-#include "core/boards/DmmFormat.h"
-#include "core/boards/FdrCalibrationStore.h"
+#include "core/codecs/DmmFormat.h"
+#include "core/boards/analog/FdrCalibrationStore.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // is selected.
 #include "SimLinkFixture.h"
 
-#include "core/boards/AudioInput.h"
+#include "core/audio/AudioInput.h"
 #include "core/model/Observer.h"
 
 #include "platform/base/AudioSource.h"

@@ -3,8 +3,8 @@
 // stores their bytes, always signals its waiters, and sends requests whose answer is judged by the
 // stored bytes, as every real feature does (no sequence numbers).
 
-#include "core/comm/BoardCommand.h"
-#include "core/comm/BoardResult.h"
+#include "core/feature/BoardCommand.h"
+#include "core/feature/BoardResult.h"
 #include "core/comm/FramedComm.h"
 #include "core/comm/ReplyParser.h"
 

@@ -1,7 +1,7 @@
 #include "EchoFeature.h"
 #include "SimLinkFixture.h"
 
-#include "core/comm/BoardIdentity.h"
+#include "core/boards/shared/BoardIdentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/boards/AnalogDMM.h"
+#include "core/boards/analog/AnalogDMM.h"
 
-#include "core/boards/AnalogFDR.h"
-#include "core/boards/AnalogFDRSweep.h"
-#include "core/boards/AnalogSettings.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include "tests/core/comm/TestLinks.h"
 

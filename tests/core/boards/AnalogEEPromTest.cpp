@@ -1,6 +1,6 @@
 #include "AnalogFeatureLink.h"
 
-#include "core/boards/AnalogEEProm.h"
+#include "core/boards/analog/AnalogEEProm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/boards/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDR.h"
 
-#include "core/boards/AnalogSettings.h"
-#include "core/boards/FDRSweepConfig.h"
-#include "core/boards/FdrCalibrationStore.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
+#include "core/boards/analog/FdrCalibrationStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "AnalogFeatureLink.h"
 
-#include "core/boards/AnalogLineBias.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/AnalogLineBias.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/boards/AnalogModeSelect.h"
+#include "core/boards/analog/AnalogModeSelect.h"
 
 #include "tests/core/comm/TestLinks.h"
 

@@ -1,6 +1,6 @@
-#include "core/boards/DmmDecoder.h"
+#include "core/codecs/DmmDecoder.h"
 
-#include "core/boards/DmmCodes.h"
+#include "core/codecs/DmmCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/boards/DmmFormat.h"
+#include "core/codecs/DmmFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/boards/DmmRanging.h"
+#include "core/codecs/DmmRanging.h"
 
-#include "core/boards/DmmCodes.h"
+#include "core/codecs/DmmCodes.h"
 
 #include <gtest/gtest.h>
 

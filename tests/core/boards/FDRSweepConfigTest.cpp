@@ -1,4 +1,4 @@
-#include "core/boards/FDRSweepConfig.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/boards/FdrCalibrationStore.h"
+#include "core/boards/analog/FdrCalibrationStore.h"
 
-#include "core/boards/AnalogFDR.h"
-#include "core/boards/AnalogSettings.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogSettings.h"
 
 #include <gtest/gtest.h>
 

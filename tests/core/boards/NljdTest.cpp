@@ -1,9 +1,9 @@
 #include "AnalogFeatureLink.h"
 
-#include "core/boards/AnalogSettings.h"
-#include "core/boards/NljdConfig.h"
-#include "core/boards/NljdResult.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/NljdConfig.h"
+#include "core/boards/analog/NljdResult.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include <gtest/gtest.h>
 

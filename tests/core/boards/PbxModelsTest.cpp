@@ -1,6 +1,6 @@
-#include "core/boards/PbxChannelSelect.h"
-#include "core/boards/PbxFileUpload.h"
-#include "core/boards/PhoneSystemTable.h"
+#include "core/boards/pbx/PbxChannelSelect.h"
+#include "core/boards/pbx/PbxFileUpload.h"
+#include "core/boards/pbx/PhoneSystemTable.h"
 
 #include "tests/core/boards/DeviceRootFixture.h"
 #include "tests/core/boards/ModelTestSupport.h"

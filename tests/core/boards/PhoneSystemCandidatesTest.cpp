@@ -1,5 +1,5 @@
-#include "core/boards/PhoneSystemCandidates.h"
-#include "core/boards/DecoderFile.h"
+#include "core/codecs/PhoneSystemCandidates.h"
+#include "core/boards/pbx/DecoderFile.h"
 
 #include "tests/core/boards/DeviceRootFixture.h"
 

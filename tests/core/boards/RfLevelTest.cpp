@@ -1,8 +1,8 @@
 #include "AnalogFeatureLink.h"
 
-#include "core/boards/RfLevelConfig.h"
-#include "core/boards/RfLevelHistory.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/RfLevelConfig.h"
+#include "core/boards/analog/RfLevelHistory.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include <gtest/gtest.h>
 

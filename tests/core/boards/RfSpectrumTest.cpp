@@ -1,8 +1,8 @@
 #include "AnalogFeatureLink.h"
 
-#include "core/boards/RfSpectrumConfig.h"
-#include "core/boards/RfSpectrumResult.h"
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/RfSpectrumConfig.h"
+#include "core/boards/analog/RfSpectrumResult.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include <gtest/gtest.h>
 

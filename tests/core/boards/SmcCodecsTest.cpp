@@ -1,6 +1,6 @@
-#include "core/boards/BatteryLevelFilter.h"
-#include "core/boards/BcdClock.h"
-#include "core/boards/KnobAccumulator.h"
+#include "core/codecs/BatteryLevelFilter.h"
+#include "core/codecs/BcdClock.h"
+#include "core/boards/smc/KnobAccumulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/boards/PowerStatus.h"
-#include "core/boards/SmcClock.h"
-#include "core/boards/SmcDataBlock.h"
-#include "core/boards/SmcSerialNumbers.h"
-#include "core/boards/Volume.h"
+#include "core/boards/smc/PowerStatus.h"
+#include "core/boards/smc/SmcClock.h"
+#include "core/boards/smc/SmcDataBlock.h"
+#include "core/boards/smc/SmcSerialNumbers.h"
+#include "core/boards/smc/Volume.h"
 
 #include "platform/base/DeviceClock.h"
 

@@ -1,4 +1,4 @@
-#include "core/boards/WirePairSelection.h"
+#include "core/boards/analog/WirePairSelection.h"
 
 #include "tests/core/comm/TestLinks.h"
 

@@ -1,5 +1,5 @@
-#include "core/comm/BoardCommand.h"
-#include "core/comm/BoardResult.h"
+#include "core/feature/BoardCommand.h"
+#include "core/feature/BoardResult.h"
 
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"

@@ -1,6 +1,6 @@
 #include "TestLinks.h"
 
-#include "core/comm/BoardIdentity.h"
+#include "core/boards/shared/BoardIdentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/boards/AudioInput.h"
-#include "core/boards/WaveInCapture.h"
+#include "core/audio/AudioInput.h"
+#include "core/audio/WaveInCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A job file of its own for one test, in a fresh folder that goes afterwards; and the sqlite3
 // command-line tool to look into it as an operator's file would be looked into.
 
-#include "jobdb/data/DBUtility.h"
+#include "jobdb/DBUtility.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "jobdb/data/ManualResults.h"
+#include "jobdb/ManualResults.h"
 
 #include <gtest/gtest.h>
 

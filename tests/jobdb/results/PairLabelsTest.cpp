@@ -1,4 +1,4 @@
-#include "jobdb/data/PairLabels.h"
+#include "jobdb/PairLabels.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "ResultsTestSupport.h"
 
-#include "jobdb/data/SequenceGlobals.h"
-#include "jobdb/data/SequenceResults.h"
+#include "jobdb/SequenceGlobals.h"
+#include "jobdb/SequenceResults.h"
 
 #include <gtest/gtest.h>
 

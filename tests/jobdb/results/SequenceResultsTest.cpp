@@ -1,9 +1,9 @@
 #include "ResultsTestSupport.h"
 
-#include "jobdb/data/CopySequenceTask.h"
-#include "jobdb/data/JobDatabase.h"
-#include "jobdb/data/SequenceGlobals.h"
-#include "jobdb/data/SequenceResults.h"
+#include "jobdb/CopySequenceTask.h"
+#include "jobdb/JobDatabase.h"
+#include "jobdb/SequenceGlobals.h"
+#include "jobdb/SequenceResults.h"
 
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"

@@ -1,0 +1,51 @@
+#pragma once
+// The one source of captured line audio: 11,025 Hz mono 8-bit buffers of 1,024 bytes from
+// WaveInCapture, one notification (notify(0)) per buffer. Each buffer is copied under this object's
+// lock before its slot goes back to the capture, so an observer (also a UI observer, notified later on
+// the UI thread) reads a copy that is never being refilled; getBuffer copies the newest one out.
+
+#include "core/audio/WaveInCapture.h"
+#include "core/model/Observable.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class AudioInput : public Observable {
+public:
+    static constexpr unsigned kSampleRate = 11025;
+
+    AudioInput() = default;
+    ~AudioInput() override;
+
+    static AudioInput& instance();
+
+    // 0 when the capture device opened (11,025 Hz mono).
+    virtual int open();
+    virtual void close(int arg = 0);
+    // Resets the meters, installs the buffer callback and starts capturing.
+    virtual void start();
+    // Stops capturing and removes the callback.
+    virtual void stop();
+    // The newest buffer, copied into out (up to capacity bytes); its length (0 before the first).
+    virtual std::size_t getBuffer(std::uint8_t* out, std::size_t capacity) const;
+    std::vector<std::uint8_t> buffer() const;
+    virtual std::uint32_t getLevel() const { return capture_.getAverage(); }
+    virtual std::uint32_t getPeak() const { return capture_.getPeak(); }
+    virtual void resetMeters(int arg = 0);
+
+    WaveInCapture& capture() { return capture_; }
+    // Buffers taken since start (diagnostics and tests).
+    std::uint64_t buffersTaken() const;
+
+private:
+    static void onBuffer(void* context, int code);
+    void takeBuffers();
+
+    WaveInCapture capture_;
+    mutable std::mutex mutex_;
+    std::array<std::uint8_t, WaveInCapture::kBufferSize> newest_{};
+    std::size_t length_ = 0;
+    std::uint64_t taken_ = 0;
+};

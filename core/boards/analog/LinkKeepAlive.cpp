@@ -1,0 +1,28 @@
+#include "core/boards/analog/LinkKeepAlive.h"
+
+#include "core/startup/Device.h"
+
+#include "core/feature/BoardRequest.h"
+#include "core/comm/AnalogPbxComm.h"
+
+#include "platform/base/Tick.h"
+
+LinkKeepAlive::LinkKeepAlive(FramedComm& link, std::uint32_t periodMs, std::uint32_t silenceMs)
+    : link_(link), periodMs_(periodMs), silenceMs_(silenceMs) {}
+
+LinkKeepAlive::~LinkKeepAlive() {
+    stop(kDestructorWaitMs);
+}
+
+LinkKeepAlive& LinkKeepAlive::instance() {
+    return Device::instance().linkKeepAlive;
+}
+
+void LinkKeepAlive::threadMain(std::uintptr_t) {
+    while (!shouldStop(periodMs_)) {
+        if (plat::ticksSince(link_.getLastReceiveTick()) <= silenceMs_) continue;
+        BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kBootControlQuery).sendOnce();
+        BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kSenseLinesQuery).sendOnce();
+        ++rounds_;
+    }
+}

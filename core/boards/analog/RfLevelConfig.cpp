@@ -1,0 +1,43 @@
+#include "core/boards/analog/RfLevelConfig.h"
+
+#include "core/codecs/BigEndian.h"
+#include "core/boards/analog/WirePairSelection.h"
+
+RfLevelConfig::RfLevelConfig(FramedComm& link, WirePairSelection& pairs, int board)
+    : pairs_(pairs), setup_(*this, link, board, kSetCommand, kQueryCommand, kTimeoutMs) {}
+
+RfLevelConfig::~RfLevelConfig() = default;
+
+int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t secondary, std::uint16_t p1,
+                         std::uint16_t p2, std::uint16_t p3, std::uint32_t tries, plat::Event* cancel) {
+    std::uint8_t relayA = primary, relayB = secondary;
+    if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
+    std::vector<std::uint8_t> data{flags, relayA, relayB};
+    bigEndian::putU16(data, p1);
+    bigEndian::putU16(data, p2);
+    bigEndian::putU16(data, p3);
+    const Setup wanted{flags, primary, secondary, p1, p2, p3};
+    return setup_.set(std::move(data), wanted, kCompared, tries, cancel);
+}
+
+int RfLevelConfig::query(std::uint32_t tries, plat::Event* cancel) {
+    return setup_.query(tries, cancel);
+}
+
+int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
+    if ((code != kSetCommand && code != kQueryCommand) || length < 9 || !data) return 0;
+    std::uint8_t primary = data[1], secondary = data[2];
+    if (!WirePairSelection::fromRelay(primary, secondary)) return 0;
+    if (!(data[0] & kKeepPair)) pairs_.setPair(primary, secondary, 1);
+    const Setup reported{data[0],
+                         primary,
+                         secondary,
+                         bigEndian::u16(data + 3),
+                         bigEndian::u16(data + 5),
+                         bigEndian::u16(data + 7)};
+    return setup_.report(reported);
+}
+
+RfLevelConfig::Setup RfLevelConfig::get() const {
+    return setup_.get();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A board's flash erase state (erase 6: address in 3 big-endian bytes, count; query 7). Replies carry
+// the 24-bit address and a status byte, 0 meaning done. Any reply answers.
+
+#include "core/boards/shared/FlashReport.h"
+#include "core/feature/ReplyRegistration.h"
+
+#include "platform/base/Event.h"
+
+#include <cstdint>
+#include <optional>
+
+class FramedComm;
+
+class FlashErase final : public FlashReport {
+public:
+    static constexpr std::uint8_t kEraseCommand = 6;
+    static constexpr std::uint8_t kQueryCommand = 7;
+    static constexpr std::uint32_t kEraseTimeoutMs = 2500;
+    static constexpr std::uint32_t kQueryTimeoutMs = 400;
+
+    FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs = kQueryTimeoutMs);
+    static FlashErase& smc();
+    static FlashErase& pbx();
+
+    int erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel);
+    int query(std::uint32_t tries, plat::Event* cancel);
+
+    int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
+
+private:
+    FramedComm& link_;
+    const int board_;
+    const std::uint32_t queryTimeoutMs_;
+    std::optional<ReplyRegistration> registration_;
+};

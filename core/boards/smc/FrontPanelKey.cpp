@@ -1,0 +1,36 @@
+#include "core/boards/smc/FrontPanelKey.h"
+
+#include "core/startup/Device.h"
+
+#include "core/boards/smc/Backlight.h"
+#include "core/comm/SmcComm.h"
+
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
+
+FrontPanelKey::FrontPanelKey(FramedComm& link, Backlight& backlight)
+    : backlight_(backlight), waker_(backlight) {
+    registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kReport});
+}
+
+FrontPanelKey::~FrontPanelKey() {
+    registration_.reset();
+    waker_.stop(WorkerThread::kDestructorWaitMs);
+}
+
+FrontPanelKey& FrontPanelKey::instance() {
+    return Device::instance().keys;
+}
+
+void FrontPanelKey::Waker::threadMain(std::uintptr_t) {
+    backlight_.set(kWakeLevel, kWakeTries, &stopEvent());
+}
+
+int FrontPanelKey::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
+    if (code != kReport || length < 1 || !data) return 0;
+    // One wake-up at a time; keys pressed while it runs only go to the main window.
+    if (backlight_.get() == 0 && !waker_.bodyRunning() && waker_.start(nullptr, 0, 0)) ++wakes_;
+    const plat::Hwnd main = plat::mainWindow();
+    if (main != 0) plat::postMessage(main, plat::WM_APP_KEY, data[0] & 127u, 1);
+    return 1;
+}

@@ -1,0 +1,75 @@
+#include "core/boards/smc/SmcClock.h"
+
+#include "core/startup/Device.h"
+
+#include "core/codecs/BcdClock.h"
+#include "core/feature/BoardRequest.h"
+#include "core/comm/SmcComm.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceClock.h"
+#include "platform/base/Tick.h"
+
+SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
+    : link_(link), deviceClock_(deviceClock) {
+    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+}
+
+SmcClock& SmcClock::instance() {
+    return Device::instance().clock;
+}
+
+int SmcClock::query(std::uint32_t count, plat::Event* cancel) {
+    BoardRequest request(link_, 0, kQueryCommand);
+    return request.run(*this, count, cancel, kTimeoutMs);
+}
+
+int SmcClock::set(unsigned year, unsigned month, unsigned day, unsigned weekday, unsigned hour,
+                  unsigned minute, unsigned second, std::uint32_t count, plat::Event* cancel) {
+    std::uint8_t bytes[BcdClock::kBytes];
+    if (!BcdClock::encode(year, month, day, weekday, hour, minute, second, bytes)) return 0;
+    BoardRequest request(link_, 0, kSetCommand, {bytes, bytes + BcdClock::kBytes});
+    return request.run(*this, count, cancel, kTimeoutMs);
+}
+
+plat::SystemTime SmcClock::time() const {
+    std::lock_guard lock(mutex_);
+    return time_;
+}
+
+int SmcClock::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
+    if ((code != kSetCommand && code != kQueryCommand) || length < BcdClock::kBytes || !data) return 0;
+    plat::SystemTime t;
+    if (BcdClock::decode(data, t)) {
+        apply(t);
+    } else {
+        plat::debugf("SmcClock::parse", "clock reply %02X %02X %02X %02X %02X %02X %02X refused", data[0],
+                     data[1], data[2], data[3], data[4], data[5], data[6]);
+    }
+    signalWaiters(0);
+    return 1;
+}
+
+// The date is whole and valid before anything is stored, so the stored time and the device clock never
+// disagree. The device clock is a virtual one: it takes the time at once, without the settling pause a
+// hardware clock needed, and the reader thread is never held up.
+void SmcClock::apply(const plat::SystemTime& t) {
+    bool changed;
+    {
+        std::lock_guard lock(mutex_);
+        changed = !(t == time_);
+        if (changed) time_ = t;
+    }
+    if (changed) {
+        plat::debugRaw("%08X :: RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
+                       t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+        plat::DeviceClock& clock = deviceClock_ ? *deviceClock_ : plat::DeviceClock::instance();
+        if (!clock.setLocalTime(t))
+            plat::logAlways("SmcClock::apply", "the device clock refused %04d-%02d-%02d %02d:%02d:%02d",
+                            t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+        plat::debugRaw("Set time to %d:%02d:%02d\r\n", t.wHour, t.wMinute, t.wSecond);
+        notify(0);
+    }
+    plat::debugRaw("%08X :: UPDATING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
+                   t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The SMC board's real-time clock (set 42, query 43; seven BCD bytes). Every reply that carries a
+// valid time different from the last one sets the device clock, so the device keeps the board's time.
+
+#include "core/feature/ReplyRegistration.h"
+#include "core/feature/BoardResult.h"
+#include "core/comm/ReplyParser.h"
+
+#include "platform/base/Event.h"
+#include "platform/base/SystemTime.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+class FramedComm;
+
+namespace plat {
+class DeviceClock;
+}
+
+class SmcClock final : public BoardResult, public ReplyParser {
+public:
+    static constexpr std::uint8_t kSetCommand = 42;
+    static constexpr std::uint8_t kQueryCommand = 43;
+    static constexpr std::uint32_t kTimeoutMs = 400;
+
+    // The device clock the board's time is applied to (the program's own when none is given).
+    explicit SmcClock(FramedComm& link, plat::DeviceClock* deviceClock = nullptr);
+    static SmcClock& instance();
+
+    int query(std::uint32_t count, plat::Event* cancel);
+    // 0 without sending unless year <= 99, month 1-12, a day the month has, hour <= 23, minute and
+    // second <= 59. Any reply answers.
+    int set(unsigned year, unsigned month, unsigned day, unsigned weekday, unsigned hour, unsigned minute,
+            unsigned second, std::uint32_t count, plat::Event* cancel);
+
+    // The last board time (milliseconds and day of the week 0); all zero before the first reply.
+    plat::SystemTime time() const;
+
+    // Replies 42/43 with at least 7 bytes. A reply with a digit above 9 or a date that does not exist
+    // changes nothing (its waiters are still released).
+    int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
+
+private:
+    void apply(const plat::SystemTime& t);
+
+    FramedComm& link_;
+    plat::DeviceClock* const deviceClock_;
+    mutable std::mutex mutex_;
+    plat::SystemTime time_;
+    std::optional<ReplyRegistration> registration_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Turns a DMM reading (raw value, function code, flags and range as the board model keeps them) into a
+// number or a text. No state.
+
+#include "core/codecs/DmmCodes.h"
+
+#include <cstdint>
+#include <string>
+
+struct DmmScale {
+    std::uint32_t integer = 0;
+    std::uint32_t fraction = 0;
+    std::uint32_t divisor = 0; // 0 = the function and range have no scale
+    int exponent = 0;          // power of ten
+};
+
+// Integer part, fraction, divisor and exponent of a raw value (the flags are not used).
+DmmScale dmmScale(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+
+// Volts, amperes, ohms or farads; the largest float for a reading without a value.
+float dmmToValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+
+// The value with an SI prefix ("1.2345", "123.4 m", "+ + +"), UTF-8.
+std::string formatDmmValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+
+// Fixed-width list field of nine characters (the unit at index 8), e.g. "-12.345 V".
+std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);

@@ -1,0 +1,21 @@
+#include "core/feature/BoardRequest.h"
+
+#include "core/feature/BoardResult.h"
+#include "core/comm/FramedComm.h"
+
+BoardRequest::BoardRequest(FramedComm& link, int board, std::uint8_t code, std::vector<std::uint8_t> data,
+                           Match match)
+    : link_(link), board_(board), code_(code), data_(std::move(data)), match_(std::move(match)) {}
+
+bool BoardRequest::send() {
+    if (sender_) return sender_();
+    return link_.sendToBoard(board_, code_, data_.size(), data_.empty() ? nullptr : data_.data());
+}
+
+int BoardRequest::run(BoardResult& result, std::uint32_t count, plat::Event* cancel,
+                      std::uint32_t timeoutMs) {
+    result.attachWaiter(this, 0, 0);
+    const int answered = execute(count, cancel, timeoutMs);
+    result.detachWaiter(this);
+    return answered;
+}

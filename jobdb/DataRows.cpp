@@ -1,0 +1,104 @@
+#include "jobdb/DataRows.h"
+
+#include "jobdb/DBUtility.h"
+#include "jobdb/PairLabels.h"
+#include "jobdb/TableSupport.h"
+
+#include <sqlite3.h>
+
+namespace jobdb::DataRows {
+
+using TableSupport::withTable;
+
+bool createAll(sqlite3* db, CancelSource* cancel, std::string_view createSql,
+               std::initializer_list<const char*> tables) {
+    for (const char* table : tables) {
+        if (!DBUtility::exec(db, withTable(createSql, table))) return false;
+        if (stopRequested(cancel)) return false;
+    }
+    return true;
+}
+
+bool deleteByRiid(sqlite3* db, CancelSource* cancel, std::initializer_list<const char*> tables,
+                  std::int64_t riid, bool askCancel) {
+    for (const char* table : tables) {
+        if (!DBUtility::deleteById(db, table, "RIID", riid)) return false;
+        if (askCancel && stopRequested(cancel)) return false;
+    }
+    return true;
+}
+
+bool write(sqlite3* db, CancelSource* cancel, std::string_view insertSql, std::int64_t riid, int count,
+           const CellFn& cell) {
+    sqlite3_stmt* statement = nullptr;
+    if (!DBUtility::prepare(db, insertSql, &statement)) return false;
+    std::vector<SqlValue> params;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        if (stopRequested(cancel)) {
+            ok = false;
+            break;
+        }
+        params.clear();
+        params.emplace_back(riid);
+        if (!cell(i, params)) continue;
+        bool done = false;
+        ok = DBUtility::bind(statement, params) && DBUtility::step(statement, done) && done;
+        if (ok && stopRequested(cancel)) ok = false;
+        if (sqlite3_reset(statement) != SQLITE_OK) ok = false;
+        sqlite3_clear_bindings(statement);
+    }
+    DBUtility::finalize(statement);
+    return ok;
+}
+
+bool read(sqlite3* db, CancelSource* cancel, std::string_view selectSql, std::int64_t riid,
+          const std::function<bool(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* statement = nullptr;
+    if (!DBUtility::prepare(db, selectSql, &statement)) return false;
+    const SqlValue id = riid;
+    bool ok = DBUtility::bind(statement, DBUtility::Params(&id, 1));
+    while (ok) {
+        if (stopRequested(cancel)) {
+            ok = false;
+            break;
+        }
+        bool done = false;
+        if (!DBUtility::step(statement, done)) {
+            ok = false;
+            break;
+        }
+        if (done) break;
+        if (stopRequested(cancel) || !row(statement)) ok = false;
+    }
+    DBUtility::finalize(statement);
+    return ok;
+}
+
+bool pairOf(sqlite3_stmt* statement, int& pair) {
+    return PairLabels::wiresToNaturalPair(static_cast<int>(integer(statement, 0)),
+                                          static_cast<int>(integer(statement, 1)), pair);
+}
+
+bool pushPairLabel(int cell, std::vector<SqlValue>& params) {
+    int a = 0, b = 0;
+    if (!PairLabels::naturalPairToWires(cell, 0, a, b)) return false;
+    params.insert(params.end(), {a, b});
+    return true;
+}
+
+std::int64_t integer(sqlite3_stmt* statement, int column) {
+    return sqlite3_column_int64(statement, column);
+}
+
+const std::uint8_t* blob(sqlite3_stmt* statement, int column, int& size) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+        size = 0;
+        return nullptr;
+    }
+    const void* data = sqlite3_column_blob(statement, column);
+    size = sqlite3_column_bytes(statement, column);
+    return static_cast<const std::uint8_t*>(data);
+}
+
+} // namespace jobdb::DataRows

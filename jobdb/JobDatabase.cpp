@@ -1,0 +1,227 @@
+#include "jobdb/JobDatabase.h"
+
+#include "jobdb/DBUtility.h"
+#include "jobdb/DevicePaths.h"
+#include "jobdb/GetSchemaVersionOp.h"
+#include "jobdb/JobTree.h"
+#include "jobdb/SaveJobTreeOp.h"
+#include "jobdb/SetSchemaVersionOp.h"
+#include "jobdb/VersionTable.h"
+#include "platform/base/DebugOutput.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace jobdb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex resetMutex;
+std::function<void()>& liveSequenceReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+// Two host paths name the same file: compared as files (device and inode), so that different
+// spellings of one file on case-insensitive media still match.
+bool sameHostFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2;
+    const fs::path ca = fs::weakly_canonical(a, ec1);
+    const fs::path cb = fs::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
+// An empty file beside the target, for a new job to be built in; empty on failure.
+std::string makeTempBeside(const std::string& hostPath) {
+    const fs::path target(hostPath);
+    std::string pattern =
+        (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return {};
+    ::fchmod(fd, 0644); // as a job file made in place would be
+    ::close(fd);
+    return pattern;
+}
+
+void removeDatabaseFiles(const std::string& hostPath) {
+    std::error_code ec;
+    fs::remove(hostPath, ec);
+    fs::remove(hostPath + "-journal", ec);
+}
+
+} // namespace
+
+JobDatabase::JobDatabase() {
+    JobTree::instance();
+}
+
+JobDatabase::~JobDatabase() {
+    if (handle_) DBUtility::close(handle_);
+}
+
+JobDatabase& JobDatabase::instance() {
+    static JobDatabase job;
+    return job;
+}
+
+sqlite3* JobDatabase::getHandle() const {
+    std::lock_guard lock(mutex_);
+    return handle_;
+}
+
+std::string JobDatabase::getPath() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+std::string JobDatabase::getNote() const {
+    std::lock_guard lock(mutex_);
+    return note_;
+}
+
+void JobDatabase::setNote(std::string note) {
+    std::lock_guard lock(mutex_);
+    note_ = std::move(note);
+}
+
+void JobDatabase::setLiveSequenceReset(std::function<void()> reset) {
+    std::lock_guard lock(resetMutex);
+    liveSequenceReset() = std::move(reset);
+}
+
+void JobDatabase::close() {
+    JobTree::instance().clear();
+    std::function<void()> reset;
+    {
+        std::lock_guard lock(resetMutex);
+        reset = liveSequenceReset();
+    }
+    if (reset) reset();
+    {
+        std::lock_guard lock(mutex_);
+        if (handle_) DBUtility::close(handle_);
+        handle_ = nullptr;
+        noteLoaded_ = 0;
+        note_.clear();
+        path_.clear();
+        hostPath_.clear();
+    }
+    notify(0);
+}
+
+void JobDatabase::adopt(sqlite3* db, std::string_view path) {
+    std::string host;
+    DevicePaths::toHost(path, host);
+    std::lock_guard lock(mutex_);
+    handle_ = db;
+    path_ = path;
+    hostPath_ = host;
+}
+
+int JobDatabase::openExisting(const std::string& hostPath, sqlite3*& db) {
+    db = DBUtility::open(hostPath);
+    if (!db) return 0;
+    std::int32_t version = 0;
+    GetSchemaVersionOp op(version);
+    if (!op.run(db, 0)) {
+        DBUtility::close(db);
+        db = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+int JobDatabase::makeNew(const std::string& hostPath, int copyTree, bool& keepOpen) {
+    keepOpen = false;
+    // Built beside the old file and moved over it only when complete: a failed or cancelled New
+    // Job or Export leaves the old file as it was and no half-made file behind.
+    const std::string temp = makeTempBeside(hostPath);
+    if (temp.empty()) {
+        plat::debugf("JobDatabase::open", "cannot make a new file beside %s", hostPath.c_str());
+        return 0;
+    }
+    sqlite3* db = DBUtility::open(temp);
+    bool ok = db != nullptr;
+    if (ok) {
+        SetSchemaVersionOp version(kSchemaVersion);
+        ok = version.run(db, 1) == 1;
+    }
+    if (ok && copyTree) {
+        SaveJobTreeOp save(JobTree::instance().root());
+        ok = save.run(db, 1) == 1;
+    }
+    DBUtility::close(db);
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, hostPath, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        removeDatabaseFiles(temp);
+        return 0;
+    }
+    keepOpen = !copyTree;
+    return 1;
+}
+
+int JobDatabase::open(std::string_view path, int create, int copyTree) {
+    if (path.empty()) return 0;
+    std::string hostPath;
+    if (!DevicePaths::toHost(path, hostPath)) return 0;
+    std::string openHostPath;
+    {
+        std::lock_guard lock(mutex_);
+        openHostPath = handle_ ? hostPath_ : std::string();
+    }
+    if (sameHostFile(hostPath, openHostPath)) {
+        if (create) {
+            // Making a new file (or exporting) onto the open job would destroy the job it came from.
+            plat::logAlways("JobDatabase::create", "refused: %.*s is the open job",
+                            static_cast<int>(path.size()), path.data());
+            return 0;
+        }
+        close();
+    }
+
+    std::error_code ec;
+    const fs::file_status status = fs::status(hostPath, ec);
+    const bool exists = fs::exists(status);
+    if (exists && fs::is_directory(status)) return 0;
+    if (!exists && !create) return 0;
+
+    sqlite3* db = nullptr;
+    if (create) {
+        bool keepOpen = false;
+        if (!makeNew(hostPath, copyTree, keepOpen)) return 0;
+        if (!keepOpen) return 1; // Export: the new file is complete, the open job stays as it was
+        db = DBUtility::open(hostPath);
+        if (!db) return 0;
+    } else if (!openExisting(hostPath, db)) {
+        return 0;
+    }
+
+    JobTree::instance().clear();
+    close();
+    adopt(db, path);
+    notify(0);
+    if (!JobTree::instance().load()) {
+        // A tree that did not load is not an open job: leave none rather than an empty tree over a
+        // full file.
+        plat::logAlways("JobDatabase::open", "the job tree did not load; job closed");
+        close();
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace jobdb

@@ -1,0 +1,238 @@
+#include "jobdb/JobTree.h"
+
+#include "core/model/CurrentLocation.h"
+#include "core/model/CurrentTarget.h"
+#include "core/model/WireListTarget.h"
+#include "core/model/WireMaskTarget.h"
+#include "jobdb/JobDatabase.h"
+#include "jobdb/LoadJobTreeOp.h"
+#include "platform/base/DebugOutput.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace jobdb {
+
+JobTree::JobTree() : root_(std::make_unique<LocationNode>(kInitialRootName, 0)) {
+    // Built first, so they are destroyed after the tree that points them at its nodes.
+    CurrentLocation::instance();
+    CurrentTarget::instance();
+}
+
+JobTree::~JobTree() {
+    // The current values must not point into nodes that are going.
+    if (CurrentTarget::instance().get() &&
+        locationContainsTarget(root_.get(), CurrentTarget::instance().get()))
+        CurrentTarget::instance().set(nullptr, 0);
+    if (locationContains(root_.get(), CurrentLocation::instance().get()))
+        CurrentLocation::instance().set(nullptr, 0);
+}
+
+JobTree& JobTree::instance() {
+    static JobTree tree;
+    return tree;
+}
+
+std::string JobTree::jobName(std::string_view path) {
+    if (path.empty()) return "Unnamed job";
+    const std::size_t slash = path.rfind('\\');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
+    return std::string(name);
+}
+
+int JobTree::load() {
+    JobDatabase& job = JobDatabase::instance();
+    return load(job.getHandle(), job.getPath());
+}
+
+int JobTree::load(sqlite3* db, std::string_view jobPath, bool syncRun) {
+    root_->setName(jobName(jobPath));
+    LocationRowArray locations;
+    TargetRowArray targets;
+    WireRowArray wires;
+    LoadJobTreeOp op(locations, targets, wires);
+    const int ok = syncRun ? op.runSync(db, 0) : op.run(db, 0);
+    if (!ok) return 0;
+    build(locations, targets, wires);
+    return 1;
+}
+
+void JobTree::build(const LocationRowArray& locations, const TargetRowArray& targets,
+                    const WireRowArray& wires) {
+    constexpr std::size_t kTop = static_cast<std::size_t>(-1);
+    const std::size_t n = locations.size();
+    std::unordered_map<std::int64_t, std::size_t> byId;
+    byId.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byId.emplace(locations[i].rowId, i);
+
+    // Each row's parent row; the top for P_LOCATION 0, a missing parent, or the row itself.
+    std::vector<std::size_t> parent(n, kTop);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t p = locations[i].parentLocationId;
+        if (p == 0) continue;
+        auto it = byId.find(p);
+        if (it != byId.end() && it->second != i) parent[i] = it->second;
+    }
+
+    // Rows whose parent links run in a circle hang off nothing: they go to the top.
+    enum : std::uint8_t { kUnseen, kOnPath, kDone };
+    std::vector<std::uint8_t> state(n, kUnseen);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < n; ++start) {
+        path.clear();
+        std::size_t i = start;
+        while (i != kTop && state[i] == kUnseen) {
+            state[i] = kOnPath;
+            path.push_back(i);
+            i = parent[i];
+        }
+        if (i != kTop && state[i] == kOnPath) {
+            for (std::size_t k = path.size(); k-- > 0;) {
+                plat::logAlways("JobTree::load", "location row %lld is in a parent cycle; placed at the top",
+                                static_cast<long long>(locations[path[k]].rowId));
+                const std::size_t member = path[k];
+                const bool last = member == i;
+                parent[member] = kTop;
+                if (last) break;
+            }
+        }
+        for (std::size_t k : path)
+            state[k] = kDone;
+    }
+
+    std::vector<std::unique_ptr<LocationNode>> owned(n);
+    std::vector<LocationNode*> node(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+        owned[i] = std::make_unique<LocationNode>(locations[i].name, locations[i].rowId);
+        node[i] = owned[i].get();
+    }
+    // Children stand in row order, that is by name. A node its list refuses (a second child of the
+    // same name) is held back; it stays alive until its own children have moved to the top.
+    // Deepest rows first: a location is filled before it is attached itself, so each insert's check
+    // against cycles looks at a detached node and a deep tree loads in linear time. Siblings share a
+    // depth, so they still go in in row order.
+    constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> depth(n, kUnknown);
+    std::vector<std::size_t> chain;
+    for (std::size_t i = 0; i < n; ++i) {
+        chain.clear();
+        std::size_t at = i;
+        while (at != kTop && depth[at] == kUnknown) {
+            chain.push_back(at);
+            at = parent[at];
+        }
+        std::size_t d = at == kTop ? 0 : depth[at] + 1;
+        for (std::size_t k = chain.size(); k-- > 0;)
+            depth[chain[k]] = d++;
+    }
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    std::vector<std::pair<std::size_t, std::unique_ptr<LocationNode>>> refused;
+    for (std::size_t i : order) {
+        LocationNode* into = parent[i] == kTop ? root_.get() : node[parent[i]];
+        if (!into->addLocation(owned[i])) refused.emplace_back(i, std::move(owned[i]));
+    }
+    std::deque<std::pair<std::size_t, std::unique_ptr<LocationNode>>> queue;
+    for (auto& r : refused)
+        queue.push_back(std::move(r));
+    std::unordered_map<const LocationNode*, std::size_t> rowOf;
+    for (std::size_t i = 0; i < n; ++i)
+        rowOf.emplace(node[i], i);
+    while (!queue.empty()) {
+        auto [row, held] = std::move(queue.front());
+        queue.pop_front();
+        plat::logAlways("JobTree::load",
+                        "location row %lld: name already used under its parent; its locations "
+                        "moved to the top, its targets not shown",
+                        static_cast<long long>(locations[row].rowId));
+        while (held->getLocationCount() > 0) {
+            std::unique_ptr<LocationNode> child = held->removeLocationAt(0, false);
+            const std::size_t childRow = rowOf[child.get()];
+            if (!root_->addLocation(child)) queue.emplace_back(childRow, std::move(child));
+        }
+        node[row] = nullptr;
+    }
+
+    std::unordered_map<std::int64_t, JobTreeNode*> targetById;
+    targetById.reserve(targets.size());
+    for (const TargetRow& row : targets) {
+        auto it = byId.find(row.locationId);
+        LocationNode* location = it == byId.end() ? nullptr : node[it->second];
+        if (!location) {
+            plat::logAlways("JobTree::load", "target row %lld has no location (P_LOCATION %lld); not shown",
+                            static_cast<long long>(row.rowId), static_cast<long long>(row.locationId));
+            continue;
+        }
+        std::unique_ptr<JobTreeNode> target;
+        if (row.type == 0)
+            target = std::make_unique<WireMaskTarget>(row.name, static_cast<std::uint8_t>(row.availableWires),
+                                                      row.rowId);
+        else
+            target = std::make_unique<WireListTarget>(row.name, row.rowId);
+        JobTreeNode* raw = target.get();
+        if (!location->addTarget(target)) {
+            plat::logAlways("JobTree::load", "target row %lld: name already used in its location; not shown",
+                            static_cast<long long>(row.rowId));
+            continue;
+        }
+        targetById.emplace(row.rowId, raw);
+    }
+
+    for (const WireRow& row : wires) {
+        auto it = targetById.find(row.targetId);
+        auto* list = it == targetById.end() ? nullptr : dynamic_cast<WireListTarget*>(it->second);
+        if (!list) {
+            plat::debugf("JobTree::load", "wire row %lld has no wire-list target; not shown",
+                         static_cast<long long>(row.rowId));
+            continue;
+        }
+        auto wire = std::make_unique<WireNode>(row.name, row.rowId);
+        if (list->insertWire(wire, list->getWireCount()) < 0)
+            plat::logAlways("JobTree::load", "wire row %lld: name already used in its target; not shown",
+                            static_cast<long long>(row.rowId));
+    }
+}
+
+void JobTree::clear() {
+    if (CurrentTarget::instance().get()) CurrentTarget::instance().set(nullptr, 1);
+    if (CurrentLocation::instance().get() != root_.get()) CurrentLocation::instance().set(root_.get(), 1);
+    root_->removeAll();
+}
+
+JobTreeNode* JobTree::findTarget(std::int64_t rowId) const {
+    return root_->findTarget(rowId);
+}
+
+int JobTree::locationContains(const LocationNode* location, const LocationNode* start) {
+    if (!location || !start) return 0;
+    for (const LocationNode* at = start; at; at = at->getParent())
+        if (at == location) return 1;
+    return 0;
+}
+
+int JobTree::locationContainsTarget(const LocationNode* location, const JobTreeNode* target) {
+    if (!location || !target) return 0;
+    return locationContains(location, target->parentLocation());
+}
+
+void JobTree::locationContainsCurrent(const LocationNode* location, int& containsLocation,
+                                      int& containsTarget) const {
+    locationContainsEither(location, CurrentLocation::instance().get(), CurrentTarget::instance().get(),
+                           containsLocation, containsTarget);
+}
+
+void JobTree::locationContainsEither(const LocationNode* location, const LocationNode* otherLocation,
+                                     const JobTreeNode* target, int& containsLocation, int& containsTarget) {
+    containsLocation = locationContains(location, otherLocation);
+    containsTarget = locationContainsTarget(location, target);
+}
+
+} // namespace jobdb

@@ -1,0 +1,56 @@
+#include "jobdb/TableSupport.h"
+
+#include "platform/base/DebugOutput.h"
+
+#include <sqlite3.h>
+
+namespace jobdb::TableSupport {
+
+std::string withTable(std::string_view pattern, std::string_view table) {
+    std::string out;
+    out.reserve(pattern.size() + table.size() * 2);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
+            out.append(table);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+bool write(sqlite3* db, CancelSource* cancel, std::string_view sql, DBUtility::Params params) {
+    if (stopRequested(cancel)) return false;
+    return DBUtility::exec(db, sql, params);
+}
+
+bool insert(sqlite3* db, CancelSource* cancel, std::string_view sql, DBUtility::Params params,
+            std::int64_t* outRowId) {
+    if (stopRequested(cancel)) return false;
+    if (!DBUtility::exec(db, sql, params)) {
+        if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_UNIQUE)
+            plat::debugf("TableSupport::insert", "already exists");
+        return false;
+    }
+    if (stopRequested(cancel)) return false;
+    if (outRowId) *outRowId = sqlite3_last_insert_rowid(db);
+    return true;
+}
+
+bool list(sqlite3* db, CancelSource* cancel, std::string_view table, std::string_view sql,
+          DBUtility::Params params, int columns, const std::function<void(sqlite3_stmt*)>& onRow) {
+    if (!db) return false;
+    bool exists = false;
+    if (!DBUtility::tableExists(db, table, exists)) return false;
+    if (!exists) // a missing table is an empty one
+        return !stopRequested(cancel);
+    RowFunction handler([&](sqlite3_stmt* statement) {
+        if (sqlite3_column_count(statement) != columns) return false;
+        onRow(statement);
+        return true;
+    });
+    return DBUtility::query(db, cancel, sql, handler, params);
+}
+
+} // namespace jobdb::TableSupport

@@ -1,0 +1,938 @@
+#include "screens/manual/dmm/DlgManualDMM.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/codecs/DmmCodes.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "jobdb/ManualResults.h"
+#include "screens/manual/dmm/DmmRunStore.h"
+#include "passes/dmm/DmmCellMath.h"
+#include "platform/base/DebugOutput.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/DrawContext.h"
+#include "platform/gui/GuiMessages.h"
+#include "resources/dialogs/manual/ManualTemplates.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using jobdb::ManualResults;
+
+constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
+constexpr std::uint8_t kNoValue = 0x40;
+constexpr std::uint8_t kFunctionOn = 0x80;
+constexpr std::uint32_t kBoardTries = 5;
+
+constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
+                                      "AC Voltage (VAC)",
+                                      "DC Current (IDC)",
+                                      "AC Current (IAC)",
+                                      "Resistance (R)",
+                                      "Capacitance (C)",
+                                      "All"};
+constexpr std::uint8_t kTestCodes[] = {0, 1, 2, 3, 4, 5, 7};
+constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
+
+constexpr DlgManualDMM::RangeItem kVoltRanges[] = {{"4.4 V", 1}, {"44 V", 2}, {"440 V", 3}};
+constexpr DlgManualDMM::RangeItem kCurrentRanges[] = {{"300 mA", 1}};
+constexpr DlgManualDMM::RangeItem kResistanceRanges[] = {{"420 \u03A9", 0},  {"4.2 k\u03A9", 1},
+                                                         {"42 k\u03A9", 2},  {"420 k\u03A9", 3},
+                                                         {"4.2 M\u03A9", 4}, {"42 M\u03A9", 5}};
+constexpr DlgManualDMM::RangeItem kCapacitanceRanges[] = {
+    {"4.2 nF", 0}, {"42 nF", 1}, {"420 nF", 2}, {"4.2 \u00B5F", 3}, {"40 \u00B5F", 4}};
+
+// Controls shown only in one of the two views.
+constexpr int kPairsViewIds[] = {1075, 1077, 1079, 1080, DlgManualDMM::kPairList, DlgManualDMM::kCurrentList,
+                                 1089, 1090};
+constexpr int kShieldEarthIds[] = {1577, DlgManualDMM::kShieldChoice,
+                                   1578, 1076,
+                                   1078, 1081,
+                                   1082, DlgManualDMM::kShieldList,
+                                   1588, DlgManualDMM::kEarthChoice,
+                                   1584, DlgManualDMM::kEarthList};
+
+ManualResults& results() {
+    return ManualResults::global();
+}
+
+} // namespace
+
+DlgManualDMM::DlgManualDMM(plat::Window* parent)
+    : DlgManual(kDialogId, parent),
+      pass_(link_, worker(),
+            DmmPass::Parts{Device::instance().dmm, Device::instance().wirePairs, Device::instance().wireMap,
+                           Device::instance().balancedPairs, Device::instance().modeSelect,
+                           Device::instance().volume, ManualResults::global()}) {
+    ManualTemplates::registerAll();
+    scales_.fill(FLT_MAX);
+    pairList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+        drawResultCell(PairsList, dc, r, row, column);
+    });
+    currentList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+        drawResultCell(CurrentsList, dc, r, row, column);
+    });
+    shieldList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+        drawResultCell(ShieldList, dc, r, row, column);
+    });
+    earthList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+        drawResultCell(EarthList, dc, r, row, column);
+    });
+}
+
+DlgManualDMM::~DlgManualDMM() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
+std::span<const DlgManualDMM::RangeItem> DlgManualDMM::rangeItems(std::uint8_t test) {
+    switch (test) {
+    case 0:
+    case 1:
+        return kVoltRanges;
+    case 2:
+    case 3:
+        return kCurrentRanges;
+    case 4:
+        return kResistanceRanges;
+    case 5:
+        return kCapacitanceRanges;
+    default:
+        return {};
+    }
+}
+
+std::uint8_t DlgManualDMM::columnFunction(int list, int column) {
+    if (list == CurrentsList) return column == 0 ? dmm::kIDC : dmm::kIAC;
+    constexpr std::uint8_t functions[] = {dmm::kVDC, dmm::kVAC, dmm::kRES, dmm::kCAP};
+    return functions[column & 3];
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation, reset and the two views
+
+bool DlgManualDMM::onInitDialog() {
+    DlgManual::onInitDialog();
+    setupGridList(pairList_, kPairList);
+    setupGridList(currentList_, kCurrentList);
+    setupGridList(shieldList_, kShieldList);
+    setupGridList(earthList_, kEarthList);
+    attachControl(reading_, kReading);
+    placeStrip(wireStrip_, kWireStrip);
+    attachControl(tests_, kTests);
+    attachControl(range_, kRange);
+    attachControl(dwell_, kDwell);
+    attachControl(firstCombo_, kShieldChoice);
+    attachControl(secondCombo_, kEarthChoice);
+    attachOwnerDrawButton(noticeOk_, kNoticeOk);
+
+    // The notice covers the whole screen; its button sits 250 pixels in from the right, 100 up.
+    const plat::Rect client = clientRect();
+    if (plat::Control* notice = item(kNotice)) {
+        notice->moveWindow(client);
+        notice->setWindowText(kNoticeText);
+        notice->setFont(&AppFonts::tahoma18Bold());
+        notice->show(false);
+    }
+    noticeOk_.moveWindow(plat::Rect::fromXywh(client.right - 250, client.bottom - 100, 200, 40));
+    noticeOk_.setWindowText("CONTINUE");
+    noticeOk_.show(false);
+
+    // Headings in four equal columns over the lists.
+    auto layHeadings = [this](const plat::Rect& list, std::initializer_list<int> ids) {
+        int i = 0;
+        for (int id : ids) {
+            plat::Control* c = item(id);
+            if (!c) continue;
+            const plat::Rect r = c->windowRect();
+            const int w = list.width() / 4;
+            c->moveWindow(plat::Rect::fromXywh(list.left + i * w, r.top, w, r.height()));
+            ++i;
+        }
+    };
+    if (pairList_.exists()) layHeadings(pairList_.windowRect(), {1075, 1077, 1079, 1080});
+    if (shieldList_.exists()) layHeadings(shieldList_.windowRect(), {1076, 1078, 1081, 1082});
+    setControlText(1079, "R (\u03A9)");
+    setControlText(1081, "R (\u03A9)");
+    setControlFont(1343, AppFonts::tahoma10Bold(), false);
+    setControlFont(1344, AppFonts::tahoma10Bold(), false);
+
+    tests_.resetContent();
+    for (std::size_t i = 0; i < std::size(kTestNames); ++i) {
+        const int at = tests_.addString(kTestNames[i]);
+        tests_.setItemData(at, kTestCodes[i]);
+    }
+    tests_.setCurSel(0);
+    for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
+        c->resetContent();
+        for (const char* text : kWireChoices)
+            c->addString(text);
+    }
+    firstCombo_.setCurSel(0);
+    secondCombo_.setCurSel(2);
+    dwell_.resetContent();
+    dwell_.addString("Default");
+    dwell_.addString("Extended");
+    dwell_.setCurSel(0);
+    AnalogDMM& dmm = Device::instance().dmm;
+    dmm.setSettling(0);
+    range_.resetContent();
+    dmm.setDirectPair(0);
+
+    ranges_ = {3, 3, 1, 1, 5, 0};
+    testCode_.store(0);
+    clearLive();
+    clearReference();
+    setMessages("", "");
+    lastDisplay_ = 2;
+    dmm.setReading(0, 0, kNoValue, 1, 1);
+    redrawReading();
+    scales_.fill(FLT_MAX);
+    range_.setFocus();
+    checkCurrentSense();
+    switchToPairsView();
+    return true;
+}
+
+void DlgManualDMM::reset() {
+    DlgManual::reset();
+    switchToPairsView();
+    enableWireChoices(true);
+    update(EventId::WirePairSelection);
+    Device& d = Device::instance();
+    dwell_.setCurSel(d.dmm.getSettling());
+    setRangeTexts();
+    showHints();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
+                         nullptr);
+    d.audioSource.set(0, 1, nullptr);
+    d.lineBias.writeOff();
+    ShellSettings::instance().activeTestKind.set(kTestKind, 1);
+    displayModeValue().set(lastDisplay_, 1);
+    d.dmm.write(static_cast<std::uint8_t>(kFunctionOn | dmm::kVDC | 3), kBoardTries, nullptr);
+    range_.setFocus();
+    update(EventId::DisplayMode);
+    update(kCalibrationRequestEvent);
+    update(EventId::CompareMode);
+}
+
+void DlgManualDMM::showViewControls() {
+    const bool notice = noticeShown();
+    for (int id : kPairsViewIds)
+        if (plat::Control* c = item(id)) c->show(!seView_);
+    for (int id : kShieldEarthIds)
+        if (plat::Control* c = item(id)) c->show(seView_ && !notice);
+    if (pairsStrip().exists()) pairsStrip().show(!seView_);
+    if (wireStrip_.exists()) wireStrip_.show(!seView_);
+    if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
+    if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
+}
+
+void DlgManualDMM::switchToPairsView() {
+    Device::instance().wirePairs.setPairMode(0, 1);
+    seView_ = false;
+    showViewControls();
+}
+
+void DlgManualDMM::switchToShieldEarthView() {
+    ShellSettings& s = ShellSettings::instance();
+    const int shield = firstCombo_.getCurSel();
+    const int earth = secondCombo_.getCurSel();
+    s.shieldWireChoice.set(static_cast<std::uint8_t>(shield), 1);
+    s.earthWireChoice.set(static_cast<std::uint8_t>(earth), 1);
+    std::uint8_t mode = 0;
+    if (shield != 2) {
+        mode = 1;
+        if (earth != 2) {
+            secondCombo_.setCurSel(2);
+            s.earthWireChoice.set(2, 1);
+        }
+    } else if (earth != 2) {
+        mode = 2;
+    }
+    Device::instance().wirePairs.setPairMode(mode, 1);
+    seView_ = true;
+    showViewControls();
+}
+
+bool DlgManualDMM::noticeShown() const {
+    const plat::Control* c = item(kNotice);
+    return c && c->isVisible();
+}
+
+void DlgManualDMM::showNotice(bool show) {
+    if (plat::Control* c = item(kNotice)) c->show(show);
+    noticeOk_.show(show);
+    showViewControls();
+}
+
+void DlgManualDMM::toggleView() {
+    Device& d = Device::instance();
+    WirePairSelection& sel = d.wirePairs;
+    std::uint8_t p = 0, s = 0;
+    sel.getPair(p, s);
+    if (seView_) {
+        switchToPairsView();
+        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
+    } else {
+        if (!sel.getPlusHW()) showNotice(true);
+        sel.savePair(p, s);
+        switchToShieldEarthView();
+        std::uint8_t mode = 0, count = 0;
+        sel.getPairMode(mode, count);
+        const std::uint8_t wire = WirePairSelection::isMod8Wire(p) ? p : 1;
+        if (mode == 1) {
+            p = wire;
+            s = WireMap::kLeadMode1;
+        } else if (mode == 2) {
+            p = wire;
+            s = WireMap::kLeadMode2;
+        }
+    }
+    d.lineBias.writeOff();
+    sel.setPair(p, s, 1);
+    TestScreenBase::selectPair(p, s);
+    // Every observer of the pairs choice redraws for the new view.
+    ObservableByte& pairs = ShellSettings::instance().pairsMode;
+    const std::uint8_t v = pairs.get();
+    pairs.set(static_cast<std::uint8_t>(v == 0 ? 1 : 0), 0);
+    pairs.set(v, 1);
+}
+
+void DlgManualDMM::enableWireChoices(bool enable) {
+    if (firstCombo_.exists()) firstCombo_.setEnabled(enable);
+    if (secondCombo_.exists()) secondCombo_.setEnabled(enable);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Choices
+
+std::uint8_t DlgManualDMM::chosenTestCode() const {
+    const int sel = tests_.exists() ? tests_.getCurSel() : -1;
+    return sel < 0 ? 0 : static_cast<std::uint8_t>(tests_.getItemData(sel));
+}
+
+void DlgManualDMM::setMessages(const std::string& first, const std::string& second) {
+    setControlText(kMessage1, first);
+    setControlText(kMessage2, second);
+}
+
+void DlgManualDMM::showHints() {
+    if (chosenTestCode() == DmmPass::Res)
+        setMessages("Use High Impedance (42 M\u03A9)", "for phone instrument testing");
+    else
+        setMessages("", "");
+}
+
+void DlgManualDMM::setRangeTexts() {
+    if (!range_.exists()) return;
+    const std::uint8_t test = chosenTestCode();
+    range_.resetContent();
+    int chosen = 0;
+    for (const RangeItem& r : rangeItems(test)) {
+        const int at = range_.addString(r.text);
+        range_.setItemData(at, r.code);
+        if (test < 6 && r.code == ranges_[test]) chosen = at;
+    }
+    if (range_.getCount() > 0) range_.setCurSel(chosen);
+    range_.setEnabled(test != kAllCode);
+    rangeCode_.store(test < 6 ? ranges_[test] : 0);
+}
+
+void DlgManualDMM::onTestChosen() {
+    showHints();
+    setRangeTexts();
+    if (ShellSettings::instance().testRunning.get() != 0) {
+        clearPostWhenFinished();
+        stop();
+        start();
+    } else {
+        testCode_.store(chosenTestCode());
+    }
+}
+
+void DlgManualDMM::onRangeChosen() {
+    const std::uint8_t test = chosenTestCode();
+    const int sel = range_.getCurSel();
+    if (test >= 6 || sel < 0) return;
+    ranges_[test] = static_cast<std::uint8_t>(range_.getItemData(sel));
+    rangeCode_.store(ranges_[test]);
+}
+
+void DlgManualDMM::onWireChoice(bool shield) {
+    ShellSettings& s = ShellSettings::instance();
+    plat::ComboBox& mine = shield ? firstCombo_ : secondCombo_;
+    plat::ComboBox& other = shield ? secondCombo_ : firstCombo_;
+    ObservableByte& myChoice = shield ? s.shieldWireChoice : s.earthWireChoice;
+    ObservableByte& otherChoice = shield ? s.earthWireChoice : s.shieldWireChoice;
+    const int choice = mine.getCurSel();
+    if (choice < 0) return;
+    myChoice.set(static_cast<std::uint8_t>(choice), 1);
+    if (choice == 0 || choice == 1) {
+        other.setCurSel(2);
+        otherChoice.set(2, 1);
+    }
+    Device& d = Device::instance();
+    const std::uint8_t mode = shield ? 1 : 2;
+    std::uint8_t current = 0, count = 0;
+    d.wirePairs.getPairMode(current, count);
+    if (current != mode) {
+        d.lineBias.writeOff();
+        d.wirePairs.setPairMode(mode, 1);
+    }
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    d.wirePairs.setPair(p, shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs
+
+int DlgManualDMM::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void DlgManualDMM::tell(const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+void DlgManualDMM::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    Device& d = Device::instance();
+    RunAdjustment.set(0.0, 1);
+    ReplyHold.set(0, 1);
+    setMessages("", "");
+
+    const bool calibrating = s.dmmCalibrationMode.get() != 0;
+    std::uint8_t mode = 0, count = 0;
+    d.wirePairs.getPairMode(mode, count);
+    if (calibrating && mode != 0) {
+        switchToPairsView();
+        mode = 0;
+    }
+    const std::uint8_t chosen = chosenTestCode();
+    if (mode != 0 && !d.wirePairs.getPlusHW()) {
+        showNotice(true);
+        return;
+    }
+    if (mode != 0 && isCurrentTest(chosen)) {
+        setMessages("Unable to Perform Current Test ", "on Shield or Earth/Ground inputs.");
+        return;
+    }
+    if (mode == 1 && firstCombo_.getCurSel() == 2) {
+        setMessages("Unable to Perform Shield Test ", "Shield Wire Selection Set to NONE");
+        return;
+    }
+    if (mode == 2 && secondCombo_.getCurSel() == 2) {
+        setMessages("Unable to Perform Earth Test", "Earth Wire Selection Set to NONE");
+        return;
+    }
+    if (mode == 0 && s.pairsMode.get() == 1 && d.balancedPairs.count() == 0) {
+        setMessages("Unable to Perform Pair Test", "Pair Option Selection Incorrect");
+        return;
+    }
+    prepareRun();
+
+    if (calibrating) {
+        if (testCode_.load() != kCalibrationCode) {
+            d.dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 1, 0, 0, 1, nullptr);
+            setMessages("Calibration started", "");
+            testCode_.store(kCalibrationCode);
+        }
+    } else {
+        setMessages("", "");
+        testCode_.store(chosen);
+        rangeCode_.store(chosen < 6 ? ranges_[chosen] : 0);
+        std::uint8_t p = 0, q = 0;
+        d.wirePairs.getPair(p, q);
+        if (mode == 0) {
+            const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
+            if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
+                d.wirePairs.getSavedPair(p, q);
+                d.wirePairs.setPair(p, q, 1);
+                TestScreenBase::selectPair(p, q);
+            }
+        }
+        setTestPair(p, q);
+        if (isPairModeReady()) {
+            if (p == 0 && q == 0) {
+                if (ask("No pair selected.  Continue?") != 1) {
+                    clearPostWhenFinished();
+                    return;
+                }
+            } else if (p == q && !isCurrentTest(chosen)) {
+                std::uint8_t a = 0, b = 0;
+                if (findPairForWire(d.wireMap, d.balancedPairs, p, &a, &b)) {
+                    d.wirePairs.setPair(a, b, 1);
+                    TestScreenBase::selectPair(a, b);
+                    setTestPair(a, b);
+                }
+            } else if (p > 8 && isCurrentTest(chosen)) {
+                clearPostWhenFinished();
+                tell("Current measurements not available with Banana plugs.");
+                return;
+            }
+        }
+        if (chosen == DmmPass::Res)
+            d.dmm.setReading(0, dmm::kVDC, kNoValue, 1, 1);
+        else
+            d.dmm.setReading(0, dmm::kRES, kNoValue, 0, 1);
+        redrawReading();
+    }
+
+    if (!launchWorker(*this)) {
+        // The body of the run before has not ended yet: two bodies would share the board.
+        setMessages("Unable to start the test:", "the previous run is still ending.");
+        if (testCode_.load() == kCalibrationCode && !calibrating) testCode_.store(chosen);
+        return;
+    }
+    DlgManual::start();
+    enableWireChoices(false);
+}
+
+void DlgManualDMM::stop() {
+    stopWorker();
+    DlgManual::stop();
+    ShellSettings& s = ShellSettings::instance();
+    if (s.dmmCalibrationMode.get() != 0) {
+        Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 3, 0, 0, 1, nullptr);
+        setMessages("Calibration halted", "DMM not calibrated");
+        s.dmmCalibrationMode.set(0, 1);
+    }
+    if (testCode_.load() == kCalibrationCode) testCode_.store(chosenTestCode());
+    setRangeTexts();
+    enableWireChoices(true);
+}
+
+bool DlgManualDMM::screenChangeAllowed() {
+    stop();
+    Device& d = Device::instance();
+    d.lineBias.writeOff();
+    switchToPairsView();
+    d.dmm.write(0, kBoardTries, nullptr);
+    return true;
+}
+
+int DlgManualDMM::selectPair(std::uint8_t primary, std::uint8_t secondary) {
+    if (ShellSettings::instance().testRunning.get() != 0) {
+        std::uint8_t mode = 0, count = 0;
+        Device::instance().wirePairs.getPairMode(mode, count);
+        const std::uint8_t test = testCode_.load();
+        bool pass = (mode == 0 && test != kAllCode) || (mode == 1 && secondary == WireMap::kLeadMode1) ||
+                    (mode == 2 && secondary == WireMap::kLeadMode2);
+        if (isCurrentTest(test) && !WirePairSelection::isMod8Wire(primary)) pass = false;
+        if (!pass) return 0;
+    }
+    return DlgManual::selectPair(primary, secondary);
+}
+
+void DlgManualDMM::proxyThreadProc(std::uintptr_t run) {
+    DmmRunLink::setThreadRun(run);
+    pass_.run();
+}
+
+DmmResultList& DlgManualDMM::listOf(int list) {
+    switch (list) {
+    case CurrentsList:
+        return currentList_;
+    case ShieldList:
+        return shieldList_;
+    case EarthList:
+        return earthList_;
+    default:
+        return pairList_;
+    }
+}
+
+void DlgManualDMM::postRowStored(DmmPass::List list, int row) {
+    int index = PairsList;
+    switch (list) {
+    case DmmPass::List::Pairs:
+        index = PairsList;
+        break;
+    case DmmPass::List::Currents:
+        index = CurrentsList;
+        break;
+    case DmmPass::List::Shield:
+        index = ShieldList;
+        break;
+    case DmmPass::List::Earth:
+        index = EarthList;
+        break;
+    }
+    const plat::Hwnd target = listOf(index).hwnd();
+    if (target) plat::postMessage(target, plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers
+
+void DlgManualDMM::attachHooks() {
+    DlgManual::attachHooks();
+    wireStrip_.attachObservers();
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    d.dmm.attach(this, kDmmEvent, 1);
+    d.wirePairs.attach(this, EventId::WirePairSelection, 1);
+    results().attach(this, kResultsEvent, 1);
+    s.dmmCalibrationMode.attach(this, kCalibrationRequestEvent, 1);
+    d.dmmCalibration.attach(this, kCalibrationStateEvent, 1);
+    d.smcData.attach(this, kSmcDataEvent, 1);
+    d.wireMap.attach(this, EventId::WireMap, 1);
+}
+
+void DlgManualDMM::detachHooks() {
+    stopWorker();
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    setTestPair(p, q);
+    if (s.pairsMode.get() == 2 && p == q && p != 0 && isCurrentTest(testCode_.load())) {
+        std::uint8_t a = 0, b = 0;
+        if (findPairForWire(d.wireMap, d.balancedPairs, p, &a, &b)) selectPair(a, b);
+    }
+    d.dmm.detach(this);
+    d.wirePairs.detach(this);
+    results().detach(this);
+    s.dmmCalibrationMode.detach(this);
+    d.dmmCalibration.detach(this);
+    d.smcData.detach(this);
+    d.wireMap.detach(this);
+    wireStrip_.detachObservers();
+    s.dmmCalibrationMode.set(0, 1);
+    DlgManual::detachHooks();
+}
+
+void DlgManualDMM::update(std::int32_t eventId) {
+    ShellSettings& s = ShellSettings::instance();
+    switch (eventId) {
+    case kResultsEvent:
+    case EventId::CompareMode:
+    case EventId::CompareDifference:
+    case EventId::WireMap:
+        recomputeScales();
+        redrawLists();
+        break;
+    case EventId::DisplayMode: {
+        const std::uint8_t v = displayModeValue().get();
+        if (v != lastDisplay_) {
+            lastDisplay_ = v;
+            redrawLists();
+        }
+        break;
+    }
+    case kCalibrationRequestEvent:
+        if (s.dmmCalibrationMode.get() != 0 && testCode_.load() != kCalibrationCode) start();
+        return;
+    case kCalibrationStateEvent:
+        if (s.dmmCalibrationMode.get() != 0) showCalibrationState();
+        return;
+    case kSmcDataEvent:
+        showSmcData();
+        return;
+    case kDmmEvent:
+    case EventId::WirePairSelection:
+        redrawReading();
+        break;
+    default:
+        break;
+    }
+    DlgManual::update(eventId);
+}
+
+void DlgManualDMM::showCalibrationState() {
+    const AnalogDMMCalibration::State st = Device::instance().dmmCalibration.getState();
+    const int stage = st[2], count = st[3];
+    char stages[64];
+    ShellSettings& s = ShellSettings::instance();
+    switch (st[1]) {
+    case 0:
+        setMessages("Calibration needed", "Unit never calibrated");
+        break;
+    case 1:
+        std::snprintf(stages, sizeof stages, "Stage %d of %d", stage, count);
+        setMessages("Calibration started", stages);
+        break;
+    case 2:
+        std::snprintf(stages, sizeof stages, "Stage %d of %d completed", stage, count);
+        setMessages("Calibrating, please wait", stages);
+        break;
+    case 3:
+        std::snprintf(stages, sizeof stages, "Stage %d of %d completed", stage, count);
+        setMessages(" Calibration complete", stages);
+        s.dmmCalibrationMode.set(0, 1);
+        break;
+    case 4:
+        setMessages("Calibration not available", "for this device");
+        s.dmmCalibrationMode.set(0, 1);
+        break;
+    case 5:
+        setMessages("Calibration problem occured", "Check input connnectors");
+        s.dmmCalibrationMode.set(0, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void DlgManualDMM::showSmcData() {
+    std::uint16_t length = 0;
+    std::uint8_t buffer[SmcDataBlock::kMaxLength] = {};
+    Device::instance().smcData.copyData(&length, buffer);
+    std::string text;
+    char hex[4];
+    for (std::uint16_t i = 0; i < length && i < SmcDataBlock::kMaxLength; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", buffer[i]);
+        text += hex;
+        if (i + 1 < length) text += (i % 16 == 15) ? "\r\n" : " ";
+    }
+    tell(text);
+}
+
+void DlgManualDMM::checkCurrentSense() {
+    Device& d = Device::instance();
+    AnalogByteBlock& sense = d.senseLines;
+    if (sense.size() < 9 || d.firmwareUpdated.get() != 0) return;
+    // A block of zeros has never been answered: the board always reports its current-sense status.
+    bool answered = false;
+    for (std::size_t i = 0; i < sense.size(); ++i)
+        answered |= sense.get(i) != 0;
+    if (!answered) return;
+    if ((sense.get(2) & 0x80) || (sense.get(3) & 0x80) || sense.get(8) > 254) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "Current Sense matrix status (0x%02x).", sense.get(8));
+    tell(text);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Messages
+
+void DlgManualDMM::onCommand(int id, int code) {
+    const bool chosen = code == plat::CBN_SELCHANGE;
+    switch (id) {
+    case kTests:
+        if (chosen) onTestChosen();
+        return;
+    case kRange:
+        if (chosen) onRangeChosen();
+        return;
+    case kDwell:
+        if (chosen && dwell_.getCurSel() >= 0)
+            Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell_.getCurSel()));
+        return;
+    case kShieldChoice:
+    case kEarthChoice:
+        if (chosen) onWireChoice(id == kShieldChoice);
+        return;
+    case kViewToggle:
+        if (code == plat::BN_CLICKED) postMessage(kToggleView);
+        return;
+    case kNoticeOk:
+        if (code == plat::BN_CLICKED) showNotice(false);
+        return;
+    default:
+        DlgManual::onCommand(id, code);
+    }
+}
+
+plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kToggleView) {
+        if (ShellSettings::instance().testRunning.get() == 0) toggleView();
+        return 0;
+    }
+    return DlgManual::windowProc(message, w, l);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Results
+
+void DlgManualDMM::notifyResults() {
+    results().notify(0);
+    recomputeScales();
+    redrawLists();
+}
+
+void DlgManualDMM::clearLive() {
+    results().resetPart(ManualResults::Test::Dmm, ManualResults::Live);
+    notifyResults();
+}
+
+void DlgManualDMM::clearReference() {
+    results().resetPart(ManualResults::Test::Dmm, ManualResults::Reference);
+    notifyResults();
+}
+
+void DlgManualDMM::copyLiveToReference() {
+    results().copyPart(ManualResults::Test::Dmm, ManualResults::Live, ManualResults::Reference);
+    notifyResults();
+}
+
+void DlgManualDMM::copyReferenceToLive() {
+    results().copyPart(ManualResults::Test::Dmm, ManualResults::Reference, ManualResults::Live);
+    notifyResults();
+}
+
+void DlgManualDMM::swapLiveAndReference() {
+    results().swapPart(ManualResults::Test::Dmm);
+    notifyResults();
+}
+
+void DlgManualDMM::saveToJob() {
+    const std::string failure = DmmRunStore::save(*this);
+    if (!failure.empty()) tell(failure);
+}
+
+void DlgManualDMM::recallFromJob() {
+    const std::string failure = DmmRunStore::recall(*this);
+    if (!failure.empty()) tell(failure);
+    notifyResults();
+}
+
+namespace {
+
+using Part = ManualResults::DmmPart;
+using Cell = ManualResults::DmmGroup;
+
+// The cell of a list row and column in one set: rows are in the current wire order.
+Cell cellAt(const Part& part, int list, int row, int column) {
+    const WireMap& map = Device::instance().wireMap;
+    if (list == 0) {
+        int natural = 0;
+        if (!map.orderedToNaturalPair(row, &natural) || natural < 0 || natural >= ManualResults::kPairs)
+            return {};
+        return part.pairs[static_cast<std::size_t>(natural)][static_cast<std::size_t>(column)];
+    }
+    std::uint8_t wire = 0;
+    if (!map.wireAtPosition(row, &wire) || wire < 1 || wire > ManualResults::kWires) return {};
+    const auto w = static_cast<std::size_t>(wire - 1);
+    const auto c = static_cast<std::size_t>(column);
+    switch (list) {
+    case 1:
+        return part.wires[w][c];
+    case 2:
+        return part.shield[w][c];
+    default:
+        return part.earth[w][c];
+    }
+}
+
+int rowsOf(int list) {
+    return list == 0 ? ManualResults::kPairs : ManualResults::kWires;
+}
+int columnsOf(int list) {
+    return list == 1 ? 2 : 4;
+}
+int scaleIndex(int list, int column) {
+    static constexpr int first[] = {0, 12, 4, 8};
+    return first[list] + column;
+}
+
+} // namespace
+
+void DlgManualDMM::recomputeScales() {
+    const Part live =
+        results().read(ManualResults::Live, [](const ManualResults::Parts& p) { return p.dmm; });
+    const Part ref =
+        results().read(ManualResults::Reference, [](const ManualResults::Parts& p) { return p.dmm; });
+    ShellSettings& s = ShellSettings::instance();
+    const std::uint8_t view = s.compareMode.get(), diff = s.compareDifference.get();
+    std::vector<DmmShownValue> values;
+    for (int list = 0; list < 4; ++list) {
+        for (int column = 0; column < columnsOf(list); ++column) {
+            values.clear();
+            const std::uint8_t fn = columnFunction(list, column);
+            for (int row = 0; row < rowsOf(list); ++row)
+                values.push_back(DmmCellMath::shown(cellAt(live, list, row, column),
+                                                    cellAt(ref, list, row, column), fn, view, diff));
+            scales_[static_cast<std::size_t>(scaleIndex(list, column))] = DmmCellMath::columnScale(values);
+        }
+    }
+}
+
+void DlgManualDMM::redrawLists() {
+    for (DmmResultList* l : {&pairList_, &currentList_, &shieldList_, &earthList_})
+        if (l->exists()) l->invalidate(false);
+}
+
+void DlgManualDMM::redrawReading() {
+    std::uint8_t p = 0, q = 0;
+    Device& d = Device::instance();
+    d.wirePairs.getPair(p, q);
+    if (p == 0 && q == 0) {
+        reading_.clearField();
+        return;
+    }
+    const AnalogDMM::Reading r = d.dmm.getReading();
+    reading_.takeReading(r.value, r.function, r.flags, r.range);
+}
+
+DlgManualDMM::CellLook DlgManualDMM::cellLook(int list, int row, int column, int innerWidth) const {
+    const Cell live = results().read(
+        ManualResults::Live, [&](const ManualResults::Parts& p) { return cellAt(p.dmm, list, row, column); });
+    const Cell ref = results().read(ManualResults::Reference, [&](const ManualResults::Parts& p) {
+        return cellAt(p.dmm, list, row, column);
+    });
+    ShellSettings& s = ShellSettings::instance();
+    const std::uint8_t view = s.compareMode.get(), diff = s.compareDifference.get();
+    const std::uint8_t fn = columnFunction(list, column);
+    const DmmShownValue shown = DmmCellMath::shown(live, ref, fn, view, diff);
+    CellLook look;
+    look.text = DmmCellMath::text(live, ref, fn, view, diff);
+    switch (DmmCellMath::textStyle(shown.flags)) {
+    case DmmCellMath::TextStyle::BoldGrey:
+        look.bold = true;
+        look.textColour = plat::rgb(128, 128, 128);
+        break;
+    case DmmCellMath::TextStyle::DarkGreen:
+        look.textColour = plat::rgb(0, 64, 0);
+        break;
+    default:
+        break;
+    }
+    if (lastDisplay_ == 2) {
+        look.bar = DmmCellMath::barLength(shown, scales_[static_cast<std::size_t>(scaleIndex(list, column))],
+                                          innerWidth);
+        look.barColour = shown.value < 0 ? plat::rgb(176, 176, 176) : plat::rgb(255, 128, 128);
+    }
+    return look;
+}
+
+void DlgManualDMM::drawResultCell(int list, plat::DrawContext& dc, const plat::Rect& cell, int row,
+                                  int column) {
+    const bool last = column == columnsOf(list) - 1;
+    const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - (last ? 1 : 0), cell.bottom};
+    dc.fillSolidRect(inside, 0xFFFFFF);
+    const plat::Rect bar{inside.left + 1, inside.top + 1, inside.right - 1, inside.bottom - 1};
+    const CellLook look = cellLook(list, row, column, bar.width());
+    if (look.bar > 0) {
+        plat::Rect r = bar;
+        r.right = std::min(bar.right, bar.left + look.bar);
+        dc.fillSolidRect(r, look.barColour);
+    }
+    if (look.text.empty()) return;
+    dc.setBkMode(plat::BkMode::Transparent);
+    dc.setFont(look.bold ? &AppFonts::tahoma10Bold() : &AppFonts::tahoma10());
+    dc.setTextColor(look.textColour);
+    dc.drawText(look.text, inside, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The manual DMM screen (dialog 160, "Manual_DMM"): DC and AC voltage, DC and AC current, resistance
+// and capacitance on one pair, the balanced pairs or all pairs, on wires against the shield or earth
+// ground, and the currents of single wires; the live readings beside a reference, the large reading of
+// the DMM, the board's DMM calibration, and runs saved to and recalled from the open job.
+
+#include "screens/manual/base/DlgManual.h"
+#include "screens/manual/dmm/DmmReadingDisplay.h"
+#include "screens/manual/dmm/DmmResultList.h"
+#include "screens/manual/dmm/DmmRunLink.h"
+#include "passes/dmm/DmmPass.h"
+#include "ui/GreenButton.h"
+#include "ui/SingleWireStrip.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+
+class DlgManualDMM : public DlgManual, public ThreadProxy {
+public:
+    static constexpr int kDialogId = 160;
+    static constexpr std::uint8_t kTestKind = 6;
+    // Controls.
+    static constexpr int kTests = 1009, kRange = 1085, kDwell = 1088, kShieldChoice = 1094,
+                         kEarthChoice = 1093;
+    static constexpr int kPairList = 1052, kCurrentList = 1054, kShieldList = 1579, kEarthList = 1580;
+    // The wires of the current list's rows, beside it; a tap selects that wire alone.
+    static constexpr int kWireStrip = 1582;
+    static constexpr int kReading = 1063, kMessage1 = 1343, kMessage2 = 1344, kViewToggle = 1581;
+    static constexpr int kNotice = 1576, kNoticeOk = 141;
+    // Observer events of this screen.
+    static constexpr std::int32_t kDmmEvent = 7, kCalibrationRequestEvent = 8, kCalibrationStateEvent = 9;
+    static constexpr std::int32_t kSmcDataEvent = 46, kResultsEvent = 60;
+    // Test codes of the Tests items; 6 is the calibration run.
+    static constexpr std::uint8_t kCalibrationCode = 6;
+    static constexpr std::uint8_t kAllCode = 7;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    // The notice shown in the shield and earth view on hardware that cannot reach those leads.
+    static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
+                                               "Software\r\n\r\n\r\nThis Software is for Demo purposes "
+                                               "only.\r\nFull Functionality requires Hardware "
+                                               "modification\r\nfor accurate and reliable operation.\r\n";
+
+    explicit DlgManualDMM(plat::Window* parent);
+    ~DlgManualDMM() override;
+
+    int getDialogId() const override { return kDialogId; }
+    std::string getName() const override { return "Manual_DMM"; }
+
+    bool onInitDialog() override;
+    void reset() override;
+    void start() override;
+    void stop() override;
+    bool screenChangeAllowed() override;
+    int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+
+    void saveToJob() override;
+    void recallFromJob() override;
+    void clearLive() override;
+    void copyLiveToReference() override;
+    void copyReferenceToLive() override;
+    void clearReference() override;
+    void swapLiveAndReference() override;
+
+    // The own slot: the Range items of the chosen test, the remembered one selected.
+    virtual void setRangeTexts();
+
+    void proxyThreadProc(std::uintptr_t run) override;
+
+    // For the run (any thread).
+    std::uint8_t testCode() const { return testCode_.load(); }
+    std::uint8_t rangeCode() const { return rangeCode_.load(); }
+    void postRowStored(DmmPass::List list, int row);
+    void postFinished(std::uintptr_t run) { postRunFinished(run); }
+
+    // For the tests and the screen capture.
+    bool shieldEarthView() const { return seView_; }
+    std::string messageLine(int which) const { return itemText(which == 0 ? kMessage1 : kMessage2); }
+    const DmmReadingDisplay& readingDisplay() const { return reading_; }
+    float columnScale(int index) const { return scales_[static_cast<std::size_t>(index)]; }
+    std::uint8_t rememberedRange(int test) const { return ranges_[static_cast<std::size_t>(test)]; }
+    bool noticeShown() const;
+    DmmResultList& pairList() { return pairList_; }
+    // The text and colours a result cell is drawn with (list: 0 pairs, 1 currents, 2 shield, 3 earth).
+    struct CellLook {
+        std::string text;
+        bool bold = false;
+        plat::ColorRef textColour = 0x000000;
+        int bar = 0; // pixels; 0 none
+        plat::ColorRef barColour = 0xFFFFFF;
+    };
+    CellLook cellLook(int list, int row, int column, int innerWidth) const;
+
+    // Range items of each test: text and range code.
+    struct RangeItem {
+        const char* text;
+        std::uint8_t code;
+    };
+    static std::span<const RangeItem> rangeItems(std::uint8_t test);
+    // The DMM function of a column (0 VDC, 1 VAC, 2 RES, 3 CAP; currents 0 IDC, 1 IAC).
+    static std::uint8_t columnFunction(int list, int column);
+    SingleWireStrip& wireStrip() { return wireStrip_; }
+
+private:
+    enum ListIndex { PairsList = 0, CurrentsList = 1, ShieldList = 2, EarthList = 3 };
+
+    void setMessages(const std::string& first, const std::string& second);
+    void showHints();
+    std::uint8_t chosenTestCode() const;
+    bool isCurrentTest(std::uint8_t code) const { return code == 2 || code == 3; }
+    void switchToPairsView();
+    void switchToShieldEarthView();
+    void toggleView();
+    void showNotice(bool show);
+    void showViewControls();
+    void enableWireChoices(bool enable);
+    void onTestChosen();
+    void onRangeChosen();
+    void onWireChoice(bool shield);
+    void recomputeScales();
+    void redrawLists();
+    void redrawReading();
+    void drawResultCell(int list, plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
+    void showCalibrationState();
+    void showSmcData();
+    void checkCurrentSense();
+    int ask(const std::string& text);
+    void tell(const std::string& text);
+    DmmResultList& listOf(int list);
+    void notifyResults();
+
+    DmmResultList pairList_{28, 4, true};
+    DmmResultList currentList_{8, 2, false};
+    DmmResultList shieldList_{8, 4, false};
+    DmmResultList earthList_{8, 4, false};
+    DmmReadingDisplay reading_;
+    SingleWireStrip wireStrip_;
+    plat::ComboBox tests_;
+    plat::ComboBox range_;
+    plat::ComboBox dwell_;
+    GreenButton noticeOk_;
+
+    std::array<std::uint8_t, 6> ranges_{3, 3, 1, 1, 5, 0};
+    std::atomic<std::uint8_t> testCode_{0};
+    std::atomic<std::uint8_t> rangeCode_{0};
+    std::array<float, 14> scales_{};
+    std::uint8_t lastDisplay_ = 2;
+    bool seView_ = false;
+
+    DmmRunLink link_{*this};
+    DmmPass pass_;
+};

@@ -1,0 +1,386 @@
+#include "shell/MainScreen.h"
+
+#include "screens/manual/dmm/DlgManualDMM.h"
+#include "ui/DlgPopup.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+#include "screens/system/BoardWorkWait.h"
+#include "screens/system/DecoderChoice.h"
+#include "screens/system/DlgInstallDecoder.h"
+#include "screens/system/ParkedBoards.h"
+#include "shell/PlaceholderPanel.h"
+#include "shell/PlaceholderScreen.h"
+#include "shell/StartupControl.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/smc/SmcClock.h"
+#include "core/boards/analog/WirePairSelection.h"
+#include "core/feature/BoardResult.h"
+#include "core/model/Observable.h"
+#include "core/startup/Device.h"
+
+#include "jobdb/PairLabels.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Tick.h"
+#include "platform/gui/DrawContext.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/SystemColors.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kStartupStopMs = 3000;
+
+plat::Rect paneRect(void (ScreenLayout::*get)(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&)
+                        const) {
+    std::int32_t x = 0, y = 0, cx = 0, cy = 0;
+    (ScreenLayout::instance().*get)(x, y, cx, cy);
+    return plat::Rect::fromXywh(x, y, cx, cy);
+}
+
+} // namespace
+
+MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(this), splash_(this, startup) {
+    const auto screens = ScreenCatalogue::screens();
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
+    screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
+    const auto panels = ScreenCatalogue::panels();
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);
+    DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
+}
+
+MainScreen::~MainScreen() {
+    if (exists()) destroy();
+    DlgBase::setCompareViewQuery(nullptr);
+}
+
+bool MainScreen::comparingWithReference() {
+    // Manual screens (kinds 1..11) follow the manual compare panel, sequence screens (12..19) the
+    // sequence one; views 1 (reference) and 2 (difference) are not the live results.
+    const ShellSettings& s = ShellSettings::instance();
+    const int kind = s.activeTestKind.get();
+    const int view = kind >= 1 && kind <= 11    ? s.compareMode.get()
+                     : kind >= 12 && kind <= 19 ? s.seqCompareMode.get()
+                                                : 0;
+    return view == 1 || view == 2;
+}
+
+bool MainScreen::create(plat::Window* frame) {
+    if (!plat::Window::create(frame, plat::Rect::fromXywh(0, 0, 800, 600), plat::WS_CHILD | plat::WS_VISIBLE,
+                              0xE900))
+        return false;
+    return onCreate();
+}
+
+bool MainScreen::onCreate() {
+    plat::setMainWindow(hwnd());
+    storageRoots_ = {1, 1};
+    current_ = nullptr;
+    currentPanel_ = nullptr;
+    pendingAction_ = 0;
+    setDefaults();
+    volumeKeyTime_ = plat::tickCount();
+    volumeDirection_ = 0;
+    volumeStep_ = 1;
+    if (!splash_.create()) return false;
+    switchScreen(&splash_);
+    return true;
+}
+
+void MainScreen::setDefaults() {
+    ShellSettings& s = ShellSettings::instance();
+    // The debug output stays on through the start-up, so that its steps reach the log.
+    s.debugOutput.set(1, 1);
+    plat::DebugOutput::setEnabled(true);
+    s.activeTestKind.set(0, 1);
+    displayModeValue().set(0, 1);
+    s.pairsMode.set(2, 1); // single pair
+    s.continuousMode.set(1, 1);
+    s.optionLock.set(0, 1);
+    ScreenLayout::instance().setLayout(0);
+    s.selectedStage.set(0, 1);
+    s.currentStage.set(0, 1);
+    s.storageRoot.set(1, 1);
+    s.audioValue.set(9, 1);
+    s.traceDrawing.set(1, 1);
+    s.fdrDebug.set(0, 1);
+    s.capacitanceByDmm.set(1, 1);
+    s.fdrSetting.set(5, 1);
+    s.helpPage.set("\\kzo\\helpfiles\\help.htm", 1);
+    s.helpContents.set("\\kzo\\helpfiles\\toc.htm", 1);
+    s.helpFolder.set("\\kzo\\helpfiles\\", 1);
+    s.compareMode.set(0, 1);
+    s.compareDifference.set(0, 1);
+    s.seqCompareMode.set(0, 1);
+    s.seqCompareDifference.set(0, 1);
+    s.seqCompareSource.set(0, 1);
+    s.seqCompareStage.set(0, 1);
+}
+
+bool MainScreen::onEraseBackground(plat::DrawContext& dc, const plat::Rect& client) {
+    dc.fillSolidRect(client, plat::SystemColors::get(plat::SystemColors::WindowBg));
+    return true;
+}
+
+void MainScreen::cancelCapture(plat::Window& self) {
+    self.setCapture();
+    plat::Window::releaseCapture();
+}
+
+int MainScreen::switchScreen(TestScreenBase* screen) {
+    cancelCapture(*this);
+    if (screen && screen == current_) return 1;
+    if (screen && !screen->exists() && !screen->create()) return 0;
+    if (current_) {
+        if (!current_->screenChangeAllowed()) return 0;
+        current_->hide();
+    }
+    current_ = screen;
+    if (!screen) return 1;
+    screen->reset();
+    screen->show();
+    return 1;
+}
+
+int MainScreen::switchPanel(Panel* panel) {
+    cancelCapture(*this);
+    if (panel && panel == currentPanel_) return 1;
+    if (panel && !panel->exists() && !panel->create()) return 0;
+    if (currentPanel_) {
+        if (!currentPanel_->panelChangeAllowed()) return 0;
+        currentPanel_->hide();
+    }
+    currentPanel_ = panel;
+    if (!panel) return 1;
+    panel->reset();
+    Panel& selector = *panels_[ScreenCatalogue::PageSelector];
+    if (selector.exists()) selector.sendMessage(plat::WM_APP_SHOW, 0, panel->getDialogId());
+    panel->show();
+    return 1;
+}
+
+int MainScreen::runModal(plat::ModalRequest* dialog) {
+    cancelCapture(*this);
+    TestScreenBase* around = !DlgPopup::activePopup() ? current_ : nullptr;
+    if (around) around->modalStarting();
+    const int result = dialog->runModal();
+    if (around && around == current_) around->modalEnded(0);
+    return result;
+}
+
+Panel* MainScreen::panelById(int dialogId) const {
+    if (dialogId == 108) return nullptr; // the page selector is never switched to
+    for (const auto& p : panels_)
+        if (p->getDialogId() == dialogId) return p.get();
+    return nullptr;
+}
+
+plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    switch (message) {
+    case plat::WM_APP_NOTIFY:
+        if (w == 0)
+            Observable::dispatchUiNotify(l);
+        else if (w == 1)
+            BoardResult::dispatchUiSignal(l);
+        else if (w == 2 && current_)
+            current_->sendMessage(plat::WM_APP_NOTIFY, 2, l); // a worker finished: to its screen
+        return 0;
+    case plat::WM_APP_KEY:
+        onKey(static_cast<int>(w), static_cast<int>(l));
+        return 0;
+    case plat::WM_APP_KNOB:
+        if (hooks_.knob) hooks_.knob();
+        return 0;
+    case plat::WM_APP_STARTUP:
+        onStartupProgress();
+        return 0;
+    case plat::WM_APP_PENDING:
+        runPendingAction();
+        return 0;
+    case plat::WM_APP_POPUP_CLOSED:
+        onPopupClosed(w);
+        return 0;
+    case plat::WM_APP_MENU_CLOSED:
+        if (pendingAction_) postMessage(plat::WM_APP_PENDING);
+        return 0;
+    case plat::WM_APP_RUN_MODAL:
+        return l ? runModal(reinterpret_cast<plat::ModalRequest*>(l)) : 0;
+    case plat::WM_APP_SHOW:
+        if (Panel* p = panelById(static_cast<int>(l))) switchPanel(p);
+        return 0;
+    case plat::WM_APP_PAIR:
+        if (current_)
+            current_->selectPair(static_cast<std::uint8_t>((l >> 8) & 0xFF),
+                                 static_cast<std::uint8_t>(l & 0xFF));
+        return 0;
+    case plat::WM_APP_SCREEN_CMD:
+        return current_ ? current_->sendMessage(message, w, l) : 0;
+    case plat::WM_APP_WIRE_MASK:
+        if (current_) current_->setWiresPresent(static_cast<std::uint32_t>(l) & 0xFF);
+        return 0;
+    case plat::WM_APP_INSTALL_DECODER:
+        installDecoder(l);
+        return 0;
+    case plat::WM_APP_SCREEN_NAME:
+        if (l) *reinterpret_cast<std::string*>(l) = current_ ? current_->getName() : "Start";
+        return 0;
+    case plat::WM_APP_OPEN_SEQUENCE:
+        if (hooks_.openSequence) hooks_.openSequence();
+        return 0;
+    case plat::WM_APP_COPY_SEQUENCE:
+        if (hooks_.copySequence) hooks_.copySequence();
+        return 0;
+    default:
+        return plat::Window::windowProc(message, w, l);
+    }
+}
+
+namespace {
+constexpr int kKeyRight = 26;
+constexpr int kKeyLeft = 28;
+} // namespace
+
+void MainScreen::onKey(int code, int repeat) {
+    if (code < 0 || code > 255) return;
+    repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
+    // The windows the operator is looking at get the key first: the modal pop-up, the screen, the panel.
+    if (!plat::PopupMenu::activeTracker()) {
+        const int flag = repeat & 0xFF;
+        if (DlgPopup* popup = DlgPopup::activePopup(); popup && popup->consumesKey(code, flag)) return;
+        if (current_ && current_->consumesKey(code, flag)) return;
+        if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
+    }
+    // Right and Left step the pair of a running test (the worker reads and consumes the adjustment).
+    if ((code == kKeyRight || code == kKeyLeft) && ShellSettings::instance().testRunning.get())
+        RunAdjustment.modify([code](double v) { return v + (code == kKeyRight ? 1.0 : -1.0); }, 1);
+    if (hooks_.key) hooks_.key(code, repeat);
+}
+
+void MainScreen::onPopupClosed(plat::WParam w) {
+    if (current_) current_->modalEnded(w);
+    if (pendingAction_) postMessage(plat::WM_APP_PENDING);
+}
+
+void MainScreen::runPendingAction() {
+    const std::uint32_t action = pendingAction_;
+    pendingAction_ = 0;
+    if (action == kExitAction)
+        requestExit();
+    else if (action && hooks_.pendingAction)
+        hooks_.pendingAction(action);
+}
+
+void MainScreen::onStartupProgress() {
+    invalidate(true);
+    if (startupDone_ || !startup_.finished()) return;
+    startupDone_ = true;
+    if (hooks_.beforeApplication) hooks_.beforeApplication();
+    // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
+    SmcClock::instance().query(0, nullptr);
+    // Stored shield and earth rows carry their lead labels only on hardware that reaches those leads.
+    jobdb::PairLabels::setPlusHW(WirePairSelection::instance().getPlusHW() != 0);
+    ShellSettings::instance().debugOutput.set(0, 1);
+    plat::DebugOutput::setEnabled(false);
+    if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();
+    if (!titleBox_.exists()) {
+        titleBox_.create(this, paneRect(&ScreenLayout::getTitleRect), plat::WS_CHILD | plat::WS_VISIBLE,
+                         kTitleBoxId);
+    }
+    Panel& selector = *panels_[ScreenCatalogue::PageSelector];
+    if (!selector.exists() && selector.create()) {
+        selector.reset();
+        selector.show();
+    }
+    switchScreen(screens_[ScreenCatalogue::ManualDmm].get());
+    switchPanel(panels_[ScreenCatalogue::StatusButtons].get());
+    plat::logAlways("MainScreen", "application screen %s shown with panel %d%s",
+                    current_ ? current_->getName().c_str() : "none",
+                    currentPanel_ ? currentPanel_->getDialogId() : 0,
+                    tabBar_.isVisible() ? " and the tab bar" : "");
+    if (hooks_.applicationShown) hooks_.applicationShown();
+}
+
+// lParam points at the phone-system entry to install. It was posted from another window, and the table
+// may have been rebuilt since: the entry is looked up in the table and copied, never read through the
+// pointer. The board requests run on a worker while the screen keeps painting (BoardWorkWait).
+void MainScreen::installDecoder(plat::LParam decoder) {
+    if (installingDecoder_) {
+        plat::logAlways("MainScreen", "a decoder install is already running");
+        return;
+    }
+    Device& device = Device::instance();
+    const auto choice =
+        DecoderChoice::fromEntry(device.phoneSystems, reinterpret_cast<const PhoneSystemEntry*>(decoder));
+    if (!choice) {
+        plat::logAlways("MainScreen", "decoder install: the phone system is not in the table");
+        return;
+    }
+    installingDecoder_ = true;
+    // The test stops first: the boards are parked under the installer.
+    if (current_) current_->sendMessage(plat::WM_APP_NOTIFY, 2, 0);
+    ParkedBoards boards(device);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.park(cancel); });
+    DlgInstallDecoder dialog(*choice, device, DecoderUpload::Pauses{}, this);
+    runModal(&dialog);
+    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.restore(cancel); });
+    installingDecoder_ = false;
+}
+
+bool MainScreen::requestExit() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() && current_) current_->sendMessage(plat::WM_APP_NOTIFY, 2, 0);
+    if (s.testRunning.get()) {
+        plat::logAlways("MainScreen", "exit refused: a test is still running");
+        return false;
+    }
+    if (current_ && switchScreen(nullptr) == 0) {
+        plat::logAlways("MainScreen", "exit refused by the screen %s", current_->getName().c_str());
+        return false;
+    }
+    if (hooks_.exit) hooks_.exit();
+    return true;
+}
+
+void MainScreen::applyLayout() {
+    auto place = [](plat::Window& w, const plat::Rect& r) {
+        if (w.exists()) w.setWindowPos(r.left, r.top, r.width(), r.height(), plat::SWP_NOACTIVATE);
+    };
+    auto placeScreen = [&place](ScreenPanel* p) {
+        if (!p || !p->exists()) return;
+        std::int32_t x = 0, y = 0, cx = 0, cy = 0;
+        p->getRect(x, y, cx, cy);
+        place(*p, plat::Rect::fromXywh(x, y, cx, cy));
+    };
+    placeScreen(panels_[ScreenCatalogue::PageSelector].get());
+    placeScreen(currentPanel_);
+    placeScreen(&tabBar_);
+    placeScreen(current_);
+    place(titleBox_, paneRect(&ScreenLayout::getTitleRect));
+}
+
+void MainScreen::destroy() {
+    if (current_) {
+        current_->hide();
+        current_ = nullptr;
+    }
+    startup_.stop(kStartupStopMs);
+    tabBar_.destroyWindow();
+    for (std::size_t i = 0; i < ScreenCatalogue::SeqAudio; ++i)
+        screens_[i]->destroyWindow();
+    splash_.destroyWindow();
+    for (std::size_t i = ScreenCatalogue::SeqAudio; i < screens_.size(); ++i)
+        screens_[i]->destroyWindow();
+    titleBox_.destroyWindow();
+    for (auto& p : panels_)
+        p->destroyWindow();
+    currentPanel_ = nullptr;
+    if (plat::mainWindow() == hwnd()) plat::setMainWindow(0);
+    destroyWindow();
+}

@@ -1,0 +1,306 @@
+// The manual screen base: states and their texts, the end-of-run message of old runs, the command codes
+// and the pair rule during a run, over a small concrete screen whose worker waits to be stopped.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "screens/manual/base/DlgManual.h"
+#include "platform/gui/DialogTemplate.h"
+#include "tests/ui/FakePairModel.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kTemplate = 8601; // an id no template of the program uses
+constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
+constexpr plat::DialogItem kItems[] = {
+    {1059, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
+    {1061, plat::ItemKind::Static, "Manual", 40, 24, 200, 10, kVis},
+    {1066, plat::ItemKind::Button, "Start", 300, 6, 60, 20, kVis},
+    {1051, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
+};
+constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat::WS_CHILD, kItems}};
+
+// A screen whose body waits until it is told to stop or, with finishAlone, ends by itself.
+class ProbeScreen : public DlgManual, public ThreadProxy {
+public:
+    explicit ProbeScreen(plat::Window* parent) : DlgManual(kTemplate, parent) {}
+    ~ProbeScreen() override { stop(); }
+    int getDialogId() const override { return kTemplate; }
+    std::string getName() const override { return "Manual_Probe"; }
+
+    void start() override {
+        if (ShellSettings::instance().testRunning.get()) return;
+        prepareRun();
+        if (!launchWorker(*this)) {
+            ++refusedStarts;
+            return;
+        }
+        DlgManual::start();
+    }
+    void stop() override {
+        stopWorker();
+        DlgManual::stop();
+    }
+    void proxyThreadProc(std::uintptr_t run) override {
+        seenPair.store(testPair());
+        while (stubborn.load()) // a body that does not hear the stop
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!finishAlone.load()) worker().shouldStop(20000);
+        postRunFinished(run);
+    }
+    void saveToJob() override { calls.push_back("save"); }
+    void recallFromJob() override { calls.push_back("recall"); }
+    void clearLive() override { calls.push_back("clearLive"); }
+    void showAllPairs() override { calls.push_back("showAll"); }
+    void hideAllPairs() override { calls.push_back("hideAll"); }
+    void copyLiveToReference() override { calls.push_back("liveToRef"); }
+    void copyReferenceToLive() override { calls.push_back("refToLive"); }
+    void clearReference() override { calls.push_back("clearRef"); }
+    void swapLiveAndReference() override { calls.push_back("swap"); }
+
+    using DlgManual::clearPostWhenFinished;
+    std::vector<std::string> calls;
+    std::atomic<bool> finishAlone{false};
+    std::atomic<bool> stubborn{false};
+    std::atomic<std::uint16_t> seenPair{0};
+    int refusedStarts = 0;
+};
+
+void setMuted(bool muted) {
+    const std::uint8_t level = muted ? 0 : 20;
+    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
+}
+
+class DlgManualTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        plat::DialogTemplates::add(kTemplates);
+        ShellSettings& s = ShellSettings::instance();
+        s.testRunning.set(0, 0);
+        s.pairsMode.set(2, 0);
+        s.optionLock.set(0, 0);
+        s.compareMode.set(0, 0);
+        s.compareDifference.set(0, 0);
+        setMuted(false);
+        PairSelectionModel::install(&pairs);
+        ASSERT_TRUE(screen.create());
+        screen.show();
+    }
+    void TearDown() override {
+        screen.destroyWindow();
+        ShellSettings::instance().testRunning.set(0, 0);
+        PairSelectionModel::install(nullptr);
+        setMuted(false);
+        UiTest::TearDown();
+    }
+    std::string title() const { return screen.item(DlgBase::kTitleId)->windowText(); }
+    void click() { screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(1066, plat::BN_CLICKED), 0); }
+    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
+    FakePairModel pairs;
+    ProbeScreen screen{nullptr};
+};
+
+} // namespace
+
+TEST_F(DlgManualTest, StatesFollowTheButtonTheKeyAndTheMute) {
+    EXPECT_EQ(screen.statusText(), "Manual Test: Ready");
+    click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen.statusText(), "Manual Test: Running");
+    EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
+    EXPECT_TRUE(screen.startStopButton().running());
+
+    setMuted(true);
+    guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running - MUTE"; }, 2000);
+    EXPECT_EQ(screen.statusText(), "Manual Test: Running - MUTE");
+
+    EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0)); // key 22 stops
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle - MUTE");
+    EXPECT_EQ(screen.startStopButton().windowText(), "Start");
+    EXPECT_FALSE(screen.startStopButton().running());
+
+    setMuted(false);
+    guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Idle"; }, 2000);
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    EXPECT_FALSE(screen.consumesKey(21, 0));
+
+    EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0)); // and starts again
+    EXPECT_TRUE(running());
+    screen.hide(); // leaving the screen ends the run
+    EXPECT_FALSE(running());
+}
+
+TEST_F(DlgManualTest, AnotherScreensTestKeepsThisOneIdle) {
+    ShellSettings::instance().testRunning.set(1, 0);
+    screen.DlgManual::start();
+    EXPECT_EQ(screen.statusText(), "Manual Test: Ready");
+    screen.DlgManual::stop(); // stop with a test running elsewhere does go to Idle: the value is global
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    screen.DlgManual::stop();
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+}
+
+TEST_F(DlgManualTest, TitleSuffixesFollowTheCompareView) {
+    struct Case {
+        std::uint8_t view, difference;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1, 0, "Probe - B"},     {2, 0, "Probe - A-B"},   {2, 1, "Probe - B-A"},
+        {2, 2, "Probe - |A-B|"}, {2, 7, "Probe - |A-B|"}, {0, 1, "Probe"},
+    };
+    ShellSettings& s = ShellSettings::instance();
+    for (const Case& c : cases) {
+        s.compareDifference.set(c.difference, 0);
+        s.compareMode.set(c.view, 1);
+        screen.update(EventId::CompareMode);
+        EXPECT_EQ(title(), c.title) << int(c.view) << "/" << int(c.difference);
+    }
+    screen.setTitle(" - lead");
+    s.compareMode.set(1, 0);
+    screen.update(EventId::CompareMode);
+    EXPECT_EQ(title(), " - lead - B"); // a " - " at the very start is not cut
+    EXPECT_EQ(DlgManual::cutSuffix("DMM - B - x"), "DMM");
+}
+
+TEST_F(DlgManualTest, ALateEndOfAnOldRunNeverStopsTheNextRun) {
+    click();
+    const std::uint32_t first = screen.currentRun();
+    click(); // the operator stops: the old worker may still post its end
+    click(); // and starts again
+    ASSERT_TRUE(running());
+    const std::uint32_t second = screen.currentRun();
+    EXPECT_NE(first, second);
+    screen.sendMessage(plat::WM_APP_NOTIFY, DlgManual::kWorkerFinished, static_cast<plat::LParam>(first));
+    EXPECT_TRUE(running());
+    screen.sendMessage(plat::WM_APP_NOTIFY, 1, static_cast<plat::LParam>(second));
+    EXPECT_TRUE(running());
+    screen.sendMessage(plat::WM_APP_NOTIFY, DlgManual::kWorkerFinished, static_cast<plat::LParam>(second));
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    // After the stop a late message writes nothing.
+    screen.setControlText(DlgManual::kStatusId, "marker");
+    screen.sendMessage(plat::WM_APP_NOTIFY, DlgManual::kWorkerFinished, static_cast<plat::LParam>(second));
+    EXPECT_EQ(screen.statusText(), "marker");
+}
+
+TEST_F(DlgManualTest, AWorkerThatEndsByItselfLeavesTheScreenIdle) {
+    screen.finishAlone = true;
+    click();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !running(); }, 5000));
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    EXPECT_EQ(screen.startStopButton().windowText(), "Start");
+}
+
+TEST_F(DlgManualTest, AClearedPostKeepsTheEndingWorkerFromStoppingTheScreen) {
+    screen.finishAlone = true;
+    click();
+    screen.clearPostWhenFinished();
+    guitest::pumpFor(200);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(DlgManualTest, TheShellsStopRequestStopsAnyRun) {
+    click();
+    plat::sendMessage(screen.hwnd(), plat::WM_APP_NOTIFY, 2, 0);
+    EXPECT_FALSE(running());
+}
+
+TEST_F(DlgManualTest, CommandCodesReachTheirSlotsAndRecallToReferenceKeepsItsOrder) {
+    for (int code = 0; code <= 10; ++code)
+        screen.sendMessage(plat::WM_APP_SCREEN_CMD, 0, code);
+    const std::vector<std::string> expected{"clearLive", "showAll",   "hideAll", "save",     "recall",
+                                            "liveToRef", "refToLive", "swap",    "clearRef", "clearRef",
+                                            "swap",      "recall",    "swap"};
+    EXPECT_EQ(screen.calls, expected);
+}
+
+TEST_F(DlgManualTest, APairChosenDuringARunIsTheTestPairOnlyInSinglePairMode) {
+    ShellSettings& s = ShellSettings::instance();
+    click();
+    screen.selectPair(4, 5);
+    EXPECT_EQ(screen.testPair(), 0x0405);
+    s.pairsMode.set(0, 0);
+    screen.selectPair(1, 2);
+    EXPECT_EQ(screen.testPair(), 0x0405);
+    EXPECT_TRUE(pairs.writes.empty()); // nothing reaches the board during a run
+    click();
+
+    // Idle: the pair goes to the board and the mode becomes single pair, unless Option Lock holds it.
+    screen.selectPair(3, 6);
+    EXPECT_EQ(s.pairsMode.get(), 2);
+    s.pairsMode.set(1, 0);
+    s.optionLock.set(1, 0);
+    screen.selectPair(1, 2);
+    EXPECT_EQ(s.pairsMode.get(), 1);
+    ASSERT_EQ(pairs.writes.size(), 2u);
+    EXPECT_EQ(pairs.writes[1], std::make_pair(1, 2));
+}
+
+TEST_F(DlgManualTest, TheWorkerReadsTheWholePairTheOperatorChose) {
+    screen.setTestPair(7, 8);
+    screen.finishAlone = true;
+    click();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !running(); }, 5000));
+    EXPECT_EQ(screen.seenPair.load(), 0x0708);
+}
+
+TEST_F(DlgManualTest, PairModeReadinessFollowsTheChoiceOfTheMode) {
+    ShellSettings& s = ShellSettings::instance();
+    WirePairSelection& sel = Device::instance().wirePairs;
+    struct Case {
+        std::uint8_t mode, pairs, shield, earth;
+        bool ready, all;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 0, true, false}, {0, 0, 1, 1, false, true},  {0, 1, 0, 0, false, false},
+        {1, 2, 1, 0, true, false}, {1, 2, 0, 1, false, true},  {2, 2, 0, 1, true, false},
+        {2, 0, 1, 0, false, true}, {2, 0, 2, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        sel.setPairMode(c.mode, 0);
+        s.pairsMode.set(c.pairs, 0);
+        s.shieldWireChoice.set(c.shield, 0);
+        s.earthWireChoice.set(c.earth, 0);
+        EXPECT_EQ(screen.isPairModeReady(), c.ready) << int(c.mode);
+        EXPECT_EQ(screen.isAllSelected(), c.all) << int(c.mode);
+    }
+    sel.setPairMode(0, 0);
+}
+
+TEST_F(DlgManualTest, ResetOverTheSequencePageBringsBackTheDisplayOptions) {
+    currentPanelValue().set(DlgManual::kSequencePanel, 0);
+    screen.reset();
+    guitest::pumpFor(50);
+    bool shown = false;
+    for (const auto& m : main.received)
+        shown |= m.message == plat::WM_APP_SHOW && m.l == DlgManual::kDisplayOptionsPanel;
+    EXPECT_TRUE(shown);
+    currentPanelValue().set(0, 0);
+}
+
+TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
+    screen.stubborn = true;
+    click();
+    ASSERT_TRUE(running());
+    click(); // the stop waits its 3000 ms, then the screen goes on
+    EXPECT_FALSE(running());
+    click(); // the old body still runs: no second body beside it
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.refusedStarts, 1);
+    screen.stubborn = false;
+    ASSERT_TRUE(screen.worker().waitDone(5000));
+    click();
+    EXPECT_TRUE(running());
+}

@@ -1,0 +1,499 @@
+// The manual DMM screen on the simulator's default line: a run on 4-5 and what it shows, Stop, the
+// start refusals, the pair modes and the shield and earth view, the live and reference commands, and
+// runs saved to, recalled from and deleted in a job.
+
+#include "tests/screens/manual/dmm/DmmScreenFixture.h"
+#include "ui/DevicePairModel.h"
+
+#include "core/codecs/DmmCodes.h"
+#include "core/codecs/DmmFormat.h"
+#include "screens/jobdb/DlgRetrieveData.h"
+#include "platform/gui/ReportList.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace dmmscreen_test;
+
+namespace {
+
+constexpr int kVdc = Results::Vdc;
+
+std::int64_t queryInt(const std::string& sql) {
+    sqlite3* db = jobdb::JobDatabase::instance().getHandle();
+    sqlite3_stmt* s = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        value = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return value;
+}
+
+// What the sqlite3 command-line tool reads from a file: another reader than the program's own handle.
+std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
+    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool hasValue(const Cell& c) {
+    return c.status != Results::kDmmNoValue;
+}
+
+} // namespace
+
+TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
+    EXPECT_EQ(screen->statusText(), "Manual Test: Ready");
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM");
+    EXPECT_EQ(ShellSettings::instance().activeTestKind.get(), 6);
+    clickStart();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen->statusText(), "Manual Test: Running");
+    EXPECT_EQ(screen->startStopButton().windowText(), "Stop");
+    ASSERT_TRUE(waitIdle()) << "a single pass without Continuous ends by itself";
+    EXPECT_EQ(screen->statusText(), "Manual Test: Idle");
+    EXPECT_EQ(screen->startStopButton().windowText(), "Start");
+
+    const Cell cell = pairCell(Results::Live, 4, 5, kVdc);
+    ASSERT_TRUE(hasValue(cell));
+    EXPECT_EQ(cell.range, 3);
+    const auto look = screen->cellLook(0, orderedRow(4, 5), 0, 80);
+    EXPECT_EQ(look.text, "-48");
+    EXPECT_FALSE(look.bold);
+    EXPECT_EQ(look.textColour, plat::rgb(0, 0, 0));
+    // Chart display: the bar of the only value fills the cell, grey for a negative value.
+    EXPECT_EQ(look.bar, 80);
+    EXPECT_EQ(look.barColour, plat::rgb(176, 176, 176));
+    EXPECT_FLOAT_EQ(screen->columnScale(0), 48.0f);
+    EXPECT_NE(screen->readingDisplay().fieldText().find("48"), std::string::npos)
+        << screen->readingDisplay().fieldText();
+    // Other pairs and functions stay empty.
+    EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
+    EXPECT_EQ(screen->cellLook(0, orderedRow(1, 2), 0, 80).text, "");
+    savePng("dmm_idle.png");
+}
+
+TEST_F(DmmScreenTest, AWireTappedBesideTheCurrentListIsMeasuredAlone) {
+    DevicePairModel device; // the program's own model: the tap reaches the simulated board
+    PairSelectionModel::install(&device);
+    EXPECT_TRUE(screen->wireStrip().isVisible());
+    screen->wireStrip().onLButtonDown({8, 2 * 18 + 9}); // the third row: wire 3 in the default order
+    std::uint8_t p = 0, q = 0;
+    Device::instance().wirePairs.getPair(p, q);
+    EXPECT_EQ(std::make_pair(int{p}, int{q}), std::make_pair(3, 3));
+    chooseTest(2); // DC current: the wire's own row
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const bool measured = Results::global().read(Results::Live, [](const Results::Parts& parts) {
+        return parts.dmm.wires[2][Results::Idc].status != Results::kDmmNoValue;
+    });
+    EXPECT_TRUE(measured);
+    toggleView();
+    EXPECT_FALSE(screen->wireStrip().isVisible()) << "the shield and earth view has no current list";
+    toggleView();
+    PairSelectionModel::install(&pairs);
+}
+
+TEST_F(DmmScreenTest, ContinuousRunsUntilStopAndTheMuteSuffixFollows) {
+    ShellSettings::instance().continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(guitest::pumpUntil([] { return hasValue(pairCell(Results::Live, 4, 5, kVdc)); }, 20000));
+    EXPECT_TRUE(running());
+    savePng("dmm_running.png");
+    const std::uint8_t muted = 0;
+    Device::instance().volume.parse(Volume::kQueryCommand, 1, &muted);
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen->statusText() == "Manual Test: Running - MUTE"; }, 3000));
+    clickStart();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen->statusText(), "Manual Test: Idle - MUTE");
+    const std::uint8_t level = 20;
+    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == "Manual Test: Idle"; }, 3000));
+    // Key 22 starts and stops as the button does.
+    EXPECT_TRUE(screen->consumesKey(DlgManual::kStartKey, 0));
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(screen->consumesKey(DlgManual::kStartKey, 0));
+    EXPECT_FALSE(running());
+}
+
+TEST_F(DmmScreenTest, StartRefusalsWriteTheirTwoLinesAndStayIdle) {
+    ShellSettings& s = ShellSettings::instance();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"balanced pairs without any", [&] { s.pairsMode.set(1, 0); }, "Unable to Perform Pair Test",
+         "Pair Option Selection Incorrect"},
+        {"current test against the shield",
+         [&] {
+             toggleView();
+             chooseTest(2);
+         },
+         "Unable to Perform Current Test ", "on Shield or Earth/Ground inputs."},
+        {"shield choice none",
+         [&] {
+             toggleView(); // shield "All Available Wires": against the shield
+             combo(DlgManualDMM::kShieldChoice).setCurSel(2);
+         },
+         "Unable to Perform Shield Test ", "Shield Wire Selection Set to NONE"},
+        {"earth choice none",
+         [&] {
+             combo(DlgManualDMM::kShieldChoice).setCurSel(2);
+             combo(DlgManualDMM::kEarthChoice).setCurSel(0);
+             toggleView(); // against earth
+             combo(DlgManualDMM::kEarthChoice).setCurSel(2);
+         },
+         "Unable to Perform Earth Test", "Earth Wire Selection Set to NONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->reset();
+        chooseTest(0);
+        s.pairsMode.set(2, 0);
+        combo(DlgManualDMM::kShieldChoice).setCurSel(0);
+        combo(DlgManualDMM::kEarthChoice).setCurSel(2);
+        c.prepare();
+        clickStart();
+        EXPECT_FALSE(running());
+        EXPECT_EQ(screen->messageLine(0), c.first);
+        EXPECT_EQ(screen->messageLine(1), c.second);
+    }
+}
+
+TEST_F(DmmScreenTest, BananaLeadsRefuseACurrentAndTheResistanceHintShows) {
+    chooseTest(4);
+    EXPECT_EQ(screen->messageLine(0), "Use High Impedance (42 M\u03A9)");
+    EXPECT_EQ(screen->messageLine(1), "for phone instrument testing");
+    EXPECT_EQ(combo(DlgManualDMM::kRange).getItemText(combo(DlgManualDMM::kRange).getCurSel()), "42 M\u03A9");
+    chooseTest(6);
+    EXPECT_FALSE(combo(DlgManualDMM::kRange).isEnabled()) << "no range for All";
+    chooseTest(2);
+    EXPECT_EQ(screen->messageLine(0), "");
+    Device::instance().wirePairs.setPair(9, 10, 1);
+    answerMessage();
+    clickStart();
+    EXPECT_FALSE(running());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Current measurements not available with Banana plugs.");
+}
+
+TEST_F(DmmScreenTest, WithoutTheShieldLeadsTheViewShowsTheNoticeAndStartShowsItAgain) {
+    Device::instance().wirePairs.setPlusHW(0);
+    toggleView();
+    EXPECT_TRUE(screen->shieldEarthView());
+    EXPECT_TRUE(screen->noticeShown());
+    EXPECT_EQ(screen->item(DlgManualDMM::kNoticeOk)->windowText(), "CONTINUE");
+    EXPECT_EQ(screen->item(DlgManualDMM::kNoticeOk)->windowRect().width(), 200);
+    command(DlgManualDMM::kNoticeOk, plat::BN_CLICKED);
+    EXPECT_FALSE(screen->noticeShown());
+    EXPECT_TRUE(screen->item(DlgManualDMM::kShieldList)->isVisible());
+    clickStart();
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(screen->noticeShown());
+    command(DlgManualDMM::kNoticeOk, plat::BN_CLICKED);
+    Device::instance().wirePairs.applyHardwareVersion('G');
+}
+
+TEST_F(DmmScreenTest, WiresAgainstTheShieldAreMeasuredWithTheShieldLeads) {
+    toggleView(); // "All Available Wires" against the shield
+    ASSERT_TRUE(screen->shieldEarthView());
+    EXPECT_FALSE(screen->noticeShown());
+    std::uint8_t mode = 0, count = 0;
+    Device::instance().wirePairs.getPairMode(mode, count);
+    EXPECT_EQ(mode, 1);
+    EXPECT_TRUE(screen->item(DlgManualDMM::kShieldList)->isVisible());
+    EXPECT_FALSE(screen->item(DlgManualDMM::kPairList)->isVisible());
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    int stored = 0;
+    for (int wire = 1; wire <= 8; ++wire)
+        stored += hasValue(Results::global().read(Results::Live, [&](const Results::Parts& p) {
+            return p.dmm.shield[static_cast<std::size_t>(wire - 1)][0];
+        }));
+    EXPECT_EQ(stored, 8);
+    EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
+    savePng("dmm_shield_earth.png");
+    toggleView();
+    EXPECT_FALSE(screen->shieldEarthView());
+    std::uint8_t p = 0, q = 0;
+    Device::instance().wirePairs.getPair(p, q);
+    EXPECT_EQ(std::make_pair(int(p), int(q)), std::make_pair(4, 5)) << "the saved pair comes back";
+}
+
+TEST_F(DmmScreenTest, AllPairsAndBalancedPairsMeasureThePairsOfTheirChoice) {
+    ShellSettings& s = ShellSettings::instance();
+    s.pairsMode.set(0, 0);
+    clickStart();
+    ASSERT_TRUE(waitIdle(120000));
+    int measured = 0;
+    for (int a = 1; a <= 8; ++a)
+        for (int b = a + 1; b <= 8; ++b)
+            measured += hasValue(pairCell(Results::Live, a, b, kVdc));
+    EXPECT_EQ(measured, 28);
+
+    screen->clearLive();
+    BalancedPairs& balanced = Device::instance().balancedPairs;
+    balanced.add(1, 2, BalancedPairs::kUsed, 0);
+    balanced.add(4, 5, BalancedPairs::kUsed, 0);
+    s.pairsMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    measured = 0;
+    for (int a = 1; a <= 8; ++a)
+        for (int b = a + 1; b <= 8; ++b)
+            measured += hasValue(pairCell(Results::Live, a, b, kVdc));
+    EXPECT_EQ(measured, 2);
+    EXPECT_TRUE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
+    EXPECT_TRUE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
+    balanced.remove(1, 2, 0);
+    balanced.remove(4, 5, 0);
+}
+
+TEST_F(DmmScreenTest, TheCommandCodesActOnTheLiveAndReferenceSets) {
+    const Cell a{0, 3, 100}, b{0, 3, 200};
+    auto reset = [&] {
+        screen->clearLive();
+        screen->clearReference();
+        setPairCell(Results::Live, 1, 2, kVdc, a);
+        setPairCell(Results::Reference, 1, 2, kVdc, b);
+    };
+    auto send = [&](int code) { screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, code); };
+    auto live = [] { return pairCell(Results::Live, 1, 2, kVdc); };
+    auto ref = [] { return pairCell(Results::Reference, 1, 2, kVdc); };
+    const Cell none{};
+    struct Case {
+        int code;
+        Cell live, ref;
+    };
+    const Case cases[] = {{0, none, b}, {5, a, a}, {6, b, b}, {7, b, a},
+                          {8, a, none}, {1, a, b}, {2, a, b}, {10, a, b}};
+    for (const Case& c : cases) {
+        reset();
+        send(c.code);
+        EXPECT_EQ(live(), c.live) << "code " << c.code;
+        EXPECT_EQ(ref(), c.ref) << "code " << c.code;
+    }
+    // Save, recall and recall-to-reference without a job say so and change nothing.
+    for (int code : {3, 4, 9}) {
+        reset();
+        answerMessage();
+        send(code);
+        EXPECT_EQ(live(), a) << code;
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"No open job.", "No open job.", "No open job."}));
+    // A reference shown on its own and as a difference.
+    reset();
+    ShellSettings& s = ShellSettings::instance();
+    s.compareMode.set(1, 1);
+    guitest::pumpFor(30);
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM - B");
+    s.compareMode.set(2, 1);
+    s.compareDifference.set(1, 1);
+    guitest::pumpFor(30);
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM - B-A");
+    EXPECT_FALSE(screen->cellLook(0, orderedRow(1, 2), 0, 80).text.empty());
+}
+
+TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
+    openJob();
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const Cell measured = pairCell(Results::Live, 4, 5, kVdc);
+    ASSERT_TRUE(hasValue(measured));
+
+    runner.push([](plat::Dialog& d) {
+        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL WHERE NAME='Pole 7';"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA;"), 28);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_SHIELD_DATA;"), 8);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_EG_DATA;"), 8);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_I_DATA;"), 8);
+    EXPECT_EQ(queryInt("SELECT VALUE_VDC FROM T_DMM_MANUAL_VCR_DATA WHERE PRI=4 AND SEC=5;"), measured.value);
+    EXPECT_EQ(queryInt("SELECT FLAGS_VDC FROM T_DMM_MANUAL_VCR_DATA WHERE PRI=1 AND SEC=2;"), 64);
+    EXPECT_EQ(
+        sqliteTool(root / "CF" / "dmm.VRN",
+                   "SELECT NAME, (SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA d WHERE d.RIID=m.ROWID), "
+                   "(SELECT COUNT(*) FROM T_DMM_MANUAL_I_DATA d WHERE d.RIID=m.ROWID) FROM T_DMM_MANUAL m;"),
+        "Pole 7|28|8\n");
+
+    // Recall to the reference: the run lands there, the live set is what it was (here: one other pair).
+    screen->clearLive();
+    const Cell other{0, 3, 1234};
+    setPairCell(Results::Live, 1, 2, kVdc, other);
+    std::vector<std::string> listed;
+    auto pickFirst = [&listed](plat::Dialog& d) {
+        auto& list = *dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId));
+        for (int i = 0; i < list.getItemCount(); ++i)
+            listed.push_back(list.getItemText(i, 1));
+        list.setSelectedRow(0);
+        d.onOK();
+        return d.result();
+    };
+    runner.push(pickFirst);
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 9);
+    EXPECT_EQ(listed, std::vector<std::string>{"Pole 7"});
+    EXPECT_EQ(pairCell(Results::Reference, 4, 5, kVdc), measured);
+    EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), other);
+    EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
+    ShellSettings::instance().compareMode.set(1, 1);
+    guitest::pumpFor(30);
+    EXPECT_EQ(screen->cellLook(0, orderedRow(4, 5), 0, 80).text, "-48");
+    savePng("dmm_recalled_reference.png");
+    ShellSettings::instance().compareMode.set(0, 1);
+
+    // Recall into the live set: cleared first, so the other pair does not stay beside the run.
+    runner.push(pickFirst);
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    EXPECT_EQ(pairCell(Results::Live, 4, 5, kVdc), measured);
+    EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
+
+    // Delete through the dialog, then nothing is left to recall.
+    runner.push([](plat::Dialog& d) {
+        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
+        d.onCommand(DlgRetrieveData::kDeleteId, plat::BN_CLICKED);
+        return plat::IDCANCEL;
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL;"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA;"), 0);
+    answerMessage();
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    EXPECT_EQ(messages, std::vector<std::string>{"No manual DMM entries."});
+}
+
+TEST_F(DmmScreenTest, AFailedLoadSaysWhatFailedAndKeepsTheLiveResults) {
+    openJob();
+    setPairCell(Results::Live, 4, 5, kVdc, Cell{0, 3, 777});
+    runner.push([](plat::Dialog& d) {
+        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    ASSERT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL;"), 1);
+    sqlite3_exec(jobdb::JobDatabase::instance().getHandle(),
+                 "DROP TABLE T_DMM_MANUAL_I_DATA; CREATE TABLE T_DMM_MANUAL_I_DATA (X INTEGER);", nullptr,
+                 nullptr, nullptr);
+    setPairCell(Results::Live, 1, 2, kVdc, Cell{0, 3, 555});
+    runner.push([](plat::Dialog& d) {
+        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
+        d.onOK();
+        return d.result();
+    });
+    answerMessage();
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Error loading data from job database.", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("no such column"), std::string::npos) << messages[0];
+    EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), (Cell{0, 3, 555}));
+
+    // A run table that cannot be listed: the save says so, with the database's words, and asks no name.
+    sqlite3_exec(jobdb::JobDatabase::instance().getHandle(),
+                 "DROP TABLE T_DMM_MANUAL; CREATE TABLE T_DMM_MANUAL (X INTEGER);", nullptr, nullptr,
+                 nullptr);
+    answerMessage();
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("Error saving data to job database.\r\n", 0), 0u) << messages[1];
+    EXPECT_EQ(pairCell(Results::Live, 1, 2, kVdc), (Cell{0, 3, 555}));
+}
+
+TEST_F(DmmScreenTest, ACalibrationRequestRunsTheBoardsCalibrationAndReportsItsStages) {
+    ShellSettings& s = ShellSettings::instance();
+    s.dmmCalibrationMode.set(1, 1); // the request starts the calibration run
+    guitest::pumpFor(30);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen->testCode(), DlgManualDMM::kCalibrationCode);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->messageLine(0) == " Calibration complete"; }, 30000))
+        << screen->messageLine(0);
+    EXPECT_EQ(screen->messageLine(1), "Stage 4 of 4 completed");
+    EXPECT_EQ(s.dmmCalibrationMode.get(), 0);
+    EXPECT_TRUE(running()) << "the calibration stays Running until Stop";
+    clickStart();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen->testCode(), 0) << "the chosen test again";
+    EXPECT_EQ(screen->messageLine(0), " Calibration complete") << "no halt after a finished calibration";
+
+    // Stopped while it runs: the board is told to halt.
+    s.dmmCalibrationMode.set(1, 1);
+    guitest::pumpFor(30);
+    ASSERT_TRUE(running());
+    clickStart();
+    EXPECT_EQ(screen->messageLine(0), "Calibration halted");
+    EXPECT_EQ(screen->messageLine(1), "DMM not calibrated");
+    EXPECT_EQ(s.dmmCalibrationMode.get(), 0);
+}
+
+TEST_F(DmmScreenTest, APairChosenDuringARunReachesTheRunOnlyWhereItCanBeMeasured) {
+    ShellSettings& s = ShellSettings::instance();
+    s.continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(running());
+    EXPECT_EQ(screen->testPair(), 0x0405);
+    screen->selectPair(1, 2); // single pair, voltage: the run measures 1-2 from its next step
+    EXPECT_EQ(screen->testPair(), 0x0102);
+    clickStart();
+
+    chooseTest(6); // "All" with one pair: a pair chosen meanwhile is ignored
+    clickStart();
+    ASSERT_TRUE(running());
+    screen->selectPair(3, 6);
+    EXPECT_NE(screen->testPair(), 0x0306);
+    screen->stop();
+    EXPECT_FALSE(running());
+}
+
+TEST_F(DmmScreenTest, TheSmcDataBlockAndACurrentSenseFaultAreShownInMessageBoxes) {
+    std::uint8_t block[18];
+    for (std::uint8_t i = 0; i < sizeof block; ++i)
+        block[i] = static_cast<std::uint8_t>(0xA0 + i);
+    answerMessage();
+    Device::instance().smcData.parse(SmcDataBlock::kQueryCommand, sizeof block, block);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !messages.empty(); }, 3000));
+    EXPECT_EQ(messages[0], "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF\r\nB0 B1");
+
+    // A sense reply whose current-sense status is below 255: told once the screen is made.
+    const std::uint8_t sense[9] = {0, 250, 0, 0, 0, 0, 0, 0, 0x12};
+    Device::instance().senseLines.parse(23, sizeof sense, sense);
+    DlgManualDMM other(nullptr);
+    answerMessage();
+    ASSERT_TRUE(other.create());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Current Sense matrix status (0x12).");
+    other.destroyWindow();
+    const std::uint8_t healthy[9] = {0, 250, 0, 0, 0, 0, 0, 0, 0xFF};
+    Device::instance().senseLines.parse(23, sizeof healthy, healthy);
+}
+
+TEST_F(DmmScreenTest, ChangingTheTestDuringARunRestartsItAndTheOldRunsEndIsIgnored) {
+    ShellSettings::instance().continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(running());
+    const std::uint32_t first = screen->currentRun();
+    chooseTest(1); // AC volts
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen->testCode(), 1);
+    EXPECT_NE(screen->currentRun(), first);
+    screen->sendMessage(plat::WM_APP_NOTIFY, DlgManual::kWorkerFinished, static_cast<plat::LParam>(first));
+    EXPECT_TRUE(running());
+    ASSERT_TRUE(
+        guitest::pumpUntil([] { return hasValue(pairCell(Results::Live, 4, 5, Results::Vac)); }, 20000));
+    clickStart();
+    EXPECT_FALSE(running());
+}

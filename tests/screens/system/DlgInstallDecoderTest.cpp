@@ -1,0 +1,168 @@
+// The decoder installer against the simulated PBX board: blocks, the restart that follows them, the
+// file's two places, the one error box, Cancel, and the progress bar.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "resources/dialogs/base/BaseTemplates.h"
+#include "ui/DlgMessageOK.h"
+#include "screens/system/DlgInstallDecoder.h"
+
+#include "platform/gui/ScriptedModalRunner.h"
+#include "platform/gui/Surface.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+using dialogs_test::SimDeviceTest;
+
+// Short pauses around the board's restart, so the tests do not wait the device's seconds.
+constexpr DecoderUpload::Pauses kQuick{20, 50, 20};
+
+class InstallDecoder : public SimDeviceTest {
+protected:
+    void SetUp() override {
+        SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.createMessageOnly());
+        plat::setMainWindow(main.hwnd());
+    }
+    void TearDown() override {
+        main.destroyWindow();
+        SimDeviceTest::TearDown();
+    }
+    // Runs the installer modally to its own end.
+    int install(const DecoderChoice& choice) {
+        DlgInstallDecoder dialog(choice, device(), kQuick, nullptr);
+        runner.push(plat::ScriptedModalRunner::runLoop());
+        return dialog.doModal();
+    }
+    dialogs_test::DispatchingMainWindow main;
+    plat::ScriptedModalRunner runner;
+};
+
+const DecoderChoice kConsole{"f1024052.ngx", "Avaya Definity Console302"};
+
+TEST_F(InstallDecoder, WholeBlocksThenTheRestartAndTheNewSystemsSettings) {
+    // Exactly three blocks: the third read fills the buffer, the fourth finds the end.
+    const auto decoder = boards_test::decoderBytes(2, 6, 3 * 1024);
+    writeDevice("\\kzo\\f1024052.ngx", decoder);
+    device().phoneSystems.build();
+    sim.pbx().setState(22, {0x01}); // a-law: the system wants mu-law
+    const std::size_t before = logSize();
+
+    EXPECT_EQ(install(kConsole), 1);
+    EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
+    EXPECT_EQ(sim.pbx().uploadedDecoder(), decoder);
+    EXPECT_EQ(sim.pbx().resets(), 1u);
+
+    // Blocks, then hold and release the PBX board, its new system, its audio byte, the system's
+    // codec law and channels.
+    std::vector<std::string> sent = requests(before);
+    const std::vector<std::string> expected = {"PBX 30", "PBX 30", "PBX 30", "AUC 60", "AUC 60",
+                                               "PBX 17", "PBX 23", "PBX 22", "PBX 20"};
+    EXPECT_EQ(sent, expected);
+    ASSERT_NE(device().phoneSystems.current(), nullptr);
+    EXPECT_EQ(device().phoneSystems.current()->longName(), "Avaya Definity Console302");
+    EXPECT_EQ(sim.pbx().state(22), (sim::Board::Bytes{0x21}));
+    EXPECT_EQ(sim.pbx().state(20), (sim::Board::Bytes{1, 2}));
+    EXPECT_EQ(sim.analog().state(60), (sim::Board::Bytes{128}));
+}
+
+TEST_F(InstallDecoder, TheFileIsLookedForInKzoThenInWindows) {
+    struct Case {
+        const char* where;
+        std::size_t size;
+        std::size_t blocks;
+    };
+    for (const Case& c : {Case{"\\windows\\", 2500, 3}, Case{"\\kzo\\", 1, 1}}) {
+        SCOPED_TRACE(c.where);
+        std::filesystem::remove_all(root / "kzo" / "f1024052.ngx");
+        std::filesystem::remove_all(root / "windows" / "f1024052.ngx");
+        const auto decoder = boards_test::decoderBytes(2, 6, c.size);
+        writeDevice(std::string(c.where) + "f1024052.ngx", decoder);
+        const std::size_t blocks = framesTo("PBX", 30);
+        EXPECT_EQ(install(kConsole), 1);
+        EXPECT_EQ(framesTo("PBX", 30) - blocks, c.blocks);
+        const auto uploaded = sim.pbx().uploadedDecoder();
+        ASSERT_EQ(uploaded.size(), c.blocks * 1024);
+        EXPECT_TRUE(std::equal(decoder.begin(), decoder.end(), uploaded.begin()));
+    }
+    // A folder by the decoder's name in "\kzo\" does not hide the file in "\windows\".
+    std::filesystem::remove_all(root / "kzo" / "f1024052.ngx");
+    ASSERT_TRUE(plat::DeviceFileSystem::current()->createFolder("\\kzo\\f1024052.ngx").ok());
+    writeDevice("\\windows\\f1024052.ngx", boards_test::decoderBytes(2, 6, 100));
+    EXPECT_EQ(install(kConsole), 1);
+}
+
+TEST_F(InstallDecoder, AnAbsentFileGivesOneErrorBoxAndClosesWithCancel) {
+    std::string shown;
+    DlgInstallDecoder dialog({"f1024001.ngx", "Nortel Meridian phone"}, device(), kQuick, nullptr);
+    runner.push(plat::ScriptedModalRunner::runLoop());
+    runner.push([&shown](plat::Dialog& box) {
+        shown = box.itemText(DlgMessageOK::kTextId);
+        return 1;
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    EXPECT_EQ(runner.templatesSeen(),
+              (std::vector<int>{DlgInstallDecoder::kTemplateId, BaseTemplates::kMessageOK}));
+    EXPECT_EQ(shown, "Error opening f1024001.ngx: 00000002");
+    EXPECT_EQ(runner.unscripted(), 0);
+    EXPECT_EQ(framesTo("PBX", 30), 0u);
+    EXPECT_EQ(framesTo("AUC", 60), 0u);
+}
+
+TEST_F(InstallDecoder, CancelStopsAnUploadTheBoardDoesNotAnswer) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 10 * 1024));
+    sim.pbx().setSilent(true); // the first block is sent again and again
+    DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
+    runner.push([this, &dialog](plat::Dialog& d) {
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("PBX", 30) >= 2; }));
+        d.postMessage(plat::WM_COMMAND, plat::IDCANCEL, 0);
+        plat::ScriptedModalRunner::runLoop()(d);
+        EXPECT_TRUE(dialog.loader().waitDone(0));
+        return d.result();
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    const std::size_t sent = framesTo("PBX", 30);
+    guitest::pumpFor(1700); // longer than one block's wait: nothing more goes out
+    EXPECT_EQ(framesTo("PBX", 30), sent);
+    EXPECT_EQ(framesTo("AUC", 60), 0u);
+    EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
+}
+
+TEST_F(InstallDecoder, TheBarFollowsTheBlocksAndTheScreenIsSavedMidUpload) {
+    // At the line's own speed a block takes about 90 ms.
+    sim::FaultSettings paced;
+    paced.pace = true;
+    sim.setFaults(sim::Port::Com7, paced);
+    constexpr std::size_t kBlocks = 40;
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, kBlocks * 1024));
+    DlgInstallDecoder dialog(kConsole, device(), DecoderUpload::Pauses{}, nullptr);
+    QElapsedTimer clock;
+    int midway = -1;
+    std::string text;
+    runner.push([&](plat::Dialog& d) {
+        EXPECT_EQ(dialog.progressBar().getPos(), DlgInstallDecoder::kProgressStart);
+        text = d.itemText(DlgInstallDecoder::kTextId);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return dialog.progressBar().getPos() >= 25; }, 20000));
+        midway = dialog.progressBar().getPos();
+        const std::string path = guitest::outPath("install_decoder_mid_upload.png");
+        EXPECT_TRUE(plat::Surface::savePng(path)) << path;
+        return plat::ScriptedModalRunner::runLoop()(d);
+    });
+    clock.start();
+    EXPECT_EQ(dialog.doModal(), 1);
+    const qint64 ms = clock.elapsed();
+    std::printf("paced install of a %zu KB decoder: %lld ms (the restart's pauses are 3,350 ms of it)\n",
+                kBlocks, static_cast<long long>(ms));
+    EXPECT_EQ(text, "Avaya Definity Console302");
+    EXPECT_GE(midway, 25);
+    EXPECT_LT(midway, static_cast<int>(kBlocks) + DlgInstallDecoder::kProgressStart);
+    // The last acknowledged block is 39: the bar ends at 44.
+    EXPECT_EQ(dialog.progressBar().getPos(),
+              static_cast<int>(kBlocks) - 1 + DlgInstallDecoder::kProgressStart);
+}
+
+} // namespace

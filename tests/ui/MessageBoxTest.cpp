@@ -1,0 +1,137 @@
+#include "tests/ui/UiTestSupport.h"
+
+#include "platform/gui/ScriptedModalRunner.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+
+namespace {
+
+struct Layout {
+    plat::Rect dialog, text, yes, no;
+    std::string yesText, noText;
+};
+
+// Runs the Yes/No box through the scripted runner and reads its layout after initialisation.
+Layout layoutOf(DlgMessage& box, plat::ScriptedModalRunner& runner, int answer = 1) {
+    Layout l;
+    runner.push([&](plat::Dialog& d) {
+        l.dialog = d.windowRect();
+        l.text = d.item(DlgMessage::kTextId)->windowRect();
+        l.yes = d.item(plat::IDOK)->windowRect();
+        l.no = d.item(plat::IDCANCEL)->windowRect();
+        l.yesText = d.item(plat::IDOK)->windowText();
+        l.noText = d.item(plat::IDCANCEL)->windowText();
+        return answer;
+    });
+    EXPECT_EQ(box.doModal(), answer);
+    return l;
+}
+
+// Text that needs exactly `width` pixels in Tahoma 12 bold, or as near as the glyphs allow from below.
+std::string textOfWidth(const DlgMessage& probe, int width) {
+    (void)probe;
+    std::string s;
+    for (;;) {
+        DlgMessage m(s + "i", nullptr);
+        if (m.neededTextWidth() - DlgMessage::kTextMargin > width) return s;
+        s += "i";
+    }
+}
+
+} // namespace
+
+TEST_F(UiTest, MessageBoxesAnsweredByTheScript) {
+    plat::ScriptedModalRunner runner;
+    DlgMessageOK ok("No open job.", nullptr);
+    std::string shown;
+    runner.push([&](plat::Dialog& d) {
+        shown = d.item(DlgMessageOK::kTextId)->windowText();
+        EXPECT_EQ(d.item(DlgMessageOK::kTextId)->font(), &AppFonts::tahoma12Bold());
+        EXPECT_TRUE(d.style() & plat::WS_DLGFRAME);
+        EXPECT_EQ(d.item(plat::IDOK)->windowText(), "OK");
+        return plat::IDOK;
+    });
+    EXPECT_EQ(ok.doModal(), 1);
+    EXPECT_EQ(shown, "No open job.");
+    DlgMessage yesNo("Delete the job?", nullptr);
+    runner.pushResult(plat::IDCANCEL);
+    EXPECT_EQ(yesNo.doModal(), 2);
+    EXPECT_EQ(runner.templatesSeen().size(), 2u);
+    EXPECT_EQ(runner.unscripted(), 0);
+}
+
+TEST_F(UiTest, OkBoxTemplatesNormalAndLarge) {
+    plat::ScriptedModalRunner runner;
+    plat::Rect normal, large;
+    runner.push([&](plat::Dialog& d) {
+        normal = d.item(DlgMessageOK::kTextId)->windowRect();
+        return 1;
+    });
+    runner.push([&](plat::Dialog& d) {
+        large = d.item(DlgMessageOK::kTextId)->windowRect();
+        return 1;
+    });
+    DlgMessageOK a("x", nullptr);
+    DlgMessageOK b("x", nullptr, DlgMessageOK::Large{});
+    a.doModal();
+    b.doModal();
+    EXPECT_EQ(normal.width(), 243); // 162 dialog units
+    EXPECT_EQ(large.width(), 420);  // 280 dialog units
+    EXPECT_EQ(large.height(), 190); // 117 dialog units
+}
+
+TEST_F(UiTest, YesNoBoxFitsItsWidthToTheMessage) {
+    plat::ScriptedModalRunner runner;
+    const int staticWidth = 150; // 100 dialog units
+    const plat::Rect staticAt = plat::Rect::fromXywh(15, 16, staticWidth, 42);
+
+    // A message exactly as wide as the static leaves everything as it is.
+    DlgMessage probe("", nullptr);
+    const std::string exact = textOfWidth(probe, staticWidth - DlgMessage::kTextMargin);
+    DlgMessage same(exact, nullptr);
+    if (same.neededTextWidth() == staticWidth) {
+        const Layout l = layoutOf(same, runner);
+        EXPECT_EQ(l.text, staticAt);
+    }
+
+    // A short message narrows the static around its centre; buttons stay.
+    DlgMessage shortBox("Go?", nullptr);
+    const int needed = shortBox.neededTextWidth();
+    const Layout s = layoutOf(shortBox, runner);
+    EXPECT_EQ(s.text.width(), needed);
+    EXPECT_EQ(s.text.left, staticAt.left + (staticWidth - needed) / 2);
+    EXPECT_EQ(s.yes, plat::Rect::fromXywh(15, 70, 69, 20));
+    EXPECT_EQ(s.dialog.width(), 183 + 2 * plat::Dialog::kFrameWidth);
+
+    // A message far wider: the dialog grows by 400 pixels only and is centred on the screen.
+    std::string wide(200, 'W');
+    DlgMessage wideBox(wide, nullptr);
+    const int wideNeeded = wideBox.neededTextWidth();
+    ASSERT_GT(wideNeeded - staticWidth, 400);
+    const Layout w = layoutOf(wideBox, runner);
+    EXPECT_EQ(w.text.left, staticAt.left);
+    EXPECT_EQ(w.text.width(), wideNeeded);
+    EXPECT_EQ(w.dialog.width(), 183 + 2 * plat::Dialog::kFrameWidth + 400);
+    EXPECT_EQ(w.dialog.left, (800 - w.dialog.width()) / 2);
+    EXPECT_EQ(w.dialog.top, (600 - w.dialog.height()) / 2);
+    EXPECT_EQ(w.yes.left, 15 + 200);
+    EXPECT_EQ(w.no.left, s.no.left + 200);
+
+    // A line break is not measured as glyphs: two short lines fit like one.
+    DlgMessage twoLines("Go?\nGo?", nullptr);
+    EXPECT_EQ(twoLines.neededTextWidth(), needed);
+}
+
+TEST_F(UiTest, YesNoCaptionsReplaceOnlyWhenNotEmpty) {
+    plat::ScriptedModalRunner runner;
+    DlgMessage keep("Proceed?", nullptr);
+    keep.setCaptions("", "");
+    const Layout k = layoutOf(keep, runner);
+    EXPECT_EQ(k.yesText, "Yes");
+    EXPECT_EQ(k.noText, "No");
+    DlgMessage replaced("Proceed?", nullptr);
+    replaced.setCaptions("Save", "");
+    const Layout r = layoutOf(replaced, runner);
+    EXPECT_EQ(r.yesText, "Save");
+    EXPECT_EQ(r.noText, "No");
+}

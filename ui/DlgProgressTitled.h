@@ -1,0 +1,19 @@
+#pragma once
+// The progress dialog of template 202 with its Cancel button and a title of its own.
+
+#include "ui/DlgProgress.h"
+#include "ui/GreenButton.h"
+
+#include <string>
+
+class DlgProgressTitled : public DlgProgress {
+public:
+    static constexpr int kTemplateId = 202;
+
+    DlgProgressTitled(WorkerThread* worker, plat::Window* parent);
+    virtual std::string getTitle() const = 0;
+    bool onInitDialog() override;
+
+private:
+    GreenButton cancel_;
+};

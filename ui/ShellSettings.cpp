@@ -1,0 +1,6 @@
+#include "ui/ShellSettings.h"
+
+ShellSettings& ShellSettings::instance() {
+    static ShellSettings settings;
+    return settings;
+}

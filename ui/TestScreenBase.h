@@ -1,0 +1,54 @@
+#pragma once
+// Base of the full-size test screens: the three pair-indicator strips, the pair requests of child
+// controls (WM_APP+6), and selectPair / setWiresPresent / screenChangeAllowed for the main window.
+
+#include "core/model/Observer.h"
+#include "ui/LeadStrip.h"
+#include "ui/PairsStrip.h"
+#include "ui/ScreenPanel.h"
+
+#include <string>
+
+class TestScreenBase : public ScreenPanel, public Observer {
+public:
+    TestScreenBase(int templateId, plat::Window* parent);
+    ~TestScreenBase() override;
+
+    // Hooks around show and hide for derived screens; empty here.
+    virtual void beforeShow() {}
+    virtual void afterHide() {}
+    // Around a dialog that the main window runs modally over the screen; empty here.
+    virtual void modalStarting() {}
+    virtual void modalEnded(plat::WParam /*w*/) {}
+    virtual bool screenChangeAllowed() { return true; }
+    virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
+    virtual void setWiresPresent(std::uint32_t wireMask);
+    virtual std::string getName() const = 0;
+
+    void show() override;
+    void hide() override;
+    void getRect(std::int32_t& x, std::int32_t& y, std::int32_t& cx, std::int32_t& cy) const override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+
+    // Whether the current selection may be replaced from a screen: no pair, two modular wires, or a
+    // modular wire against lead 11 or 12.
+    static bool selectionReplaceable(std::uint8_t primary, std::uint8_t secondary);
+
+    PairsStrip& pairsStrip() { return pairs_; }
+    LeadStrip& lead12Strip() { return lead12_; }
+    LeadStrip& lead11Strip() { return lead11_; }
+    std::uint8_t displayOption() const { return displayOption_; }
+
+protected:
+    // Puts a strip over a placeholder item of the template (its rectangle), hiding the placeholder.
+    bool placeStrip(PairStrip& strip, int placeholderId);
+
+private:
+    PairsStrip pairs_;
+    LeadStrip lead12_{12};
+    LeadStrip lead11_{11};
+    std::uint8_t displayOption_ = 0;
+};

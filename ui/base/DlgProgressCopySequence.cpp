@@ -1,8 +1,0 @@
-#include "ui/base/DlgProgressCopySequence.h"
-
-DlgProgressCopySequence::DlgProgressCopySequence(WorkerThread* worker, plat::Window* parent)
-    : DlgProgressTitled(worker, parent) {}
-
-std::string DlgProgressCopySequence::getTitle() const {
-    return "Copying Sequence Data";
-}

@@ -1,8 +1,0 @@
-#include "ui/base/DlgProgressDatabase.h"
-
-DlgProgressDatabase::DlgProgressDatabase(WorkerThread* worker, plat::Window* parent)
-    : DlgProgressTitled(worker, parent) {}
-
-std::string DlgProgressDatabase::getTitle() const {
-    return "Accessing Database";
-}

@@ -1,8 +1,0 @@
-#include "ui/base/DlgProgressUpdateFile.h"
-
-DlgProgressUpdateFile::DlgProgressUpdateFile(WorkerThread* worker, plat::Window* parent)
-    : DlgProgressTitled(worker, parent) {}
-
-std::string DlgProgressUpdateFile::getTitle() const {
-    return "Processing Update File";
-}

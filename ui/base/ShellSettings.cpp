@@ -1,6 +1,0 @@
-#include "ui/base/ShellSettings.h"
-
-ShellSettings& ShellSettings::instance() {
-    static ShellSettings settings;
-    return settings;
-}
