@@ -15,7 +15,7 @@
 #include "core/startup/StartupThread.h"
 #include "sim/Simulator.h"
 
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -139,12 +139,12 @@ int main(int argc, char** argv) {
         }
         SerialPortMap::set("COM6:", simulator->com6Path());
         SerialPortMap::set("COM7:", simulator->com7Path());
-        plat::AudioSource::setSimulatorPath(simulator->audioPath());
+        plat::AudioSourceFactory::setSimulatorPath(simulator->audioPath());
         std::fprintf(stderr, "vorne: simulated boards on %s (COM6:) and %s (COM7:)\n",
                      simulator->com6Path().c_str(), simulator->com7Path().c_str());
     }
 
-    if (!options->audio.empty()) plat::AudioSource::setSimulatorPath(options->audio);
+    if (!options->audio.empty()) plat::AudioSourceFactory::setSimulatorPath(options->audio);
 
     plat::GuiBridge bridge;
     QWidget* screen = plat::Surface::widget();

@@ -7,7 +7,7 @@
 #include "core/startup/FirmwareUpdate.h"
 #include "core/startup/StartupSequence.h"
 #include "core/startup/StartupThread.h"
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Event.h"
 #include "sim/Simulator.h"
@@ -45,8 +45,8 @@ struct Bench {
         simulator.start();
         SerialPortMap::set("COM6:", simulator.com6Path());
         SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSource::setSoundCardAllowed(false);
-        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+        plat::AudioSourceFactory::setSoundCardAllowed(false);
+        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
     }
     ~Bench() {
         simulator.stop();

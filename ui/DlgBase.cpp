@@ -1,6 +1,5 @@
 #include "ui/DlgBase.h"
 
-#include "platform/gui/EditControl.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/SystemColors.h"
 #include "resources/dialogs/base/BaseTemplates.h"
@@ -111,23 +110,17 @@ plat::LResult DlgBase::windowProc(std::uint32_t message, plat::WParam w, plat::L
 
 void DlgBase::ctlColor(plat::Control& control, plat::CtlColors& colors) {
     plat::Dialog::ctlColor(control, colors);
-    const bool edit = dynamic_cast<plat::EditControl*>(&control) != nullptr;
-    switch (control.kind()) {
-    case plat::ItemKind::Static:
-    case plat::ItemKind::Button:
-    case plat::ItemKind::Custom:
-    case plat::ItemKind::Slider:
+    switch (control.ctlColorType()) {
+    case plat::CtlColorType::Static:
         break;
-    default:
-        if (!edit) return; // list boxes, combo boxes and the like keep the system colours
-        break;
-    }
-    if (edit) {
+    case plat::CtlColorType::Edit:
         // An edit keeps the system brush; a read-only one is asked as a static and gets the text colour.
         colors.brush = plat::SystemColors::get(plat::SystemColors::WindowBg);
         colors.bkColor = colors.brush;
         colors.text = textColor();
         return;
+    case plat::CtlColorType::Other:
+        return; // list boxes, combo boxes and the like keep the system colours
     }
     colors.brush = brush_.value_or(backgroundColor());
     colors.mode = plat::BkMode::Transparent;

@@ -1,5 +1,6 @@
 #include "core/audio/WaveInCapture.h"
 
+#include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ int WaveInCapture::open(unsigned sampleRate, bool mono) {
     rate_ = sampleRate;
     channels_ = mono ? 1 : 2;
     std::unique_ptr<plat::AudioSource> source =
-        injected_ ? std::move(injected_) : plat::AudioSource::choose(rate_, channels_);
+        injected_ ? std::move(injected_) : plat::AudioSourceFactory::choose(rate_, channels_);
     plat::debugRaw("Devices = %d\r\n", source ? 1 : 0);
     if (source && !source->isOpen() && !source->open(rate_, channels_)) source.reset();
     if (!source) {

@@ -4,8 +4,7 @@
 //
 // Two back-ends: ALSA (a real sound card, "default" capture device) and the board simulator's line
 // audio, a stream socket that carries the PCM of the pair the simulated analog board has selected.
-// AudioSource::choose() takes the sound card when one opens, else the simulator's feed, and says so
-// once in the log.
+// AudioSourceFactory chooses between them.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,14 +24,6 @@ public:
     virtual bool read(std::uint8_t* data, std::size_t length) = 0;
     virtual const char* name() const = 0;
     const std::string& lastError() const { return error_; }
-
-    // The sound card when one opens, else the simulator's line audio.
-    static std::unique_ptr<AudioSource> choose(unsigned sampleRate, unsigned channels);
-    // The simulator's line-audio socket: set by the program or tests; else $VORNE_SIM_AUDIO.
-    static void setSimulatorPath(const std::string& path);
-    static std::string simulatorPath();
-    // Tests: leave the sound card out of the choice.
-    static void setSoundCardAllowed(bool allowed);
 
 protected:
     std::string error_;

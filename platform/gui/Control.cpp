@@ -1,20 +1,7 @@
 #include "platform/gui/Control.h"
 
-#include "platform/gui/Button.h"
-#include "platform/gui/CheckBox.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/CustomControl.h"
 #include "platform/gui/Dialog.h"
-#include "platform/gui/EditControl.h"
 #include "platform/gui/GuiMessages.h"
-#include "platform/gui/MonthCalendar.h"
-#include "platform/gui/ProgressBar.h"
-#include "platform/gui/RadioButton.h"
-#include "platform/gui/ReportList.h"
-#include "platform/gui/Slider.h"
-#include "platform/gui/StaticControl.h"
-#include "platform/gui/TimePicker.h"
-#include "platform/gui/TreeView.h"
 
 #include <QWidget>
 
@@ -22,41 +9,6 @@ namespace plat {
 
 Control::~Control() {
     if (dialog_) dialog_->forgetItem(this);
-}
-
-std::unique_ptr<Control> Control::forItem(const ItemInfo& info) {
-    switch (info.kind) {
-    case ItemKind::Static:
-        return std::make_unique<StaticControl>();
-    case ItemKind::Button:
-        switch (info.style & BS_TYPEMASK) {
-        case BS_AUTOCHECKBOX:
-            return std::make_unique<CheckBox>();
-        case BS_AUTORADIOBUTTON:
-            return std::make_unique<RadioButton>();
-        default:
-            return std::make_unique<Button>();
-        }
-    case ItemKind::Edit:
-        return std::make_unique<EditControl>();
-    case ItemKind::ComboBox:
-        return std::make_unique<ComboBox>();
-    case ItemKind::ListView:
-        return std::make_unique<ReportList>();
-    case ItemKind::Slider:
-        return std::make_unique<Slider>();
-    case ItemKind::Progress:
-        return std::make_unique<ProgressBar>();
-    case ItemKind::MonthCalendar:
-        return std::make_unique<MonthCalendar>();
-    case ItemKind::DateTimePicker:
-        return std::make_unique<TimePicker>();
-    case ItemKind::TreeView:
-        return std::make_unique<TreeView>();
-    case ItemKind::Custom:
-        break;
-    }
-    return std::make_unique<CustomControl>();
 }
 
 bool Control::createItem(Dialog& dialog, const ItemInfo& info) {
@@ -107,6 +59,18 @@ void Control::applyColors() {
         pal.setColor(QPalette::Active, role, toQColor(c.text)),
             pal.setColor(QPalette::Inactive, role, toQColor(c.text));
     w->setPalette(pal);
+}
+
+CtlColorType Control::ctlColorType() const {
+    switch (kind_) {
+    case ItemKind::Static:
+    case ItemKind::Button:
+    case ItemKind::Custom:
+    case ItemKind::Slider:
+        return CtlColorType::Static;
+    default:
+        return CtlColorType::Other;
+    }
 }
 
 bool Control::onReflectedScroll(int, int) {

@@ -23,6 +23,11 @@ struct CtlColors {
     ColorRef bkColor = 0xFFFFFF; // behind the glyphs when opaque
 };
 
+// Which colours a control asks its dialog for, as the device's controls ask by their window class:
+// statics and the like are drawn on the dialog's background, edits on the window brush, the rest keep
+// the system colours.
+enum class CtlColorType { Static, Edit, Other };
+
 struct ItemInfo {
     int id = 0;
     ItemKind kind = ItemKind::Static;
@@ -39,9 +44,6 @@ public:
     Control() = default;
     ~Control() override;
 
-    // The generic control for a template item's kind and style.
-    static std::unique_ptr<Control> forItem(const ItemInfo& info);
-
     // UI thread: makes the widget inside the dialog's client area.
     bool createItem(Dialog& dialog, const ItemInfo& info);
     ItemInfo info() const;
@@ -49,6 +51,8 @@ public:
     Dialog* dialog() const { return dialog_; }
     void detachFromDialog() { dialog_ = nullptr; }
 
+    // By the item's kind: statics, buttons, sliders and custom items ask as statics.
+    virtual CtlColorType ctlColorType() const;
     // Re-reads the colours from the dialog (after the dialog's colours changed).
     virtual void applyColors();
     // A scroll message the dialog hands back to the control that sent it; true when handled.

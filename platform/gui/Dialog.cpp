@@ -1,5 +1,6 @@
 #include "platform/gui/Dialog.h"
 
+#include "platform/gui/ControlFactory.h"
 #include "platform/gui/DialogWidget.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/ModalRunner.h"
@@ -43,7 +44,7 @@ bool Dialog::build(QWidget* parentWidget, Rect placement) {
         info.rect = DialogTemplates::toPixels(it.x, it.y, it.cx, it.cy);
         info.style = it.style;
         info.visible = !it.hidden;
-        auto control = Control::forItem(info);
+        auto control = ControlFactory::forItem(info);
         control->createItem(*this, info);
         items_[it.id] = control.get();
         order_.push_back(it.id);

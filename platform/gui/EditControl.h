@@ -14,6 +14,8 @@ public:
     // Multi-line boxes: shows the last line (setting the text scrolls back to the top).
     void scrollToEnd();
 
+    // Whatever item it sits on.
+    CtlColorType ctlColorType() const override { return CtlColorType::Edit; }
     LResult windowProc(std::uint32_t message, WParam w, LParam l) override;
 
 protected:

@@ -4,10 +4,10 @@
 
 #include "tests/ui/UiTestSupport.h"
 
-#include "ui/DevicePairModel.h"
-#include "ui/ShellSettings.h"
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
+#include "ui/DevicePairModel.h"
+#include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/SerialPortMap.h"
@@ -16,7 +16,7 @@
 #include "jobdb/PairLabels.h"
 #include "sim/Simulator.h"
 
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 
@@ -40,15 +40,15 @@ protected:
         ASSERT_TRUE(simulator.start()) << simulator.error();
         SerialPortMap::set("COM6:", simulator.com6Path());
         SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSource::setSoundCardAllowed(false);
-        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+        plat::AudioSourceFactory::setSoundCardAllowed(false);
+        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
         ShellSettings::instance().testRunning.set(0, 0);
         jobdb::PairLabels::setPlusHW(false);
     }
     void TearDown() override {
         app.exitInstance();
-        plat::AudioSource::setSimulatorPath("");
-        plat::AudioSource::setSoundCardAllowed(true);
+        plat::AudioSourceFactory::setSimulatorPath("");
+        plat::AudioSourceFactory::setSoundCardAllowed(true);
         simulator.stop();
         SerialPortMap::clear();
         plat::DeviceBringUp::stop();

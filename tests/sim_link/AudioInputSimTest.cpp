@@ -5,7 +5,7 @@
 #include "core/audio/AudioInput.h"
 #include "core/model/Observer.h"
 
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(AudioInputSim, DialToneOnTheLivePairSilenceWithoutAPair) {
     SimLinks links;
     std::string error;
     ASSERT_TRUE(links.start(error)) << error;
-    plat::AudioSource::setSoundCardAllowed(false);
-    plat::AudioSource::setSimulatorPath(links.simulator.audioPath());
+    plat::AudioSourceFactory::setSoundCardAllowed(false);
+    plat::AudioSourceFactory::setSimulatorPath(links.simulator.audioPath());
 
     AudioInput input;
     ASSERT_EQ(input.open(), 0);
@@ -86,8 +86,8 @@ TEST(AudioInputSim, DialToneOnTheLivePairSilenceWithoutAPair) {
 
     input.detach(&counter);
     input.close();
-    plat::AudioSource::setSimulatorPath("");
-    plat::AudioSource::setSoundCardAllowed(true);
+    plat::AudioSourceFactory::setSimulatorPath("");
+    plat::AudioSourceFactory::setSoundCardAllowed(true);
 }
 
 } // namespace

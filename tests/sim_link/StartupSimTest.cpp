@@ -6,7 +6,7 @@
 
 #include "core/comm/SerialPortMap.h"
 #include "core/wires/BalancedPairs.h"
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"
@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(simulator.start()) << simulator.error();
         SerialPortMap::set("COM6:", simulator.com6Path());
         SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSource::setSoundCardAllowed(false);
-        plat::AudioSource::setSimulatorPath(simulator.audioPath());
+        plat::AudioSourceFactory::setSoundCardAllowed(false);
+        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
         main = loop.createWindow([this](std::uint32_t m, plat::WParam, plat::LParam) {
             if (m == plat::WM_APP_STARTUP) ++mainNotified;
             return plat::LResult{0};
@@ -40,8 +40,8 @@ protected:
     void TearDown() override {
         worker.stop(3000);
         plat::setMainWindow(0);
-        plat::AudioSource::setSimulatorPath("");
-        plat::AudioSource::setSoundCardAllowed(true);
+        plat::AudioSourceFactory::setSimulatorPath("");
+        plat::AudioSourceFactory::setSoundCardAllowed(true);
         simulator.stop();
         SerialPortMap::set("COM6:", "");
         SerialPortMap::set("COM7:", "");

@@ -1,4 +1,4 @@
-#include "platform/base/AudioSource.h"
+#include "platform/base/AudioSourceFactory.h"
 
 #include "platform/base/AlsaAudioSource.h"
 #include "platform/base/DebugOutput.h"
@@ -17,23 +17,23 @@ std::atomic<bool> g_soundCardAllowed{true};
 std::once_flag g_fallbackNoted;
 } // namespace
 
-void AudioSource::setSimulatorPath(const std::string& path) {
+void AudioSourceFactory::setSimulatorPath(const std::string& path) {
     std::lock_guard lock(g_mutex);
     g_simulatorPath = path;
 }
 
-std::string AudioSource::simulatorPath() {
+std::string AudioSourceFactory::simulatorPath() {
     std::lock_guard lock(g_mutex);
     if (!g_simulatorPath.empty()) return g_simulatorPath;
     const char* env = std::getenv("VORNE_SIM_AUDIO");
     return env ? env : "";
 }
 
-void AudioSource::setSoundCardAllowed(bool allowed) {
+void AudioSourceFactory::setSoundCardAllowed(bool allowed) {
     g_soundCardAllowed = allowed;
 }
 
-std::unique_ptr<AudioSource> AudioSource::choose(unsigned sampleRate, unsigned channels) {
+std::unique_ptr<AudioSource> AudioSourceFactory::choose(unsigned sampleRate, unsigned channels) {
     std::string why = "not used";
     if (g_soundCardAllowed) {
         auto card = std::make_unique<AlsaAudioSource>();
@@ -42,7 +42,7 @@ std::unique_ptr<AudioSource> AudioSource::choose(unsigned sampleRate, unsigned c
     }
     auto feed = std::make_unique<SimAudioSource>(simulatorPath());
     std::call_once(g_fallbackNoted, [&] {
-        logAlways("AudioSource::choose", "no sound card (%s): line audio from the simulator (%s)",
+        logAlways("AudioSourceFactory::choose", "no sound card (%s): line audio from the simulator (%s)",
                   why.c_str(), simulatorPath().empty() ? "no socket set" : simulatorPath().c_str());
     });
     if (feed->open(sampleRate, channels)) return feed;
