@@ -176,10 +176,6 @@ std::uint32_t CSerial::open() {
     (void)::ioctl(fd, TIOCMBIC, &lines);
     ::tcflush(fd, TCIOFLUSH);
 
-    {
-        std::lock_guard lock(bufferMutex_);
-        readIndex_ = writeIndex_ = 0;
-    }
     std::uint64_t drain = 0;
     while (::read(wakeFd_, &drain, sizeof drain) > 0) {
     }
@@ -220,14 +216,22 @@ void CSerial::close() {
     if (fd >= 0) ::close(fd);
 }
 
-std::uint32_t CSerial::read(std::uint8_t* buffer, std::uint32_t* length) {
-    if (!buffer || !length || *length == 0) return 0;
-    std::lock_guard lock(bufferMutex_);
-    const std::size_t available = writeIndex_ - readIndex_;
-    if (available < *length) *length = static_cast<std::uint32_t>(available);
-    std::memcpy(buffer, buffer_ + readIndex_, *length);
-    readIndex_ += *length;
-    return static_cast<std::uint32_t>(writeIndex_ - readIndex_);
+std::size_t CSerial::readInto(std::uint8_t* into, std::size_t length) {
+    const int fd = fd_.load();
+    if (!into || length == 0 || fd < 0) return 0;
+    const ssize_t n = ::read(fd, into, length < kReadSize ? length : kReadSize);
+    if (n > 0) {
+        failureLogged_ = false;
+        return static_cast<std::size_t>(n);
+    }
+    if (n == 0) {
+        failure_ = "peer closed";
+        failureError_ = 0;
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        failure_ = "read failed";
+        failureError_ = errno;
+    }
+    return 0;
 }
 
 std::uint32_t CSerial::write(const std::uint8_t* data, std::uint32_t length) {
@@ -296,16 +300,6 @@ void CSerial::readThreadProc() {
     readerId_ = std::this_thread::get_id();
     const int fd = fd_.load();
     while (!stopEvent_.isSet()) {
-        std::size_t tail;
-        {
-            std::lock_guard lock(bufferMutex_);
-            if (readIndex_ == writeIndex_) readIndex_ = writeIndex_ = 0;
-            tail = writeIndex_;
-        }
-        if (tail >= kBufferSize) {
-            stopEvent_.wait(kFullBufferWaitMs);
-            continue;
-        }
         pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int r = ::poll(p, 2, static_cast<int>(kReadTimeoutMs));
         if (r < 0) {
@@ -314,20 +308,14 @@ void CSerial::readThreadProc() {
         }
         if (r == 0 || stopEvent_.isSet()) continue;
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) continue;
-        // Only the reader appends, so the free tail stays ours while we read into it.
-        const ssize_t n = ::read(fd, buffer_ + tail, kBufferSize - tail);
-        if (n > 0) {
-            failureLogged_ = false;
-            {
-                std::lock_guard lock(bufferMutex_);
-                writeIndex_ += static_cast<std::size_t>(n);
-            }
-            if (const Callback cb = callback_.load()) cb(context_.load(), 1);
-        } else if (n == 0) {
-            backOff("peer closed", 0);
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            backOff("read failed", errno);
+        // The receiver reads under its own lock, straight into its buffer.
+        failure_ = nullptr;
+        Receiver* const receiver = receiver_.load();
+        if (!receiver || !receiver->receive(*this)) {
+            stopEvent_.wait(kFullBufferWaitMs);
+            continue;
         }
+        if (failure_) backOff(failure_, failureError_);
     }
     readerId_ = std::thread::id{};
     doneEvent_.set();

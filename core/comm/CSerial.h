@@ -1,7 +1,8 @@
 #pragma once
-// One serial device: fixed line settings, one reader thread that fills a 1,024-byte receive buffer and
-// calls back (code 1) whenever bytes arrive, and a write that hands over every byte or reports failure.
-// Port names are the system's ("COM6:"); SerialPortMap turns them into host device paths.
+// One serial device: fixed line settings, one reader thread that pushes what arrives straight into its
+// receiver's buffer (the link's receive buffer; there is no buffer of the port's own), and a write that
+// hands over every byte or reports failure. Port names are the system's ("COM6:"); SerialPortMap turns
+// them into host device paths.
 
 #include "platform/base/Event.h"
 #include "platform/base/Thread.h"
@@ -17,9 +18,22 @@ class CSerial {
 public:
     using Callback = void (*)(void* context, std::uint32_t code);
 
-    static constexpr std::size_t kBufferSize = 1024;
+    // Takes what the reader thread reads. The link implements it over its receive buffer, so the bytes
+    // go from the device into the buffer the frame scanner reads, with no copy in between.
+    class Receiver {
+    public:
+        virtual ~Receiver() = default;
+        // Reader thread, when the device has bytes: calls port.readInto with the free space of the
+        // buffer (under the receiver's own lock) and keeps what it got. False when there was no room.
+        virtual bool receive(CSerial& port) = 0;
+    };
+
+    // At most this many bytes are taken from the device per read.
+    static constexpr std::size_t kReadSize = 1024;
     static constexpr std::uint32_t kReadTimeoutMs = 1000;
     static constexpr std::uint32_t kWriteTimeoutMs = 1000;
+    // How long the reader waits while its receiver has no room (or there is none); the bytes stay in
+    // the device meanwhile.
     static constexpr std::uint32_t kFullBufferWaitMs = 500;
     // How long the reader rests after a failed read (closed peer, read error) before it tries again.
     static constexpr std::uint32_t kFailureBackoffMs = 500;
@@ -40,9 +54,10 @@ public:
     // 0 on success, else a nonzero error code (errno); the port is closed again on failure.
     virtual std::uint32_t open();
     virtual void close();
-    // Copies up to `length` buffered bytes (lowering `length` to what was copied); returns how many
-    // bytes are still unread. Null buffer, null length or zero length: 0.
-    virtual std::uint32_t read(std::uint8_t* buffer, std::uint32_t* length);
+    // Reader thread, from Receiver::receive only: reads what the device holds, at most length bytes
+    // (and at most kReadSize), into `into`. How many bytes came; 0 when none did, also when the peer
+    // closed or the read failed, which the reader then rests on.
+    std::size_t readInto(std::uint8_t* into, std::size_t length);
     // 0 when every byte was handed to the device; else an error code (also when the port is closed).
     virtual std::uint32_t write(const std::uint8_t* data, std::uint32_t length);
 
@@ -50,6 +65,9 @@ public:
     virtual std::uint32_t takeStatus3();
     virtual std::uint32_t takeStatus1();
     virtual std::uint32_t takeStatus2();
+    // Set before open(); null leaves the bytes in the device.
+    void setReceiver(Receiver* receiver) { receiver_ = receiver; }
+    // The status callback.
     virtual void setCallback(Callback function, void* context);
     // Status setters: store the word and call back with code 4 (first, third) or 2 (second).
     virtual void setStatus1(std::uint32_t value);
@@ -81,15 +99,15 @@ private:
     int wakeFd_ = -1; // eventfd that ends a pending poll when the port closes
     plat::Event stopEvent_{plat::Event::Reset::Manual, true};
     plat::Event doneEvent_{plat::Event::Reset::Manual, true};
-    std::mutex bufferMutex_;       // the two indexes and the bytes between them
     std::recursive_mutex ioMutex_; // the descriptor against a close during a write
+    std::atomic<Receiver*> receiver_{nullptr};
     std::atomic<Callback> callback_{nullptr};
     std::atomic<void*> context_{nullptr};
     std::atomic<std::uint32_t> status1_{0}, status2_{0}, status3_{0};
-    std::size_t readIndex_ = 0;
-    std::size_t writeIndex_ = 0;
-    std::uint8_t buffer_[kBufferSize] = {};
     plat::Thread reader_;
     std::atomic<std::thread::id> readerId_{};
+    // Reader thread only.
     bool failureLogged_ = false;
+    const char* failure_ = nullptr; // what the last read ran into, if anything
+    int failureError_ = 0;
 };

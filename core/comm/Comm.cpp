@@ -6,18 +6,14 @@
 #include <cstring>
 
 Comm::Comm() {
-    serial_.setCallback(&Comm::serialCallback, this);
+    serial_.setReceiver(this);
 }
 
 Comm::~Comm() {
     observable_.detach(this);
     closed_ = true;
     serial_.close();
-    serial_.setCallback(nullptr, nullptr);
-}
-
-void Comm::serialCallback(void* context, std::uint32_t code) {
-    static_cast<Comm*>(context)->readLoop(code);
+    serial_.setReceiver(nullptr);
 }
 
 void Comm::update(std::int32_t eventId) {
@@ -96,18 +92,42 @@ std::size_t Comm::unreadCount() const {
     return writeIndex_ - readIndex_;
 }
 
-void Comm::readLoop(std::uint32_t code) {
-    if (code != 1) return;
-    std::lock_guard parse(parseMutex_);
-    for (;;) {
-        std::uint32_t n = kBufferSize;
-        const std::uint32_t left = serial_.read(readChunk_, &n);
-        if (n > 0) {
-            lastReceiveTick_ = plat::tickCount();
-            addToCommBuffer(readChunk_, n);
-        }
-        if (left == 0) break;
+void Comm::compactLocked() {
+    if (readIndex_ == writeIndex_) {
+        readIndex_ = writeIndex_ = 0;
+    } else if (readIndex_ > writeIndex_) {
+        plat::debugRaw("Oops, readFrom > writeTo\r\n");
+        readIndex_ = writeIndex_ = 0; // nothing between them can be trusted
+    } else if (readIndex_ != 0) {
+        std::memmove(buffer_, buffer_ + readIndex_, writeIndex_ - readIndex_);
+        writeIndex_ -= readIndex_;
+        readIndex_ = 0;
     }
+}
+
+bool Comm::receive(CSerial& port) {
+    std::lock_guard parse(parseMutex_);
+    std::uint8_t* tail;
+    std::size_t space;
+    {
+        std::lock_guard lock(indexMutex_);
+        compactLocked();
+        tail = buffer_ + writeIndex_;
+        space = kBufferSize - writeIndex_;
+    }
+    if (space == 0) return false;
+    // Only the parse mutex's holder appends, so the free tail stays ours while the device fills it.
+    const std::size_t n = port.readInto(tail, space);
+    if (n == 0) return true;
+    lastReceiveTick_ = plat::tickCount();
+    logReceived(tail, n);
+    received_ += static_cast<std::uint32_t>(n);
+    {
+        std::lock_guard lock(indexMutex_);
+        writeIndex_ += n;
+    }
+    processInput();
+    return true;
 }
 
 void Comm::addToCommBuffer(const std::uint8_t* data, std::size_t length) {
@@ -117,16 +137,7 @@ void Comm::addToCommBuffer(const std::uint8_t* data, std::size_t length) {
     received_ += static_cast<std::uint32_t>(length);
     {
         std::lock_guard lock(indexMutex_);
-        if (readIndex_ == writeIndex_) {
-            readIndex_ = writeIndex_ = 0;
-        } else if (readIndex_ > writeIndex_) {
-            plat::debugRaw("Oops, readFrom > writeTo\r\n");
-            readIndex_ = writeIndex_ = 0; // nothing between them can be trusted
-        } else if (readIndex_ != 0) {
-            std::memmove(buffer_, buffer_ + readIndex_, writeIndex_ - readIndex_);
-            writeIndex_ -= readIndex_;
-            readIndex_ = 0;
-        }
+        compactLocked();
         std::size_t take = length;
         const std::size_t space = kBufferSize - writeIndex_;
         if (take > space) {

@@ -1,9 +1,11 @@
 #pragma once
-// A serial link: owns its CSerial, gathers what the reader thread receives in an 8 KB buffer and hands
-// it to processInput (the frame parser in FramedComm). Sending is the derived links' business.
+// A serial link: owns its CSerial and the one 8 KB receive buffer. The port's reader thread reads
+// straight into the buffer's free tail (Comm is the port's receiver) and hands the bytes to
+// processInput (the frame parser in FramedComm). Sending is the derived links' business.
 //
 // One thread parses a link's input: the reader thread, or update() on the UI thread when the reader is
-// not in the middle of it; a parse mutex keeps the two apart so no frame is dispatched twice.
+// not in the middle of it; a parse mutex keeps the two apart so no frame is dispatched twice. Bytes are
+// appended and the buffer compacted only under the parse mutex, so they stay put while scanned.
 
 #include "core/comm/CSerial.h"
 #include "core/comm/FrameScanner.h"
@@ -15,7 +17,7 @@
 #include <cstdint>
 #include <mutex>
 
-class Comm : public Observer {
+class Comm : public Observer, private CSerial::Receiver {
 public:
     static constexpr std::size_t kBufferSize = 8192;
 
@@ -38,11 +40,10 @@ public:
     virtual void setBaud(std::uint32_t baud, bool reopen);
     virtual std::uint32_t getBaud() const { return baud_; }
     virtual void notifyObservers();
-    // Appends received bytes (compacting first) and runs the parser. More than 8,192 bytes: ignored.
+    // Appends bytes from elsewhere (tests, the fuzzer; compacting first) and runs the parser. More than
+    // 8,192 bytes: ignored; what does not fit is dropped with a message.
     virtual void addToCommBuffer(const std::uint8_t* data, std::size_t length);
     virtual void logReceived(const std::uint8_t* data, std::size_t length);
-    // The CSerial callback: code 1 drains the device into the buffer; other codes are ignored.
-    virtual void readLoop(std::uint32_t code);
 
     bool isClosed() const { return closed_.load(); }
     int port() const { return port_; }
@@ -59,12 +60,10 @@ protected:
     // the header, later ones with the continuation. At most cap bytes (0 = all). Only with debug output on.
     static void dumpBytes(const char* header, const char* continuation, const std::uint8_t* data,
                           std::size_t length, std::size_t cap);
-    static void serialCallback(void* context, std::uint32_t code);
 
     Observable observable_;
     std::atomic<std::uint32_t> lastSendTick_{0};
     std::atomic<std::uint32_t> lastReceiveTick_{0};
-    std::uint8_t readChunk_[kBufferSize] = {};
     std::uint8_t buffer_[kBufferSize] = {};
     std::uint32_t baud_ = 115200;
     int port_ = 1;
@@ -79,4 +78,10 @@ protected:
     std::atomic<std::uint32_t> received_{0};
     FrameScanner::Stamps stamps_;
     std::recursive_mutex parseMutex_; // exactly one thread parses at a time
+
+private:
+    // The port's reader thread: reads into the free tail of the buffer and parses what came.
+    bool receive(CSerial& port) override;
+    // Under both mutexes: drops the consumed bytes so the unread ones start the buffer.
+    void compactLocked();
 };

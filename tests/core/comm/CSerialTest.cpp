@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -60,31 +61,25 @@ private:
     int master_ = -1;
 };
 
-// Collects what the port receives, as a link does: it reads from inside the callback.
-struct Receiver {
-    CSerial* port = nullptr;
-    std::atomic<bool> readInCallback{true};
+// Takes what the port receives, as a link does: the port reads into it from inside receive(). With
+// no room left it takes nothing, and the bytes wait in the device.
+struct Receiver : CSerial::Receiver {
+    std::atomic<std::size_t> capacity{std::size_t(1) << 20};
     std::mutex mutex;
     std::string data;
-    std::atomic<int> callbacks{0};
     plat::Event arrived{plat::Event::Reset::Auto};
 
-    static void callback(void* context, std::uint32_t code) {
-        auto* self = static_cast<Receiver*>(context);
-        if (code != 1) return;
-        ++self->callbacks;
-        if (self->readInCallback) self->drain();
-        self->arrived.set();
-    }
-    void drain() {
+    bool receive(CSerial& port) override {
+        const std::size_t held = size();
+        if (held >= capacity) return false;
         std::uint8_t buf[2048];
-        for (;;) {
-            std::uint32_t n = sizeof buf;
-            const std::uint32_t left = port->read(buf, &n);
+        const std::size_t n = port.readInto(buf, std::min(sizeof buf, capacity - held));
+        if (n > 0) {
             std::lock_guard lock(mutex);
             data.append(reinterpret_cast<char*>(buf), n);
-            if (left == 0) break;
         }
+        arrived.set();
+        return true;
     }
     std::size_t size() {
         std::lock_guard lock(mutex);
@@ -142,8 +137,7 @@ TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
     ASSERT_TRUE(pty.ok());
     CSerial port;
     Receiver rx;
-    rx.port = &port;
-    port.setCallback(&Receiver::callback, &rx);
+    port.setReceiver(&rx);
     port.setPortName("COM9:");
     port.setBaudRate(115200, false);
     ASSERT_EQ(port.open(), 0u);
@@ -152,16 +146,13 @@ TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
     ASSERT_TRUE(rx.waitFor(5));
     EXPECT_EQ(rx.text(), "hello");
 
-    // A read asking for more than is buffered copies what is there and reports nothing left.
-    rx.readInCallback = false;
-    rx.arrived.reset();
+    // Room for more than arrived: the read takes what is there.
     pty.send("abc");
-    ASSERT_TRUE(rx.arrived.wait(5000));
+    ASSERT_TRUE(rx.waitFor(8));
+    EXPECT_EQ(rx.text(), "helloabc");
     std::uint8_t buf[100];
-    std::uint32_t n = sizeof buf;
-    EXPECT_EQ(port.read(buf, &n), 0u);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), "abc");
-    EXPECT_EQ(port.read(nullptr, &n), 0u);
+    EXPECT_EQ(port.readInto(nullptr, sizeof buf), 0u);
+    EXPECT_EQ(port.readInto(buf, 0), 0u);
 
     // Larger than the pseudo-terminal's buffer: write must finish the partial writes itself.
     std::string big(20000, '\0');
@@ -183,17 +174,15 @@ TEST(CSerial, FullBufferWaitsUntilReadThenCarriesOn) {
     ASSERT_TRUE(pty.ok());
     CSerial port;
     Receiver rx;
-    rx.port = &port;
-    rx.readInCallback = false; // nobody reads: the 1,024-byte buffer fills
-    port.setCallback(&Receiver::callback, &rx);
+    rx.capacity = CSerial::kReadSize; // room for one read: the rest waits in the device
+    port.setReceiver(&rx);
     port.setPortName("COM9:");
     ASSERT_EQ(port.open(), 0u);
     pty.send(std::string(1500, 'z'));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    rx.drain();
-    EXPECT_EQ(rx.size(), CSerial::kBufferSize);
-    rx.readInCallback = true;
-    ASSERT_TRUE(rx.waitFor(1500)) << "the rest must come in once the buffer was read";
+    EXPECT_EQ(rx.size(), CSerial::kReadSize);
+    rx.capacity = std::size_t(1) << 20;
+    ASSERT_TRUE(rx.waitFor(1500)) << "the rest must come in once there is room";
     EXPECT_EQ(rx.text(), std::string(1500, 'z'));
 }
 
@@ -245,6 +234,8 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
         if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
     });
     CSerial port;
+    Receiver rx;
+    port.setReceiver(&rx);
     port.setPortName("COM9:");
     ASSERT_EQ(port.open(), 0u);
     pty.closeMaster();
