@@ -156,13 +156,13 @@ void logAlways(const char* where, const char* format, ...) {
 void debugHexDump(const char* header, const std::uint8_t* data, std::size_t length, std::size_t cap) {
     if (!DebugOutput::enabled()) return;
     const std::size_t n = (cap != 0 && length > cap) ? cap : length;
-    std::string text = formatString("%08X :: %s", tickCount(), header ? header : "");
+    std::string text = header ? header : "";
     for (std::size_t i = 0; i < n; ++i) {
         if (i % 16 == 0) text += "\n";
         text += formatString("%02X ", data[i]);
     }
     text += "\n";
-    sink().emit(text);
+    sink().emit(withPrefix(nullptr, text));
 }
 
 } // namespace plat
