@@ -1,10 +1,6 @@
 #include "shell/MainScreen.h"
 
 #include "screens/manual/dmm/DlgManualDMM.h"
-#include "ui/DlgPopup.h"
-#include "ui/ScreenLayout.h"
-#include "ui/ShellSettings.h"
-#include "ui/ShellValues.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -12,10 +8,14 @@
 #include "shell/PlaceholderPanel.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgPopup.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/boards/smc/SmcClock.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/boards/smc/SmcClock.h"
 #include "core/feature/BoardResult.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -176,7 +176,8 @@ int MainScreen::runModal(plat::ModalRequest* dialog) {
 }
 
 Panel* MainScreen::panelById(int dialogId) const {
-    if (dialogId == 108) return nullptr; // the page selector is never switched to
+    // The page selector is never switched to.
+    if (dialogId == ScreenCatalogue::kPageSelectorId) return nullptr;
     for (const auto& p : panels_)
         if (p->getDialogId() == dialogId) return p.get();
     return nullptr;

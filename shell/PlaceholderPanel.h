@@ -2,8 +2,8 @@
 // A side panel whose own library has not landed: its dialog id and title. The page selector (108)
 // takes the selector pane; every other one the side-panel pane.
 
-#include "ui/Panel.h"
 #include "shell/ScreenCatalogue.h"
+#include "ui/Panel.h"
 
 class PlaceholderPanel : public Panel {
 public:
@@ -16,6 +16,6 @@ public:
     void getRect(std::int32_t& x, std::int32_t& y, std::int32_t& cx, std::int32_t& cy) const override;
 
 private:
-    bool isPageSelector() const { return entry_.dialogId == 108; }
+    bool isPageSelector() const { return entry_.dialogId == ScreenCatalogue::kPageSelectorId; }
     ScreenCatalogue::Entry entry_;
 };

@@ -26,7 +26,7 @@ constexpr ScreenCatalogue::Entry kScreens[] = {
 static_assert(std::size(kScreens) == ScreenCatalogue::ScreenCount);
 
 constexpr ScreenCatalogue::Entry kPanels[] = {
-    {108, "PanelPageSelector", "Pages", 0},
+    {ScreenCatalogue::kPageSelectorId, "PanelPageSelector", "Pages", 0},
     {165, "PanelAudio", "Audio", 0},
     {144, "PanelLineBias", "Line Bias", 0},
     {145, "PanelConnection", "Connections", 0},

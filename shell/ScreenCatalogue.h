@@ -8,10 +8,13 @@
 
 class ScreenCatalogue {
 public:
+    // The page selector's dialog id: a panel of its own pane, never switched to.
+    static constexpr int kPageSelectorId = 108;
+
     struct Entry {
         int dialogId;
         const char* name;      // screen name (getName); panels: their class
-        const char* title;     // item 1059
+        const char* title;     // the title item
         std::uint8_t testKind; // ActiveTestKind on reset; 0 for panels
     };
     // Manual screens in the main screen's construction order, then the sequence screens.

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Button.h"
 #include "platform/gui/Dialog.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 
 #include <functional>
 #include <optional>
@@ -14,7 +15,7 @@ class GridList;
 
 class DlgBase : public plat::Dialog {
 public:
-    static constexpr int kTitleId = 1059;
+    static constexpr int kTitleId = BaseTemplates::kTitleId;
     // WM_APP+2 questions.
     static constexpr int kQueryBackground = 0;
     static constexpr int kQueryText = 1;

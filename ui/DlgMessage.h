@@ -3,6 +3,7 @@
 // short one; for a wide one the dialog grows (by 400 pixels at most) and is centred on the screen.
 
 #include "platform/gui/StaticControl.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
 
@@ -10,7 +11,7 @@
 
 class DlgMessage : public DlgPopup {
 public:
-    static constexpr int kTextId = 1129;
+    static constexpr int kTextId = BaseTemplates::kMessageTextId;
     static constexpr int kMaxGrowth = 400;
     static constexpr int kTextMargin = 20;
 

@@ -2,6 +2,7 @@
 // The OK message box: a text and an OK button, in the normal template or the large one for long texts.
 
 #include "platform/gui/StaticControl.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
 
@@ -9,7 +10,7 @@
 
 class DlgMessageOK : public DlgPopup {
 public:
-    static constexpr int kTextId = 1129;
+    static constexpr int kTextId = BaseTemplates::kMessageTextId;
     struct Large {};
 
     DlgMessageOK(const std::string& text, plat::Window* parent);

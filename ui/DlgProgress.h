@@ -6,6 +6,7 @@
 
 #include "core/model/ProgressTask.h"
 #include "core/model/ThreadProxy.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/ProgressSpinner.h"
 
@@ -13,7 +14,7 @@ class DlgProgress : public DlgPopup, public ProgressDialogBase, public StopCheck
 public:
     static constexpr int kSuccess = 9;
     static constexpr int kFailure = 8;
-    static constexpr int kBusyBarId = 1352;
+    static constexpr int kBusyBarId = BaseTemplates::kBusyBarId;
     static constexpr unsigned kPollTimerId = 10;
     static constexpr unsigned kPollMs = 500;
     static constexpr std::uint32_t kStopWaitMs = 3000;

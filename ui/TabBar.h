@@ -4,6 +4,7 @@
 // one path. Tab 1321 reads "Summary" while the display options panel is the current panel.
 
 #include "core/model/Observer.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/ScreenPanel.h"
 #include "ui/TabButton.h"
 
@@ -11,12 +12,12 @@
 
 class TabBar : public ScreenPanel, public Observer {
 public:
-    static constexpr int kTemplateId = 211;
-    static constexpr int kFirstTabId = 1318;
+    static constexpr int kTemplateId = BaseTemplates::kTabBar;
+    static constexpr int kFirstTabId = BaseTemplates::kJobTabId;
     static constexpr int kTabCount = 6;
     static constexpr int kFirstTabCode = 32;
     static constexpr int kDisplayOptionsPanelId = 210;
-    static constexpr int kOptionsTabId = 1321;
+    static constexpr int kOptionsTabId = BaseTemplates::kOptionsTabId;
     static const std::array<plat::Rect, kTabCount> kPlacement;
 
     explicit TabBar(plat::Window* parent);

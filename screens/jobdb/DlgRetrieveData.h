@@ -8,6 +8,7 @@
 #include "platform/gui/EditControl.h"
 #include "platform/gui/ReportList.h"
 #include "platform/gui/StaticControl.h"
+#include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
 
@@ -16,11 +17,11 @@
 
 class DlgRetrieveData : public DlgPopup {
 public:
-    static constexpr int kListId = 1005;
-    static constexpr int kNameId = 1007;
-    static constexpr int kDeleteId = 1016;
-    static constexpr int kJobLineId = 1062;
-    static constexpr int kJobLabelId = 1385;
+    static constexpr int kListId = JobDbTemplates::kRetrieveListId;
+    static constexpr int kNameId = JobDbTemplates::kRetrieveNameId;
+    static constexpr int kDeleteId = JobDbTemplates::kRetrieveDeleteId;
+    static constexpr int kJobLineId = JobDbTemplates::kRetrieveJobLineId;
+    static constexpr int kJobLabelId = JobDbTemplates::kRetrieveJobLabelId;
 
     explicit DlgRetrieveData(plat::Window* parent);
 

@@ -3,10 +3,11 @@
 // loader worker and follows the upload on a progress bar. Closes with 1 when the board runs the new
 // decoder, with 2 when the upload failed, was cancelled or reported an error (shown in one message box).
 
-#include "ui/DlgPopup.h"
-#include "ui/GreenButton.h"
+#include "resources/dialogs/system/SystemTemplates.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DecoderLoaderThread.h"
+#include "ui/DlgPopup.h"
+#include "ui/GreenButton.h"
 
 #include "core/boards/pbx/DecoderUpload.h"
 #include "core/model/Observer.h"
@@ -21,9 +22,9 @@ class PbxFileUpload;
 
 class DlgInstallDecoder : public DlgPopup, public Observer {
 public:
-    static constexpr int kTemplateId = 193;
-    static constexpr int kTextId = 1129;
-    static constexpr int kProgressId = 1003;
+    static constexpr int kTemplateId = SystemTemplates::kInstallDecoder;
+    static constexpr int kTextId = SystemTemplates::kInstallDecoderTextId;
+    static constexpr int kProgressId = SystemTemplates::kInstallDecoderProgressId;
     static constexpr std::int32_t kUploadEvent = 53;
     // The bar runs 0..165 and starts at 5; block b shows as b + 5 up to block 160.
     static constexpr int kProgressMax = 165;

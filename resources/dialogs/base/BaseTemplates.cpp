@@ -15,34 +15,34 @@ constexpr std::uint32_t kPopupStyle = plat::DS_CENTER;
 constexpr std::uint32_t kChildStyle = plat::WS_CHILD;
 
 constexpr DialogItem kMessageOKItems[] = {
-    {1129, ItemKind::Static, "", 10, 7, 162, 41, plat::kItemCentredText},
+    {BaseTemplates::kMessageTextId, ItemKind::Static, "", 10, 7, 162, 41, plat::kItemCentredText},
     {plat::IDOK, ItemKind::Button, "OK", 68, 56, 46, 14, plat::kItemPushButton},
 };
 
 constexpr DialogItem kMessageOKLargeItems[] = {
-    {1129, ItemKind::Static, "", 10, 7, 280, 117, plat::kItemCentredText},
+    {BaseTemplates::kMessageTextId, ItemKind::Static, "", 10, 7, 280, 117, plat::kItemCentredText},
     {plat::IDOK, ItemKind::Button, "OK", 127, 134, 46, 14, plat::kItemPushButton},
 };
 
 constexpr DialogItem kMessageYesNoItems[] = {
-    {1129, ItemKind::Static, "", 10, 10, 100, 26, plat::kItemCentredText},
+    {BaseTemplates::kMessageTextId, ItemKind::Static, "", 10, 10, 100, 26, plat::kItemCentredText},
     {plat::IDOK, ItemKind::Button, "Yes", 10, 43, 46, 12, plat::kItemPushButton},
     {plat::IDCANCEL, ItemKind::Button, "No", 65, 43, 46, 12, plat::kItemPushButton},
 };
 
 constexpr DialogItem kProgressItems[] = {
-    {1059, ItemKind::Static, "", 8, 6, 200, 12, plat::kItemCentredText},
-    {1352, ItemKind::Static, "", 8, 23, 200, 21, plat::WS_CHILD | plat::WS_VISIBLE},
+    {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 6, 200, 12, plat::kItemCentredText},
+    {BaseTemplates::kBusyBarId, ItemKind::Static, "", 8, 23, 200, 21, plat::WS_CHILD | plat::WS_VISIBLE},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 51, 46, 12, plat::kItemPushButton},
 };
 
 constexpr DialogItem kTabBarItems[] = {
-    {1318, ItemKind::Button, "Job", 1, 1, 42, 20, plat::kItemPushButton},
-    {1319, ItemKind::Button, "Sequence", 46, 1, 42, 20, plat::kItemPushButton},
-    {1320, ItemKind::Button, "Manual", 91, 1, 42, 20, plat::kItemPushButton},
-    {1321, ItemKind::Button, "Options", 136, 1, 42, 20, plat::kItemPushButton},
-    {1322, ItemKind::Button, "Config", 181, 1, 42, 20, plat::kItemPushButton},
-    {1323, ItemKind::Button, "System", 226, 1, 44, 20, plat::kItemPushButton},
+    {BaseTemplates::kJobTabId, ItemKind::Button, "Job", 1, 1, 42, 20, plat::kItemPushButton},
+    {BaseTemplates::kSequenceTabId, ItemKind::Button, "Sequence", 46, 1, 42, 20, plat::kItemPushButton},
+    {BaseTemplates::kManualTabId, ItemKind::Button, "Manual", 91, 1, 42, 20, plat::kItemPushButton},
+    {BaseTemplates::kOptionsTabId, ItemKind::Button, "Options", 136, 1, 42, 20, plat::kItemPushButton},
+    {BaseTemplates::kConfigTabId, ItemKind::Button, "Config", 181, 1, 42, 20, plat::kItemPushButton},
+    {BaseTemplates::kSystemTabId, ItemKind::Button, "System", 226, 1, 44, 20, plat::kItemPushButton},
 };
 
 constexpr DialogTemplate kTemplates[] = {

@@ -5,6 +5,12 @@
 class JobDbTemplates {
 public:
     static constexpr int kRetrieveData = 201;
+    // Items of the Save Data / Retrieve Data dialog.
+    static constexpr int kRetrieveListId = 1005;
+    static constexpr int kRetrieveNameId = 1007;
+    static constexpr int kRetrieveDeleteId = 1016;
+    static constexpr int kRetrieveJobLineId = 1062;
+    static constexpr int kRetrieveJobLabelId = 1385;
 
     static void registerAll();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
+#include "resources/dialogs/base/BaseTemplates.h"
 
 #include <mutex>
 
@@ -12,10 +13,11 @@ using plat::ItemKind;
 namespace {
 
 constexpr DialogItem kInstallDecoderItems[] = {
-    {1059, ItemKind::Static, "Installing Phone System Decoder", 8, 6, 200, 12,
+    {BaseTemplates::kTitleId, ItemKind::Static, "Installing Phone System Decoder", 8, 6, 200, 12,
      plat::kItemVisible | plat::SS_CENTER},
-    {1129, ItemKind::Static, "", 8, 22, 200, 14, plat::kItemVisible | plat::SS_CENTER},
-    {1003, ItemKind::Progress, "", 12, 40, 192, 10, plat::kItemVisible},
+    {SystemTemplates::kInstallDecoderTextId, ItemKind::Static, "", 8, 22, 200, 14,
+     plat::kItemVisible | plat::SS_CENTER},
+    {SystemTemplates::kInstallDecoderProgressId, ItemKind::Progress, "", 12, 40, 192, 10, plat::kItemVisible},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, plat::kItemPushButton},
 };
 

@@ -5,6 +5,9 @@
 class SystemTemplates {
 public:
     static constexpr int kInstallDecoder = 193;
+    // Items of the decoder installer.
+    static constexpr int kInstallDecoderTextId = 1129;
+    static constexpr int kInstallDecoderProgressId = 1003;
 
     static void registerAll();
 };
