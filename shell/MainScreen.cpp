@@ -1,10 +1,6 @@
 #include "shell/MainScreen.h"
 
 #include "screens/manual/dmm/DlgManualDMM.h"
-#include "ui/DlgPopup.h"
-#include "ui/ScreenLayout.h"
-#include "ui/ShellSettings.h"
-#include "ui/ShellValues.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -12,10 +8,14 @@
 #include "shell/PlaceholderPanel.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgPopup.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/boards/smc/SmcClock.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/boards/smc/SmcClock.h"
 #include "core/feature/BoardResult.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -283,9 +283,9 @@ void MainScreen::onStartupProgress() {
     startupDone_ = true;
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
-    SmcClock::instance().query(0, nullptr);
+    Device::instance().clock.query(0, nullptr);
     // Stored shield and earth rows carry their lead labels only on hardware that reaches those leads.
-    jobdb::PairLabels::setPlusHW(WirePairSelection::instance().getPlusHW() != 0);
+    jobdb::PairLabels::setPlusHW(Device::instance().wirePairs.getPlusHW() != 0);
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();

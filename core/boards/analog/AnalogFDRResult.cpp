@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDRResult.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -16,10 +14,6 @@ AnalogFDRResult::AnalogFDRResult(FramedComm& link, AnalogFDR& fdr)
 
 AnalogFDRResult::~AnalogFDRResult() {
     stopListening();
-}
-
-AnalogFDRResult& AnalogFDRResult::instance() {
-    return Device::instance().fdrResult;
 }
 
 int AnalogFDRResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

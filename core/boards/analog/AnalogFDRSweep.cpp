@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDRSweep.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -20,10 +18,6 @@ AnalogFDRSweep::AnalogFDRSweep(FramedComm& link, WirePairSelection& selection, A
 
 AnalogFDRSweep::~AnalogFDRSweep() {
     stopListening();
-}
-
-AnalogFDRSweep& AnalogFDRSweep::instance() {
-    return Device::instance().fdrSweep;
 }
 
 int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uint8_t secondary,

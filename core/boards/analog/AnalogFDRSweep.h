@@ -36,7 +36,6 @@ public:
 
     AnalogFDRSweep(FramedComm& link, WirePairSelection& selection, AnalogFDR& fdr);
     ~AnalogFDRSweep() override;
-    static AnalogFDRSweep& instance();
 
     int write(std::uint8_t operation, std::uint8_t primary, std::uint8_t secondary, std::uint16_t start,
               std::uint16_t stop, std::uint8_t step, std::uint8_t dwell, std::uint32_t tries,

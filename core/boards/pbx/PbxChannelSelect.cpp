@@ -1,17 +1,11 @@
 #include "core/boards/pbx/PbxChannelSelect.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 PbxChannelSelect::PbxChannelSelect(FramedComm& link) : link_(link) {
     registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
                           std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
-}
-
-PbxChannelSelect& PbxChannelSelect::instance() {
-    return Device::instance().pbxChannels;
 }
 
 int PbxChannelSelect::query(std::uint32_t tries, plat::Event* cancel) {

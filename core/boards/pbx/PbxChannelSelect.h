@@ -1,9 +1,9 @@
 #pragma once
 // The PBX board's two decode channels (set 20 with both, query 21), each 0-3 (shown as 1-4).
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -20,7 +20,6 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 400;
 
     explicit PbxChannelSelect(FramedComm& link);
-    static PbxChannelSelect& instance();
 
     int query(std::uint32_t tries, plat::Event* cancel);
     // Answered when the board reports both channels as asked.

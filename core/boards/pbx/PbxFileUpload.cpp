@@ -1,9 +1,7 @@
 #include "core/boards/pbx/PbxFileUpload.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,10 +9,6 @@
 PbxFileUpload::PbxFileUpload(FramedComm& link) : link_(link) {
     registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
                           std::initializer_list<std::uint8_t>{kBlockCommand});
-}
-
-PbxFileUpload& PbxFileUpload::instance() {
-    return Device::instance().pbxFileUpload;
 }
 
 int PbxFileUpload::setStatus(std::uint8_t block, std::uint8_t status, int notifyObservers) {

@@ -2,9 +2,9 @@
 // Decoder file blocks to the PBX board (command 30: block number, then 1,024 bytes). The board
 // acknowledges each with its block number and a status byte.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -22,7 +22,6 @@ public:
     static constexpr std::size_t kBlockSize = 1024;
 
     explicit PbxFileUpload(FramedComm& link);
-    static PbxFileUpload& instance();
 
     // Stores both; 1 (and a notification when asked) only on a change.
     int setStatus(std::uint8_t block, std::uint8_t status, int notifyObservers);

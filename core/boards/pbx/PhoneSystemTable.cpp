@@ -1,10 +1,8 @@
 #include "core/boards/pbx/PhoneSystemTable.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/codecs/PhoneSystemCandidates.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -14,10 +12,6 @@ PhoneSystemTable::PhoneSystemTable(FramedComm& link) : link_(link) {
     build();
     registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
                           std::initializer_list<std::uint8_t>{kQueryCommand});
-}
-
-PhoneSystemTable& PhoneSystemTable::instance() {
-    return Device::instance().phoneSystems;
 }
 
 void PhoneSystemTable::build() {

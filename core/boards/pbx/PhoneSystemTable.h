@@ -3,9 +3,9 @@
 // "\kzo\", and the one the PBX board reports as loaded (query 17; reply: manufacturer, model, variant).
 
 #include "core/boards/pbx/PhoneSystemEntry.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -25,7 +25,6 @@ public:
 
     // Builds the table from the device's files now.
     explicit PhoneSystemTable(FramedComm& link);
-    static PhoneSystemTable& instance();
 
     // Drops every entry, then adds, in the candidates' order, those whose "\kzo\" file exists and is
     // not a folder.

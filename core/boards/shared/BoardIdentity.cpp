@@ -2,7 +2,6 @@
 
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
-#include "core/startup/Device.h"
 
 namespace {
 
@@ -21,18 +20,6 @@ BoardIdentity::BoardIdentity(FramedComm& link, Board board)
 
 BoardIdentity::~BoardIdentity() {
     link_.removeParser(boardIndex_, this);
-}
-
-BoardIdentity& BoardIdentity::smc() {
-    return Device::instance().smcIdentity;
-}
-
-BoardIdentity& BoardIdentity::analog() {
-    return Device::instance().analogIdentity;
-}
-
-BoardIdentity& BoardIdentity::pbx() {
-    return Device::instance().pbxIdentity;
 }
 
 char BoardIdentity::programOf(const std::uint8_t* data, std::size_t length) {

@@ -6,8 +6,8 @@
 // board; the analog and SMC extra-id texts take a reply only while their own request is pending, and
 // only from their own board.
 
-#include "core/feature/BoardTextModel.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardTextModel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -25,11 +25,6 @@ public:
     ~BoardIdentity() override;
     BoardIdentity(const BoardIdentity&) = delete;
     BoardIdentity& operator=(const BoardIdentity&) = delete;
-
-    // The program's own, over SmcComm::instance() and AnalogPbxComm::instance().
-    static BoardIdentity& smc();
-    static BoardIdentity& analog();
-    static BoardIdentity& pbx();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 

@@ -1,17 +1,11 @@
 #include "core/boards/shared/BootControl.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 BootControl::BootControl(FramedComm& link, int board) : link_(link), board_(board) {
     registration_.emplace(link_, board_, *this,
                           std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
-}
-
-BootControl& BootControl::pbx() {
-    return Device::instance().pbxBoot;
 }
 
 int BootControl::query(std::uint32_t tries, plat::Event* cancel) {

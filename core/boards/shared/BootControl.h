@@ -2,9 +2,9 @@
 // A board's boot control (set 2: 0xAA runs the application, 0xBB enters the boot loader; query 3).
 // Any reply answers; the byte is set to 0 by every reply, as the firmware updater expects.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
@@ -22,8 +22,6 @@ public:
     static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
     BootControl(FramedComm& link, int board);
-    // The PBX board's.
-    static BootControl& pbx();
 
     int query(std::uint32_t tries, plat::Event* cancel);
     using ObservableByte::set;

@@ -1,23 +1,13 @@
 #include "core/boards/shared/FlashErase.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 FlashErase::FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs)
     : link_(link), board_(board), queryTimeoutMs_(queryTimeoutMs) {
     registration_.emplace(link_, board_, *this,
                           std::initializer_list<std::uint8_t>{kEraseCommand, kQueryCommand});
-}
-
-FlashErase& FlashErase::smc() {
-    return Device::instance().smcErase;
-}
-
-FlashErase& FlashErase::pbx() {
-    return Device::instance().pbxErase;
 }
 
 int FlashErase::erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel) {

@@ -20,8 +20,6 @@ public:
     static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
     FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs = kQueryTimeoutMs);
-    static FlashErase& smc();
-    static FlashErase& pbx();
 
     int erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel);
     int query(std::uint32_t tries, plat::Event* cancel);

@@ -1,16 +1,10 @@
 #include "core/boards/shared/FlashWrite.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 FlashWrite::FlashWrite(FramedComm& link, int board) : link_(link), board_(board) {
     registration_.emplace(link_, board_, *this, std::initializer_list<std::uint8_t>{kWriteCommand});
-}
-
-FlashWrite& FlashWrite::pbx() {
-    return Device::instance().pbxWrite;
 }
 
 int FlashWrite::write(const std::uint8_t* data, std::size_t length, std::uint32_t tries,

@@ -19,7 +19,6 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 1000;
 
     FlashWrite(FramedComm& link, int board);
-    static FlashWrite& pbx();
 
     // Refuses (0, nothing sent) without data or with fewer than 4 bytes.
     int write(const std::uint8_t* data, std::size_t length, std::uint32_t tries, plat::Event* cancel);

@@ -1,7 +1,5 @@
 #include "core/boards/smc/FrontPanelKey.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/smc/Backlight.h"
 #include "core/comm/SmcComm.h"
 
@@ -16,10 +14,6 @@ FrontPanelKey::FrontPanelKey(FramedComm& link, Backlight& backlight)
 FrontPanelKey::~FrontPanelKey() {
     registration_.reset();
     waker_.stop(WorkerThread::kDestructorWaitMs);
-}
-
-FrontPanelKey& FrontPanelKey::instance() {
-    return Device::instance().keys;
 }
 
 void FrontPanelKey::Waker::threadMain(std::uintptr_t) {

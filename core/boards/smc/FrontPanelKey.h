@@ -4,8 +4,8 @@
 // request runs on a worker of its own, so the SMC reader thread never waits for the board's answer and
 // keys and knob keep flowing meanwhile.
 
-#include "core/feature/ReplyRegistration.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/ReplyRegistration.h"
 #include "core/model/WorkerThread.h"
 
 #include <atomic>
@@ -23,7 +23,6 @@ public:
 
     FrontPanelKey(FramedComm& link, Backlight& backlight);
     ~FrontPanelKey() override;
-    static FrontPanelKey& instance();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 

@@ -1,19 +1,13 @@
 #include "core/boards/smc/PowerOffCommand.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include <chrono>
 #include <thread>
 
 PowerOffCommand::PowerOffCommand(FramedComm& link) : link_(link) {
     registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kAnnounceCommand});
-}
-
-PowerOffCommand& PowerOffCommand::instance() {
-    return Device::instance().powerOff;
 }
 
 int PowerOffCommand::execute(std::uint32_t count, plat::Event* cancel) {

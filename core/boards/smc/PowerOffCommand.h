@@ -2,9 +2,9 @@
 // Switching the device off through the SMC board: command 64, a pause of 150 ms, command 38; the board
 // acknowledges with a reply 64.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -21,7 +21,6 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 300;
 
     explicit PowerOffCommand(FramedComm& link);
-    static PowerOffCommand& instance();
 
     // Result 1 when the board acknowledged.
     int execute(std::uint32_t count, plat::Event* cancel);

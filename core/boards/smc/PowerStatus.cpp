@@ -1,17 +1,11 @@
 #include "core/boards/smc/PowerStatus.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 PowerStatus::PowerStatus(FramedComm& link) : link_(link) {
     registration_.emplace(link_, 0, *this,
                           std::initializer_list<std::uint8_t>{kControlCommand, kQueryCommand});
-}
-
-PowerStatus& PowerStatus::instance() {
-    return Device::instance().power;
 }
 
 void PowerStatus::getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,

@@ -3,9 +3,9 @@
 // through BatteryLevelFilter, a third status byte and a 16-bit value.
 
 #include "core/codecs/BatteryLevelFilter.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -25,7 +25,6 @@ public:
     static constexpr std::uint8_t kAllZeroFlags = 64;
 
     explicit PowerStatus(FramedComm& link);
-    static PowerStatus& instance();
 
     void getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,
                    std::uint16_t* value16) const;

@@ -1,7 +1,5 @@
 #include "core/boards/smc/RotaryKnob.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
 #include "platform/base/Messages.h"
@@ -10,10 +8,6 @@
 
 RotaryKnob::RotaryKnob(FramedComm& link) {
     registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kReport});
-}
-
-RotaryKnob& RotaryKnob::instance() {
-    return Device::instance().knob;
 }
 
 int RotaryKnob::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

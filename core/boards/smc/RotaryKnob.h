@@ -3,9 +3,9 @@
 // the main window takes on WM_APP+5.
 
 #include "core/boards/smc/KnobAccumulator.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +18,6 @@ public:
     static constexpr std::uint8_t kReport = 25;
 
     explicit RotaryKnob(FramedComm& link);
-    static RotaryKnob& instance();
 
     // The accumulated steps, cleared (the main window's WM_APP+5 handler).
     std::int32_t takeSteps() { return accumulator_.takeSteps(); }

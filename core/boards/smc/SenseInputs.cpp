@@ -1,19 +1,13 @@
 #include "core/boards/smc/SenseInputs.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 
 SenseInputs::SenseInputs(FramedComm& link) : link_(link) {
     registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
-}
-
-SenseInputs& SenseInputs::instance() {
-    return Device::instance().senseInputs;
 }
 
 int SenseInputs::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {

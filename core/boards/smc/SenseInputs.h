@@ -2,9 +2,9 @@
 // The SMC board's eight line-sense inputs (set 56, query 57; replies carry at least eight bytes). Input
 // 6 is the microphone sense, input 7 the headphone sense.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
@@ -25,7 +25,6 @@ public:
     static constexpr std::size_t kHeadphone = 7;
 
     explicit SenseInputs(FramedComm& link);
-    static SenseInputs& instance();
 
     ObservableByte& input(std::size_t index) { return inputs_.at(index); }
     std::uint8_t value(std::size_t index) const { return inputs_.at(index).get(); }

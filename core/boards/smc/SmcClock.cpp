@@ -1,10 +1,8 @@
 #include "core/boards/smc/SmcClock.h"
 
-#include "core/startup/Device.h"
-
 #include "core/codecs/BcdClock.h"
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
@@ -13,10 +11,6 @@
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
     : link_(link), deviceClock_(deviceClock) {
     registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
-}
-
-SmcClock& SmcClock::instance() {
-    return Device::instance().clock;
 }
 
 int SmcClock::query(std::uint32_t count, plat::Event* cancel) {

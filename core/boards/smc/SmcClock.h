@@ -2,9 +2,9 @@
 // The SMC board's real-time clock (set 42, query 43; seven BCD bytes). Every reply that carries a
 // valid time different from the last one sets the device clock, so the device keeps the board's time.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 #include "platform/base/SystemTime.h"
@@ -27,7 +27,6 @@ public:
 
     // The device clock the board's time is applied to (the program's own when none is given).
     explicit SmcClock(FramedComm& link, plat::DeviceClock* deviceClock = nullptr);
-    static SmcClock& instance();
 
     int query(std::uint32_t count, plat::Event* cancel);
     // 0 without sending unless year <= 99, month 1-12, a day the month has, hour <= 23, minute and

@@ -1,18 +1,12 @@
 #include "core/boards/smc/SmcDataBlock.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include <algorithm>
 
 SmcDataBlock::SmcDataBlock(FramedComm& link) : link_(link) {
     registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kQueryCommand});
-}
-
-SmcDataBlock& SmcDataBlock::instance() {
-    return Device::instance().smcData;
 }
 
 int SmcDataBlock::request(std::uint32_t count, plat::Event* cancel) {

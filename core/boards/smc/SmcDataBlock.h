@@ -2,9 +2,9 @@
 // The SMC board's data block (query 31; the reply carries 1 to 256 bytes). Nobody waits for it: the
 // query goes out without waiting and the observers read the block when it arrives.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
@@ -22,7 +22,6 @@ public:
     static constexpr std::size_t kMaxLength = 256;
 
     explicit SmcDataBlock(FramedComm& link);
-    static SmcDataBlock& instance();
 
     // With count 0 (the system's use) the query is sent and 1 returned; a wait is never answered.
     int request(std::uint32_t count, plat::Event* cancel);

@@ -1,7 +1,5 @@
 #include "core/boards/smc/SmcKeepAlive.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/smc/PowerStatus.h"
 #include "core/boards/smc/SenseInputs.h"
 #include "core/comm/SmcComm.h"
@@ -15,10 +13,6 @@ SmcKeepAlive::SmcKeepAlive(FramedComm& link, PowerStatus& power, SenseInputs& se
 
 SmcKeepAlive::~SmcKeepAlive() {
     stop(kDestructorWaitMs);
-}
-
-SmcKeepAlive& SmcKeepAlive::instance() {
-    return Device::instance().smcKeepAlive;
 }
 
 void SmcKeepAlive::logMemory() {

@@ -2,9 +2,9 @@
 // Replies 36/37 of the SMC board: their content has no use yet; a reply of at least three bytes only
 // tells the observers that the board answered.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,6 @@ public:
     static constexpr std::size_t kMinLength = 3;
 
     explicit SmcSetting(FramedComm& link);
-    static SmcSetting& instance();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
