@@ -1,9 +1,8 @@
 #include "core/boards/analog/NljdResult.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/NljdConfig.h"
+#include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -12,16 +11,16 @@
 #include <algorithm>
 
 NljdResult::NljdResult(FramedComm& link, NljdConfig& config, int board)
-    : link_(link), config_(config), board_(board) {
-    link_.replies(board_).set(kQueryCommand, this);
+    : BoardFeature(link, board), config_(config) {
+    listen({kQueryCommand});
 }
 
 NljdResult::~NljdResult() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 int NljdResult::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand, {});
+    BoardRequest request = makeRequest(kQueryCommand, {});
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

@@ -1,8 +1,7 @@
 #include "core/boards/analog/RfSpectrumResult.h"
 
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
+#include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -12,26 +11,26 @@
 #include <cstring>
 
 RfSpectrumResult::RfSpectrumResult(FramedComm& link, RfSpectrumConfig& config, int board)
-    : link_(link), config_(config), board_(board) {
-    link_.replies(board_).setRange(kFrequencyCommand, kBlockCommand, this);
+    : BoardFeature(link, board), config_(config) {
+    listen({kFrequencyCommand, kBlockCommand});
 }
 
 RfSpectrumResult::~RfSpectrumResult() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 int RfSpectrumResult::requestFrequency(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
     bigEndian::putU32(data, freq);
-    BoardRequest request(link_, board_, kFrequencyCommand, std::move(data),
-                         [this, freq] { return lastSingleFrequency() == freq; });
+    BoardRequest request = makeRequest(kFrequencyCommand, std::move(data),
+                                       [this, freq] { return lastSingleFrequency() == freq; });
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumResult::requestBlock(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
     bigEndian::putU32(data, freq);
-    BoardRequest request(link_, board_, kBlockCommand, std::move(data));
+    BoardRequest request = makeRequest(kBlockCommand, std::move(data));
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

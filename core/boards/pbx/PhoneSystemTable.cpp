@@ -2,16 +2,18 @@
 
 #include "core/codecs/PhoneSystemCandidates.h"
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardRequest.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Tick.h"
 
-PhoneSystemTable::PhoneSystemTable(FramedComm& link) : link_(link) {
+PhoneSystemTable::PhoneSystemTable(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kPbxBoard) {
     build();
-    registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
-                          std::initializer_list<std::uint8_t>{kQueryCommand});
+    listen({kQueryCommand});
+}
+
+PhoneSystemTable::~PhoneSystemTable() {
+    stopListening();
 }
 
 void PhoneSystemTable::build() {
@@ -71,7 +73,7 @@ void PhoneSystemTable::reported(std::uint8_t* manufacturer, std::uint8_t* model,
 }
 
 int PhoneSystemTable::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, AnalogPbxComm::kPbxBoard, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

@@ -7,12 +7,12 @@
 #include "platform/base/UiBridge.h"
 
 FrontPanelKey::FrontPanelKey(FramedComm& link, Backlight& backlight)
-    : backlight_(backlight), waker_(backlight) {
-    registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kReport});
+    : BoardFeature(link, 0), backlight_(backlight), waker_(backlight) {
+    listen({kReport});
 }
 
 FrontPanelKey::~FrontPanelKey() {
-    registration_.reset();
+    stopListening();
     waker_.stop(WorkerThread::kDestructorWaitMs);
 }
 

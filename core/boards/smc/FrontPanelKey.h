@@ -4,18 +4,15 @@
 // request runs on a worker of its own, so the SMC reader thread never waits for the board's answer and
 // keys and knob keep flowing meanwhile.
 
-#include "core/comm/ReplyParser.h"
-#include "core/feature/ReplyRegistration.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/WorkerThread.h"
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 class Backlight;
-class FramedComm;
 
-class FrontPanelKey final : public ReplyParser {
+class FrontPanelKey final : public BoardFeature {
 public:
     static constexpr std::uint8_t kReport = 21;
     static constexpr std::uint8_t kWakeLevel = 50;
@@ -45,5 +42,4 @@ private:
     Backlight& backlight_;
     Waker waker_;
     std::atomic<std::uint32_t> wakes_{0};
-    std::optional<ReplyRegistration> registration_;
 };

@@ -2,19 +2,22 @@
 
 #include "core/codecs/BcdClock.h"
 #include "core/comm/SmcComm.h"
-#include "core/feature/BoardRequest.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
 #include "platform/base/Tick.h"
 
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
-    : link_(link), deviceClock_(deviceClock) {
-    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+    : BoardFeature(link, 0), deviceClock_(deviceClock) {
+    listen({kSetCommand, kQueryCommand});
+}
+
+SmcClock::~SmcClock() {
+    stopListening();
 }
 
 int SmcClock::query(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
@@ -22,7 +25,7 @@ int SmcClock::set(unsigned year, unsigned month, unsigned day, unsigned weekday,
                   unsigned minute, unsigned second, std::uint32_t count, plat::Event* cancel) {
     std::uint8_t bytes[BcdClock::kBytes];
     if (!BcdClock::encode(year, month, day, weekday, hour, minute, second, bytes)) return 0;
-    BoardRequest request(link_, 0, kSetCommand, {bytes, bytes + BcdClock::kBytes});
+    BoardRequest request = makeRequest(kSetCommand, {bytes, bytes + BcdClock::kBytes});
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
