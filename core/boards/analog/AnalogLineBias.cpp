@@ -4,7 +4,6 @@
 #include "core/codecs/BigEndian.h"
 
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 #include <algorithm>
 
@@ -34,8 +33,7 @@ int AnalogLineBias::write(std::uint8_t mode, std::uint8_t level, std::uint8_t mi
     std::uint8_t primary = 0, secondary = 0;
     pairs_.getPair(primary, secondary);
     const std::uint8_t sent = limitedLevel(mode, level, secondary);
-    plat::debugRaw("%08X :: AnalogLineBias::write  Primary=%d, Secondary=%d\r\n", plat::tickCount(), primary,
-                   secondary);
+    plat::debugf("AnalogLineBias::write", " Primary=%d, Secondary=%d\r\n", primary, secondary);
     plat::debugRaw(
         "mode=%2d, power_level=%04X, min_power_level=%04X, max_power_level=%04X,  freq=%d, trip=%04X\r\n",
         mode, level, min, max, freq, trip);
@@ -73,13 +71,13 @@ int AnalogLineBias::updateState(std::uint8_t mode, std::uint8_t level, std::uint
             bool changed = false;
             if (mode != kOff) {
                 if (mode != b.state.mode || b.off) {
-                    plat::debugRaw("%08X :: BIAS now on\r\n", plat::tickCount());
+                    plat::debugf("", "BIAS now on\r\n");
                     b.state.mode = mode;
                     b.off = false;
                     changed = true;
                 }
             } else if (!b.off) {
-                plat::debugRaw("%08X :: BIAS now off\r\n", plat::tickCount());
+                plat::debugf("", "BIAS now off\r\n");
                 b.off = true;
                 changed = true;
             }

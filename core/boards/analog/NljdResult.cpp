@@ -6,7 +6,6 @@
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 #include <algorithm>
 
@@ -95,7 +94,7 @@ int NljdResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_
     } else if (wanted == NljdConfig::kReportSecond) {
         setSecond(second, 0, 1);
     } else if (wanted == NljdConfig::kReportThird) {
-        plat::debugRaw("%08X :: NLJD 3rd = %d\r\n", plat::tickCount(), third);
+        plat::debugf("", "NLJD 3rd = %d\r\n", third);
         setThird(third, 0, 1);
     }
     signalWaiters(0);

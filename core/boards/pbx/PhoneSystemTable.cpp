@@ -5,7 +5,6 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
-#include "platform/base/Tick.h"
 
 PhoneSystemTable::PhoneSystemTable(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kPbxBoard) {
     build();
@@ -100,8 +99,7 @@ int PhoneSystemTable::onSystemReport(std::uint8_t manufacturer, std::uint8_t mod
         }
     }
     if (!changed) return 0;
-    plat::debugRaw("%08X :: New manufacturer = %d, new model = %d\r\n", plat::tickCount(), manufacturer,
-                   model);
+    plat::debugf("", "New manufacturer = %d, new model = %d\r\n", manufacturer, model);
     if (notifyObservers) notify(0);
     return 1;
 }

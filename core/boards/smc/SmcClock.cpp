@@ -5,7 +5,6 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
-#include "platform/base/Tick.h"
 
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
     : BoardFeature(link, 0), deviceClock_(deviceClock) {
@@ -58,8 +57,8 @@ void SmcClock::apply(const plat::SystemTime& t) {
         if (changed) time_ = t;
     }
     if (changed) {
-        plat::debugRaw("%08X :: RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
-                       t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+        plat::debugf("", "RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", t.wYear, t.wMonth,
+                     t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
         plat::DeviceClock& clock = deviceClock_ ? *deviceClock_ : plat::DeviceClock::instance();
         if (!clock.setLocalTime(t))
             plat::logAlways("SmcClock::apply", "the device clock refused %04d-%02d-%02d %02d:%02d:%02d",
@@ -67,6 +66,6 @@ void SmcClock::apply(const plat::SystemTime& t) {
         plat::debugRaw("Set time to %d:%02d:%02d\r\n", t.wHour, t.wMinute, t.wSecond);
         notify(0);
     }
-    plat::debugRaw("%08X :: UPDATING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
-                   t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+    plat::debugf("", "UPDATING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", t.wYear, t.wMonth, t.wDay,
+                 t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
 }

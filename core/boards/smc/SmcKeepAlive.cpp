@@ -23,10 +23,9 @@ void SmcKeepAlive::logMemory() {
         m.totalVirtualKb == lastMemory_.totalVirtualKb)
         return;
     lastMemory_ = m;
-    plat::debugRaw("%08X :: MEM: PHYS: %d of %d; VIRT: %d of %d; LOAD: %d\r\n", plat::tickCount(),
-                   static_cast<int>(m.availPhysKb), static_cast<int>(m.totalPhysKb),
-                   static_cast<int>(m.availVirtualKb), static_cast<int>(m.totalVirtualKb),
-                   static_cast<int>(m.load));
+    plat::debugf("", "MEM: PHYS: %d of %d; VIRT: %d of %d; LOAD: %d\r\n", static_cast<int>(m.availPhysKb),
+                 static_cast<int>(m.totalPhysKb), static_cast<int>(m.availVirtualKb),
+                 static_cast<int>(m.totalVirtualKb), static_cast<int>(m.load));
 }
 
 void SmcKeepAlive::threadMain(std::uintptr_t) {
