@@ -12,7 +12,7 @@
 #include "shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
-#include "core/startup/StartupThread.h"
+#include "core/startup/Device.h"
 #include "sim/Simulator.h"
 
 #include "platform/base/AudioSourceFactory.h"
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     else
         screen->show();
 
-    StartupThreadControl startup(StartupThread::instance());
+    StartupThreadControl startup(Device::instance());
     App app;
     if (::pipe(termPipe) == 0) {
         std::signal(SIGTERM, onTerm);

@@ -5,6 +5,7 @@
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRResult.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
@@ -43,11 +44,12 @@ void BM_DmmPassOver28Pairs(benchmark::State& state) {
         return;
     }
     {
-        AnalogFDR fdr;
+        FDRSweepConfig sweepConfig;
+        AnalogFDR fdr(sweepConfig);
         WirePairSelection selection(link);
         AnalogFDRSweep sweep(link, selection, fdr);
         AnalogFDRResult result(link, fdr);
-        AnalogDMM dmm(link, selection, sweep, fdr);
+        AnalogDMM dmm(link, selection, sweep, fdr, sweepConfig);
         for (auto _ : state) {
             CountingWorker worker;
             const AnalogDMM::Worker w{worker, &worker.stop};

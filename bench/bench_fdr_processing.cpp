@@ -2,6 +2,7 @@
 // 512-point impedance trace, with the factory standards loaded.
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,8 @@ void feed(AnalogFDR& fdr, int mode, const std::vector<std::uint8_t>& a, const st
 }
 
 void BM_FdrTrace(benchmark::State& state) {
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
     const std::vector<std::uint8_t> imag(1024, 128);
     feed(fdr, 1, std::vector<std::uint8_t>(1024, 228), imag);
     feed(fdr, 2, std::vector<std::uint8_t>(1024, 28), imag);

@@ -284,9 +284,9 @@ void MainScreen::onStartupProgress() {
     startupDone_ = true;
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
-    SmcClock::instance().query(0, nullptr);
+    Device::instance().clock.query(0, nullptr);
     // Stored shield and earth rows carry their lead labels only on hardware that reaches those leads.
-    jobdb::PairLabels::setPlusHW(WirePairSelection::instance().getPlusHW() != 0);
+    jobdb::PairLabels::setPlusHW(Device::instance().wirePairs.getPlusHW() != 0);
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();

@@ -1,6 +1,12 @@
 #include "shell/StartupThreadControl.h"
 
-#include "core/startup/StartupThread.h"
+#include "core/startup/StartupSequence.h"
+
+#include <memory>
+
+StartupThreadControl::StartupThreadControl(Device& device) {
+    worker_.setSteps(std::make_shared<StartupSequence>(device));
+}
 
 bool StartupThreadControl::start(plat::Hwnd logWindow) {
     worker_.setLogWindow(logWindow);

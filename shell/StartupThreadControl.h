@@ -1,13 +1,18 @@
 #pragma once
-// The shell's view of the program's start-up worker (StartupThread::instance()).
+// The shell's view of the program's start-up worker: the worker itself, running the start-up sequence
+// over the device that the program hands in.
 
 #include "shell/StartupControl.h"
 
-class StartupThread;
+#include "core/startup/StartupThread.h"
+
+class Device;
 
 class StartupThreadControl : public StartupControl {
 public:
-    explicit StartupThreadControl(StartupThread& worker) : worker_(worker) {}
+    // Installs the program's start-up sequence over the device into the worker. The device outlives
+    // this control, whose worker's shut-down steps use it.
+    explicit StartupThreadControl(Device& device);
 
     bool start(plat::Hwnd logWindow) override;
     void stop(std::uint32_t timeoutMs) override;
@@ -16,5 +21,5 @@ public:
     bool finished() const override;
 
 private:
-    StartupThread& worker_;
+    StartupThread worker_;
 };

@@ -1,16 +1,10 @@
 #include "core/audio/AudioInput.h"
 
-#include "core/startup/Device.h"
-
 #include <algorithm>
 #include <cstring>
 
 AudioInput::~AudioInput() {
     capture_.close();
-}
-
-AudioInput& AudioInput::instance() {
-    return Device::instance().audioInput;
 }
 
 int AudioInput::open() {

@@ -19,8 +19,6 @@ public:
     AudioInput() = default;
     ~AudioInput() override;
 
-    static AudioInput& instance();
-
     // 0 when the capture device opened (11,025 Hz mono).
     virtual int open();
     virtual void close(int arg = 0);

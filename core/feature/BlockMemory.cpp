@@ -1,17 +1,18 @@
 #include "core/feature/BlockMemory.h"
 
-#include "core/feature/BoardRequest.h"
-
 #include "platform/base/DebugOutput.h"
 
 #include <algorithm>
 
 BlockMemory::BlockMemory(FramedComm& link, const Layout& layout)
-    : link_(link), layout_(layout), image_(layout.imageSize, 0) {}
+    : BoardFeature(link, layout.board), layout_(layout), image_(layout.imageSize, 0) {}
+
+BlockMemory::~BlockMemory() {
+    stopListening();
+}
 
 void BlockMemory::registerReplies() {
-    registration_.emplace(link_, layout_.board, *this,
-                          std::initializer_list<std::uint8_t>{layout_.writeCode, layout_.readCode});
+    listen({layout_.writeCode, layout_.readCode});
 }
 
 // The count travels in countBytes bytes: one byte cannot say 256, which would go out as 0.
@@ -41,8 +42,8 @@ int BlockMemory::readBlock(std::uint32_t offset, std::uint32_t count, std::uint3
                                    static_cast<std::uint8_t>(address)};
     if (layout_.countBytes >= 2) data.push_back(static_cast<std::uint8_t>(count >> 8));
     data.push_back(static_cast<std::uint8_t>(count));
-    BoardRequest request(link_, layout_.board, layout_.readCode, std::move(data),
-                         [this, offset, count] { return lastIs(offset, count); });
+    BoardRequest request = makeRequest(layout_.readCode, std::move(data),
+                                       [this, offset, count] { return lastIs(offset, count); });
     return request.run(*this, retries, cancel, kTimeoutMs);
 }
 
@@ -57,8 +58,8 @@ int BlockMemory::writeBlock(std::uint32_t offset, std::uint32_t count, const std
     std::vector<std::uint8_t> data{static_cast<std::uint8_t>(address >> 8),
                                    static_cast<std::uint8_t>(address)};
     data.insert(data.end(), bytes, bytes + count);
-    BoardRequest request(link_, layout_.board, layout_.writeCode, std::move(data),
-                         [this, offset, count] { return lastIs(offset, count); });
+    BoardRequest request = makeRequest(layout_.writeCode, std::move(data),
+                                       [this, offset, count] { return lastIs(offset, count); });
     return request.run(*this, retries, cancel, kTimeoutMs);
 }
 

@@ -6,21 +6,16 @@
 //
 // The board's serial number is kept beside the image (the big-endian 4 bytes at offset 252).
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <vector>
 
-class FramedComm;
-
-class BlockMemory : public BoardResult, public ReplyParser {
+class BlockMemory : public BoardFeature {
 public:
     struct Layout {
         int board;                 // on the link
@@ -34,6 +29,7 @@ public:
     static constexpr std::size_t kSerialOffset = 252;
 
     BlockMemory(FramedComm& link, const Layout& layout);
+    ~BlockMemory() override;
 
     // Refuses count 0, a count the request cannot carry, or a block beyond the image. Clears the last
     // offset and count first; answered when a reply recorded exactly this block.
@@ -63,12 +59,10 @@ private:
     bool lastIs(std::uint32_t offset, std::uint32_t count) const;
     bool fits(std::uint32_t offset, std::uint32_t count) const;
 
-    FramedComm& link_;
     const Layout layout_;
     mutable std::mutex mutex_;
     std::vector<std::uint8_t> image_;
     std::uint32_t lastOffset_ = 0;
     std::uint32_t lastCount_ = 0;
     std::atomic<std::uint32_t> serial_{0};
-    std::optional<ReplyRegistration> registration_;
 };

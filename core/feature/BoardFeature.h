@@ -1,12 +1,18 @@
 #pragma once
-// Base of the analog board features: a result object whose parser takes the feature's reply codes from
-// one board of a link (through a ReplyRegistration), and its requests as BoardRequests to that board.
+// Base of every board feature: a result object (its waiters and observers) whose parser takes the
+// feature's reply codes from one board of a link through a ReplyRegistration, and its requests as
+// BoardRequests to that board. Everything the feature works with besides its link (the wire-pair
+// selection, the FDR model, ...) is handed to its constructor.
+//
+// A feature calls listen() once it is complete (last in its constructor) and stopListening() first in
+// its destructor, so no parse runs while its members are made or destroyed. A feature whose replies
+// are an echoed set-up lets its EchoedSetup member register instead.
 
-#include "core/feature/BoardRequest.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/FramedComm.h"
 #include "core/comm/ReplyParser.h"
+#include "core/feature/BoardRequest.h"
+#include "core/feature/BoardResult.h"
+#include "core/feature/ReplyRegistration.h"
 
 #include <cstdint>
 #include <initializer_list>

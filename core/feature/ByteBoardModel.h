@@ -3,34 +3,24 @@
 // reported it, a set request (one data byte) and a query request (no data), answered when the stored
 // byte is the requested one.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
-#include <optional>
 
-class FramedComm;
-
-class ByteBoardModel : public ObservableByte, public ReplyParser {
+class ByteBoardModel : public ObservableScalar<std::uint8_t, BoardFeature> {
 public:
     static constexpr std::uint32_t kTimeoutMs = 400;
 
     ByteBoardModel(FramedComm& link, int board, std::uint8_t setCode, std::uint8_t queryCode);
+    ~ByteBoardModel() override;
 
-    using ObservableByte::set;
+    using ObservableScalar::set;
     // Result 1 when the board confirmed the value.
     int set(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
-
-    void attachWaiter(BoardCommand* command, std::uint32_t id, int uiThread) {
-        result_.attachWaiter(command, id, uiThread);
-    }
-    void detachWaiter(BoardCommand* command) { result_.detachWaiter(command); }
-    BoardResult& result() { return result_; }
 
     // Replies of either code with at least one byte: stored (notifying on a change), waiters signalled.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
@@ -41,10 +31,6 @@ protected:
     virtual bool answers(std::uint8_t requested) const { return get() == requested; }
 
 private:
-    FramedComm& link_;
-    const int board_;
     const std::uint8_t setCode_;
     const std::uint8_t queryCode_;
-    BoardResult result_;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -2,6 +2,9 @@
 // Typed observable values. The setter rule: when the new value equals the stored one nothing is
 // stored, nobody is notified and the result is 0; otherwise the value is stored, notify(0) is called
 // when asked, and the result is 1. Scalars are atomics; the text and the range take a lock.
+//
+// A scalar may sit on another observable base than Observable (a board feature that is one byte), so
+// the value and the base's notifications are one object for its observers.
 
 #include "core/model/Observable.h"
 
@@ -9,14 +12,19 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 
-template <typename T> class ObservableScalar : public Observable {
+template <typename T, class Base = Observable> class ObservableScalar : public Base {
 public:
     explicit ObservableScalar(T initial = T{}) : value_(initial) {}
+    // The initial value, then the base's own constructor arguments.
+    template <typename First, typename... Rest>
+    ObservableScalar(T initial, First&& first, Rest&&... rest)
+        : Base(std::forward<First>(first), std::forward<Rest>(rest)...), value_(initial) {}
     virtual T get() const { return value_.load(); }
     virtual int set(T value, int notifyObservers) {
         if (value_.exchange(value) == value) return 0;
-        if (notifyObservers) notify(0);
+        if (notifyObservers) this->notify(0);
         return 1;
     }
     // Replaces the value by f(value) as one step, so writers on two threads never lose each other's
@@ -26,7 +34,7 @@ public:
         T next = f(old);
         while (!value_.compare_exchange_weak(old, next))
             next = f(old);
-        if (next != old && notifyObservers) notify(0);
+        if (next != old && notifyObservers) this->notify(0);
         return next;
     }
 

@@ -8,11 +8,11 @@ constexpr int kPbx = AnalogPbxComm::kPbxBoard;
 } // namespace
 
 Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
-    : smcLink_(smcLink), analogPbxLink_(analogPbxLink), modeSelect(analogPbxLink),
+    : smcLink_(smcLink), analogPbxLink_(analogPbxLink), fdr(sweepConfig), modeSelect(analogPbxLink),
       analogIdentity(analogPbxLink, BoardIdentity::Board::Analog), analogBoot(analogPbxLink, kAnalog),
       analogErase(analogPbxLink, kAnalog), analogWrite(analogPbxLink, kAnalog), eeprom(analogPbxLink),
       wirePairs(analogPbxLink), senseLines(analogPbxLink, {23}, 23, 9, 8), lineBias(analogPbxLink, wirePairs),
-      fdrSweep(analogPbxLink, wirePairs, fdr), dmm(analogPbxLink, wirePairs, fdrSweep, fdr),
+      fdrSweep(analogPbxLink, wirePairs, fdr), dmm(analogPbxLink, wirePairs, fdrSweep, fdr, sweepConfig),
       nljdConfig(analogPbxLink, wirePairs), nljdResult(analogPbxLink, nljdConfig),
       auxByteA(analogPbxLink, {40, 41}, 41, 1, 1), auxByteB(analogPbxLink, {42, 43}, 43, 1, 1),
       rfSpectrumConfig(analogPbxLink, wirePairs), rfSpectrumResult(analogPbxLink, rfSpectrumConfig),

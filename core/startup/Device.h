@@ -8,6 +8,7 @@
 //   Device& d = Device::instance();          // over SmcComm::instance() and AnalogPbxComm::instance()
 //   Device d(smcLink, analogPbxLink);          // tests: over their own links
 
+#include "core/audio/AudioInput.h"
 #include "core/boards/analog/AnalogByteBlock.h"
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogDMMCalibration.h"
@@ -19,30 +20,31 @@
 #include "core/boards/analog/AnalogFDRSweep.h"
 #include "core/boards/analog/AnalogLineBias.h"
 #include "core/boards/analog/AnalogModeSelect.h"
-#include "core/audio/AudioInput.h"
-#include "core/boards/smc/AudioSource.h"
-#include "core/boards/smc/Backlight.h"
-#include "core/boards/shared/BootControl.h"
 #include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/FdrCalibrationStore.h"
-#include "core/boards/shared/FlashErase.h"
-#include "core/boards/shared/FlashWrite.h"
-#include "core/boards/smc/FrontPanelKey.h"
 #include "core/boards/analog/LinkKeepAlive.h"
 #include "core/boards/analog/NljdConfig.h"
 #include "core/boards/analog/NljdResult.h"
-#include "core/boards/pbx/PbxAudioMode.h"
-#include "core/boards/pbx/PbxBoardInfo.h"
-#include "core/boards/pbx/PbxChannelSelect.h"
-#include "core/boards/pbx/PbxFileUpload.h"
 #include "core/boards/analog/PbxResetControl.h"
-#include "core/boards/pbx/PhoneSystemTable.h"
-#include "core/boards/smc/PowerOffCommand.h"
-#include "core/boards/smc/PowerStatus.h"
 #include "core/boards/analog/RfLevelConfig.h"
 #include "core/boards/analog/RfLevelHistory.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
 #include "core/boards/analog/RfSpectrumResult.h"
+#include "core/boards/analog/WirePairSelection.h"
+#include "core/boards/pbx/PbxAudioMode.h"
+#include "core/boards/pbx/PbxBoardInfo.h"
+#include "core/boards/pbx/PbxChannelSelect.h"
+#include "core/boards/pbx/PbxFileUpload.h"
+#include "core/boards/pbx/PhoneSystemTable.h"
+#include "core/boards/shared/BoardIdentity.h"
+#include "core/boards/shared/BootControl.h"
+#include "core/boards/shared/FlashErase.h"
+#include "core/boards/shared/FlashWrite.h"
+#include "core/boards/smc/AudioSource.h"
+#include "core/boards/smc/Backlight.h"
+#include "core/boards/smc/FrontPanelKey.h"
+#include "core/boards/smc/PowerOffCommand.h"
+#include "core/boards/smc/PowerStatus.h"
 #include "core/boards/smc/RotaryKnob.h"
 #include "core/boards/smc/SenseInputs.h"
 #include "core/boards/smc/SmcClock.h"
@@ -51,9 +53,7 @@
 #include "core/boards/smc/SmcSerialNumbers.h"
 #include "core/boards/smc/SmcSetting.h"
 #include "core/boards/smc/Volume.h"
-#include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
-#include "core/boards/shared/BoardIdentity.h"
 #include "core/comm/SmcComm.h"
 #include "core/model/ObservableValues.h"
 #include "core/startup/BoardUpdateTarget.h"
@@ -77,7 +77,9 @@ private:
     AnalogPbxComm& analogPbxLink_;
 
 public:
-    // The FDR model first: the sweep, the results and the calibration store write into it.
+    // The FDR sweep settings first: the FDR model and the DMM read them.
+    FDRSweepConfig sweepConfig;
+    // Then the FDR model: the sweep, the results and the calibration store write into it.
     AnalogFDR fdr;
 
     // Analog board ("AUH", replies from "HCA"), in catalogue order; the FDR sweep comes before the DMM,
@@ -89,7 +91,8 @@ public:
     FlashWrite analogWrite;
     AnalogEEProm eeprom;
     WirePairSelection wirePairs;
-    AnalogByteBlock senseLines;
+    AnalogByteBlock senseLines; // 23; byte 1 antenna, 2 line plug, 3 phone plug, 4-6 black, red, green
+                                // sense, 8 current sense
     AnalogLineBias lineBias;
     AnalogFDRSweep fdrSweep;
     AnalogDMM dmm;
@@ -121,7 +124,6 @@ public:
     PbxBoardInfo pbxInfo;
 
     // Further objects of the instrument core.
-    FDRSweepConfig sweepConfig;
     FdrCalibrationStore fdrCalibration;
     AudioInput audioInput;
     LinkKeepAlive linkKeepAlive;

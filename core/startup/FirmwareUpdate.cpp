@@ -7,7 +7,6 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
-#include "platform/base/Tick.h"
 
 #include <cctype>
 
@@ -53,7 +52,7 @@ void FirmwareUpdate::deleteUpdateFiles(const std::string& folder, const std::str
     if (!fs || !fs->list(folder, pattern, entries)) return;
     for (const plat::DeviceEntry& e : entries) {
         const std::string path = folder + e.name;
-        plat::debugRaw("%08X :: DeleteFile %s\r\n", plat::tickCount(), path.c_str());
+        plat::debugf("", "DeleteFile %s\r\n", path.c_str());
         const plat::FsStatus status = fs->removeFile(path);
         if (!status)
             plat::debugRaw("DeleteFile error: %08X\r\n", static_cast<unsigned>(status.code().value()));
@@ -125,7 +124,7 @@ bool FirmwareUpdate::verifyUpdateFile(const std::string& path) {
 
 bool FirmwareUpdate::bringTo(UpdateTarget& target, bool bootLoader) {
     for (int round = 0; round < kBootRounds; ++round) {
-        if (!bootLoader) plat::debugRaw("%08X :: Querying firmware id\r\n", plat::tickCount());
+        if (!bootLoader) plat::debugf("", "Querying firmware id\r\n");
         std::string id;
         if (!target.queryId(id)) {
             worker_.appendLogf("  %s does not answer its identification\r\n", target.boardName().c_str());

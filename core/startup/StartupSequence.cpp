@@ -11,12 +11,6 @@
 
 #include <vector>
 
-std::shared_ptr<StartupSequence> StartupSequence::shared() {
-    static const std::shared_ptr<StartupSequence> sequence =
-        std::make_shared<StartupSequence>(Device::instance());
-    return sequence;
-}
-
 void StartupSequence::startUp(StartupThread& worker) {
     worker.appendLog("Initializing\r\n");
     worker.appendLog("Configuring help files ... ");

@@ -5,7 +5,7 @@
 
 #include "core/startup/StartupSteps.h"
 
-#include <memory>
+#include <cstdint>
 #include <string>
 
 class Device;
@@ -20,9 +20,6 @@ public:
     static constexpr std::uint32_t kSettleMs = 1000;
 
     explicit StartupSequence(Device& device) : device_(device) {}
-
-    // The program's own, over Device::instance().
-    static std::shared_ptr<StartupSequence> shared();
 
     void startUp(StartupThread& worker) override;
     void shutDown(StartupThread& worker) override;

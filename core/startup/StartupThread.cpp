@@ -1,8 +1,5 @@
 #include "core/startup/StartupThread.h"
 
-#include "core/startup/Device.h"
-#include "core/startup/StartupSequence.h"
-
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Event.h"
 #include "platform/base/Messages.h"
@@ -17,13 +14,6 @@ StartupThread::~StartupThread() {
     stop(kDestructorWaitMs);
 }
 
-// The device first, so it outlives the worker whose shut-down steps use it.
-StartupThread& StartupThread::instance() {
-    Device::instance();
-    static StartupThread worker;
-    return worker;
-}
-
 void StartupThread::setSteps(std::shared_ptr<StartupSteps> steps) {
     std::lock_guard lock(stepsMutex_);
     steps_ = std::move(steps);
@@ -31,8 +21,7 @@ void StartupThread::setSteps(std::shared_ptr<StartupSteps> steps) {
 
 std::shared_ptr<StartupSteps> StartupThread::steps() const {
     std::lock_guard lock(stepsMutex_);
-    if (steps_) return steps_;
-    return StartupSequence::shared();
+    return steps_;
 }
 
 void StartupThread::appendLog(const std::string& text) {
@@ -80,7 +69,7 @@ void StartupThread::clearLog() {
 void StartupThread::threadMain(std::uintptr_t arg) {
     if (arg) logWindow_.store(static_cast<plat::Hwnd>(arg));
     const std::shared_ptr<StartupSteps> body = steps();
-    body->startUp(*this);
+    if (body) body->startUp(*this);
     shouldStop(plat::kInfinite);
-    body->shutDown(*this);
+    if (body) body->shutDown(*this);
 }

@@ -2,7 +2,8 @@
 // The start-up worker: brings the device up while the splash screen shows its running log, tells the
 // main window to start the application, stays idle, and runs the shut-down steps once stopped.
 //
-//   StartupThread& w = StartupThread::instance();
+//   StartupThread w;
+//   w.setSteps(steps);                  // the program installs its StartupSequence
 //   w.start(nullptr, splashHandle, 0);  // the argument is the window that gets WM_APP+8 per log line
 //   w.getLog();                         // on WM_APP+8: the whole log, copied under its lock
 //   w.setAbort(1);                      // key '8' on the splash: skip the steps that remain
@@ -28,10 +29,7 @@ public:
     StartupThread();
     ~StartupThread() override;
 
-    // The program's one worker, running the program's start-up steps.
-    static StartupThread& instance();
-
-    // Replaces the steps (before start). Null restores the program's own.
+    // Replaces the steps (before start). Without steps the worker only waits for its stop.
     void setSteps(std::shared_ptr<StartupSteps> steps);
 
     // Appends the text to the log under its lock, posts WM_APP+8 (0, 0) to the log window and prints

@@ -11,7 +11,7 @@
 
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/SerialPortMap.h"
-#include "core/startup/StartupThread.h"
+#include "core/startup/Device.h"
 #include "core/wires/WireMap.h"
 #include "jobdb/PairLabels.h"
 #include "sim/Simulator.h"
@@ -57,7 +57,7 @@ protected:
     }
     static std::pair<int, int> boardPair() {
         std::uint8_t p = 0, s = 0;
-        WirePairSelection::instance().getPair(p, s);
+        Device::instance().wirePairs.getPair(p, s);
         return {p, s};
     }
     // The relays the simulated analog board has connected.
@@ -65,7 +65,7 @@ protected:
 
     std::filesystem::path root;
     sim::Simulator simulator;
-    StartupThreadControl startup{StartupThread::instance()};
+    StartupThreadControl startup{Device::instance()};
     App app;
 };
 
@@ -86,7 +86,7 @@ TEST_F(PairModelOnSimulator, PanelPairsAndStripTapsReachTheAnalogBoardAndTheStri
     ASSERT_NE(main.currentScreen(), nullptr);
     EXPECT_EQ(main.currentScreen()->getName(), "Manual_DMM");
     // The default board reaches the shield lead; the stored results label their rows for it.
-    EXPECT_EQ(WirePairSelection::instance().getPlusHW(), 1u);
+    EXPECT_EQ(Device::instance().wirePairs.getPlusHW(), 1u);
     EXPECT_TRUE(jobdb::PairLabels::plusHW());
     EXPECT_EQ(boardPair(), (std::pair<int, int>{0, 0})) << "the start-up opens the input matrix";
 

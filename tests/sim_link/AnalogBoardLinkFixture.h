@@ -8,6 +8,7 @@
 #include "core/boards/analog/AnalogFDRResult.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
@@ -34,11 +35,12 @@ struct TestWorker : StopCheck {
 struct AnalogBoardLink : ::testing::Test {
     sim::Simulator simulator;
     AnalogPbxComm link;
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
     WirePairSelection selection{link};
     AnalogFDRSweep sweep{link, selection, fdr};
     AnalogFDRResult result{link, fdr};
-    AnalogDMM dmm{link, selection, sweep, fdr};
+    AnalogDMM dmm{link, selection, sweep, fdr, sweepConfig};
     AnalogFDRBlockRead blockRead{link};
     TestWorker worker;
 

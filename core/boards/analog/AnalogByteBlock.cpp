@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogByteBlock.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -16,26 +14,6 @@ AnalogByteBlock::AnalogByteBlock(FramedComm& link, std::initializer_list<std::ui
 
 AnalogByteBlock::~AnalogByteBlock() {
     stopListening();
-}
-
-AnalogByteBlock& AnalogByteBlock::senseLines() {
-    return Device::instance().senseLines;
-}
-
-AnalogByteBlock& AnalogByteBlock::auxByteA() {
-    return Device::instance().auxByteA;
-}
-
-AnalogByteBlock& AnalogByteBlock::auxByteB() {
-    return Device::instance().auxByteB;
-}
-
-AnalogByteBlock& AnalogByteBlock::statusBlock5() {
-    return Device::instance().statusBlock5;
-}
-
-AnalogByteBlock& AnalogByteBlock::statusBlock16() {
-    return Device::instance().statusBlock16;
 }
 
 int AnalogByteBlock::set(std::size_t index, std::uint8_t value, int notifyObservers) {

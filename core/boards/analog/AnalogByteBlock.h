@@ -22,14 +22,6 @@ public:
                     std::size_t size, std::size_t minLength);
     ~AnalogByteBlock() override;
 
-    // The program's blocks on the analog board.
-    static AnalogByteBlock& senseLines();    // 23; byte 1 antenna, 2 line plug, 3 phone plug, 4-6 black,
-                                             // red, green sense, 8 current sense
-    static AnalogByteBlock& auxByteA();      // 40/41
-    static AnalogByteBlock& auxByteB();      // 42/43
-    static AnalogByteBlock& statusBlock5();  // 66/67
-    static AnalogByteBlock& statusBlock16(); // 74/75
-
     std::size_t size() const { return bytes_.size(); }
     ObservableByte& byte(std::size_t index) { return *bytes_.at(index); }
     std::uint8_t get(std::size_t index) const { return bytes_.at(index)->get(); }

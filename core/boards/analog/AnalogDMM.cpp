@@ -1,30 +1,26 @@
 #include "core/boards/analog/AnalogDMM.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/codecs/DmmDecoder.h"
-#include "core/codecs/DmmRanging.h"
 #include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/codecs/DmmDecoder.h"
+#include "core/codecs/DmmRanging.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/model/WorkerThread.h"
 
 #include <cfloat>
 
-AnalogDMM::AnalogDMM(FramedComm& link, WirePairSelection& selection, AnalogFDRSweep& sweep, AnalogFDR& fdr)
-    : BoardFeature(link, AnalogPbxComm::kAnalogBoard), selection_(selection), sweep_(sweep), fdr_(fdr) {
+AnalogDMM::AnalogDMM(FramedComm& link, WirePairSelection& selection, AnalogFDRSweep& sweep, AnalogFDR& fdr,
+                     const FDRSweepConfig& sweepConfig)
+    : BoardFeature(link, AnalogPbxComm::kAnalogBoard), selection_(selection), sweep_(sweep), fdr_(fdr),
+      sweepConfig_(sweepConfig) {
     listen({kSet, kQuery});
 }
 
 AnalogDMM::~AnalogDMM() {
     stopListening();
-}
-
-AnalogDMM& AnalogDMM::instance() {
-    return Device::instance().dmm;
 }
 
 AnalogDMM::Worker AnalogDMM::workerOf(WorkerThread& worker) {
@@ -171,7 +167,7 @@ int AnalogDMM::measureCAPByFDR(std::uint8_t primary, std::uint8_t secondary, Wor
     for (;;) {
         reading(dmm::kCAP).set(0, dmm::kPending, 0, 0);
         FdrCapacitance.set(DBL_MAX, 0);
-        const FdrRangeSettings s = FDRSweepConfig::instance().getShort();
+        const FdrRangeSettings s = sweepConfig_.getShort();
         // Four points with point 1 at the wanted frequency: stop = old start + step x (n + 2).
         const auto start = static_cast<std::uint16_t>(s.start + s.step * (n - 1));
         const auto stop = static_cast<std::uint16_t>(s.start + s.step * (n + 2));

@@ -8,8 +8,8 @@
 // Readings are exchanged only through the observable readings, which the loops poll.
 
 #include "core/boards/analog/AnalogDMMReading.h"
-#include "core/feature/BoardFeature.h"
 #include "core/codecs/DmmCodes.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/ThreadProxy.h"
 
 #include <array>
@@ -19,6 +19,7 @@
 
 class AnalogFDR;
 class AnalogFDRSweep;
+class FDRSweepConfig;
 class WirePairSelection;
 class WorkerThread;
 
@@ -48,9 +49,9 @@ public:
         plat::Event* cancel;
     };
 
-    AnalogDMM(FramedComm& link, WirePairSelection& selection, AnalogFDRSweep& sweep, AnalogFDR& fdr);
+    AnalogDMM(FramedComm& link, WirePairSelection& selection, AnalogFDRSweep& sweep, AnalogFDR& fdr,
+              const FDRSweepConfig& sweepConfig);
     ~AnalogDMM() override;
-    static AnalogDMM& instance();
     static Worker workerOf(WorkerThread& worker);
 
     // The reading of one function (VDC, VAC, RES, CAP, IDC, IAC).
@@ -131,6 +132,7 @@ private:
     WirePairSelection& selection_;
     AnalogFDRSweep& sweep_;
     AnalogFDR& fdr_;
+    const FDRSweepConfig& sweepConfig_;
     std::array<AnalogDMMReading, 6> readings_; // VDC, VAC, RES, CAP, IDC, IAC by function code / 8
     mutable std::mutex mutex_;
     Reading current_;

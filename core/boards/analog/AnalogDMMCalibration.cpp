@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogDMMCalibration.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 AnalogDMMCalibration::AnalogDMMCalibration(FramedComm& link)
@@ -11,10 +9,6 @@ AnalogDMMCalibration::AnalogDMMCalibration(FramedComm& link)
 
 AnalogDMMCalibration::~AnalogDMMCalibration() {
     stopListening();
-}
-
-AnalogDMMCalibration& AnalogDMMCalibration::instance() {
-    return Device::instance().dmmCalibration;
 }
 
 int AnalogDMMCalibration::write(std::uint8_t operation, std::uint8_t status, std::uint8_t stage,

@@ -20,7 +20,6 @@ public:
 
     explicit AnalogDMMCalibration(FramedComm& link);
     ~AnalogDMMCalibration() override;
-    static AnalogDMMCalibration& instance();
 
     // (6, 1, 0, 0) starts the calibration, (6, 3, 0, 0) halts it; answered when the board reports the
     // same four bytes.

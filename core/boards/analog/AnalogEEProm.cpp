@@ -1,7 +1,6 @@
 #include "core/boards/analog/AnalogEEProm.h"
 
 #include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -9,12 +8,12 @@
 #include <algorithm>
 #include <cstring>
 
-AnalogEEProm::AnalogEEProm(FramedComm& link, int board) : link_(link), board_(board) {
-    link_.replies(board_).setRange(kWriteCommand, kReadCommand, this);
+AnalogEEProm::AnalogEEProm(FramedComm& link, int board) : BoardFeature(link, board) {
+    listen({kWriteCommand, kReadCommand});
 }
 
 AnalogEEProm::~AnalogEEProm() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 bool AnalogEEProm::valid(std::uint8_t id, std::uint16_t offset, std::uint16_t length) {
@@ -38,7 +37,7 @@ int AnalogEEProm::read(std::uint8_t id, std::uint16_t offset, std::uint16_t leng
     std::vector<std::uint8_t> data{id};
     bigEndian::putU16(data, offset);
     bigEndian::putU16(data, length);
-    BoardRequest request(link_, board_, kReadCommand, std::move(data), [this, id, offset, length] {
+    BoardRequest request = makeRequest(kReadCommand, std::move(data), [this, id, offset, length] {
         const Range r = lastReply();
         return (r.offset == offset && r.length == length) || r.id == id;
     });
@@ -52,7 +51,7 @@ int AnalogEEProm::write(std::uint8_t id, std::uint16_t offset, std::uint16_t len
     std::vector<std::uint8_t> data{id};
     bigEndian::putU16(data, offset);
     data.insert(data.end(), bytes, bytes + length);
-    BoardRequest request(link_, board_, kWriteCommand, std::move(data), [this, offset, length] {
+    BoardRequest request = makeRequest(kWriteCommand, std::move(data), [this, offset, length] {
         const Range r = lastReply();
         return r.offset == offset && r.length == length;
     });

@@ -5,16 +5,13 @@
 // with its version letter and the 255-byte header text that the start-up steps fill in.
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 
-class FramedComm;
-
-class AnalogEEProm : public BoardResult, public ReplyParser {
+class AnalogEEProm : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -71,8 +68,6 @@ private:
     void forgetLastReply();
     Range lastReply() const;
 
-    FramedComm& link_;
-    const int board_;
     mutable std::mutex mutex_;
     Range last_;
     std::array<std::uint8_t, kWindowSize> window_{};

@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDR.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/boards/analog/FDRSweepConfig.h"
 
@@ -39,15 +37,11 @@ bool divide(AnalogFDR::Complex a, AnalogFDR::Complex b, AnalogFDR::Complex& out)
 
 } // namespace
 
-AnalogFDR::AnalogFDR()
-    : ranges_{std::make_unique<Range>(), std::make_unique<Range>()}, corrected_(kPoints), transform_(kPoints),
-      measured_(kPoints) {}
+AnalogFDR::AnalogFDR(const FDRSweepConfig& sweepConfig)
+    : sweepConfig_(sweepConfig), ranges_{std::make_unique<Range>(), std::make_unique<Range>()},
+      corrected_(kPoints), transform_(kPoints), measured_(kPoints) {}
 
 AnalogFDR::~AnalogFDR() = default;
-
-AnalogFDR& AnalogFDR::instance() {
-    return Device::instance().fdr;
-}
 
 AnalogFDR::Range& AnalogFDR::rangeFor(int range) {
     return *ranges_[range == 0 ? 0 : 1];
@@ -255,8 +249,7 @@ void AnalogFDR::buildTrace(int range, const std::vector<Complex>& m) {
     }
     if (FdrRawDump.get() != 0) writeRawDump(range);
 
-    const FdrRangeSettings settings =
-        range == 0 ? FDRSweepConfig::instance().getShort() : FDRSweepConfig::instance().getLong();
+    const FdrRangeSettings settings = range == 0 ? sweepConfig_.getShort() : sweepConfig_.getLong();
     for (std::size_t i = 0; i < kPoints; ++i) {
         bool ok;
         corrected_[i] = i < settings.skip ? Complex(0.0, 0.0) : correct(r, i, m[i], ok);
@@ -343,7 +336,7 @@ int AnalogFDR::correctPoint(std::uint16_t real, std::uint16_t imaginary, int not
     const std::uint8_t point = FdrCapacitancePoint.get();
     if (imaginary != kNoSample && storedReal < kNoSample && point != 0) {
         const std::size_t n = capacitancePointIndex(point);
-        const FdrRangeSettings shortRange = FDRSweepConfig::instance().getShort();
+        const FdrRangeSettings shortRange = sweepConfig_.getShort();
         bool ok;
         const Complex s11 = correct(rangeFor(0), n, Complex(storedReal, storedImag), ok);
         Complex z;

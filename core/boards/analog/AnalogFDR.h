@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class FDRSweepConfig;
+
 class AnalogFDR : public Observable {
 public:
     using Complex = std::complex<double>;
@@ -28,10 +30,9 @@ public:
     static constexpr double kStepHz = 20000.0;
     static constexpr double kTwoPiStep = 125663.70614359173;
 
-    AnalogFDR();
+    // The sweep settings say at which frequencies a trace's points were taken.
+    explicit AnalogFDR(const FDRSweepConfig& sweepConfig);
     ~AnalogFDR() override;
-
-    static AnalogFDR& instance();
 
     // Copies up to 1,024 bytes into each half given and sets its flag; when both flags are set, busy
     // and both flags become 0. Notifies when asked and anything was stored.
@@ -91,6 +92,7 @@ private:
     // "\kzo\FDR%08X_80K.txt" or "_20K.txt" with the current raw result.
     void writeRawDump(int range);
 
+    const FDRSweepConfig& sweepConfig_;
     mutable std::mutex mutex_;
     std::array<std::uint8_t, kPoints> halfA_{};
     std::array<std::uint8_t, kPoints> halfB_{};

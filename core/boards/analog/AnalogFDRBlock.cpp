@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDRBlock.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -12,10 +10,6 @@ AnalogFDRBlock::AnalogFDRBlock(FramedComm& link) : BoardFeature(link, AnalogPbxC
 
 AnalogFDRBlock::~AnalogFDRBlock() {
     stopListening();
-}
-
-AnalogFDRBlock& AnalogFDRBlock::instance() {
-    return Device::instance().fdrBlock;
 }
 
 int AnalogFDRBlock::write(std::uint8_t index, std::size_t length, const std::uint8_t* data,

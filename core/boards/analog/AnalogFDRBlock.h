@@ -15,7 +15,6 @@ public:
 
     explicit AnalogFDRBlock(FramedComm& link);
     ~AnalogFDRBlock() override;
-    static AnalogFDRBlock& instance();
 
     // Sends the index and 1,024 bytes (the first min(length, 1,024) of data, zeros after); refuses
     // length 0. Answered when the board reports the same index.

@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDRBlockRead.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
@@ -12,10 +10,6 @@ AnalogFDRBlockRead::AnalogFDRBlockRead(FramedComm& link) : BoardFeature(link, An
 
 AnalogFDRBlockRead::~AnalogFDRBlockRead() {
     stopListening();
-}
-
-AnalogFDRBlockRead& AnalogFDRBlockRead::instance() {
-    return Device::instance().fdrBlockRead;
 }
 
 int AnalogFDRBlockRead::read(std::uint8_t index, std::uint32_t tries, plat::Event* cancel) {

@@ -2,8 +2,8 @@
 // Reading one FDR calibration block from the analog board's block store (command 71, answered with the
 // index and up to 1,024 bytes).
 
-#include "core/feature/BoardFeature.h"
 #include "core/boards/analog/FdrCalibrationStore.h"
+#include "core/feature/BoardFeature.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,6 @@ public:
 
     explicit AnalogFDRBlockRead(FramedComm& link);
     ~AnalogFDRBlockRead() override;
-    static AnalogFDRBlockRead& instance();
 
     // Answered when the board reports the index asked for.
     int read(std::uint8_t index, std::uint32_t tries, plat::Event* cancel);

@@ -1,13 +1,10 @@
 #include "core/boards/analog/AnalogFDRResult.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/comm/AnalogPbxComm.h"
 
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 AnalogFDRResult::AnalogFDRResult(FramedComm& link, AnalogFDR& fdr)
     : BoardFeature(link, AnalogPbxComm::kAnalogBoard), fdr_(fdr) {
@@ -18,14 +15,10 @@ AnalogFDRResult::~AnalogFDRResult() {
     stopListening();
 }
 
-AnalogFDRResult& AnalogFDRResult::instance() {
-    return Device::instance().fdrResult;
-}
-
 int AnalogFDRResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     const bool first = code == 50 || code == 51;
     if ((!first && code != 58 && code != 59) || data == nullptr) return 0;
-    plat::debugRaw("%08X :: FDR RESULTS SET\r\n", plat::tickCount());
+    plat::debugf("", "FDR RESULTS SET\r\n");
     if (length == 1) return 1;
     if (length != 2 && length != 4 && length != AnalogFDR::kProfilePoints && length < AnalogFDR::kPoints)
         return 0;

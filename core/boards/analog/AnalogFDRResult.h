@@ -10,7 +10,6 @@ class AnalogFDRResult : public BoardFeature {
 public:
     AnalogFDRResult(FramedComm& link, AnalogFDR& fdr);
     ~AnalogFDRResult() override;
-    static AnalogFDRResult& instance();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 

@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogFDRSweep.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
@@ -14,17 +12,8 @@ bool FdrSweepSetup::answers(const FdrSweepSetup& request) const {
 }
 
 AnalogFDRSweep::AnalogFDRSweep(FramedComm& link, WirePairSelection& selection, AnalogFDR& fdr)
-    : BoardFeature(link, AnalogPbxComm::kAnalogBoard), selection_(selection), fdr_(fdr) {
-    listen({kSet, kQuery});
-}
-
-AnalogFDRSweep::~AnalogFDRSweep() {
-    stopListening();
-}
-
-AnalogFDRSweep& AnalogFDRSweep::instance() {
-    return Device::instance().fdrSweep;
-}
+    : BoardFeature(link, AnalogPbxComm::kAnalogBoard), selection_(selection), fdr_(fdr),
+      setup_(*this, kSet, kQuery, kTimeoutMs) {}
 
 int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uint8_t secondary,
                           std::uint16_t start, std::uint16_t stop, std::uint8_t step, std::uint8_t dwell,
@@ -32,27 +21,19 @@ int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uin
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
     const FdrSweepSetup asked{operation, primary, secondary, step, dwell, start, stop};
-    {
-        std::lock_guard lock(mutex_);
-        newest_ = asked;
-    }
-    fdr_.sweepRequested();
-    BoardRequest set = makeRequest(kSet,
-                                   {operation, rp, rs, step, dwell, static_cast<std::uint8_t>(start >> 8),
-                                    static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(stop >> 8),
-                                    static_cast<std::uint8_t>(stop)},
-                                   [this, asked] { return get().answers(asked); });
-    return set.run(*this, tries, cancel, kTimeoutMs);
+    // The FDR model's gate closes once the set-up is the newest sent and before it goes out.
+    return setup_.set({operation, rp, rs, step, dwell, static_cast<std::uint8_t>(start >> 8),
+                       static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(stop >> 8),
+                       static_cast<std::uint8_t>(stop)},
+                      asked, tries, cancel, [this] { fdr_.sweepRequested(); });
 }
 
 int AnalogFDRSweep::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest q = makeRequest(kQuery);
-    return q.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.query(tries, cancel);
 }
 
 FdrSweepSetup AnalogFDRSweep::get() const {
-    std::lock_guard lock(mutex_);
-    return reported_;
+    return setup_.get();
 }
 
 int AnalogFDRSweep::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -67,16 +48,8 @@ int AnalogFDRSweep::parse(std::uint8_t code, std::uint16_t length, const std::ui
                              data[4],
                              static_cast<std::uint16_t>(data[5] << 8 | data[6]),
                              static_cast<std::uint16_t>(data[7] << 8 | data[8])};
-    bool confirmed = false;
-    {
-        std::lock_guard lock(mutex_);
-        reported_ = echo;
-        if (newest_ && echo.answers(*newest_)) {
-            newest_.reset();
-            confirmed = true;
-        }
-    }
-    if (confirmed) fdr_.sweepConfirmed();
+    if (setup_.store(echo).confirmed) fdr_.sweepConfirmed();
+    // Every echo is news to the observers, also one that repeats the last.
     notify(0);
     signalWaiters(0);
     return 1;

@@ -4,10 +4,9 @@
 // new sweep goes out and when the board has echoed exactly that set-up; only then are results taken.
 
 #include "core/feature/BoardFeature.h"
+#include "core/feature/EchoedSetup.h"
 
 #include <cstdint>
-#include <mutex>
-#include <optional>
 
 class AnalogFDR;
 class WirePairSelection;
@@ -35,8 +34,6 @@ public:
     static constexpr std::uint8_t kStop = 0;
 
     AnalogFDRSweep(FramedComm& link, WirePairSelection& selection, AnalogFDR& fdr);
-    ~AnalogFDRSweep() override;
-    static AnalogFDRSweep& instance();
 
     int write(std::uint8_t operation, std::uint8_t primary, std::uint8_t secondary, std::uint16_t start,
               std::uint16_t stop, std::uint8_t step, std::uint8_t dwell, std::uint32_t tries,
@@ -49,7 +46,5 @@ public:
 private:
     WirePairSelection& selection_;
     AnalogFDR& fdr_;
-    mutable std::mutex mutex_;
-    FdrSweepSetup reported_;
-    std::optional<FdrSweepSetup> newest_; // the last set-up sent, until the board echoes it
+    EchoedSetup<FdrSweepSetup> setup_;
 };

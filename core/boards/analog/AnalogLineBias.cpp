@@ -1,23 +1,25 @@
 #include "core/boards/analog/AnalogLineBias.h"
 
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/WirePairSelection.h"
-#include "core/comm/FramedComm.h"
+#include "core/codecs/BigEndian.h"
 
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 #include <algorithm>
 
-AnalogLineBias::AnalogLineBias(FramedComm& link, WirePairSelection& pairs, int board)
-    : link_(link), pairs_(pairs), board_(board) {
-    link_.replies(board_).setRange(kSetCommand, kQueryCommand, this);
+bool AnalogLineBias::Bias::answers(const Bias& request) const {
+    State reported = state;
+    reported.mode = 0;
+    State wanted = request.state;
+    wanted.mode = 0;
+    if (!(reported == wanted)) return false;
+    // The reply answers in the mode that was asked for: the stored mode keeps the last non-zero mode,
+    // so judging by it would never let a switch-off match.
+    return request.state.mode == kOff ? off : (!off && state.mode == request.state.mode);
 }
 
-AnalogLineBias::~AnalogLineBias() {
-    link_.removeParser(board_, this);
-}
+AnalogLineBias::AnalogLineBias(FramedComm& link, WirePairSelection& pairs, int board)
+    : BoardFeature(link, board), pairs_(pairs), setup_(*this, kSetCommand, kQueryCommand, kTimeoutMs) {}
 
 std::uint8_t AnalogLineBias::limitedLevel(std::uint8_t mode, std::uint8_t level, std::uint8_t secondary) {
     if (secondary != kReferenceWire) return level;
@@ -31,8 +33,7 @@ int AnalogLineBias::write(std::uint8_t mode, std::uint8_t level, std::uint8_t mi
     std::uint8_t primary = 0, secondary = 0;
     pairs_.getPair(primary, secondary);
     const std::uint8_t sent = limitedLevel(mode, level, secondary);
-    plat::debugRaw("%08X :: AnalogLineBias::write  Primary=%d, Secondary=%d\r\n", plat::tickCount(), primary,
-                   secondary);
+    plat::debugf("AnalogLineBias::write", " Primary=%d, Secondary=%d\r\n", primary, secondary);
     plat::debugRaw(
         "mode=%2d, power_level=%04X, min_power_level=%04X, max_power_level=%04X,  freq=%d, trip=%04X\r\n",
         mode, level, min, max, freq, trip);
@@ -41,35 +42,19 @@ int AnalogLineBias::write(std::uint8_t mode, std::uint8_t level, std::uint8_t mi
     std::vector<std::uint8_t> data{mode, sent, min, max};
     bigEndian::putU16(data, freq);
     data.push_back(trip);
-    // The reply answers in the mode that was asked for: the stored mode keeps the last non-zero mode,
-    // so judging by it would never let a switch-off match.
-    const State wanted{0, sent, min, max, freq, trip};
-    BoardRequest request(link_, board_, kSetCommand, std::move(data), [this, mode, wanted] {
-        std::lock_guard lock(mutex_);
-        State reported = state_;
-        reported.mode = 0;
-        if (!(reported == wanted)) return false;
-        return mode == kOff ? off_ : (!off_ && state_.mode == mode);
-    });
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    Bias request;
+    request.state = State{mode, sent, min, max, freq, trip};
+    return setup_.set(std::move(data), request, tries, cancel);
 }
 
 int AnalogLineBias::writeOff() {
-    State s;
-    std::uint8_t level = 0;
-    std::uint16_t freq = 0;
-    {
-        std::lock_guard lock(mutex_);
-        s = state_;
-        level = s.mode == kDc ? dcLevel_ : acLevel_;
-        freq = acFreq_;
-    }
-    return write(kOff, level, s.min, s.max, freq, s.trip, 5, nullptr);
+    const Bias b = setup_.get();
+    const std::uint8_t level = b.state.mode == kDc ? b.dcLevel : b.acLevel;
+    return write(kOff, level, b.state.min, b.state.max, b.acFreq, b.state.trip, 5, nullptr);
 }
 
 int AnalogLineBias::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.query(tries, cancel);
 }
 
 int AnalogLineBias::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -81,85 +66,89 @@ int AnalogLineBias::parse(std::uint8_t code, std::uint16_t length, const std::ui
 
 int AnalogLineBias::updateState(std::uint8_t mode, std::uint8_t level, std::uint8_t min, std::uint8_t max,
                                 std::uint16_t freq, std::uint8_t trip, int notifyObservers) {
-    {
-        std::lock_guard lock(mutex_);
-        bool changed = false;
-        if (mode != kOff) {
-            if (mode != state_.mode || off_) {
-                plat::debugRaw("%08X :: BIAS now on\r\n", plat::tickCount());
-                state_.mode = mode;
-                off_ = false;
+    return setup_.change(
+        [&](Bias& b) {
+            bool changed = false;
+            if (mode != kOff) {
+                if (mode != b.state.mode || b.off) {
+                    plat::debugf("", "BIAS now on\r\n");
+                    b.state.mode = mode;
+                    b.off = false;
+                    changed = true;
+                }
+            } else if (!b.off) {
+                plat::debugf("", "BIAS now off\r\n");
+                b.off = true;
                 changed = true;
             }
-        } else if (!off_) {
-            plat::debugRaw("%08X :: BIAS now off\r\n", plat::tickCount());
-            off_ = true;
-            changed = true;
-        }
-        if (!changed) {
-            if ((mode == kDc && level != dcLevel_) ||
-                (mode == kAc && (level != acLevel_ || freq != acFreq_))) {
-                changed = true;
-            } else if (level == state_.level && min == state_.min && max == state_.max &&
-                       freq == state_.freq && trip == state_.trip) {
-                return 0;
+            if (!changed) {
+                if ((mode == kDc && level != b.dcLevel) ||
+                    (mode == kAc && (level != b.acLevel || freq != b.acFreq))) {
+                    changed = true;
+                } else if (level == b.state.level && min == b.state.min && max == b.state.max &&
+                           freq == b.state.freq && trip == b.state.trip) {
+                    return false;
+                }
             }
-        }
-        if (mode == kDc) dcLevel_ = level;
-        if (mode == kAc) acLevel_ = level, acFreq_ = freq;
-        state_.level = level;
-        state_.min = min;
-        state_.max = max;
-        state_.freq = freq;
-        state_.trip = trip;
-    }
-    if (notifyObservers) notify(0);
-    return 1;
+            if (mode == kDc) b.dcLevel = level;
+            if (mode == kAc) b.acLevel = level, b.acFreq = freq;
+            b.state.level = level;
+            b.state.min = min;
+            b.state.max = max;
+            b.state.freq = freq;
+            b.state.trip = trip;
+            return true;
+        },
+        notifyObservers);
 }
 
 AnalogLineBias::State AnalogLineBias::getState() const {
-    std::lock_guard lock(mutex_);
-    return state_;
+    return setup_.get().state;
 }
 
 bool AnalogLineBias::isOff() const {
-    std::lock_guard lock(mutex_);
-    return off_;
+    return setup_.get().off;
 }
 
 int AnalogLineBias::setMode(std::uint8_t mode, int notifyObservers) {
-    {
-        std::lock_guard lock(mutex_);
-        if (state_.mode == mode) return 0;
-        state_.mode = mode;
-    }
-    if (notifyObservers) notify(0);
-    return 1;
+    return setup_.change(
+        [mode](Bias& b) {
+            if (b.state.mode == mode) return false;
+            b.state.mode = mode;
+            return true;
+        },
+        notifyObservers);
 }
 
 std::uint8_t AnalogLineBias::getMode() const {
-    std::lock_guard lock(mutex_);
-    return state_.mode;
+    return setup_.get().state.mode;
 }
 
 void AnalogLineBias::setDcLevel(std::uint8_t level) {
-    std::lock_guard lock(mutex_);
-    dcLevel_ = level;
+    setup_.change(
+        [level](Bias& b) {
+            b.dcLevel = level;
+            return true;
+        },
+        0);
 }
 
 std::uint8_t AnalogLineBias::getDcLevel() const {
-    std::lock_guard lock(mutex_);
-    return dcLevel_;
+    return setup_.get().dcLevel;
 }
 
 void AnalogLineBias::setAcSettings(std::uint8_t level, std::uint16_t freq) {
-    std::lock_guard lock(mutex_);
-    acLevel_ = level;
-    acFreq_ = freq;
+    setup_.change(
+        [level, freq](Bias& b) {
+            b.acLevel = level;
+            b.acFreq = freq;
+            return true;
+        },
+        0);
 }
 
 void AnalogLineBias::getAcSettings(std::uint8_t& level, std::uint16_t& freq) const {
-    std::lock_guard lock(mutex_);
-    level = acLevel_;
-    freq = acFreq_;
+    const Bias b = setup_.get();
+    level = b.acLevel;
+    freq = b.acFreq;
 }

@@ -5,16 +5,14 @@
 // a test screen resets the line.
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
+#include "core/feature/EchoedSetup.h"
 
 #include <cstdint>
-#include <mutex>
 
-class FramedComm;
 class WirePairSelection;
 
-class AnalogLineBias : public BoardResult, public ReplyParser {
+class AnalogLineBias : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -32,9 +30,20 @@ public:
         std::uint8_t trip = 0;
         bool operator==(const State&) const = default;
     };
+    // All the bias keeps: the board's report (its mode the last one other than off), whether the board
+    // reported it off, and the level last used for DC and the level and frequency last used for AC.
+    struct Bias {
+        State state;
+        bool off = false;
+        std::uint8_t dcLevel = 128;
+        std::uint8_t acLevel = 128;
+        std::uint16_t acFreq = 0;
+        // A report answers a write of request.state: the level, min, max, freq and trip sent, and off
+        // for mode 0, else on in the mode asked for (the mode kept is the last one other than off).
+        bool answers(const Bias& request) const;
+    };
 
     AnalogLineBias(FramedComm& link, WirePairSelection& pairs, int board = AnalogPbxComm::kAnalogBoard);
-    ~AnalogLineBias() override;
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
@@ -63,13 +72,6 @@ public:
     void getAcSettings(std::uint8_t& level, std::uint16_t& freq) const;
 
 private:
-    FramedComm& link_;
     WirePairSelection& pairs_;
-    const int board_;
-    mutable std::mutex mutex_;
-    State state_;
-    bool off_ = false;
-    std::uint8_t dcLevel_ = 128;
-    std::uint8_t acLevel_ = 128;
-    std::uint16_t acFreq_ = 0;
+    EchoedSetup<Bias> setup_;
 };

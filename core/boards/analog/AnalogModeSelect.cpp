@@ -1,7 +1,5 @@
 #include "core/boards/analog/AnalogModeSelect.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 AnalogModeSelect::AnalogModeSelect(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kAnalogBoard) {
@@ -10,10 +8,6 @@ AnalogModeSelect::AnalogModeSelect(FramedComm& link) : BoardFeature(link, Analog
 
 AnalogModeSelect::~AnalogModeSelect() {
     stopListening();
-}
-
-AnalogModeSelect& AnalogModeSelect::instance() {
-    return Device::instance().modeSelect;
 }
 
 bool AnalogModeSelect::modeMatches(std::uint8_t requestedMode, std::uint8_t requestedLevel,

@@ -19,7 +19,6 @@ public:
 
     explicit AnalogModeSelect(FramedComm& link);
     ~AnalogModeSelect() override;
-    static AnalogModeSelect& instance();
 
     int setMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, plat::Event* cancel);
     void getMode(std::uint8_t& mode, std::uint8_t& level) const;

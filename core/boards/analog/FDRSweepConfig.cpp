@@ -1,12 +1,6 @@
 #include "core/boards/analog/FDRSweepConfig.h"
 
-#include "core/startup/Device.h"
-
 FDRSweepConfig::FDRSweepConfig() = default;
-
-FDRSweepConfig& FDRSweepConfig::instance() {
-    return Device::instance().sweepConfig;
-}
 
 int FDRSweepConfig::store(FdrRangeSettings& target, const FdrRangeSettings& value) {
     {

@@ -26,8 +26,6 @@ public:
     FdrRangeSettings getShort() const;
     FdrRangeSettings getLong() const;
 
-    static FDRSweepConfig& instance();
-
 private:
     int store(FdrRangeSettings& target, const FdrRangeSettings& value);
 

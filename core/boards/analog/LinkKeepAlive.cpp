@@ -1,9 +1,7 @@
 #include "core/boards/analog/LinkKeepAlive.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
+#include "core/feature/BoardRequest.h"
 
 #include "platform/base/Tick.h"
 
@@ -12,10 +10,6 @@ LinkKeepAlive::LinkKeepAlive(FramedComm& link, std::uint32_t periodMs, std::uint
 
 LinkKeepAlive::~LinkKeepAlive() {
     stop(kDestructorWaitMs);
-}
-
-LinkKeepAlive& LinkKeepAlive::instance() {
-    return Device::instance().linkKeepAlive;
 }
 
 void LinkKeepAlive::threadMain(std::uintptr_t) {

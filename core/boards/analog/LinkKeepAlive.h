@@ -19,7 +19,6 @@ public:
     explicit LinkKeepAlive(FramedComm& link, std::uint32_t periodMs = kPeriodMs,
                            std::uint32_t silenceMs = kSilenceMs);
     ~LinkKeepAlive() override;
-    static LinkKeepAlive& instance();
 
     void threadMain(std::uintptr_t arg) override;
     std::uint32_t rounds() const { return rounds_.load(); }

@@ -2,8 +2,15 @@
 
 #include "core/boards/analog/WirePairSelection.h"
 
+bool NljdConfig::Setup::answers(const Setup& request) const {
+    if (((flags ^ request.flags) & ~kUncompared) != 0) return false;
+    Setup s = *this;
+    s.flags = request.flags;
+    return s == request;
+}
+
 NljdConfig::NljdConfig(FramedComm& link, WirePairSelection& pairs, int board)
-    : pairs_(pairs), setup_(*this, link, board, kSetCommand, kQueryCommand, kTimeoutMs) {}
+    : BoardFeature(link, board), pairs_(pairs), setup_(*this, kSetCommand, kQueryCommand, kTimeoutMs) {}
 
 NljdConfig::~NljdConfig() = default;
 
@@ -13,8 +20,7 @@ int NljdConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t sec
     std::uint8_t relayA = primary, relayB = secondary;
     if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
     const Setup wanted{flags, primary, secondary, power, tone, level, last};
-    return setup_.set({flags, relayA, relayB, power, tone, level, last}, wanted,
-                      static_cast<std::uint8_t>(~kUncompared), tries, cancel);
+    return setup_.set({flags, relayA, relayB, power, tone, level, last}, wanted, tries, cancel);
 }
 
 int NljdConfig::query(std::uint32_t tries, plat::Event* cancel) {

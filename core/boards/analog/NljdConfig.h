@@ -4,16 +4,15 @@
 // Flags the screens send: 210/212/214 transmit for the 2nd, 3rd or both harmonics, 242 the tracer,
 // 128 and 160 idle, 0 off.
 
-#include "core/feature/EchoedSetup.h"
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
+#include "core/feature/EchoedSetup.h"
 
 #include <cstdint>
 
 class WirePairSelection;
 
-class NljdConfig : public BoardResult, public ReplyParser {
+class NljdConfig : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -27,6 +26,8 @@ public:
     struct Setup {
         std::uint8_t flags = 0, primary = 0, secondary = 0, power = 0, tone = 0, level = 0, last = 0;
         bool operator==(const Setup&) const = default;
+        // A report answers a request: the same set-up, the flags compared in every bit but 0x08 and 0x40.
+        bool answers(const Setup& request) const;
     };
 
     NljdConfig(FramedComm& link, WirePairSelection& pairs, int board = AnalogPbxComm::kAnalogBoard);

@@ -1,27 +1,25 @@
 #include "core/boards/analog/NljdResult.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/NljdConfig.h"
+#include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 #include <algorithm>
 
 NljdResult::NljdResult(FramedComm& link, NljdConfig& config, int board)
-    : link_(link), config_(config), board_(board) {
-    link_.replies(board_).set(kQueryCommand, this);
+    : BoardFeature(link, board), config_(config) {
+    listen({kQueryCommand});
 }
 
 NljdResult::~NljdResult() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 int NljdResult::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand, {});
+    BoardRequest request = makeRequest(kQueryCommand, {});
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
@@ -96,7 +94,7 @@ int NljdResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_
     } else if (wanted == NljdConfig::kReportSecond) {
         setSecond(second, 0, 1);
     } else if (wanted == NljdConfig::kReportThird) {
-        plat::debugRaw("%08X :: NLJD 3rd = %d\r\n", plat::tickCount(), third);
+        plat::debugf("", "NLJD 3rd = %d\r\n", third);
         setThird(third, 0, 1);
     }
     signalWaiters(0);

@@ -3,16 +3,14 @@
 // reading, 0x80 for the 2nd and 0x40 for the 3rd. Both start absent: nothing has been received yet.
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <cstdint>
 #include <mutex>
 
-class FramedComm;
 class NljdConfig;
 
-class NljdResult : public BoardResult, public ReplyParser {
+class NljdResult : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -44,9 +42,7 @@ private:
     static bool apply(std::uint16_t& level, std::uint8_t& stored, std::uint8_t bit, std::uint16_t value,
                       std::uint8_t flags);
 
-    FramedComm& link_;
     NljdConfig& config_;
-    const int board_;
     mutable std::mutex mutex_;
     std::uint16_t second_ = 0;
     std::uint16_t third_ = 0;

@@ -1,12 +1,6 @@
 #include "core/boards/analog/PbxResetControl.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 PbxResetControl::PbxResetControl(FramedComm& link)
     : ByteBoardModel(link, AnalogPbxComm::kAnalogBoard, kSetCommand, kQueryCommand) {}
-
-PbxResetControl& PbxResetControl::instance() {
-    return Device::instance().pbxReset;
-}

@@ -12,7 +12,6 @@ public:
     static constexpr std::uint8_t kRun = 128;
 
     explicit PbxResetControl(FramedComm& link);
-    static PbxResetControl& instance();
 
     // Answered when the board reports this value.
     int write(std::uint8_t value, std::uint32_t tries, plat::Event* cancel) {

@@ -1,10 +1,17 @@
 #include "core/boards/analog/RfLevelConfig.h"
 
-#include "core/codecs/BigEndian.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/codecs/BigEndian.h"
+
+bool RfLevelConfig::Setup::answers(const Setup& request) const {
+    if (((flags ^ request.flags) & kCompared) != 0) return false;
+    Setup s = *this;
+    s.flags = request.flags;
+    return s == request;
+}
 
 RfLevelConfig::RfLevelConfig(FramedComm& link, WirePairSelection& pairs, int board)
-    : pairs_(pairs), setup_(*this, link, board, kSetCommand, kQueryCommand, kTimeoutMs) {}
+    : BoardFeature(link, board), pairs_(pairs), setup_(*this, kSetCommand, kQueryCommand, kTimeoutMs) {}
 
 RfLevelConfig::~RfLevelConfig() = default;
 
@@ -17,7 +24,7 @@ int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t 
     bigEndian::putU16(data, p2);
     bigEndian::putU16(data, p3);
     const Setup wanted{flags, primary, secondary, p1, p2, p3};
-    return setup_.set(std::move(data), wanted, kCompared, tries, cancel);
+    return setup_.set(std::move(data), wanted, tries, cancel);
 }
 
 int RfLevelConfig::query(std::uint32_t tries, plat::Event* cancel) {

@@ -3,16 +3,15 @@
 // recorded only with 0x08), the pair and three parameters, as last reported. The screens send 210 to
 // stream the line and 242 the antenna, 128 or 160 to stop, with parameters 83, 10 and 3.
 
-#include "core/feature/EchoedSetup.h"
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
+#include "core/feature/EchoedSetup.h"
 
 #include <cstdint>
 
 class WirePairSelection;
 
-class RfLevelConfig : public BoardResult, public ReplyParser {
+class RfLevelConfig : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -30,6 +29,9 @@ public:
         std::uint8_t flags = 0, primary = 0, secondary = 0;
         std::uint16_t p1 = 0, p2 = 0, p3 = 0;
         bool operator==(const Setup&) const = default;
+        // A report answers a request: the same pair and parameters, the flags agreeing in bits 7, 5, 4
+        // and 1.
+        bool answers(const Setup& request) const;
     };
 
     RfLevelConfig(FramedComm& link, WirePairSelection& pairs, int board = AnalogPbxComm::kAnalogBoard);

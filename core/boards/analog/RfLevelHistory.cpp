@@ -1,9 +1,8 @@
 #include "core/boards/analog/RfLevelHistory.h"
 
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/RfLevelConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
 
 #include <algorithm>
@@ -12,16 +11,16 @@
 #include <ctime>
 
 RfLevelHistory::RfLevelHistory(FramedComm& link, RfLevelConfig& config, int board)
-    : link_(link), config_(config), board_(board) {
-    link_.replies(board_).set(kReportCode, this);
+    : BoardFeature(link, board), config_(config) {
+    listen({kReportCode});
 }
 
 RfLevelHistory::~RfLevelHistory() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 int RfLevelHistory::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kReportCode, {});
+    BoardRequest request = makeRequest(kReportCode, {});
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

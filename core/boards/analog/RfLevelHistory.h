@@ -4,17 +4,15 @@
 // Diagnostic rings of report times are kept for diagnosis only.
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 
-class FramedComm;
 class RfLevelConfig;
 
-class RfLevelHistory : public BoardResult, public ReplyParser {
+class RfLevelHistory : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -67,9 +65,7 @@ private:
     void recordTimes(const std::uint8_t* data, std::size_t length, const Report& report);
     static std::uint32_t localStamp();
 
-    FramedComm& link_;
     RfLevelConfig& config_;
-    const int board_;
     mutable std::mutex mutex_;
     Report last_;
     std::array<std::uint8_t, kHistorySize> history_{};

@@ -1,25 +1,16 @@
 #include "core/boards/analog/RfSpectrumConfig.h"
 
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/WirePairSelection.h"
-#include "core/comm/FramedComm.h"
+#include "core/codecs/BigEndian.h"
+
+bool RfSpectrumConfig::Setup::answers(const Setup& request) const {
+    return ((flags ^ request.flags) & kCompared) == 0 && primary == request.primary &&
+           secondary == request.secondary && step == request.step && spare == request.spare &&
+           start == request.start && low == request.low && high == request.high;
+}
 
 RfSpectrumConfig::RfSpectrumConfig(FramedComm& link, WirePairSelection& pairs, int board)
-    : link_(link), pairs_(pairs), board_(board) {
-    link_.replies(board_).setRange(kSetCommand, kQueryCommand, this);
-}
-
-RfSpectrumConfig::~RfSpectrumConfig() {
-    link_.removeParser(board_, this);
-}
-
-bool RfSpectrumConfig::answers(const Setup& reported, const Setup& wanted) {
-    return ((reported.flags ^ wanted.flags) & kCompared) == 0 && reported.primary == wanted.primary &&
-           reported.secondary == wanted.secondary && reported.step == wanted.step &&
-           reported.spare == wanted.spare && reported.start == wanted.start && reported.low == wanted.low &&
-           reported.high == wanted.high;
-}
+    : BoardFeature(link, board), pairs_(pairs), setup_(*this, kSetCommand, kQueryCommand, kTimeoutMs) {}
 
 int RfSpectrumConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t secondary,
                             std::uint8_t step, std::uint32_t start, std::uint32_t low, std::uint32_t high,
@@ -36,18 +27,11 @@ int RfSpectrumConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8
     data.push_back(spare);
     bigEndian::putU16(data, points);
     const Setup wanted{flags, primary, secondary, step, divisor, spare, start, low, high, points};
-    {
-        std::lock_guard lock(mutex_);
-        awaited_ = wanted;
-    }
-    BoardRequest request(link_, board_, kSetCommand, std::move(data),
-                         [this, wanted] { return answers(get(), wanted); });
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.set(std::move(data), wanted, tries, cancel);
 }
 
 int RfSpectrumConfig::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand, {});
-    return request.run(*this, tries, cancel, kTimeoutMs);
+    return setup_.query(tries, cancel);
 }
 
 int RfSpectrumConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
@@ -65,24 +49,13 @@ int RfSpectrumConfig::parse(std::uint8_t code, std::uint16_t length, const std::
                          bigEndian::u32(data + 7),
                          bigEndian::u32(data + 11),
                          bigEndian::u16(data + 18)};
-    bool changed = false;
-    {
-        std::lock_guard lock(mutex_);
-        changed = !(setup_ == reported);
-        setup_ = reported;
-        if (awaited_ && answers(reported, *awaited_)) awaited_.reset();
-    }
-    if (changed) notify(0);
-    signalWaiters(0);
-    return 1;
+    return setup_.report(reported);
 }
 
 RfSpectrumConfig::Setup RfSpectrumConfig::get() const {
-    std::lock_guard lock(mutex_);
-    return setup_;
+    return setup_.get();
 }
 
 bool RfSpectrumConfig::setupEchoed() const {
-    std::lock_guard lock(mutex_);
-    return !awaited_.has_value();
+    return setup_.echoed();
 }

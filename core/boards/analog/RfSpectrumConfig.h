@@ -5,18 +5,14 @@
 // come back from the board (setupEchoed).
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
+#include "core/feature/EchoedSetup.h"
 
 #include <cstdint>
-#include <functional>
-#include <mutex>
-#include <optional>
 
-class FramedComm;
 class WirePairSelection;
 
-class RfSpectrumConfig : public BoardResult, public ReplyParser {
+class RfSpectrumConfig : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -38,10 +34,12 @@ public:
         std::uint32_t start = 0, low = 0, high = 0;
         std::uint16_t points = 0;
         bool operator==(const Setup&) const = default;
+        // A report answers a request: pair, step, spare, start, low and high as asked, the flags agreeing
+        // in bits 7, 5, 4 and 0 (divisor and points are not compared).
+        bool answers(const Setup& request) const;
     };
 
     RfSpectrumConfig(FramedComm& link, WirePairSelection& pairs, int board = AnalogPbxComm::kAnalogBoard);
-    ~RfSpectrumConfig() override;
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
@@ -57,12 +55,6 @@ public:
     bool setupEchoed() const;
 
 private:
-    static bool answers(const Setup& reported, const Setup& wanted);
-
-    FramedComm& link_;
     WirePairSelection& pairs_;
-    const int board_;
-    mutable std::mutex mutex_;
-    Setup setup_;
-    std::optional<Setup> awaited_;
+    EchoedSetup<Setup> setup_;
 };

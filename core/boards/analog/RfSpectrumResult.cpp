@@ -1,8 +1,7 @@
 #include "core/boards/analog/RfSpectrumResult.h"
 
-#include "core/codecs/BigEndian.h"
-#include "core/feature/BoardRequest.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
+#include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -12,39 +11,39 @@
 #include <cstring>
 
 RfSpectrumResult::RfSpectrumResult(FramedComm& link, RfSpectrumConfig& config, int board)
-    : link_(link), config_(config), board_(board) {
-    link_.replies(board_).setRange(kFrequencyCommand, kBlockCommand, this);
+    : BoardFeature(link, board), config_(config) {
+    listen({kFrequencyCommand, kBlockCommand});
 }
 
 RfSpectrumResult::~RfSpectrumResult() {
-    link_.removeParser(board_, this);
+    stopListening();
 }
 
 int RfSpectrumResult::requestFrequency(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
     bigEndian::putU32(data, freq);
-    BoardRequest request(link_, board_, kFrequencyCommand, std::move(data),
-                         [this, freq] { return lastSingleFrequency() == freq; });
+    BoardRequest request = makeRequest(kFrequencyCommand, std::move(data),
+                                       [this, freq] { return lastSingleFrequency() == freq; });
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumResult::requestBlock(std::uint32_t freq, std::uint32_t tries, plat::Event* cancel) {
     std::vector<std::uint8_t> data;
     bigEndian::putU32(data, freq);
-    BoardRequest request(link_, board_, kBlockCommand, std::move(data));
+    BoardRequest request = makeRequest(kBlockCommand, std::move(data));
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int RfSpectrumResult::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kFrequencyCommand && code != kBlockCommand) || !data) return 0;
-    plat::debugRaw("%08X :: RF SPECTRUM RESULTS\r\n", plat::tickCount());
+    plat::debugf("", "RF SPECTRUM RESULTS\r\n");
     if (length == 1) {
         signalWaiters(0);
         return 1;
     }
     if (length < 7) return 0;
     const std::uint32_t freq = bigEndian::u32(data);
-    plat::debugRaw("%08X :: rf spectrum results freq = %d\r\n", plat::tickCount(), static_cast<int>(freq));
+    plat::debugf("", "rf spectrum results freq = %d\r\n", static_cast<int>(freq));
     if (freq < RfSpectrumConfig::kMinKHz || freq > RfSpectrumConfig::kMaxKHz) return 0;
     const RfSpectrumConfig::Setup setup = config_.get();
     if (data[4] != setup.step || data[5] == 0 || data[5] != setup.divisor) return 0;
@@ -96,8 +95,8 @@ int RfSpectrumResult::takeSweepBlock(std::uint32_t freq, const std::uint8_t* val
     const std::size_t index = (freq - RfSpectrumConfig::kMinKHz) / kSweepStepKHz;
     // The buffer's last entry is 85,000 kHz: a block that ends there fills it exactly.
     if (index + n > kSweepEntries) {
-        plat::debugRaw("%08X :: invalid buffer: initial = %d, values = %d\r\n", plat::tickCount(),
-                       static_cast<int>(index), static_cast<int>(n));
+        plat::debugf("", "invalid buffer: initial = %d, values = %d\r\n", static_cast<int>(index),
+                     static_cast<int>(n));
         return 0;
     }
     {

@@ -8,18 +8,16 @@
 // in a buffer that has since been given another use.
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <span>
 
-class FramedComm;
 class RfSpectrumConfig;
 
-class RfSpectrumResult : public BoardResult, public ReplyParser {
+class RfSpectrumResult : public BoardFeature {
 public:
     // The analog board's time-out per try.
     static constexpr std::uint32_t kTimeoutMs = 400;
@@ -72,9 +70,7 @@ private:
     int takeSingle(std::uint32_t freq, const std::uint8_t* values, std::size_t n);
     int takeSweepBlock(std::uint32_t freq, const std::uint8_t* values, std::size_t n);
 
-    FramedComm& link_;
     RfSpectrumConfig& config_;
-    const int board_;
     mutable std::mutex mutex_;
     std::array<std::uint8_t, kBlockSize> block_{};
     std::uint32_t single_ = 0;

@@ -1,7 +1,5 @@
 #include "core/boards/analog/WirePairSelection.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 #include "platform/base/DebugOutput.h"
@@ -15,10 +13,6 @@ WirePairSelection::WirePairSelection(FramedComm& link) : BoardFeature(link, Anal
 
 WirePairSelection::~WirePairSelection() {
     stopListening();
-}
-
-WirePairSelection& WirePairSelection::instance() {
-    return Device::instance().wirePairs;
 }
 
 int WirePairSelection::write(std::uint8_t primary, std::uint8_t secondary, std::uint32_t tries,

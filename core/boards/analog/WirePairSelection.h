@@ -27,8 +27,6 @@ public:
     explicit WirePairSelection(FramedComm& link);
     ~WirePairSelection() override;
 
-    static WirePairSelection& instance();
-
     // Wires to relays: (10, 11) becomes (11, 10) first; primary 0-9 stay, 11 -> 10, 12 -> 11;
     // secondary 0-8 stay, 10 -> 9, 11 -> 10, 12 -> 11. Any other wire: 0 and nothing changed.
     static int toRelay(std::uint8_t& primary, std::uint8_t& secondary);

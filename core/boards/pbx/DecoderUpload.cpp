@@ -1,20 +1,14 @@
 #include "core/boards/pbx/DecoderUpload.h"
 
+#include "core/boards/analog/PbxResetControl.h"
 #include "core/boards/pbx/DecoderFile.h"
 #include "core/boards/pbx/PbxAudioMode.h"
 #include "core/boards/pbx/PbxChannelSelect.h"
 #include "core/boards/pbx/PbxFileUpload.h"
-#include "core/boards/analog/PbxResetControl.h"
 #include "core/boards/pbx/PhoneSystemTable.h"
 #include "core/feature/BoardCommand.h"
 
 #include "platform/base/DebugOutput.h"
-
-DecoderUpload::DecoderUpload()
-    : DecoderUpload(Parts{PbxFileUpload::instance(), PbxResetControl::instance(),
-                          PhoneSystemTable::instance(), PbxAudioMode::instance(),
-                          PbxChannelSelect::instance()},
-                    Pauses{}) {}
 
 DecoderUpload::DecoderUpload(const Parts& parts, const Pauses& pauses) : parts_(parts), pauses_(pauses) {}
 

@@ -37,7 +37,7 @@ public:
     // Blocks sent so far and the file's bytes in them.
     using Progress = std::function<void(unsigned blocks, std::uint64_t bytes, std::uint64_t total)>;
 
-    DecoderUpload();
+    // The parts are the device's PBX features (and the analog board's reset output), given by its owner.
     DecoderUpload(const Parts& parts, const Pauses& pauses);
 
     void setProgress(Progress progress) { progress_ = std::move(progress); }

@@ -1,12 +1,6 @@
 #include "core/boards/pbx/PbxAudioMode.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 PbxAudioMode::PbxAudioMode(FramedComm& link)
     : ByteBoardModel(link, AnalogPbxComm::kPbxBoard, kSetCommand, kQueryCommand) {}
-
-PbxAudioMode& PbxAudioMode::instance() {
-    return Device::instance().pbxAudioMode;
-}

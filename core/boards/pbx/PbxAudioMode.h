@@ -12,7 +12,6 @@ public:
     static constexpr std::uint8_t kMuLaw = 0x20;
 
     explicit PbxAudioMode(FramedComm& link);
-    static PbxAudioMode& instance();
 
     // Answered when the board reports this byte.
     int write(std::uint8_t value, std::uint32_t tries, plat::Event* cancel) {

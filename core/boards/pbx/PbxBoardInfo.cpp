@@ -1,14 +1,8 @@
 #include "core/boards/pbx/PbxBoardInfo.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/AnalogPbxComm.h"
 
 PbxBoardInfo::PbxBoardInfo(FramedComm& link)
     : BlockMemory(link, Layout{AnalogPbxComm::kPbxBoard, kWriteCommand, kReadCommand, kImageSize, 0, 2}) {
     registerReplies();
-}
-
-PbxBoardInfo& PbxBoardInfo::instance() {
-    return Device::instance().pbxInfo;
 }

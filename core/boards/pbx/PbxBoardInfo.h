@@ -11,5 +11,4 @@ public:
     static constexpr std::size_t kImageSize = 1024;
 
     explicit PbxBoardInfo(FramedComm& link);
-    static PbxBoardInfo& instance();
 };

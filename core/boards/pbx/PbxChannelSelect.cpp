@@ -1,28 +1,24 @@
 #include "core/boards/pbx/PbxChannelSelect.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
-PbxChannelSelect::PbxChannelSelect(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
-                          std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+PbxChannelSelect::PbxChannelSelect(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kPbxBoard) {
+    listen({kSetCommand, kQueryCommand});
 }
 
-PbxChannelSelect& PbxChannelSelect::instance() {
-    return Device::instance().pbxChannels;
+PbxChannelSelect::~PbxChannelSelect() {
+    stopListening();
 }
 
 int PbxChannelSelect::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, AnalogPbxComm::kPbxBoard, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
 int PbxChannelSelect::write(std::uint8_t first, std::uint8_t second, std::uint32_t tries,
                             plat::Event* cancel) {
-    BoardRequest request(link_, AnalogPbxComm::kPbxBoard, kSetCommand, {first, second},
-                         [this, first, second] { return are(first, second); });
+    BoardRequest request =
+        makeRequest(kSetCommand, {first, second}, [this, first, second] { return are(first, second); });
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

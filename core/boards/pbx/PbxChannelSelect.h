@@ -1,26 +1,21 @@
 #pragma once
 // The PBX board's two decode channels (set 20 with both, query 21), each 0-3 (shown as 1-4).
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
-class FramedComm;
-
-class PbxChannelSelect final : public BoardResult, public ReplyParser {
+class PbxChannelSelect final : public BoardFeature {
 public:
     static constexpr std::uint8_t kSetCommand = 20;
     static constexpr std::uint8_t kQueryCommand = 21;
     static constexpr std::uint32_t kTimeoutMs = 400;
 
     explicit PbxChannelSelect(FramedComm& link);
-    static PbxChannelSelect& instance();
+    ~PbxChannelSelect() override;
 
     int query(std::uint32_t tries, plat::Event* cancel);
     // Answered when the board reports both channels as asked.
@@ -33,9 +28,7 @@ public:
 private:
     bool are(std::uint8_t first, std::uint8_t second) const;
 
-    FramedComm& link_;
     mutable std::mutex mutex_;
     std::uint8_t first_ = 0;
     std::uint8_t second_ = 0;
-    std::optional<ReplyRegistration> registration_;
 };

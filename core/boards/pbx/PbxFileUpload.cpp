@@ -1,20 +1,16 @@
 #include "core/boards/pbx/PbxFileUpload.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/AnalogPbxComm.h"
 
 #include <algorithm>
 #include <vector>
 
-PbxFileUpload::PbxFileUpload(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
-                          std::initializer_list<std::uint8_t>{kBlockCommand});
+PbxFileUpload::PbxFileUpload(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kPbxBoard) {
+    listen({kBlockCommand});
 }
 
-PbxFileUpload& PbxFileUpload::instance() {
-    return Device::instance().pbxFileUpload;
+PbxFileUpload::~PbxFileUpload() {
+    stopListening();
 }
 
 int PbxFileUpload::setStatus(std::uint8_t block, std::uint8_t status, int notifyObservers) {
@@ -47,8 +43,8 @@ int PbxFileUpload::sendBlock(std::uint8_t block, std::size_t length, const std::
     payload[0] = block;
     std::copy_n(data, std::min(length, kBlockSize), payload.begin() + 1);
     const std::uint32_t before = replies_.load();
-    BoardRequest request(link_, AnalogPbxComm::kPbxBoard, kBlockCommand, std::move(payload),
-                         [this, block, before] { return acknowledged(block, before); });
+    BoardRequest request = makeRequest(kBlockCommand, std::move(payload),
+                                       [this, block, before] { return acknowledged(block, before); });
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 

@@ -2,27 +2,22 @@
 // Decoder file blocks to the PBX board (command 30: block number, then 1,024 bytes). The board
 // acknowledges each with its block number and a status byte.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
-class FramedComm;
-
-class PbxFileUpload final : public BoardResult, public ReplyParser {
+class PbxFileUpload final : public BoardFeature {
 public:
     static constexpr std::uint8_t kBlockCommand = 30;
     static constexpr std::uint32_t kTimeoutMs = 1500;
     static constexpr std::size_t kBlockSize = 1024;
 
     explicit PbxFileUpload(FramedComm& link);
-    static PbxFileUpload& instance();
+    ~PbxFileUpload() override;
 
     // Stores both; 1 (and a notification when asked) only on a change.
     int setStatus(std::uint8_t block, std::uint8_t status, int notifyObservers);
@@ -40,10 +35,8 @@ public:
 private:
     bool acknowledged(std::uint8_t block, std::uint32_t repliesBefore) const;
 
-    FramedComm& link_;
     mutable std::mutex mutex_;
     std::uint8_t block_ = 0;
     std::uint8_t status_ = 0;
     std::atomic<std::uint32_t> replies_{0};
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,23 +1,18 @@
 #include "core/boards/pbx/PhoneSystemTable.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/codecs/PhoneSystemCandidates.h"
 #include "core/comm/AnalogPbxComm.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
-#include "platform/base/Tick.h"
 
-PhoneSystemTable::PhoneSystemTable(FramedComm& link) : link_(link) {
+PhoneSystemTable::PhoneSystemTable(FramedComm& link) : BoardFeature(link, AnalogPbxComm::kPbxBoard) {
     build();
-    registration_.emplace(link_, AnalogPbxComm::kPbxBoard, *this,
-                          std::initializer_list<std::uint8_t>{kQueryCommand});
+    listen({kQueryCommand});
 }
 
-PhoneSystemTable& PhoneSystemTable::instance() {
-    return Device::instance().phoneSystems;
+PhoneSystemTable::~PhoneSystemTable() {
+    stopListening();
 }
 
 void PhoneSystemTable::build() {
@@ -77,7 +72,7 @@ void PhoneSystemTable::reported(std::uint8_t* manufacturer, std::uint8_t* model,
 }
 
 int PhoneSystemTable::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, AnalogPbxComm::kPbxBoard, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, tries, cancel, kTimeoutMs);
 }
 
@@ -104,8 +99,7 @@ int PhoneSystemTable::onSystemReport(std::uint8_t manufacturer, std::uint8_t mod
         }
     }
     if (!changed) return 0;
-    plat::debugRaw("%08X :: New manufacturer = %d, new model = %d\r\n", plat::tickCount(), manufacturer,
-                   model);
+    plat::debugf("", "New manufacturer = %d, new model = %d\r\n", manufacturer, model);
     if (notifyObservers) notify(0);
     return 1;
 }

@@ -3,29 +3,24 @@
 // "\kzo\", and the one the PBX board reports as loaded (query 17; reply: manufacturer, model, variant).
 
 #include "core/boards/pbx/PhoneSystemEntry.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
-class FramedComm;
-
-class PhoneSystemTable final : public BoardResult, public ReplyParser {
+class PhoneSystemTable final : public BoardFeature {
 public:
     static constexpr std::uint8_t kQueryCommand = 17;
     static constexpr std::uint32_t kTimeoutMs = 400;
 
     // Builds the table from the device's files now.
     explicit PhoneSystemTable(FramedComm& link);
-    static PhoneSystemTable& instance();
+    ~PhoneSystemTable() override;
 
     // Drops every entry, then adds, in the candidates' order, those whose "\kzo\" file exists and is
     // not a folder.
@@ -52,12 +47,10 @@ public:
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    FramedComm& link_;
     mutable std::mutex mutex_;
     std::uint8_t manufacturer_ = 0;
     std::uint8_t model_ = 0;
     std::uint8_t variant_ = 0;
     std::vector<std::unique_ptr<PhoneSystemEntry>> entries_;
     int current_ = -1;
-    std::optional<ReplyRegistration> registration_;
 };

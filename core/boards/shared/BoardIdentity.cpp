@@ -2,7 +2,6 @@
 
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
-#include "core/startup/Device.h"
 
 namespace {
 
@@ -13,26 +12,14 @@ int boardIndexOf(BoardIdentity::Board board) {
 } // namespace
 
 BoardIdentity::BoardIdentity(FramedComm& link, Board board)
-    : link_(link), board_(board), boardIndex_(boardIndexOf(board)), application_(link, boardIndex_, {1}),
-      bootLoader_(link, boardIndex_, {0}),
-      extra_(link, boardIndex_, {}, board == Board::Pbx ? nullptr : &pending_) {
-    link_.replies(boardIndex_).setRange(0, 1, this);
+    : BoardFeature(link, boardIndexOf(board)), board_(board), application_(link, this->board(), {1}),
+      bootLoader_(link, this->board(), {0}),
+      extra_(link, this->board(), {}, board == Board::Pbx ? nullptr : &pending_) {
+    listen({0, 1});
 }
 
 BoardIdentity::~BoardIdentity() {
-    link_.removeParser(boardIndex_, this);
-}
-
-BoardIdentity& BoardIdentity::smc() {
-    return Device::instance().smcIdentity;
-}
-
-BoardIdentity& BoardIdentity::analog() {
-    return Device::instance().analogIdentity;
-}
-
-BoardIdentity& BoardIdentity::pbx() {
-    return Device::instance().pbxIdentity;
+    stopListening();
 }
 
 char BoardIdentity::programOf(const std::uint8_t* data, std::size_t length) {

@@ -6,16 +6,14 @@
 // board; the analog and SMC extra-id texts take a reply only while their own request is pending, and
 // only from their own board.
 
+#include "core/feature/BoardFeature.h"
 #include "core/feature/BoardTextModel.h"
-#include "core/comm/ReplyParser.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-class FramedComm;
-
-class BoardIdentity : public ReplyParser {
+class BoardIdentity : public BoardFeature {
 public:
     enum class Board { Smc, Analog, Pbx };
     static constexpr std::size_t kProgramIndex = 28;
@@ -25,11 +23,6 @@ public:
     ~BoardIdentity() override;
     BoardIdentity(const BoardIdentity&) = delete;
     BoardIdentity& operator=(const BoardIdentity&) = delete;
-
-    // The program's own, over SmcComm::instance() and AnalogPbxComm::instance().
-    static BoardIdentity& smc();
-    static BoardIdentity& analog();
-    static BoardIdentity& pbx();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
@@ -52,9 +45,7 @@ public:
     }
 
 private:
-    FramedComm& link_;
     const Board board_;
-    const int boardIndex_;
     std::atomic<std::uint32_t> pending_{0};
     BoardTextModel application_;
     BoardTextModel bootLoader_;

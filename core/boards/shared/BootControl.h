@@ -2,19 +2,14 @@
 // A board's boot control (set 2: 0xAA runs the application, 0xBB enters the boot loader; query 3).
 // Any reply answers; the byte is set to 0 by every reply, as the firmware updater expects.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
-#include <optional>
 
-class FramedComm;
-
-class BootControl final : public ObservableByte, public ReplyParser {
+class BootControl final : public ObservableScalar<std::uint8_t, BoardFeature> {
 public:
     static constexpr std::uint8_t kSetCommand = 2;
     static constexpr std::uint8_t kQueryCommand = 3;
@@ -22,23 +17,11 @@ public:
     static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
     BootControl(FramedComm& link, int board);
-    // The PBX board's.
-    static BootControl& pbx();
+    ~BootControl() override;
 
     int query(std::uint32_t tries, plat::Event* cancel);
-    using ObservableByte::set;
+    using ObservableScalar::set;
     int set(std::uint32_t toBootLoader, std::uint32_t tries, plat::Event* cancel);
 
-    void attachWaiter(BoardCommand* command, std::uint32_t id, int uiThread) {
-        result_.attachWaiter(command, id, uiThread);
-    }
-    void detachWaiter(BoardCommand* command) { result_.detachWaiter(command); }
-
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
-
-private:
-    FramedComm& link_;
-    const int board_;
-    BoardResult result_;
-    std::optional<ReplyRegistration> registration_;
 };

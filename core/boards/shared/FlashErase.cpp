@@ -1,34 +1,23 @@
 #include "core/boards/shared/FlashErase.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SmcComm.h"
-
 FlashErase::FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs)
-    : link_(link), board_(board), queryTimeoutMs_(queryTimeoutMs) {
-    registration_.emplace(link_, board_, *this,
-                          std::initializer_list<std::uint8_t>{kEraseCommand, kQueryCommand});
+    : FlashReport(link, board), queryTimeoutMs_(queryTimeoutMs) {
+    listen({kEraseCommand, kQueryCommand});
 }
 
-FlashErase& FlashErase::smc() {
-    return Device::instance().smcErase;
-}
-
-FlashErase& FlashErase::pbx() {
-    return Device::instance().pbxErase;
+FlashErase::~FlashErase() {
+    stopListening();
 }
 
 int FlashErase::erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kEraseCommand,
-                         {static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
-                          static_cast<std::uint8_t>(address), count});
+    BoardRequest request = makeRequest(kEraseCommand, {static_cast<std::uint8_t>(address >> 16),
+                                                       static_cast<std::uint8_t>(address >> 8),
+                                                       static_cast<std::uint8_t>(address), count});
     return request.run(*this, tries, cancel, kEraseTimeoutMs);
 }
 
 int FlashErase::query(std::uint32_t tries, plat::Event* cancel) {
-    BoardRequest request(link_, board_, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, tries, cancel, queryTimeoutMs_);
 }
 

@@ -3,14 +3,10 @@
 // the 24-bit address and a status byte, 0 meaning done. Any reply answers.
 
 #include "core/boards/shared/FlashReport.h"
-#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
-#include <optional>
-
-class FramedComm;
 
 class FlashErase final : public FlashReport {
 public:
@@ -20,8 +16,7 @@ public:
     static constexpr std::uint32_t kQueryTimeoutMs = 400;
 
     FlashErase(FramedComm& link, int board, std::uint32_t queryTimeoutMs = kQueryTimeoutMs);
-    static FlashErase& smc();
-    static FlashErase& pbx();
+    ~FlashErase() override;
 
     int erase(std::uint32_t address, std::uint8_t count, std::uint32_t tries, plat::Event* cancel);
     int query(std::uint32_t tries, plat::Event* cancel);
@@ -29,8 +24,5 @@ public:
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    FramedComm& link_;
-    const int board_;
     const std::uint32_t queryTimeoutMs_;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -2,18 +2,19 @@
 // What a board reports about its flash (erase and write replies): the 24-bit big-endian address and a
 // status byte, 0 meaning done. Stored with a notification when different; waiters always released.
 
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <cstdint>
 #include <mutex>
 
-class FlashReport : public BoardResult, public ReplyParser {
+class FlashReport : public BoardFeature {
 public:
     std::uint32_t address() const;
     std::uint8_t status() const;
 
 protected:
+    FlashReport(FramedComm& link, int board) : BoardFeature(link, board) {}
+
     // A reply of at least 4 bytes.
     int store(std::uint16_t length, const std::uint8_t* data);
     static std::uint32_t address24(const std::uint8_t* data) {

@@ -4,14 +4,10 @@
 // is its own.
 
 #include "core/boards/shared/FlashReport.h"
-#include "core/feature/ReplyRegistration.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
-#include <optional>
-
-class FramedComm;
 
 class FlashWrite final : public FlashReport {
 public:
@@ -19,15 +15,10 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 1000;
 
     FlashWrite(FramedComm& link, int board);
-    static FlashWrite& pbx();
+    ~FlashWrite() override;
 
     // Refuses (0, nothing sent) without data or with fewer than 4 bytes.
     int write(const std::uint8_t* data, std::size_t length, std::uint32_t tries, plat::Event* cancel);
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
-
-private:
-    FramedComm& link_;
-    const int board_;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -9,6 +9,4 @@ public:
     static constexpr std::uint8_t kQueryCommand = 27;
 
     explicit AudioSource(FramedComm& link);
-    // The program's own, on the SMC link.
-    static AudioSource& instance();
 };

@@ -1,11 +1,5 @@
 #include "core/boards/smc/Backlight.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
 Backlight::Backlight(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
-
-Backlight& Backlight::instance() {
-    return Device::instance().backlight;
-}

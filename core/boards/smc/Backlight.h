@@ -9,6 +9,4 @@ public:
     static constexpr std::uint8_t kQueryCommand = 33;
 
     explicit Backlight(FramedComm& link);
-    // The program's own, on the SMC link.
-    static Backlight& instance();
 };

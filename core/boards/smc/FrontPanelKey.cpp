@@ -1,7 +1,5 @@
 #include "core/boards/smc/FrontPanelKey.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/smc/Backlight.h"
 #include "core/comm/SmcComm.h"
 
@@ -9,17 +7,13 @@
 #include "platform/base/UiBridge.h"
 
 FrontPanelKey::FrontPanelKey(FramedComm& link, Backlight& backlight)
-    : backlight_(backlight), waker_(backlight) {
-    registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kReport});
+    : BoardFeature(link, 0), backlight_(backlight), waker_(backlight) {
+    listen({kReport});
 }
 
 FrontPanelKey::~FrontPanelKey() {
-    registration_.reset();
+    stopListening();
     waker_.stop(WorkerThread::kDestructorWaitMs);
-}
-
-FrontPanelKey& FrontPanelKey::instance() {
-    return Device::instance().keys;
 }
 
 void FrontPanelKey::Waker::threadMain(std::uintptr_t) {

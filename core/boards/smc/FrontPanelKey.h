@@ -4,18 +4,15 @@
 // request runs on a worker of its own, so the SMC reader thread never waits for the board's answer and
 // keys and knob keep flowing meanwhile.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/WorkerThread.h"
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 class Backlight;
-class FramedComm;
 
-class FrontPanelKey final : public ReplyParser {
+class FrontPanelKey final : public BoardFeature {
 public:
     static constexpr std::uint8_t kReport = 21;
     static constexpr std::uint8_t kWakeLevel = 50;
@@ -23,7 +20,6 @@ public:
 
     FrontPanelKey(FramedComm& link, Backlight& backlight);
     ~FrontPanelKey() override;
-    static FrontPanelKey& instance();
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
@@ -46,5 +42,4 @@ private:
     Backlight& backlight_;
     Waker waker_;
     std::atomic<std::uint32_t> wakes_{0};
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,27 +1,24 @@
 #include "core/boards/smc/PowerOffCommand.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
 #include <chrono>
 #include <thread>
 
-PowerOffCommand::PowerOffCommand(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kAnnounceCommand});
+PowerOffCommand::PowerOffCommand(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kAnnounceCommand});
 }
 
-PowerOffCommand& PowerOffCommand::instance() {
-    return Device::instance().powerOff;
+PowerOffCommand::~PowerOffCommand() {
+    stopListening();
 }
 
 int PowerOffCommand::execute(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kAnnounceCommand);
+    BoardRequest request = makeRequest(kAnnounceCommand);
     request.setSender([this] {
-        const bool announced = link_.sendToBoard(0, kAnnounceCommand, 0, nullptr);
+        const bool announced = sendCommand(kAnnounceCommand, {});
         std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
-        return link_.sendToBoard(0, kPowerOffCommand, 0, nullptr) && announced;
+        return sendCommand(kPowerOffCommand, {}) && announced;
     });
     return request.run(*this, count, cancel, kTimeoutMs);
 }

@@ -2,18 +2,13 @@
 // Switching the device off through the SMC board: command 64, a pause of 150 ms, command 38; the board
 // acknowledges with a reply 64.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
-#include <optional>
 
-class FramedComm;
-
-class PowerOffCommand final : public BoardResult, public ReplyParser {
+class PowerOffCommand final : public BoardFeature {
 public:
     static constexpr std::uint8_t kAnnounceCommand = 64;
     static constexpr std::uint8_t kPowerOffCommand = 38;
@@ -21,14 +16,10 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 300;
 
     explicit PowerOffCommand(FramedComm& link);
-    static PowerOffCommand& instance();
+    ~PowerOffCommand() override;
 
     // Result 1 when the board acknowledged.
     int execute(std::uint32_t count, plat::Event* cancel);
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
-
-private:
-    FramedComm& link_;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,17 +1,13 @@
 #include "core/boards/smc/PowerStatus.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
-PowerStatus::PowerStatus(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, 0, *this,
-                          std::initializer_list<std::uint8_t>{kControlCommand, kQueryCommand});
+PowerStatus::PowerStatus(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kControlCommand, kQueryCommand});
 }
 
-PowerStatus& PowerStatus::instance() {
-    return Device::instance().power;
+PowerStatus::~PowerStatus() {
+    stopListening();
 }
 
 void PowerStatus::getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,
@@ -25,12 +21,12 @@ void PowerStatus::getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8
 
 int PowerStatus::sendPowerControl(std::uint32_t arg, std::uint32_t count, plat::Event* cancel) {
     const std::uint8_t byte = arg == 0 ? 0xAA : 0xBB;
-    BoardRequest request(link_, 0, kControlCommand, {byte});
+    BoardRequest request = makeRequest(kControlCommand, {byte});
     return request.run(*this, count, cancel, kControlTimeoutMs);
 }
 
 int PowerStatus::query(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, count, cancel, kQueryTimeoutMs);
 }
 

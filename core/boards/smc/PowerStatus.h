@@ -3,19 +3,14 @@
 // through BatteryLevelFilter, a third status byte and a 16-bit value.
 
 #include "core/codecs/BatteryLevelFilter.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
-class FramedComm;
-
-class PowerStatus final : public BoardResult, public ReplyParser {
+class PowerStatus final : public BoardFeature {
 public:
     static constexpr std::uint8_t kControlCommand = 2;
     static constexpr std::uint8_t kQueryCommand = 3;
@@ -25,7 +20,7 @@ public:
     static constexpr std::uint8_t kAllZeroFlags = 64;
 
     explicit PowerStatus(FramedComm& link);
-    static PowerStatus& instance();
+    ~PowerStatus() override;
 
     void getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,
                    std::uint16_t* value16) const;
@@ -37,11 +32,9 @@ public:
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    FramedComm& link_;
     mutable std::mutex mutex_;
     std::uint8_t flags_ = 0;
     std::uint8_t third_ = 0;
     std::uint16_t value16_ = 0;
     BatteryLevelFilter filter_;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,19 +1,17 @@
 #include "core/boards/smc/RotaryKnob.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
 #include "platform/base/Messages.h"
 #include "platform/base/Tick.h"
 #include "platform/base/UiBridge.h"
 
-RotaryKnob::RotaryKnob(FramedComm& link) {
-    registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kReport});
+RotaryKnob::RotaryKnob(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kReport});
 }
 
-RotaryKnob& RotaryKnob::instance() {
-    return Device::instance().knob;
+RotaryKnob::~RotaryKnob() {
+    stopListening();
 }
 
 int RotaryKnob::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {

@@ -3,22 +3,17 @@
 // the main window takes on WM_APP+5.
 
 #include "core/boards/smc/KnobAccumulator.h"
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
-class FramedComm;
-
-class RotaryKnob final : public BoardResult, public ReplyParser {
+class RotaryKnob final : public BoardFeature {
 public:
     static constexpr std::uint8_t kReport = 25;
 
     explicit RotaryKnob(FramedComm& link);
-    static RotaryKnob& instance();
+    ~RotaryKnob() override;
 
     // The accumulated steps, cleared (the main window's WM_APP+5 handler).
     std::int32_t takeSteps() { return accumulator_.takeSteps(); }
@@ -30,5 +25,4 @@ public:
 private:
     KnobAccumulator accumulator_;
     std::atomic<std::uint32_t> lastPost_{0};
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,28 +1,25 @@
 #include "core/boards/smc/SenseInputs.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 
-SenseInputs::SenseInputs(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+SenseInputs::SenseInputs(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kSetCommand, kQueryCommand});
 }
 
-SenseInputs& SenseInputs::instance() {
-    return Device::instance().senseInputs;
+SenseInputs::~SenseInputs() {
+    stopListening();
 }
 
 int SenseInputs::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kSetCommand, {value});
+    BoardRequest request = makeRequest(kSetCommand, {value});
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
 int SenseInputs::query(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 

@@ -2,20 +2,15 @@
 // The SMC board's eight line-sense inputs (set 56, query 57; replies carry at least eight bytes). Input
 // 6 is the microphone sense, input 7 the headphone sense.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
-class FramedComm;
-
-class SenseInputs final : public BoardResult, public ReplyParser {
+class SenseInputs final : public BoardFeature {
 public:
     static constexpr std::uint8_t kSetCommand = 56;
     static constexpr std::uint8_t kQueryCommand = 57;
@@ -25,7 +20,7 @@ public:
     static constexpr std::size_t kHeadphone = 7;
 
     explicit SenseInputs(FramedComm& link);
-    static SenseInputs& instance();
+    ~SenseInputs() override;
 
     ObservableByte& input(std::size_t index) { return inputs_.at(index); }
     std::uint8_t value(std::size_t index) const { return inputs_.at(index).get(); }
@@ -38,7 +33,5 @@ public:
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    FramedComm& link_;
     std::array<ObservableByte, kCount> inputs_;
-    std::optional<ReplyRegistration> registration_;
 };

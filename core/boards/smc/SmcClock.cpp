@@ -1,26 +1,22 @@
 #include "core/boards/smc/SmcClock.h"
 
-#include "core/startup/Device.h"
-
 #include "core/codecs/BcdClock.h"
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
-#include "platform/base/Tick.h"
 
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
-    : link_(link), deviceClock_(deviceClock) {
-    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+    : BoardFeature(link, 0), deviceClock_(deviceClock) {
+    listen({kSetCommand, kQueryCommand});
 }
 
-SmcClock& SmcClock::instance() {
-    return Device::instance().clock;
+SmcClock::~SmcClock() {
+    stopListening();
 }
 
 int SmcClock::query(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
@@ -28,7 +24,7 @@ int SmcClock::set(unsigned year, unsigned month, unsigned day, unsigned weekday,
                   unsigned minute, unsigned second, std::uint32_t count, plat::Event* cancel) {
     std::uint8_t bytes[BcdClock::kBytes];
     if (!BcdClock::encode(year, month, day, weekday, hour, minute, second, bytes)) return 0;
-    BoardRequest request(link_, 0, kSetCommand, {bytes, bytes + BcdClock::kBytes});
+    BoardRequest request = makeRequest(kSetCommand, {bytes, bytes + BcdClock::kBytes});
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
@@ -61,8 +57,8 @@ void SmcClock::apply(const plat::SystemTime& t) {
         if (changed) time_ = t;
     }
     if (changed) {
-        plat::debugRaw("%08X :: RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
-                       t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+        plat::debugf("", "RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", t.wYear, t.wMonth,
+                     t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
         plat::DeviceClock& clock = deviceClock_ ? *deviceClock_ : plat::DeviceClock::instance();
         if (!clock.setLocalTime(t))
             plat::logAlways("SmcClock::apply", "the device clock refused %04d-%02d-%02d %02d:%02d:%02d",
@@ -70,6 +66,6 @@ void SmcClock::apply(const plat::SystemTime& t) {
         plat::debugRaw("Set time to %d:%02d:%02d\r\n", t.wHour, t.wMinute, t.wSecond);
         notify(0);
     }
-    plat::debugRaw("%08X :: UPDATING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", plat::tickCount(),
-                   t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
+    plat::debugf("", "UPDATING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", t.wYear, t.wMonth, t.wDay,
+                 t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
 }

@@ -2,24 +2,19 @@
 // The SMC board's real-time clock (set 42, query 43; seven BCD bytes). Every reply that carries a
 // valid time different from the last one sets the device clock, so the device keeps the board's time.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 #include "platform/base/SystemTime.h"
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
-
-class FramedComm;
 
 namespace plat {
 class DeviceClock;
 }
 
-class SmcClock final : public BoardResult, public ReplyParser {
+class SmcClock final : public BoardFeature {
 public:
     static constexpr std::uint8_t kSetCommand = 42;
     static constexpr std::uint8_t kQueryCommand = 43;
@@ -27,7 +22,7 @@ public:
 
     // The device clock the board's time is applied to (the program's own when none is given).
     explicit SmcClock(FramedComm& link, plat::DeviceClock* deviceClock = nullptr);
-    static SmcClock& instance();
+    ~SmcClock() override;
 
     int query(std::uint32_t count, plat::Event* cancel);
     // 0 without sending unless year <= 99, month 1-12, a day the month has, hour <= 23, minute and
@@ -45,9 +40,7 @@ public:
 private:
     void apply(const plat::SystemTime& t);
 
-    FramedComm& link_;
     plat::DeviceClock* const deviceClock_;
     mutable std::mutex mutex_;
     plat::SystemTime time_;
-    std::optional<ReplyRegistration> registration_;
 };

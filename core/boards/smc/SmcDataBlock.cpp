@@ -1,22 +1,19 @@
 #include "core/boards/smc/SmcDataBlock.h"
 
-#include "core/startup/Device.h"
-
-#include "core/feature/BoardRequest.h"
 #include "core/comm/SmcComm.h"
 
 #include <algorithm>
 
-SmcDataBlock::SmcDataBlock(FramedComm& link) : link_(link) {
-    registration_.emplace(link_, 0, *this, std::initializer_list<std::uint8_t>{kQueryCommand});
+SmcDataBlock::SmcDataBlock(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kQueryCommand});
 }
 
-SmcDataBlock& SmcDataBlock::instance() {
-    return Device::instance().smcData;
+SmcDataBlock::~SmcDataBlock() {
+    stopListening();
 }
 
 int SmcDataBlock::request(std::uint32_t count, plat::Event* cancel) {
-    BoardRequest request(link_, 0, kQueryCommand);
+    BoardRequest request = makeRequest(kQueryCommand);
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 

@@ -2,27 +2,22 @@
 // The SMC board's data block (query 31; the reply carries 1 to 256 bytes). Nobody waits for it: the
 // query goes out without waiting and the observers read the block when it arrives.
 
-#include "core/feature/ReplyRegistration.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include "platform/base/Event.h"
 
 #include <array>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 
-class FramedComm;
-
-class SmcDataBlock final : public BoardResult, public ReplyParser {
+class SmcDataBlock final : public BoardFeature {
 public:
     static constexpr std::uint8_t kQueryCommand = 31;
     static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::size_t kMaxLength = 256;
 
     explicit SmcDataBlock(FramedComm& link);
-    static SmcDataBlock& instance();
+    ~SmcDataBlock() override;
 
     // With count 0 (the system's use) the query is sent and 1 returned; a wait is never answered.
     int request(std::uint32_t count, plat::Event* cancel);
@@ -33,9 +28,7 @@ public:
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    FramedComm& link_;
     mutable std::mutex mutex_;
     std::array<std::uint8_t, kMaxLength> data_{};
     std::uint16_t length_ = 0;
-    std::optional<ReplyRegistration> registration_;
 };

@@ -1,7 +1,5 @@
 #include "core/boards/smc/SmcKeepAlive.h"
 
-#include "core/startup/Device.h"
-
 #include "core/boards/smc/PowerStatus.h"
 #include "core/boards/smc/SenseInputs.h"
 #include "core/comm/SmcComm.h"
@@ -17,10 +15,6 @@ SmcKeepAlive::~SmcKeepAlive() {
     stop(kDestructorWaitMs);
 }
 
-SmcKeepAlive& SmcKeepAlive::instance() {
-    return Device::instance().smcKeepAlive;
-}
-
 void SmcKeepAlive::logMemory() {
     if (!plat::DebugOutput::enabled()) return;
     const plat::MemoryStatus m = plat::globalMemoryStatus();
@@ -29,10 +23,9 @@ void SmcKeepAlive::logMemory() {
         m.totalVirtualKb == lastMemory_.totalVirtualKb)
         return;
     lastMemory_ = m;
-    plat::debugRaw("%08X :: MEM: PHYS: %d of %d; VIRT: %d of %d; LOAD: %d\r\n", plat::tickCount(),
-                   static_cast<int>(m.availPhysKb), static_cast<int>(m.totalPhysKb),
-                   static_cast<int>(m.availVirtualKb), static_cast<int>(m.totalVirtualKb),
-                   static_cast<int>(m.load));
+    plat::debugf("", "MEM: PHYS: %d of %d; VIRT: %d of %d; LOAD: %d\r\n", static_cast<int>(m.availPhysKb),
+                 static_cast<int>(m.totalPhysKb), static_cast<int>(m.availVirtualKb),
+                 static_cast<int>(m.totalVirtualKb), static_cast<int>(m.load));
 }
 
 void SmcKeepAlive::threadMain(std::uintptr_t) {

@@ -22,7 +22,6 @@ public:
     SmcKeepAlive(FramedComm& link, PowerStatus& power, SenseInputs& sense, std::uint32_t periodMs = kPeriodMs,
                  std::uint32_t silenceMs = kSilenceMs);
     ~SmcKeepAlive() override;
-    static SmcKeepAlive& instance();
 
     void threadMain(std::uintptr_t arg) override;
     std::uint32_t rounds() const { return rounds_.load(); }

@@ -1,14 +1,8 @@
 #include "core/boards/smc/SmcSerialNumbers.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
 SmcSerialNumbers::SmcSerialNumbers(FramedComm& link)
     : BlockMemory(link, Layout{0, kWriteCommand, kReadCommand, kImageSize, kAddressBias, 1}) {
     registerReplies();
-}
-
-SmcSerialNumbers& SmcSerialNumbers::instance() {
-    return Device::instance().smcSerials;
 }

@@ -12,5 +12,4 @@ public:
     static constexpr std::uint32_t kAddressBias = 256;
 
     explicit SmcSerialNumbers(FramedComm& link);
-    static SmcSerialNumbers& instance();
 };

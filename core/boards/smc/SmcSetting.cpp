@@ -1,15 +1,13 @@
 #include "core/boards/smc/SmcSetting.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
-SmcSetting::SmcSetting(FramedComm& link) {
-    registration_.emplace(link, 0, *this, std::initializer_list<std::uint8_t>{kSetCommand, kQueryCommand});
+SmcSetting::SmcSetting(FramedComm& link) : BoardFeature(link, 0) {
+    listen({kSetCommand, kQueryCommand});
 }
 
-SmcSetting& SmcSetting::instance() {
-    return Device::instance().smcSetting;
+SmcSetting::~SmcSetting() {
+    stopListening();
 }
 
 int SmcSetting::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t*) {

@@ -1,14 +1,8 @@
 #include "core/boards/smc/Volume.h"
 
-#include "core/startup/Device.h"
-
 #include "core/comm/SmcComm.h"
 
 Volume::Volume(FramedComm& link) : ByteBoardModel(link, 0, kSetCommand, kQueryCommand) {}
-
-Volume& Volume::instance() {
-    return Device::instance().volume;
-}
 
 // Replies arrive on the reader thread only, so the flag and the level change together as seen by it.
 void Volume::store(std::uint8_t value) {

@@ -12,7 +12,6 @@ public:
     static constexpr std::uint8_t kQueryCommand = 29;
 
     explicit Volume(FramedComm& link);
-    static Volume& instance();
 
     bool isMuted() const { return muted_.load() != 0; }
     // Sends level 0; answered once the board reports the volume muted.

@@ -3,6 +3,7 @@
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
 
 #include "tests/core/comm/TestLinks.h"
@@ -21,10 +22,11 @@ struct Counter : Observer {
 
 struct DmmFixture : ::testing::Test {
     CapturingLink<AnalogPbxComm> link;
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
     WirePairSelection selection{link};
     AnalogFDRSweep sweep{link, selection, fdr};
-    AnalogDMM dmm{link, selection, sweep, fdr};
+    AnalogDMM dmm{link, selection, sweep, fdr, sweepConfig};
 
     void TearDown() override { ReplyHold.set(0, 0); }
     void reply(std::uint8_t code, const Bytes& data) {

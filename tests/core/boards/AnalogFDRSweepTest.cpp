@@ -3,6 +3,7 @@
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRResult.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
 
 #include "tests/core/comm/TestLinks.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct SweepFixture : ::testing::Test {
     CapturingLink<AnalogPbxComm> link;
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
     WirePairSelection selection{link};
     AnalogFDRSweep sweep{link, selection, fdr};
     AnalogFDRResult result{link, fdr};

@@ -38,18 +38,19 @@ Half constant(std::uint8_t v) {
 }
 
 struct FdrFixture : ::testing::Test {
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
 
     void SetUp() override { resetGlobals(); }
     void TearDown() override { resetGlobals(); }
-    static void resetGlobals() {
+    void resetGlobals() {
         FdrMode.set(0, 0);
         FdrRawDump.set(0, 0);
         FdrScalarResult.set(-1, 0);
         FdrCapacitancePoint.set(5, 0);
         FdrCapacitance.set(0.0, 0);
-        FDRSweepConfig::instance().setShort(1, 4, 1, 10);
-        FDRSweepConfig::instance().setLong(1, 1, 3, 10);
+        sweepConfig.setShort(1, 4, 1, 10);
+        sweepConfig.setLong(1, 1, 3, 10);
     }
 
     void feed(int mode, const Half& a, const Half& b) {
@@ -65,8 +66,8 @@ struct FdrFixture : ::testing::Test {
         feed(base + 3, constant(128), constant(128));
     }
     // Γ(k) of an open end at d metres seen through the Short range settings.
-    static void openEnd(double metres, double rho, Half& a, Half& b) {
-        const FdrRangeSettings s = FDRSweepConfig::instance().getShort();
+    void openEnd(double metres, double rho, Half& a, Half& b) const {
+        const FdrRangeSettings s = sweepConfig.getShort();
         const double tau = 2.0 * metres / (0.67 * 299792458.0);
         a.resize(AnalogFDR::kPoints);
         b.resize(AnalogFDR::kPoints);
@@ -183,7 +184,7 @@ TEST_F(FdrFixture, ZeroedCalibrationPointNeverPutsNanIntoTheTrace) {
     feed(1, open, imag0);
     feed(2, shortS, imag0);
     feed(3, load, imag0);
-    FDRSweepConfig::instance().setShort(1, 4, 0, 10); // skip 0, as the debug dialog allows
+    sweepConfig.setShort(1, 4, 0, 10); // skip 0, as the debug dialog allows
     Half a, b;
     openEnd(100.0, 0.4, a, b);
     feed(0, a, b);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -77,6 +79,22 @@ TEST(AnalogLineBias, OffReportKeepsTheModeAndIsLoggedOnce) {
     EXPECT_EQ(freq, 100);
     EXPECT_EQ(lines.count("BIAS now on\r\n"), 1u);
     EXPECT_EQ(lines.count("BIAS now off\r\n"), 1u);
+}
+
+// The lines keep the device's own layout: the tick, " :: ", the text and one "\r\n".
+TEST(AnalogLineBias, DebugLinesKeepTheirLayout) {
+    Fixture f;
+    DebugLines lines;
+    f.bias.write(1, 90, 0, 255, 0, 20, 0, nullptr);
+    const Bytes dc{1, 90, 0, 255, 0, 0, 20};
+    const Bytes off{0, 90, 0, 255, 0, 0, 20};
+    EXPECT_EQ(f.bias.parse(24, 7, dc.data()), 1);
+    EXPECT_EQ(f.bias.parse(24, 7, off.data()), 1);
+    for (const char* line :
+         {"AnalogLineBias::write  Primary=4, Secondary=5", "BIAS now on", "BIAS now off"}) {
+        const std::regex exact(std::string("(^|\n)[0-9A-F]{8} :: ") + line + "\r\n(?!\n)");
+        EXPECT_TRUE(std::regex_search(lines.text, exact)) << line << " in\n" << lines.text;
+    }
 }
 
 TEST(AnalogLineBias, RepeatedReportChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ std::vector<std::uint8_t> image(std::size_t blocks) {
 }
 
 struct CalibrationFixture : ::testing::Test {
-    AnalogFDR fdr;
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
     FdrCalibrationStore store{fdr};
     void TearDown() override { FdrMode.set(0, 0); }
 };
@@ -45,7 +47,7 @@ TEST_F(CalibrationFixture, FileSizesDecideWhatIsLoaded) {
         {12287, true, false, 6144}, {6143, false, false, 0},    {0, false, false, 0},
     };
     for (const auto& c : cases) {
-        AnalogFDR model;
+        AnalogFDR model{sweepConfig};
         FdrCalibrationStore s(model);
         std::vector<std::uint8_t> bytes = image(12);
         bytes.resize(c.bytes);
@@ -67,7 +69,7 @@ TEST_F(CalibrationFixture, SixBlockFileLoadsModesOneToThreeOnly) {
     for (int s = 1; s <= 3; ++s)
         EXPECT_FALSE(fdr.hasStandard(1, s)) << s;
 
-    AnalogFDR full;
+    AnalogFDR full{sweepConfig};
     FdrCalibrationStore both(full);
     ASSERT_TRUE(both.takeFileContents(image(12)));
     both.loadIntoModel();
@@ -160,7 +162,7 @@ TEST_F(DeviceFixture, StartUpReadsTheBoardOnceAndThenTheFile) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(plat::DeviceFileSystem::sameName(entries[0].name, "FDRCALIB.DAT"));
 
-    AnalogFDR model;
+    AnalogFDR model{sweepConfig};
     FdrCalibrationStore again(model);
     calls = 0;
     ASSERT_TRUE(again.initialize(factoryBoard(bytes, &calls)));
