@@ -5,7 +5,6 @@
 #include "ResultsTestSupport.h"
 #include "SequenceData.h"
 
-#include "jobdb/AudioSequenceTable.h"
 #include "jobdb/ClearSequenceDataOp.h"
 #include "jobdb/CountSequencesOp.h"
 #include "jobdb/CreateSequenceOp.h"

@@ -7,18 +7,12 @@
 #include "JobFile.h"
 #include "SequenceData.h"
 
-#include "jobdb/AudioManualTable.h"
 #include "jobdb/CreateSequenceOp.h"
-#include "jobdb/DmmManualTable.h"
-#include "jobdb/FdrManualTable.h"
 #include "jobdb/InsertManualRunOp.h"
 #include "jobdb/ListManualRunsOp.h"
 #include "jobdb/LoadManualRunOp.h"
 #include "jobdb/LoadSequenceOp.h"
-#include "jobdb/NljdManualTable.h"
 #include "jobdb/PairLabels.h"
-#include "jobdb/RfLevelManualTable.h"
-#include "jobdb/RfSpectrumManualTable.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
 
@@ -302,38 +296,18 @@ TEST_F(StoredJob, TheSameResultsMakeTheSameSchemaAndRows) {
 
 namespace {
 
-template <typename F> bool withTable(MR::Test test, F&& f) {
-    switch (test) {
-    case MR::Test::Audio:
-        return f.template operator()<AudioManualTable>();
-    case MR::Test::Dmm:
-        return f.template operator()<DmmManualTable>();
-    case MR::Test::Fdr:
-        return f.template operator()<FdrManualTable>();
-    case MR::Test::Nljd:
-        return f.template operator()<NljdManualTable>();
-    case MR::Test::RfLevel:
-        return f.template operator()<RfLevelManualTable>();
-    case MR::Test::RfSpectrum:
-        return f.template operator()<RfSpectrumManualTable>();
-    }
-    return false;
-}
-
 RunHeaderArray listRuns(sqlite3* db, MR::Test test, MR& store) {
     RunHeaderArray runs;
-    withTable(test, [&]<typename T>() { return ListManualRunsOp<T>(runs, store).runSync(db, 0) == 1; });
+    ListManualRunsOp(test, runs, store).runSync(db, 0);
     return runs;
 }
 
 bool insertRun(sqlite3* db, MR::Test test, MR& store) {
-    return withTable(test,
-                     [&]<typename T>() { return InsertManualRunOp<T>(kRunName, store).runSync(db, 1) == 1; });
+    return InsertManualRunOp(test, kRunName, store).runSync(db, 1) == 1;
 }
 
 bool loadRun(sqlite3* db, MR::Test test, std::int64_t runId, MR& store) {
-    return withTable(test,
-                     [&]<typename T>() { return LoadManualRunOp<T>(runId, store).runSync(db, 0) == 1; });
+    return LoadManualRunOp(test, runId, store).runSync(db, 0) == 1;
 }
 
 } // namespace
