@@ -29,7 +29,7 @@ RowUse takeStage(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kStageData[] = {
+const DataTableLayout<Block> kStageData[] = {
     {kAudioSequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
 const StageLayout<Block> kStage{TestFamily::Audio, kAudioSequence, kStageData};
 
@@ -51,7 +51,7 @@ template <auto Cells> RowUse takeManual(Part& part, int cell, const CellValues& 
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kAudioManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual<&Part::pairs>,
      takeManual<&Part::pairs>},
     {kAudioManualShieldData, CellKey::Pair, 1, ManualResults::kWires, kManualColumns,

@@ -39,7 +39,7 @@ RowUse take(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kData[] = {
+const DataTableLayout<Block> kData[] = {
     {kClassifySequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::Classify, kClassifySequence, kData};
 

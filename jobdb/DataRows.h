@@ -4,7 +4,7 @@
 // cancel source asked between cells and rows.
 
 #include "jobdb/CancelSource.h"
-#include "jobdb/DataTableSpec.h"
+#include "jobdb/DataTableLayout.h"
 #include "jobdb/DataTableSql.h"
 #include "jobdb/SqlValue.h"
 
@@ -48,14 +48,14 @@ bool createTable(sqlite3* db, const char* table, CellKey key, std::span<const Co
 
 // Every cell of a described table through one prepared INSERT.
 template <typename Source>
-bool writeTable(sqlite3* db, CancelSource* cancel, const DataTableSpec<Source>& spec, std::int64_t riid,
+bool writeTable(sqlite3* db, CancelSource* cancel, const DataTableLayout<Source>& layout, std::int64_t riid,
                 const Source& source) {
     std::vector<std::uint8_t> buffer;
-    return write(db, cancel, DataTableSql::insert(spec.table, spec.key, spec.columns), riid, spec.cells,
-                 [&](int cell, std::vector<SqlValue>& params) {
-                     if (!pushKey(spec.key, spec.mode, cell, params)) return false;
+    return write(db, cancel, DataTableSql::insert(layout.table, layout.key, layout.columns), riid,
+                 layout.cells, [&](int cell, std::vector<SqlValue>& params) {
+                     if (!pushKey(layout.key, layout.mode, cell, params)) return false;
                      CellRow row{params, buffer};
-                     return spec.put(source, cell, row);
+                     return layout.put(source, cell, row);
                  });
 }
 

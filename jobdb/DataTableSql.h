@@ -1,10 +1,10 @@
 #pragma once
-// The statements of a described data table (DataTableSpec): RIID, the key columns, then the value
+// The statements of a described data table (DataTableLayout): RIID, the key columns, then the value
 // columns in their order. The CREATE text is what the job files hold in their schema, so it is built
 // exactly as the device's texts read ("RIID INTEGER NOT NULL, PRI INTEGER NOT NULL, ..., UNIQUE (RIID,
 // PRI, SEC)"); INSERT and SELECT name the columns in the same order.
 
-#include "jobdb/DataTableSpec.h"
+#include "jobdb/DataTableLayout.h"
 
 #include <span>
 #include <string>

@@ -59,7 +59,7 @@ constexpr auto takePair = takeCells<Block::kPairRows, &Block::setPairCell>;
 constexpr auto putWire = putCells<Block::kWireRows, &Block::getWireCell>;
 constexpr auto takeWire = takeCells<Block::kWireRows, &Block::setWireCell>;
 
-const DataTableSpec<Block> kStageData[] = {
+const DataTableLayout<Block> kStageData[] = {
     {kDmmSequenceVcrData, CellKey::Pair, 0, ResultsLayout::kPairCount, kPairColumns, putPair, takePair},
     {kDmmSequenceShieldData, CellKey::Pair, 1, ResultsLayout::kWireCount, kPairColumns, putPair, takePair},
     {kDmmSequenceEgData, CellKey::Pair, 2, ResultsLayout::kWireCount, kPairColumns, putPair, takePair},
@@ -84,7 +84,7 @@ template <auto Cells> RowUse takeGroups(Part& part, int cell, const CellValues& 
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kDmmManualVcrData, CellKey::Pair, 0, ManualResults::kPairs, kPairColumns, putGroups<&Part::pairs>,
      takeGroups<&Part::pairs>},
     {kDmmManualShieldData, CellKey::Pair, 1, ManualResults::kWires, kPairColumns, putGroups<&Part::shield>,

@@ -45,7 +45,7 @@ RowUse takeStage(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kStageData[] = {
+const DataTableLayout<Block> kStageData[] = {
     {kFdrSequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
 const StageLayout<Block> kStage{TestFamily::Fdr, kFdrSequence, kStageData};
 
@@ -80,7 +80,7 @@ RowUse takeManual(Part& part, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kFdrManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kFdrManual, &ManualResults::Parts::fdr, kManualData};
 

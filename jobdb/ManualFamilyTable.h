@@ -1,6 +1,6 @@
 #pragma once
 // The manual-run tables of one test, made from its description: the header table's name, the test's
-// part of ManualResults and the data tables (DataTableSpec over that part). A save copies the live
+// part of ManualResults and the data tables (DataTableLayout over that part). A save copies the live
 // part once under the store's lock and writes from the copy; a recall stores each row under the lock.
 
 #include "jobdb/DBUtility.h"
@@ -15,7 +15,7 @@ namespace jobdb {
 template <typename Part> struct ManualLayout {
     const char* headerTable;
     Part ManualResults::Parts::*part;
-    std::span<const DataTableSpec<Part>> data;
+    std::span<const DataTableLayout<Part>> data;
     // Every recalled row tells the store's observers (the manual DMM display).
     bool notifiesEachRow = false;
 };
@@ -29,24 +29,24 @@ public:
 
 protected:
     bool createDataTables(sqlite3* db, CancelSource* cancel) override {
-        for (const DataTableSpec<Part>& t : layout_.data)
+        for (const DataTableLayout<Part>& t : layout_.data)
             if (!DataRows::createTable(db, t.table, t.key, t.columns) || stopRequested(cancel)) return false;
         return true;
     }
     bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t runId) override {
-        for (const DataTableSpec<Part>& t : layout_.data)
+        for (const DataTableLayout<Part>& t : layout_.data)
             if (!DBUtility::deleteById(db, t.table, "RIID", runId) || stopRequested(cancel)) return false;
         return true;
     }
     bool saveData(sqlite3* db, CancelSource* cancel, std::int64_t runId) override {
         auto live = std::make_unique<Part>();
         store_.read(ManualResults::Live, [&](const ManualResults::Parts& p) { *live = p.*(layout_.part); });
-        for (const DataTableSpec<Part>& t : layout_.data)
+        for (const DataTableLayout<Part>& t : layout_.data)
             if (stopRequested(cancel) || !DataRows::writeTable(db, cancel, t, runId, *live)) return false;
         return true;
     }
     bool loadData(sqlite3* db, CancelSource* cancel, std::int64_t runId) override {
-        for (const DataTableSpec<Part>& t : layout_.data) {
+        for (const DataTableLayout<Part>& t : layout_.data) {
             const bool ok = DataRows::readTable(
                 db, cancel, t.table, t.key, t.columns, runId, [&](int cell, const CellValues& values) {
                     const RowUse use = store_.write(ManualResults::Live, [&](ManualResults::Parts& p) {

@@ -35,7 +35,7 @@ RowUse takeStage(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kStageData[] = {
+const DataTableLayout<Block> kStageData[] = {
     {kNljdSequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
 const StageLayout<Block> kStage{TestFamily::Nljd, kNljdSequence, kStageData};
 
@@ -73,7 +73,7 @@ RowUse takeManual(Part& part, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kNljdManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kNljdManual, &ManualResults::Parts::nljd, kManualData};
 

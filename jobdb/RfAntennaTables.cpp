@@ -27,7 +27,7 @@ RowUse take(Block& block, int, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
+const DataTableLayout<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::RfAntenna, kRfAntennaSequence, kData};
 
 } // namespace

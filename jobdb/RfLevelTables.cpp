@@ -31,7 +31,7 @@ RowUse takeStage(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kStageData[] = {
+const DataTableLayout<Block> kStageData[] = {
     {kRfLevelSequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
 const StageLayout<Block> kStage{TestFamily::RfLevel, kRfLevelSequence, kStageData};
 
@@ -51,7 +51,7 @@ RowUse takeManual(Part& part, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kRfLevelManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfLevelManual, &ManualResults::Parts::rfLevel, kManualData};
 

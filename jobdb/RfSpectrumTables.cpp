@@ -47,8 +47,8 @@ RowUse takeStage(Block& block, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Block> kStageData[] = {{kRfSpectrumSequenceData, CellKey::Pair, 0,
-                                            ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
+const DataTableLayout<Block> kStageData[] = {{kRfSpectrumSequenceData, CellKey::Pair, 0,
+                                              ResultsLayout::kPairCount, kStageColumns, putStage, takeStage}};
 const StageLayout<Block> kStage{TestFamily::RfSpectrum, kRfSpectrumSequence, kStageData};
 
 const Column kManualColumns[] = {{"FLAGS", "INTEGER NOT NULL"}, {"SPECTRUM", "BLOB"}};
@@ -71,7 +71,7 @@ RowUse takeManual(Part& part, int cell, const CellValues& v) {
     return RowUse::Stored;
 }
 
-const DataTableSpec<Part> kManualData[] = {
+const DataTableLayout<Part> kManualData[] = {
     {kRfSpectrumManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfSpectrumManual, &ManualResults::Parts::rfSpectrum, kManualData};
 

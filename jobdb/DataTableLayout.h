@@ -57,7 +57,7 @@ struct CellValues {
 // What became of a read row.
 enum class RowUse { Skipped, Stored, Failed };
 
-template <typename Source> struct DataTableSpec {
+template <typename Source> struct DataTableLayout {
     const char* table;
     CellKey key;
     int mode;  // the pair mode that labels the cells (CellKey::Pair)

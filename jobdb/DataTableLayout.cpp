@@ -1,4 +1,4 @@
-#include "jobdb/DataTableSpec.h"
+#include "jobdb/DataTableLayout.h"
 
 #include "jobdb/DataRows.h"
 
