@@ -2,19 +2,22 @@
 // Counts the stored runs of one manual test (a read: no transaction).
 
 #include "jobdb/DBOperation.h"
-#include "jobdb/ManualResults.h"
+#include "jobdb/ManualTableFactory.h"
 
 namespace jobdb {
 
-template <typename Table> class CountManualRunsOp : public DBOperation {
+class CountManualRunsOp : public DBOperation {
 public:
-    explicit CountManualRunsOp(int& count, ManualResults& store = ManualResults::global())
-        : count_(count), store_(store) {}
+    CountManualRunsOp(ManualResults::Test test, int& count, ManualResults& store = ManualResults::global())
+        : test_(test), count_(count), store_(store) {}
 
 protected:
-    int doWork() override { return Table(store_).countRuns(db_, this, count_) ? 1 : 0; }
+    int doWork() override {
+        return ManualTableFactory::create(test_, store_)->countRuns(db_, this, count_) ? 1 : 0;
+    }
 
 private:
+    const ManualResults::Test test_;
     int& count_;
     ManualResults& store_;
 };

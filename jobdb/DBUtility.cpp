@@ -278,4 +278,9 @@ bool tableExists(sqlite3* db, std::string_view table, bool& exists) {
     return true;
 }
 
+std::string errorMessage(sqlite3* db) {
+    if (!db || sqlite3_errcode(db) == SQLITE_OK) return {};
+    return sqlite3_errmsg(db);
+}
+
 } // namespace jobdb::DBUtility

@@ -66,6 +66,9 @@ bool query(sqlite3* db, CancelSource* cancel, std::string_view sql, RowHandler& 
 std::string columnText(sqlite3_stmt* statement, int column);
 std::string columnBlob(sqlite3_stmt* statement, int column);
 
+// The connection's last error message; empty when its last call succeeded or there is no connection.
+std::string errorMessage(sqlite3* db);
+
 // Looks the table up in sqlite_master (reads need not create what they read). False when the lookup
 // itself failed; then `exists` is false too.
 bool tableExists(sqlite3* db, std::string_view table, bool& exists);

@@ -1,32 +1,12 @@
 #include "jobdb/DataRows.h"
 
 #include "jobdb/DBUtility.h"
+#include "jobdb/DataTableSql.h"
 #include "jobdb/PairLabels.h"
-#include "jobdb/TableSupport.h"
 
 #include <sqlite3.h>
 
 namespace jobdb::DataRows {
-
-using TableSupport::withTable;
-
-bool createAll(sqlite3* db, CancelSource* cancel, std::string_view createSql,
-               std::initializer_list<const char*> tables) {
-    for (const char* table : tables) {
-        if (!DBUtility::exec(db, withTable(createSql, table))) return false;
-        if (stopRequested(cancel)) return false;
-    }
-    return true;
-}
-
-bool deleteByRiid(sqlite3* db, CancelSource* cancel, std::initializer_list<const char*> tables,
-                  std::int64_t riid, bool askCancel) {
-    for (const char* table : tables) {
-        if (!DBUtility::deleteById(db, table, "RIID", riid)) return false;
-        if (askCancel && stopRequested(cancel)) return false;
-    }
-    return true;
-}
 
 bool write(sqlite3* db, CancelSource* cancel, std::string_view insertSql, std::int64_t riid, int count,
            const CellFn& cell) {
@@ -80,11 +60,38 @@ bool pairOf(sqlite3_stmt* statement, int& pair) {
                                           static_cast<int>(integer(statement, 1)), pair);
 }
 
-bool pushPairLabel(int cell, std::vector<SqlValue>& params) {
-    int a = 0, b = 0;
-    if (!PairLabels::naturalPairToWires(cell, 0, a, b)) return false;
-    params.insert(params.end(), {a, b});
-    return true;
+bool pushKey(CellKey key, int mode, int cell, std::vector<SqlValue>& params) {
+    switch (key) {
+    case CellKey::Pair: {
+        int a = 0, b = 0;
+        if (!PairLabels::naturalPairToWires(cell, mode, a, b)) return false;
+        params.insert(params.end(), {a, b});
+        return true;
+    }
+    case CellKey::Wire:
+        params.emplace_back(PairLabels::naturalWireAtPosition(cell));
+        return true;
+    case CellKey::Single:
+        return true;
+    }
+    return false;
+}
+
+bool cellOf(CellKey key, sqlite3_stmt* statement, int& cell) {
+    switch (key) {
+    case CellKey::Pair:
+        return pairOf(statement, cell);
+    case CellKey::Wire:
+        return PairLabels::naturalPositionOfWire(static_cast<int>(integer(statement, 0)), cell);
+    case CellKey::Single:
+        cell = 0;
+        return true;
+    }
+    return false;
+}
+
+bool createTable(sqlite3* db, const char* table, CellKey key, std::span<const Column> columns) {
+    return DBUtility::exec(db, DataTableSql::create(table, key, columns));
 }
 
 std::int64_t integer(sqlite3_stmt* statement, int column) {

@@ -4,11 +4,14 @@
 // cancel source asked between cells and rows.
 
 #include "jobdb/CancelSource.h"
+#include "jobdb/DataTableLayout.h"
+#include "jobdb/DataTableSql.h"
 #include "jobdb/SqlValue.h"
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +19,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jobdb::DataRows {
-
-// Runs the CREATE text for each table, asking the cancel source after each.
-bool createAll(sqlite3* db, CancelSource* cancel, std::string_view createSql,
-               std::initializer_list<const char*> tables);
-// "DELETE FROM <table> WHERE RIID=?" on each table; asks the cancel source after each when askCancel.
-bool deleteByRiid(sqlite3* db, CancelSource* cancel, std::initializer_list<const char*> tables,
-                  std::int64_t riid, bool askCancel = true);
 
 // Fills the parameters after the RIID for one cell; false leaves the cell out (it has no label).
 using CellFn = std::function<bool(int cell, std::vector<SqlValue>& params)>;
@@ -37,11 +33,41 @@ bool read(sqlite3* db, CancelSource* cancel, std::string_view selectSql, std::in
 
 // The pair cell of a row whose columns 0 and 1 are PRI and SEC; false for a row without a cell.
 bool pairOf(sqlite3_stmt* statement, int& pair);
-// Appends PRI and SEC of a pair cell labelled as a pair of the eight wires; false when it has none.
-bool pushPairLabel(int cell, std::vector<SqlValue>& params);
 
 // Column helpers: integers as 64-bit, a blob's bytes and size (null and 0 for NULL).
 std::int64_t integer(sqlite3_stmt* statement, int column);
 const std::uint8_t* blob(sqlite3_stmt* statement, int column, int& size);
+
+// Appends the key columns of a cell; false when the cell has no label under the mode.
+bool pushKey(CellKey key, int mode, int cell, std::vector<SqlValue>& params);
+// The cell a read row names; false for a row without a cell of ours.
+bool cellOf(CellKey key, sqlite3_stmt* statement, int& cell);
+
+// Runs a described table's CREATE.
+bool createTable(sqlite3* db, const char* table, CellKey key, std::span<const Column> columns);
+
+// Every cell of a described table through one prepared INSERT.
+template <typename Source>
+bool writeTable(sqlite3* db, CancelSource* cancel, const DataTableLayout<Source>& layout, std::int64_t riid,
+                const Source& source) {
+    std::vector<std::uint8_t> buffer;
+    return write(db, cancel, DataTableSql::insert(layout.table, layout.key, layout.columns), riid,
+                 layout.cells, [&](int cell, std::vector<SqlValue>& params) {
+                     if (!pushKey(layout.key, layout.mode, cell, params)) return false;
+                     CellRow row{params, buffer};
+                     return layout.put(source, cell, row);
+                 });
+}
+
+// Every row of a described table under the parent row; store(cell, values) says what became of it.
+template <typename Store>
+bool readTable(sqlite3* db, CancelSource* cancel, const char* table, CellKey key,
+               std::span<const Column> columns, std::int64_t riid, Store&& store) {
+    return read(db, cancel, DataTableSql::select(table, key, columns), riid, [&](sqlite3_stmt* statement) {
+        int cell = 0;
+        if (!cellOf(key, statement, cell)) return true;
+        return store(cell, CellValues{statement, DataTableSql::keyColumns(key)}) != RowUse::Failed;
+    });
+}
 
 } // namespace jobdb::DataRows

@@ -1,22 +1,26 @@
 #pragma once
-// Deletes one stored run with its data rows (with a transaction).
+// Deletes one stored run of a test with its data rows (with a transaction).
 
 #include "jobdb/DBOperation.h"
-#include "jobdb/ManualResults.h"
+#include "jobdb/ManualTableFactory.h"
 
 #include <cstdint>
 
 namespace jobdb {
 
-template <typename Table> class DeleteManualRunOp : public DBOperation {
+class DeleteManualRunOp : public DBOperation {
 public:
-    explicit DeleteManualRunOp(std::int64_t runId, ManualResults& store = ManualResults::global())
-        : runId_(runId), store_(store) {}
+    DeleteManualRunOp(ManualResults::Test test, std::int64_t runId,
+                      ManualResults& store = ManualResults::global())
+        : test_(test), runId_(runId), store_(store) {}
 
 protected:
-    int doWork() override { return Table(store_).deleteRun(db_, this, runId_) ? 1 : 0; }
+    int doWork() override {
+        return ManualTableFactory::create(test_, store_)->deleteRun(db_, this, runId_) ? 1 : 0;
+    }
 
 private:
+    const ManualResults::Test test_;
     const std::int64_t runId_;
     ManualResults& store_;
 };

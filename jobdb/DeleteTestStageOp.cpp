@@ -1,6 +1,6 @@
 #include "jobdb/DeleteTestStageOp.h"
 
-#include "jobdb/SequenceStageTable.h"
+#include "jobdb/StageTableFactory.h"
 
 namespace jobdb {
 
@@ -8,8 +8,7 @@ int DeleteTestStageOp::doWork() {
     const auto family = familyOfTestCode(testCode_);
     if (!family) return 1;
     if (stage_ < 0 || stage_ > 4) return 0;
-    return SequenceStageTable::forFamily(*family, store_)->deleteStage(db_, this, sequenceId_, stage_) ? 1
-                                                                                                       : 0;
+    return StageTableFactory::create(*family, store_)->deleteStage(db_, this, sequenceId_, stage_) ? 1 : 0;
 }
 
 } // namespace jobdb

@@ -1,22 +1,26 @@
 #pragma once
-// Recalls one stored run into the live part of the manual results (a read: no transaction).
+// Recalls one stored run of a test into the live part of the manual results (a read: no transaction).
 
 #include "jobdb/DBOperation.h"
-#include "jobdb/ManualResults.h"
+#include "jobdb/ManualTableFactory.h"
 
 #include <cstdint>
 
 namespace jobdb {
 
-template <typename Table> class LoadManualRunOp : public DBOperation {
+class LoadManualRunOp : public DBOperation {
 public:
-    explicit LoadManualRunOp(std::int64_t runId, ManualResults& store = ManualResults::global())
-        : runId_(runId), store_(store) {}
+    LoadManualRunOp(ManualResults::Test test, std::int64_t runId,
+                    ManualResults& store = ManualResults::global())
+        : test_(test), runId_(runId), store_(store) {}
 
 protected:
-    int doWork() override { return Table(store_).loadRun(db_, this, runId_) ? 1 : 0; }
+    int doWork() override {
+        return ManualTableFactory::create(test_, store_)->loadRun(db_, this, runId_) ? 1 : 0;
+    }
 
 private:
+    const ManualResults::Test test_;
     const std::int64_t runId_;
     ManualResults& store_;
 };

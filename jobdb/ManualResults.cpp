@@ -4,8 +4,7 @@ namespace jobdb {
 
 namespace {
 
-template <typename F>
-void onPart(ManualResults::Test test, ManualResults::Parts& a, ManualResults::Parts& b, F&& f) {
+template <typename A, typename B, typename F> void onPart(ManualResults::Test test, A& a, B& b, F&& f) {
     switch (test) {
     case ManualResults::Test::Audio:
         f(a.audio, b.audio);
@@ -55,6 +54,16 @@ void ManualResults::copyPart(Test test, Set from, Set to) {
 void ManualResults::swapPart(Test test) {
     std::lock_guard lock(mutex_);
     onPart(test, *sets_[0], *sets_[1], [](auto& a, auto& b) { std::swap(a, b); });
+}
+
+void ManualResults::copyPartOut(Test test, Set set, Parts& to) const {
+    std::lock_guard lock(mutex_);
+    onPart(test, to, std::as_const(*sets_[index(set)]), [](auto& dst, const auto& src) { dst = src; });
+}
+
+void ManualResults::copyPartIn(Test test, const Parts& from, Set set) {
+    std::lock_guard lock(mutex_);
+    onPart(test, *sets_[index(set)], from, [](auto& dst, const auto& src) { dst = src; });
 }
 
 } // namespace jobdb

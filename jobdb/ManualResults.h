@@ -126,6 +126,10 @@ public:
     // One test's part copied from one set to the other, or the two exchanged.
     void copyPart(Test test, Set from, Set to);
     void swapPart(Test test);
+    // One test's part of a set into `to` (its other parts untouched), and from `from` back into a set:
+    // what a recall keeps to put back when it fails.
+    void copyPartOut(Test test, Set set, Parts& to) const;
+    void copyPartIn(Test test, const Parts& from, Set set);
 
 private:
     static int index(Set set) { return set == Reference ? 1 : 0; }

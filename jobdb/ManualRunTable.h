@@ -1,7 +1,8 @@
 #pragma once
 // The stored runs of one manual test: a header table (NAME, DATE; one row per run) and the family's
-// data tables, whose rows carry the header row id in RIID. The base class owns the header table; each
-// family supplies its data tables. Data goes between the tables and the live part of ManualResults.
+// data tables, whose rows carry the header row id in RIID. The base class owns the header table;
+// ManualFamilyTable supplies a test's data tables from its description (ManualTableFactory makes the
+// table of a test). Data goes between the tables and the live part of ManualResults.
 //
 // Cells are labelled with the pair mode their data was taken in (pairs mode 0, shield 1, earth 2),
 // never with the operator's current mode; a cell without a label on this hardware is not written.

@@ -1,28 +1,25 @@
 #pragma once
 // RF level results of one stage: per pair a 16-bit level, 65535 = none.
 
-#include "jobdb/ResultBlock.h"
+#include "jobdb/CellBlock.h"
 
 #include <array>
 
 namespace jobdb {
 
-class RfLevelResultBlock : public ResultBlock {
+struct RfLevelEntry {
+    std::uint16_t level = ResultsLayout::kNoLevel;
+    bool holdsValue() const { return level != ResultsLayout::kNoLevel; }
+};
+
+class RfLevelResultBlock : public CellBlock<std::array<RfLevelEntry, ResultsLayout::kPairCount>> {
 public:
-    using ResultBlock::ResultBlock;
+    using CellBlock::CellBlock;
 
     // Out of range: 0, and the output holds 65535.
     int get(int pair, std::uint16_t* level) const;
     int set(int pair, std::uint16_t level, int notify);
-    void copyTo(RfLevelResultBlock& other) const;
-
-    void copyDataLocked(ResultBlock& other) const override;
-    void resetDataLocked() override;
-    bool holdsNoValueLocked() const override;
-
-private:
-    std::array<std::uint16_t, ResultsLayout::kPairCount> levels_ = filled();
-    static std::array<std::uint16_t, ResultsLayout::kPairCount> filled();
+    void copyTo(RfLevelResultBlock& other) const { copyCellsTo(other); }
 };
 
 } // namespace jobdb

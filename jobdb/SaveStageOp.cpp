@@ -1,16 +1,16 @@
 #include "jobdb/SaveStageOp.h"
 
 #include "jobdb/SequenceResults.h"
-#include "jobdb/SequenceStageTable.h"
 #include "jobdb/StageFamilies.h"
+#include "jobdb/StageTableFactory.h"
 
 namespace jobdb {
 
 int SaveStageOp::doWork() {
     if (stage_ < 0 || stage_ > 4 || !sequenceExists()) return 0;
     for (TestFamily f : StageFamilies::of(stage_))
-        if (!SequenceStageTable::forFamily(f, store_)->insertStage(db_, this, sequenceId_, unsavedOnly_,
-                                                                   unsavedAndEmpty_, stage_))
+        if (!StageTableFactory::create(f, store_)->insertStage(db_, this, sequenceId_, unsavedOnly_,
+                                                               unsavedAndEmpty_, stage_))
             return 0;
     return 1;
 }

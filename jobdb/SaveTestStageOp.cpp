@@ -1,7 +1,7 @@
 #include "jobdb/SaveTestStageOp.h"
 
 #include "jobdb/SequenceResults.h"
-#include "jobdb/SequenceStageTable.h"
+#include "jobdb/StageTableFactory.h"
 
 namespace jobdb {
 
@@ -9,7 +9,7 @@ int SaveTestStageOp::doWork() {
     const auto family = familyOfTestCode(testCode_);
     if (!family) return 1;
     if (stage_ < 0 || stage_ > 4 || !sequenceExists()) return 0;
-    return SequenceStageTable::forFamily(*family, store_)
+    return StageTableFactory::create(*family, store_)
                    ->insertStage(db_, this, sequenceId_, unsavedOnly_, unsavedAndEmpty_, stage_)
                ? 1
                : 0;

@@ -1,15 +1,6 @@
 #include "jobdb/SequenceStageTable.h"
 
-#include "jobdb/AudioSequenceTable.h"
-#include "jobdb/ClassifySequenceTable.h"
 #include "jobdb/DBUtility.h"
-#include "jobdb/DataRows.h"
-#include "jobdb/DmmSequenceTable.h"
-#include "jobdb/FdrSequenceTable.h"
-#include "jobdb/NljdSequenceTable.h"
-#include "jobdb/RfAntennaSequenceTable.h"
-#include "jobdb/RfLevelSequenceTable.h"
-#include "jobdb/RfSpectrumSequenceTable.h"
 #include "jobdb/SequenceResults.h"
 #include "jobdb/TableSupport.h"
 
@@ -19,28 +10,6 @@ namespace jobdb {
 
 using TableSupport::withTable;
 
-std::unique_ptr<SequenceStageTable> SequenceStageTable::forFamily(TestFamily family, SequenceResults& store) {
-    switch (family) {
-    case TestFamily::Dmm:
-        return std::make_unique<DmmSequenceTable>(store);
-    case TestFamily::Audio:
-        return std::make_unique<AudioSequenceTable>(store);
-    case TestFamily::RfSpectrum:
-        return std::make_unique<RfSpectrumSequenceTable>(store);
-    case TestFamily::RfLevel:
-        return std::make_unique<RfLevelSequenceTable>(store);
-    case TestFamily::RfAntenna:
-        return std::make_unique<RfAntennaSequenceTable>(store);
-    case TestFamily::Fdr:
-        return std::make_unique<FdrSequenceTable>(store);
-    case TestFamily::Classify:
-        return std::make_unique<ClassifySequenceTable>(store);
-    case TestFamily::Nljd:
-        return std::make_unique<NljdSequenceTable>(store);
-    }
-    return nullptr;
-}
-
 bool SequenceStageTable::createTables(sqlite3* db, CancelSource* cancel) {
     if (!DBUtility::exec(
             db, withTable("CREATE TABLE IF NOT EXISTS %s (SEQIID INTEGER NOT NULL, STAGE INTEGER NOT "
@@ -48,14 +17,6 @@ bool SequenceStageTable::createTables(sqlite3* db, CancelSource* cancel) {
                           stageTableName())))
         return false;
     return createDataTable(db, cancel);
-}
-
-bool SequenceStageTable::createDataTable(sqlite3* db, CancelSource*) {
-    return dataTable_ && createDataSql_ && DBUtility::exec(db, withTable(createDataSql_, dataTable_));
-}
-
-bool SequenceStageTable::deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) {
-    return dataTable_ && DataRows::deleteByRiid(db, cancel, {dataTable_}, stageRowId);
 }
 
 bool SequenceStageTable::findStageRowid(sqlite3* db, CancelSource* cancel, std::int64_t sequenceId, int stage,

@@ -1,8 +1,9 @@
 #pragma once
 // The stored stages of one sequence test family: a stage table (SEQIID, STAGE, DATE; one row per
 // sequence and stage) and the family's data tables, whose rows carry the stage row id in RIID. The
-// base class owns the stage table and the save rule; each family moves its rows to and from its
-// result block in the given SequenceResults.
+// base class owns the stage table and the save rule; StageFamilyTable moves each family's rows to and
+// from its result block in the given SequenceResults, as the family's description says
+// (StageTableFactory makes the table of a family).
 //
 // Saving a stage again keeps its stage row (a new date) and replaces that row's data, all in the
 // caller's transaction: superseded results never stay behind and the file does not grow per save.
@@ -14,7 +15,6 @@
 #include "jobdb/TestFamily.h"
 
 #include <cstdint>
-#include <memory>
 
 struct sqlite3;
 
@@ -24,16 +24,9 @@ class SequenceResults;
 
 class SequenceStageTable {
 public:
-    // A family with one data table names it and gives its CREATE text ("%s" for the name); a family
-    // with several names none and creates and clears its own.
-    SequenceStageTable(SequenceResults& store, TestFamily family, const char* stageTable,
-                       const char* dataTable = nullptr, const char* createDataSql = nullptr)
-        : store_(store), family_(family), stageTable_(stageTable), dataTable_(dataTable),
-          createDataSql_(createDataSql) {}
+    SequenceStageTable(SequenceResults& store, TestFamily family, const char* stageTable)
+        : store_(store), family_(family), stageTable_(stageTable) {}
     virtual ~SequenceStageTable() = default;
-
-    // The table of a family, bound to a store.
-    static std::unique_ptr<SequenceStageTable> forFamily(TestFamily family, SequenceResults& store);
 
     virtual bool createTables(sqlite3* db, CancelSource* cancel);
     // Stage -1 in the next three walks stages 0..4, stopping at the first failure.
@@ -57,12 +50,12 @@ public:
     const char* stageTableName() const { return stageTable_; }
 
 protected:
-    // The one data table's CREATE.
-    virtual bool createDataTable(sqlite3* db, CancelSource* cancel);
+    // The family's data tables.
+    virtual bool createDataTable(sqlite3* db, CancelSource* cancel) = 0;
     virtual bool saveData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, int unsavedOnly,
                           int unsavedAndEmpty, int stage);
-    // The one data table's rows of the stage row.
-    virtual bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId);
+    // The data tables' rows of the stage row.
+    virtual bool deleteData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId) = 0;
     virtual bool loadData(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId, int stage);
     // Every cell of the block, value or no-value mark.
     virtual bool writeRows(sqlite3* db, CancelSource* cancel, std::int64_t stageRowId,
@@ -78,8 +71,6 @@ protected:
 private:
     TestFamily family_;
     const char* stageTable_;
-    const char* dataTable_;
-    const char* createDataSql_;
 };
 
 } // namespace jobdb

@@ -4,7 +4,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/SequenceNoteTable.h"
 #include "jobdb/SequenceResults.h"
-#include "jobdb/SequenceStageTable.h"
+#include "jobdb/StageTableFactory.h"
 #include "jobdb/TableSupport.h"
 #include "jobdb/TargetSequenceRemover.h"
 
@@ -112,8 +112,7 @@ bool SequenceTable::removeStages(sqlite3* db, CancelSource* cancel, std::int64_t
     }
     if (!db || stopRequested(cancel)) return false;
     for (TestFamily f : kFamilyOrder)
-        if (!SequenceStageTable::forFamily(f, store_)->deleteStage(db, cancel, sequenceId, stage))
-            return false;
+        if (!StageTableFactory::create(f, store_)->deleteStage(db, cancel, sequenceId, stage)) return false;
     return true;
 }
 
@@ -130,7 +129,7 @@ bool SequenceTable::loadStages(sqlite3* db, CancelSource* cancel, std::int64_t s
     if (!db || stopRequested(cancel)) return false;
     if (!createTable(db) || stopRequested(cancel)) return false;
     for (TestFamily f : kFamilyOrder)
-        if (!SequenceStageTable::forFamily(f, store_)->loadStage(db, cancel, sequenceId, stage)) return false;
+        if (!StageTableFactory::create(f, store_)->loadStage(db, cancel, sequenceId, stage)) return false;
     return true;
 }
 
@@ -147,8 +146,8 @@ bool SequenceTable::saveStages(sqlite3* db, CancelSource* cancel, std::int64_t s
     for (int s = stage == -1 ? 0 : stage; s <= (stage == -1 ? 4 : stage); ++s) {
         if (stopRequested(cancel)) return false;
         for (TestFamily f : kFamilyOrder)
-            if (!SequenceStageTable::forFamily(f, store_)->insertStage(db, cancel, sequenceId, unsavedOnly,
-                                                                       unsavedAndEmpty, s))
+            if (!StageTableFactory::create(f, store_)->insertStage(db, cancel, sequenceId, unsavedOnly,
+                                                                   unsavedAndEmpty, s))
                 return false;
     }
     return true;

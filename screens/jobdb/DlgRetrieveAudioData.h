@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual audio runs.
 
-#include "jobdb/AudioManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveAudioData : public DlgRetrieveRunData<jobdb::AudioManualTable> {
+class DlgRetrieveAudioData : public DlgRetrieveRunData<jobdb::ManualResults::Test::Audio> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual DMM runs.
 
-#include "jobdb/DmmManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveDMMData : public DlgRetrieveRunData<jobdb::DmmManualTable> {
+class DlgRetrieveDMMData : public DlgRetrieveRunData<jobdb::ManualResults::Test::Dmm> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

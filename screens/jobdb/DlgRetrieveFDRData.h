@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual FDR runs.
 
-#include "jobdb/FdrManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveFDRData : public DlgRetrieveRunData<jobdb::FdrManualTable> {
+class DlgRetrieveFDRData : public DlgRetrieveRunData<jobdb::ManualResults::Test::Fdr> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

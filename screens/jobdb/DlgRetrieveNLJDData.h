@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual NLJD runs.
 
-#include "jobdb/NljdManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveNLJDData : public DlgRetrieveRunData<jobdb::NljdManualTable> {
+class DlgRetrieveNLJDData : public DlgRetrieveRunData<jobdb::ManualResults::Test::Nljd> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual RF level runs.
 
-#include "jobdb/RfLevelManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveRFLevelData : public DlgRetrieveRunData<jobdb::RfLevelManualTable> {
+class DlgRetrieveRFLevelData : public DlgRetrieveRunData<jobdb::ManualResults::Test::RfLevel> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

@@ -1,10 +1,9 @@
 #pragma once
 // Retrieve Data for the stored manual RF spectrum runs.
 
-#include "jobdb/RfSpectrumManualTable.h"
 #include "screens/jobdb/DlgRetrieveRunData.h"
 
-class DlgRetrieveRFSpectrumData : public DlgRetrieveRunData<jobdb::RfSpectrumManualTable> {
+class DlgRetrieveRFSpectrumData : public DlgRetrieveRunData<jobdb::ManualResults::Test::RfSpectrum> {
 public:
     using DlgRetrieveRunData::DlgRetrieveRunData;
 };

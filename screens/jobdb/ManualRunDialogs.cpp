@@ -1,16 +1,15 @@
 #include "screens/jobdb/ManualRunDialogs.h"
 
+#include "jobdb/DBUtility.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/ListManualRunsOp.h"
+#include "platform/base/Messages.h"
 #include "screens/jobdb/DlgSaveAudioData.h"
 #include "screens/jobdb/DlgSaveDMMData.h"
 #include "screens/jobdb/DlgSaveFDRData.h"
 #include "screens/jobdb/DlgSaveNLJDData.h"
 #include "screens/jobdb/DlgSaveRFLevelData.h"
 #include "screens/jobdb/DlgSaveRFSpectrumData.h"
-#include "platform/base/Messages.h"
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,11 +18,11 @@ using Outcome = ManualRunDialogs::Outcome;
 using Test = jobdb::ManualResults::Test;
 
 std::string databaseError(sqlite3* db) {
-    if (sqlite3_errcode(db) == SQLITE_OK) return "Error reading job database.";
-    return sqlite3_errmsg(db);
+    std::string error = jobdb::DBUtility::errorMessage(db);
+    return error.empty() ? "Error reading job database." : error;
 }
 
-template <typename Table, typename Dialog> Outcome run(plat::Window* parent, bool save) {
+template <typename Dialog> Outcome run(Test test, plat::Window* parent, bool save) {
     Dialog dialog(parent);
     Outcome outcome;
     sqlite3* db = jobdb::JobDatabase::instance().getHandle();
@@ -32,7 +31,7 @@ template <typename Table, typename Dialog> Outcome run(plat::Window* parent, boo
         return outcome;
     }
     jobdb::RunHeaderArray runs;
-    jobdb::ListManualRunsOp<Table> list(runs);
+    jobdb::ListManualRunsOp list(test, runs);
     if (!list.run(db, 0)) {
         outcome.result = Result::ListFailed;
         outcome.error = databaseError(db);
@@ -56,25 +55,24 @@ template <typename Table, typename Dialog> Outcome run(plat::Window* parent, boo
     return outcome;
 }
 
-template <typename Table, typename Retrieve, typename Save> Outcome runFor(plat::Window* parent, bool save) {
-    return save ? run<Table, Save>(parent, true) : run<Table, Retrieve>(parent, false);
+template <typename Retrieve, typename Save> Outcome runFor(Test test, plat::Window* parent, bool save) {
+    return save ? run<Save>(test, parent, true) : run<Retrieve>(test, parent, false);
 }
 
 Outcome runTest(Test test, plat::Window* parent, bool save) {
     switch (test) {
     case Test::Audio:
-        return runFor<jobdb::AudioManualTable, DlgRetrieveAudioData, DlgSaveAudioData>(parent, save);
+        return runFor<DlgRetrieveAudioData, DlgSaveAudioData>(test, parent, save);
     case Test::Dmm:
-        return runFor<jobdb::DmmManualTable, DlgRetrieveDMMData, DlgSaveDMMData>(parent, save);
+        return runFor<DlgRetrieveDMMData, DlgSaveDMMData>(test, parent, save);
     case Test::Fdr:
-        return runFor<jobdb::FdrManualTable, DlgRetrieveFDRData, DlgSaveFDRData>(parent, save);
+        return runFor<DlgRetrieveFDRData, DlgSaveFDRData>(test, parent, save);
     case Test::Nljd:
-        return runFor<jobdb::NljdManualTable, DlgRetrieveNLJDData, DlgSaveNLJDData>(parent, save);
+        return runFor<DlgRetrieveNLJDData, DlgSaveNLJDData>(test, parent, save);
     case Test::RfLevel:
-        return runFor<jobdb::RfLevelManualTable, DlgRetrieveRFLevelData, DlgSaveRFLevelData>(parent, save);
+        return runFor<DlgRetrieveRFLevelData, DlgSaveRFLevelData>(test, parent, save);
     case Test::RfSpectrum:
-        return runFor<jobdb::RfSpectrumManualTable, DlgRetrieveRFSpectrumData, DlgSaveRFSpectrumData>(parent,
-                                                                                                      save);
+        return runFor<DlgRetrieveRFSpectrumData, DlgSaveRFSpectrumData>(test, parent, save);
     }
     return {};
 }

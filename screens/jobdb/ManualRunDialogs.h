@@ -1,11 +1,11 @@
 #pragma once
 // What a manual test screen does to let the operator name a new run (Save Data) or pick a stored one
 // (Retrieve Data): check that a job is open, list the test's runs in the job, show the test's dialog
-// modally through the main window, and read the answer. The screen then stores or loads the run and
-// chooses the texts it shows for each outcome. UI thread only.
+// modally through the main window, and read the answer. ManualRunStore then stores or loads the run and
+// chooses the texts shown for each outcome. UI thread only.
 //
 //     const auto out = ManualRunDialogs::saveRun(jobdb::ManualResults::Test::Dmm, this);
-//     if (out.result == ManualRunDialogs::Result::Chosen) ... InsertManualRunOp<DmmManualTable>(out.name) ...
+//     if (out.result == ManualRunDialogs::Result::Chosen) ... ManualRunStore does the rest.
 
 #include "jobdb/ManualResults.h"
 

@@ -5,7 +5,7 @@
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "screens/manual/dmm/DmmRunStore.h"
+#include "screens/jobdb/ManualRunStore.h"
 #include "passes/dmm/DmmCellMath.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/UiBridge.h"
@@ -799,12 +799,12 @@ void DlgManualDMM::swapLiveAndReference() {
 }
 
 void DlgManualDMM::saveToJob() {
-    const std::string failure = DmmRunStore::save(*this);
+    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).save(*this);
     if (!failure.empty()) tell(failure);
 }
 
 void DlgManualDMM::recallFromJob() {
-    const std::string failure = DmmRunStore::recall(*this);
+    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).recall(*this);
     if (!failure.empty()) tell(failure);
     notifyResults();
 }

@@ -3,18 +3,12 @@
 
 #include "JobFile.h"
 
-#include "jobdb/AudioManualTable.h"
 #include "jobdb/CountManualRunsOp.h"
 #include "jobdb/DeleteManualRunOp.h"
-#include "jobdb/DmmManualTable.h"
-#include "jobdb/FdrManualTable.h"
 #include "jobdb/InsertManualRunOp.h"
 #include "jobdb/ListManualRunsOp.h"
 #include "jobdb/LoadManualRunOp.h"
-#include "jobdb/NljdManualTable.h"
 #include "jobdb/PairLabels.h"
-#include "jobdb/RfLevelManualTable.h"
-#include "jobdb/RfSpectrumManualTable.h"
 
 #include "ResultsTestSupport.h"
 
@@ -65,26 +59,25 @@ void fill(MR& store) {
 }
 
 // One family's save -> recall into an emptied store -> compare.
-template <typename Table> struct Family {
+struct Family {
     const char* header;
     std::vector<std::pair<const char*, int>> dataRows; // table, rows a run writes
     MR::Test test;
 };
 
-template <typename Table>
-void roundTrip(const JobFile& file, const Family<Table>& f,
+void roundTrip(const JobFile& file, const Family& f,
                const std::function<bool(const MR::Parts&, const MR::Parts&)>& same) {
     SCOPED_TRACE(f.header);
     auto store = std::make_unique<MR>();
     fill(*store);
     const std::string name = "Bob's \"pair\" run";
-    ASSERT_EQ(InsertManualRunOp<Table>(name, *store).runSync(file.db(), 1), 1);
-    ASSERT_EQ(InsertManualRunOp<Table>(name, *store).runSync(file.db(), 1), 1); // same name: a second run
+    ASSERT_EQ(InsertManualRunOp(f.test, name, *store).runSync(file.db(), 1), 1);
+    ASSERT_EQ(InsertManualRunOp(f.test, name, *store).runSync(file.db(), 1), 1); // same name: a second run
     int count = 0;
-    ASSERT_EQ(CountManualRunsOp<Table>(count, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(CountManualRunsOp(f.test, count, *store).runSync(file.db(), 0), 1);
     EXPECT_EQ(count, 2);
     RunHeaderArray runs;
-    ASSERT_EQ(ListManualRunsOp<Table>(runs, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(ListManualRunsOp(f.test, runs, *store).runSync(file.db(), 0), 1);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].name, name);
     EXPECT_GE(runs[0].date.wYear, 2020);
@@ -93,7 +86,7 @@ void roundTrip(const JobFile& file, const Family<Table>& f,
 
     auto recalled = std::make_unique<MR>();
     jobdb::test::Watch display(*recalled);
-    ASSERT_EQ(LoadManualRunOp<Table>(runs[0].rowId, *recalled).runSync(file.db(), 0), 1);
+    ASSERT_EQ(LoadManualRunOp(f.test, runs[0].rowId, *recalled).runSync(file.db(), 0), 1);
     store->read(MR::Live, [&](const MR::Parts& a) {
         recalled->read(MR::Live, [&](const MR::Parts& b) { EXPECT_TRUE(same(a, b)); });
     });
@@ -102,7 +95,7 @@ void roundTrip(const JobFile& file, const Family<Table>& f,
     }
 
     // Deleting one run leaves the other.
-    ASSERT_EQ(DeleteManualRunOp<Table>(runs[1].rowId, *store).runSync(file.db(), 1), 1);
+    ASSERT_EQ(DeleteManualRunOp(f.test, runs[1].rowId, *store).runSync(file.db(), 1), 1);
     for (auto [table, rows] : f.dataRows) {
         EXPECT_EQ(file.count(table, "RIID=" + std::to_string(runs[1].rowId)), 0) << table;
         EXPECT_EQ(file.count(table), rows) << table;
@@ -120,31 +113,29 @@ protected:
 };
 
 TEST_F(ManualRuns, EveryFamilyRoundTripsWithItsKnownLosses) {
-    roundTrip<AudioManualTable>(
+    roundTrip(
         file,
         {"T_AUDIO_MANUAL",
          {{"T_AUDIO_MANUAL_DATA", 28}, {"T_AUDIO_MANUAL_SHIELD_DATA", 8}, {"T_AUDIO_MANUAL_EG_DATA", 8}},
          MR::Test::Audio},
         // The level is not stored: it comes back as the peak (which fill() made equal).
         [](const MR::Parts& a, const MR::Parts& b) { return a.audio == b.audio; });
-    roundTrip<DmmManualTable>(file,
-                              {"T_DMM_MANUAL",
-                               {{"T_DMM_MANUAL_VCR_DATA", 28},
-                                {"T_DMM_MANUAL_SHIELD_DATA", 8},
-                                {"T_DMM_MANUAL_EG_DATA", 8},
-                                {"T_DMM_MANUAL_I_DATA", 8}},
-                               MR::Test::Dmm},
-                              [](const MR::Parts& a, const MR::Parts& b) { return a.dmm == b.dmm; });
-    roundTrip<FdrManualTable>(file, {"T_FDR_MANUAL", {{"T_FDR_MANUAL_DATA", 3}}, MR::Test::Fdr},
-                              [](const MR::Parts& a, const MR::Parts& b) { return a.fdr == b.fdr; });
-    roundTrip<NljdManualTable>(file, {"T_NLJD_MANUAL", {{"T_NLJD_MANUAL_DATA", 28}}, MR::Test::Nljd},
-                               [](const MR::Parts& a, const MR::Parts& b) { return a.nljd == b.nljd; });
-    roundTrip<RfLevelManualTable>(
-        file, {"T_RF_LEVEL_MANUAL", {{"T_RF_LEVEL_MANUAL_DATA", 28}}, MR::Test::RfLevel},
-        [](const MR::Parts& a, const MR::Parts& b) { return a.rfLevel == b.rfLevel; });
-    roundTrip<RfSpectrumManualTable>(
-        file, {"T_RF_SPECTRUM_MANUAL", {{"T_RF_SPECTRUM_MANUAL_DATA", 3}}, MR::Test::RfSpectrum},
-        [](const MR::Parts& a, const MR::Parts& b) { return a.rfSpectrum == b.rfSpectrum; });
+    roundTrip(file,
+              {"T_DMM_MANUAL",
+               {{"T_DMM_MANUAL_VCR_DATA", 28},
+                {"T_DMM_MANUAL_SHIELD_DATA", 8},
+                {"T_DMM_MANUAL_EG_DATA", 8},
+                {"T_DMM_MANUAL_I_DATA", 8}},
+               MR::Test::Dmm},
+              [](const MR::Parts& a, const MR::Parts& b) { return a.dmm == b.dmm; });
+    roundTrip(file, {"T_FDR_MANUAL", {{"T_FDR_MANUAL_DATA", 3}}, MR::Test::Fdr},
+              [](const MR::Parts& a, const MR::Parts& b) { return a.fdr == b.fdr; });
+    roundTrip(file, {"T_NLJD_MANUAL", {{"T_NLJD_MANUAL_DATA", 28}}, MR::Test::Nljd},
+              [](const MR::Parts& a, const MR::Parts& b) { return a.nljd == b.nljd; });
+    roundTrip(file, {"T_RF_LEVEL_MANUAL", {{"T_RF_LEVEL_MANUAL_DATA", 28}}, MR::Test::RfLevel},
+              [](const MR::Parts& a, const MR::Parts& b) { return a.rfLevel == b.rfLevel; });
+    roundTrip(file, {"T_RF_SPECTRUM_MANUAL", {{"T_RF_SPECTRUM_MANUAL_DATA", 3}}, MR::Test::RfSpectrum},
+              [](const MR::Parts& a, const MR::Parts& b) { return a.rfSpectrum == b.rfSpectrum; });
 
     EXPECT_EQ(
         file.cli("SELECT group_concat(length(FFTED_DATA)) FROM (SELECT FFTED_DATA FROM T_FDR_MANUAL_DATA "
@@ -160,32 +151,32 @@ TEST_F(ManualRuns, WithoutTheLeadHardwareNoShieldOrEarthRowsAreWritten) {
     PairLabels::setPlusHW(false);
     auto store = std::make_unique<MR>();
     fill(*store);
-    ASSERT_EQ(InsertManualRunOp<AudioManualTable>("a", *store).runSync(file.db(), 1), 1);
+    ASSERT_EQ(InsertManualRunOp(MR::Test::Audio, "a", *store).runSync(file.db(), 1), 1);
     EXPECT_EQ(file.count("T_AUDIO_MANUAL_DATA"), 28);
     EXPECT_EQ(file.count("T_AUDIO_MANUAL_SHIELD_DATA"), 0);
     // And such a run recalls (its pair rows) instead of failing.
     RunHeaderArray runs;
-    ASSERT_EQ(ListManualRunsOp<AudioManualTable>(runs, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(ListManualRunsOp(MR::Test::Audio, runs, *store).runSync(file.db(), 0), 1);
     ASSERT_TRUE(file.exec("INSERT INTO T_AUDIO_MANUAL_EG_DATA VALUES (" + std::to_string(runs[0].rowId) +
                           ", 0, 0, 1, 5);"));
     auto recalled = std::make_unique<MR>();
-    EXPECT_EQ(LoadManualRunOp<AudioManualTable>(runs[0].rowId, *recalled).runSync(file.db(), 0), 1);
+    EXPECT_EQ(LoadManualRunOp(MR::Test::Audio, runs[0].rowId, *recalled).runSync(file.db(), 0), 1);
     recalled->read(MR::Live, [](const MR::Parts& p) { EXPECT_EQ(p.audio.pairs[27].peak, 27); });
 }
 
 TEST_F(ManualRuns, CountFailsUntilTheTablesExistAndListSkipsBadDates) {
     auto store = std::make_unique<MR>();
     int count = -1;
-    EXPECT_EQ(CountManualRunsOp<NljdManualTable>(count, *store).runSync(file.db(), 0), 0);
+    EXPECT_EQ(CountManualRunsOp(MR::Test::Nljd, count, *store).runSync(file.db(), 0), 0);
     RunHeaderArray runs;
-    ASSERT_EQ(ListManualRunsOp<NljdManualTable>(runs, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(ListManualRunsOp(MR::Test::Nljd, runs, *store).runSync(file.db(), 0), 1);
     EXPECT_TRUE(runs.empty());
-    ASSERT_EQ(CountManualRunsOp<NljdManualTable>(count, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(CountManualRunsOp(MR::Test::Nljd, count, *store).runSync(file.db(), 0), 1);
     EXPECT_EQ(count, 0);
     ASSERT_TRUE(
         file.exec("INSERT INTO T_NLJD_MANUAL VALUES ('old', '19941231235959999'), ('b', '20240615103045123'),"
                   "('a', '21991231235959999'), ('late', '22000101000000000'), ('a', '20240101000000000');"));
-    ASSERT_EQ(ListManualRunsOp<NljdManualTable>(runs, *store).runSync(file.db(), 0), 1);
+    ASSERT_EQ(ListManualRunsOp(MR::Test::Nljd, runs, *store).runSync(file.db(), 0), 1);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].name, "a");
     EXPECT_EQ(runs[0].date.wYear, 2199); // by name, the newest first among equal names
@@ -208,7 +199,7 @@ TEST_F(ManualRuns, CancelledInsertLeavesNoRows) {
     fill(*store);
     for (int questions : {0, 2, 20, 60}) {
         SCOPED_TRACE(questions);
-        CancelAfter<InsertManualRunOp<DmmManualTable>> op(questions, "x", *store);
+        CancelAfter<InsertManualRunOp> op(questions, MR::Test::Dmm, "x", *store);
         EXPECT_EQ(op.runSync(file.db(), 1), 0);
         EXPECT_EQ(file.count("T_DMM_MANUAL"), 0);
         EXPECT_EQ(file.count("T_DMM_MANUAL_VCR_DATA"), 0);
@@ -219,7 +210,7 @@ TEST_F(ManualRuns, CancelledInsertLeavesNoRows) {
 TEST_F(ManualRuns, AnFdrBlobOfAnotherLengthFailsTheRecallAndKeepsEarlierRows) {
     auto store = std::make_unique<MR>();
     fill(*store);
-    ASSERT_EQ(InsertManualRunOp<FdrManualTable>("f", *store).runSync(file.db(), 1), 1);
+    ASSERT_EQ(InsertManualRunOp(MR::Test::Fdr, "f", *store).runSync(file.db(), 1), 1);
     const std::string riid = file.cli("SELECT ROWID FROM T_FDR_MANUAL;");
     // Pair 7-8 is read last (ROWID order); make it 5,000 bytes. A row with bit 0 clear drops its flags.
     ASSERT_TRUE(file.exec("UPDATE T_FDR_MANUAL_DATA SET FFTED_DATA=zeroblob(5000) WHERE PRI=7 AND SEC=8;"
@@ -230,7 +221,7 @@ TEST_F(ManualRuns, AnFdrBlobOfAnotherLengthFailsTheRecallAndKeepsEarlierRows) {
         p.fdr[0].twoTraces = 1;
         p.fdr[0].shortTrace[0] = 42.0;
     });
-    EXPECT_EQ(LoadManualRunOp<FdrManualTable>(std::stoll(riid), *recalled).runSync(file.db(), 0), 0);
+    EXPECT_EQ(LoadManualRunOp(MR::Test::Fdr, std::stoll(riid), *recalled).runSync(file.db(), 0), 0);
     recalled->read(MR::Live, [](const MR::Parts& p) {
         EXPECT_EQ(p.fdr[0].status, 0u);
         EXPECT_EQ(p.fdr[0].twoTraces, 0u);

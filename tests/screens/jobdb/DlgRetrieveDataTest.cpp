@@ -1,15 +1,14 @@
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
+#include "platform/base/InputPanel.h"
+#include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "screens/jobdb/DlgRetrieveDMMData.h"
 #include "screens/jobdb/DlgSaveDMMData.h"
 #include "screens/jobdb/ManualRunDialogs.h"
-#include "platform/base/InputPanel.h"
-#include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "ui/DlgMessageOK.h"
 
 #include <QHeaderView>
 
-using jobdb::DmmManualTable;
 using Kind = jobdb::ManualResults::Test;
 using Result = ManualRunDialogs::Result;
 
@@ -47,8 +46,8 @@ TEST(RunDate, MonthFirstWithoutLeadingZerosExceptMinutesAndSeconds) {
 
 TEST_F(JobDialogTest, RetrieveListsTheRunsAndReturnsTheOnePicked) {
     openJob("\\CF\\site.VRN");
-    const std::int64_t pole = addRun<DmmManualTable>("Pole 7", "20240309100507000");
-    addRun<DmmManualTable>("Cable A", "20251231000059000");
+    const std::int64_t pole = addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Cable A", "20251231000059000");
 
     bool stayedOpen = false;
     runner_.push([&](plat::Dialog& d) {
@@ -99,7 +98,7 @@ TEST_F(JobDialogTest, RetrieveListsTheRunsAndReturnsTheOnePicked) {
 
 TEST_F(JobDialogTest, DoubleTapIsOkInRetrieveModeAndNothingInSaveMode) {
     openJob("\\CF\\site.VRN");
-    const std::int64_t id = addRun<DmmManualTable>("Pole 7", "20240309100507000");
+    const std::int64_t id = addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
 
     runner_.push([&](plat::Dialog& d) {
         tapRow(d, 0, true);
@@ -120,7 +119,7 @@ TEST_F(JobDialogTest, DoubleTapIsOkInRetrieveModeAndNothingInSaveMode) {
 
 TEST_F(JobDialogTest, SaveKeepsTheDialogOpenUntilANameIsTyped) {
     openJob("\\USB\\jobs\\a.VRN");
-    addRun<DmmManualTable>("Pole 7", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
 
     runner_.push([&](plat::Dialog& d) {
         DlgRetrieveData& dlg = asRetrieve(d);
@@ -155,7 +154,7 @@ TEST_F(JobDialogTest, SaveKeepsTheDialogOpenUntilANameIsTyped) {
 
 TEST_F(JobDialogTest, TypingWhileTheListHasTheFocusWritesIntoTheNameBox) {
     openJob("\\CF\\site.VRN");
-    addRun<DmmManualTable>("Pole 7", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
     runner_.push([&](plat::Dialog& d) {
         DlgRetrieveData& dlg = asRetrieve(d);
         tapRow(d, 0);
@@ -178,18 +177,18 @@ TEST_F(JobDialogTest, TypingWhileTheListHasTheFocusWritesIntoTheNameBox) {
 
 TEST_F(JobDialogTest, DeleteRemovesTheRunFromTheJobAndTheItemFromTheList) {
     openJob("\\CF\\site.VRN");
-    const std::int64_t a = addRun<DmmManualTable>("A", "20240101080000000");
-    const std::int64_t b = addRun<DmmManualTable>("B", "20240102080000000");
-    const std::int64_t c = addRun<DmmManualTable>("C", "20240103080000000");
+    const std::int64_t a = addRun(jobdb::ManualResults::Test::Dmm, "A", "20240101080000000");
+    const std::int64_t b = addRun(jobdb::ManualResults::Test::Dmm, "B", "20240102080000000");
+    const std::int64_t c = addRun(jobdb::ManualResults::Test::Dmm, "C", "20240103080000000");
     const std::string dataRows = "SELECT count(*) FROM T_DMM_MANUAL_VCR_DATA WHERE RIID=" + std::to_string(b);
-    ASSERT_EQ(countRuns<DmmManualTable>(), 3);
+    ASSERT_EQ(countRuns(jobdb::ManualResults::Test::Dmm), 3);
     ASSERT_GT(queryInt(dataRows), 0);
 
     runner_.push([&](plat::Dialog& d) {
         plat::ReportList& list = listOf(d);
         tapRow(d, 1); // B
         tapButton(d, DlgRetrieveData::kDeleteId);
-        EXPECT_EQ(countRuns<DmmManualTable>(), 2);
+        EXPECT_EQ(countRuns(jobdb::ManualResults::Test::Dmm), 2);
         EXPECT_EQ(list.getItemCount(), 2);
         EXPECT_EQ(list.getItemText(0, 1), "A");
         EXPECT_EQ(list.getItemText(1, 1), "C");
@@ -210,8 +209,8 @@ TEST_F(JobDialogTest, DeleteRemovesTheRunFromTheJobAndTheItemFromTheList) {
 
 TEST_F(JobDialogTest, AFailedDeleteIsReportedAndTheRunStaysListed) {
     openJob("\\CF\\site.VRN");
-    addRun<DmmManualTable>("A", "20240101080000000");
-    addRun<DmmManualTable>("B", "20240102080000000");
+    addRun(jobdb::ManualResults::Test::Dmm, "A", "20240101080000000");
+    addRun(jobdb::ManualResults::Test::Dmm, "B", "20240102080000000");
     exec("CREATE TRIGGER keep BEFORE DELETE ON T_DMM_MANUAL BEGIN SELECT RAISE(ABORT, 'kept'); END;");
 
     std::string reported;
@@ -231,6 +230,6 @@ TEST_F(JobDialogTest, AFailedDeleteIsReportedAndTheRunStaysListed) {
     });
     EXPECT_EQ(ManualRunDialogs::retrieveRun(Kind::Dmm, nullptr).result, Result::Cancelled);
     EXPECT_EQ(reported, "Error deleting data from job database.");
-    EXPECT_EQ(countRuns<DmmManualTable>(), 2);
+    EXPECT_EQ(countRuns(jobdb::ManualResults::Test::Dmm), 2);
     EXPECT_EQ(runner_.unscripted(), 0);
 }

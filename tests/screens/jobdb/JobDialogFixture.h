@@ -7,12 +7,12 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include "jobdb/CountManualRunsOp.h"
-#include "jobdb/DmmManualTable.h"
 #include "jobdb/InsertManualRunOp.h"
 #include "jobdb/JobDatabase.h"
-#include "screens/jobdb/DlgRetrieveData.h"
+#include "jobdb/ManualTableFactory.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/gui/ScriptedModalRunner.h"
+#include "screens/jobdb/DlgRetrieveData.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,11 +52,12 @@ protected:
     }
     static sqlite3* db() { return jobdb::JobDatabase::instance().getHandle(); }
 
-    // A stored run of the table's test dated as given ("%4d%02d%02d%02d%02d%02d%03d"); its row id.
-    template <typename Table> std::int64_t addRun(const std::string& name, const std::string& date) {
-        jobdb::InsertManualRunOp<Table> insert(name);
+    // A stored run of the test dated as given ("%4d%02d%02d%02d%02d%02d%03d"); its row id.
+    std::int64_t addRun(jobdb::ManualResults::Test test, const std::string& name, const std::string& date) {
+        jobdb::InsertManualRunOp insert(test, name);
         EXPECT_EQ(insert.runSync(db(), 1), 1);
-        const std::string table = Table(jobdb::ManualResults::global()).headerTableName();
+        const std::string table =
+            jobdb::ManualTableFactory::create(test, jobdb::ManualResults::global())->headerTableName();
         const std::int64_t id = maxRowId(table);
         exec("UPDATE " + table + " SET DATE='" + date + "' WHERE ROWID=" + std::to_string(id) + ";");
         return id;
@@ -80,9 +81,9 @@ protected:
     static std::int64_t maxRowId(const std::string& table) {
         return queryInt("SELECT max(ROWID) FROM " + table + ";");
     }
-    template <typename Table> int countRuns() {
+    int countRuns(jobdb::ManualResults::Test test) {
         int n = -1;
-        jobdb::CountManualRunsOp<Table> count(n);
+        jobdb::CountManualRunsOp count(test, n);
         EXPECT_EQ(count.runSync(db(), 0), 1);
         return n;
     }

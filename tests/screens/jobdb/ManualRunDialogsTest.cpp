@@ -1,14 +1,9 @@
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
-#include "jobdb/AudioManualTable.h"
-#include "jobdb/FdrManualTable.h"
-#include "jobdb/NljdManualTable.h"
-#include "jobdb/RfLevelManualTable.h"
-#include "jobdb/RfSpectrumManualTable.h"
+#include "platform/gui/Surface.h"
 #include "screens/jobdb/DlgRetrieveAudioData.h"
 #include "screens/jobdb/DlgSaveRFSpectrumData.h"
 #include "screens/jobdb/ManualRunDialogs.h"
-#include "platform/gui/Surface.h"
 
 #include <array>
 #include <functional>
@@ -39,19 +34,19 @@ TEST_F(JobDialogTest, NothingIsShownWithoutAJobOrWhenTheRunsCannotBeListed) {
 
 TEST_F(JobDialogTest, EveryTestsDialogDeletesFromItsOwnRuns) {
     openJob("\\CF\\site.VRN");
-    addRun<AudioManualTable>("run", "20240309100507000");
-    addRun<DmmManualTable>("run", "20240309100507000");
-    addRun<FdrManualTable>("run", "20240309100507000");
-    addRun<NljdManualTable>("run", "20240309100507000");
-    addRun<RfLevelManualTable>("run", "20240309100507000");
-    addRun<RfSpectrumManualTable>("run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Audio, "run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Dmm, "run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Fdr, "run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Nljd, "run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::RfLevel, "run", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::RfSpectrum, "run", "20240309100507000");
     const std::array<std::function<int()>, 6> counts = {
-        [this] { return countRuns<AudioManualTable>(); },
-        [this] { return countRuns<DmmManualTable>(); },
-        [this] { return countRuns<FdrManualTable>(); },
-        [this] { return countRuns<NljdManualTable>(); },
-        [this] { return countRuns<RfLevelManualTable>(); },
-        [this] { return countRuns<RfSpectrumManualTable>(); },
+        [this] { return countRuns(jobdb::ManualResults::Test::Audio); },
+        [this] { return countRuns(jobdb::ManualResults::Test::Dmm); },
+        [this] { return countRuns(jobdb::ManualResults::Test::Fdr); },
+        [this] { return countRuns(jobdb::ManualResults::Test::Nljd); },
+        [this] { return countRuns(jobdb::ManualResults::Test::RfLevel); },
+        [this] { return countRuns(jobdb::ManualResults::Test::RfSpectrum); },
     };
     const Kind order[] = {Kind::Audio, Kind::Dmm, Kind::Fdr, Kind::Nljd, Kind::RfLevel, Kind::RfSpectrum};
     for (std::size_t i = 0; i < 6; ++i) {
@@ -95,9 +90,9 @@ TEST_F(JobDialogTest, VariantsAnswerTheirModeAndTitle) {
 
 TEST_F(JobDialogTest, ScreenshotsOfBothModes) {
     openJob("\\USB\\jobs\\Site 12.VRN");
-    addRun<DmmManualTable>("Pole 7", "20240309100507000");
-    addRun<DmmManualTable>("Cable A", "20251231000059000");
-    addRun<DmmManualTable>("Cable A", "20251230142233000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Cable A", "20251231000059000");
+    addRun(jobdb::ManualResults::Test::Dmm, "Cable A", "20251230142233000");
     auto shoot = [](const std::string& name) {
         QApplication::processEvents();
         const std::string path = guitest::outPath(name);

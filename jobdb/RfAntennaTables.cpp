@@ -1,0 +1,39 @@
+#include "jobdb/RfAntennaTables.h"
+
+#include "jobdb/ResultTableNames.h"
+#include "jobdb/RfAntennaResultBlock.h"
+#include "jobdb/StageFamilyTable.h"
+
+namespace jobdb::RfAntennaTables {
+
+namespace {
+
+using namespace ResultTableNames;
+using Block = RfAntennaResultBlock;
+
+// The columns have no type: the device's files declare them so.
+const Column kColumns[] = {{"LOW_VALUE", "NOT NULL"}, {"HIGH_VALUE", "NOT NULL"}};
+
+bool put(const Block& block, int, CellRow& row) {
+    std::uint16_t low = 0, high = 0;
+    block.get(&low, &high);
+    row.add(std::int32_t{low});
+    row.add(std::int32_t{high});
+    return true;
+}
+RowUse take(Block& block, int, const CellValues& v) {
+    block.set(static_cast<std::uint16_t>(v.integer(0) & 0xFFFF),
+              static_cast<std::uint16_t>(v.integer(1) & 0xFFFF), 1);
+    return RowUse::Stored;
+}
+
+const DataTableLayout<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
+const StageLayout<Block> kStage{TestFamily::RfAntenna, kRfAntennaSequence, kData};
+
+} // namespace
+
+std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
+    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
+}
+
+} // namespace jobdb::RfAntennaTables
