@@ -39,7 +39,7 @@ struct BenchScreen : DmmPass::Screen {
     std::uint64_t cells = 0;
     Clock::time_point lastStored;
 
-    std::uint8_t testCode() const override { return DmmPass::codeOf(DmmFunction::Vdc); }
+    std::uint8_t testCode() const override { return DmmPass::testOf(DmmFunction::Vdc); }
     std::uint8_t rangeCode() const override { return 3; }
     std::uint16_t testPair() const override { return 0x0405; }
     void setTestPair(std::uint16_t) override {}

@@ -27,7 +27,7 @@ std::optional<DmmReading> decodeDmmMeasurement(const std::uint8_t* data, std::si
     if (data == nullptr || length < 4) return {};
     if (!(data[0] & kMeasure)) return reading(0, F::Vdc, 0, kAllFunctions | kPending);
 
-    const DmmFunction function = functionOfCode(data[0]);
+    const DmmFunction function = functionOfBoardCode(data[0]);
     const std::uint8_t range = data[0] & kRangeMask;
     const std::uint32_t raw = data[1] * 256u + data[2];
     const std::uint8_t sign = data[3] & kNegative;

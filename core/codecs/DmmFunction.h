@@ -69,7 +69,7 @@ constexpr int rowOf(DmmFunction f) {
     return entryOf(f).row;
 }
 // The function of a board code (the function bits of a function byte); Other for 48 and 56.
-constexpr DmmFunction functionOfCode(std::uint8_t code) {
+constexpr DmmFunction functionOfBoardCode(std::uint8_t code) {
     for (const FunctionEntry& e : kFunctionTable)
         if (e.boardCode == (code & kFunctionMask)) return e.function;
     return DmmFunction::Other;

@@ -45,7 +45,7 @@ bool DmmPass::parkFrontEnd(std::uint8_t test, std::uint8_t view) const {
     if (test == kCalibration) return true;
     // A voltage on one pair or against a reference lead is read with the front end as the operator has
     // it (listening stays possible); everything else needs the DMM's input path and a quiet speaker.
-    const bool voltage = test == codeOf(F::Vdc) || test == codeOf(F::Vac);
+    const bool voltage = test == testOf(F::Vdc) || test == testOf(F::Vac);
     return !(voltage && (view != 0 || screen_.pairsMode() == kSinglePair));
 }
 
@@ -102,7 +102,7 @@ DmmPass::Outcome DmmPass::runPass() {
     passChoice_ = screen_.pairsMode();
     for (std::size_t k = 0; k < dmm::kFunctions.size();) {
         const DmmFunction step = dmm::kFunctions[k];
-        const bool wanted = (test_ == codeOf(step) || test_ == kAll) && (!dmm::isCurrent(step) || view_ == 0);
+        const bool wanted = (test_ == testOf(step) || test_ == kAll) && (!dmm::isCurrent(step) || view_ == 0);
         if (!wanted) {
             ++k;
             continue;

@@ -24,12 +24,15 @@
 
 class DmmPass {
 public:
-    // The run's test code: a function's number (DmmFunction) measures that function alone; and
-    static constexpr std::uint8_t kCalibration = 6; // the board calibrates, the run keeps the front end
-    static constexpr std::uint8_t kAll = 7;         // the six, each auto-ranged, with the voltage check
-    static constexpr std::uint8_t codeOf(DmmFunction function) { return static_cast<std::uint8_t>(function); }
+    // The run's test code (the data of the screen's Tests items): a function's number (DmmFunction)
+    // measures that function alone on the operator's range; kAll measures the six, each auto-ranged,
+    // with the voltage check before resistance and capacitance; kCalibration keeps the front end parked
+    // while the board calibrates itself.
+    static constexpr std::uint8_t kCalibration = 6;
+    static constexpr std::uint8_t kAll = 7;
+    static constexpr std::uint8_t testOf(DmmFunction function) { return static_cast<std::uint8_t>(function); }
     // The function a test code measures alone; Other for All and the calibration.
-    static constexpr DmmFunction functionOfCode(std::uint8_t code) {
+    static constexpr DmmFunction functionOfTest(std::uint8_t code) {
         return code < dmm::kFunctionCount ? static_cast<DmmFunction>(code) : DmmFunction::Other;
     }
 
@@ -121,7 +124,7 @@ private:
     WorkerThread& worker_;
     Waits waits_;
     Parts parts_;
-    std::uint8_t test_ = codeOf(DmmFunction::Vdc);
+    std::uint8_t test_ = testOf(DmmFunction::Vdc);
     std::uint8_t view_ = 0;       // pair mode of the selection: 0 pairs, 1 shield, 2 earth
     std::uint8_t passChoice_ = 0; // the pairs choice the pass began with
 };

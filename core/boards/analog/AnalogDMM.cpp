@@ -73,7 +73,7 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
     selection_.getPair(primary, secondary);
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
-    const DmmFunction function = dmm::functionOfCode(functionByte);
+    const DmmFunction function = dmm::functionOfBoardCode(functionByte);
     const std::uint8_t range = functionByte & dmm::kRangeMask;
     BoardRequest set = makeRequest(kSet, {functionByte, rp, rs}, [this, function, range, primary, secondary] {
         const DmmReading r = getReading();

@@ -35,12 +35,12 @@ constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
                                       "Resistance (R)",
                                       "Capacitance (C)",
                                       "All"};
-constexpr std::uint8_t kTestCodes[] = {DmmPass::codeOf(F::Vdc),
-                                       DmmPass::codeOf(F::Vac),
-                                       DmmPass::codeOf(F::Idc),
-                                       DmmPass::codeOf(F::Iac),
-                                       DmmPass::codeOf(F::Res),
-                                       DmmPass::codeOf(F::Cap),
+constexpr std::uint8_t kTestCodes[] = {DmmPass::testOf(F::Vdc),
+                                       DmmPass::testOf(F::Vac),
+                                       DmmPass::testOf(F::Idc),
+                                       DmmPass::testOf(F::Iac),
+                                       DmmPass::testOf(F::Res),
+                                       DmmPass::testOf(F::Cap),
                                        DmmPass::kAll};
 constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 
@@ -325,7 +325,7 @@ void DlgManualDMM::setMessages(const std::string& first, const std::string& seco
 }
 
 void DlgManualDMM::showHints() {
-    if (chosenTestCode() == DmmPass::codeOf(F::Res))
+    if (chosenTestCode() == DmmPass::testOf(F::Res))
         setMessages("Use High Impedance (42 M\u03A9)", "for phone instrument testing");
     else
         setMessages("", "");
@@ -336,7 +336,7 @@ void DlgManualDMM::setRangeTexts() {
     const std::uint8_t test = chosenTestCode();
     range_.resetContent();
     int chosen = 0;
-    const DmmFunction function = DmmPass::functionOfCode(test);
+    const DmmFunction function = DmmPass::functionOfTest(test);
     for (const RangeItem& r : rangeItems(function)) {
         const int at = range_.addString(r.text);
         range_.setItemData(at, r.code);
@@ -362,7 +362,7 @@ void DlgManualDMM::onTestChosen() {
 void DlgManualDMM::onRangeChosen() {
     const std::uint8_t test = chosenTestCode();
     const int sel = range_.getCurSel();
-    if (!dmm::isMeasured(DmmPass::functionOfCode(test)) || sel < 0) return;
+    if (!dmm::isMeasured(DmmPass::functionOfTest(test)) || sel < 0) return;
     ranges_[test] = static_cast<std::uint8_t>(range_.getItemData(sel));
     rangeCode_.store(ranges_[test]);
 }
@@ -458,7 +458,7 @@ void DlgManualDMM::start() {
     } else {
         setMessages("", "");
         testCode_.store(chosen);
-        rangeCode_.store(dmm::isMeasured(DmmPass::functionOfCode(chosen)) ? ranges_[chosen] : 0);
+        rangeCode_.store(dmm::isMeasured(DmmPass::functionOfTest(chosen)) ? ranges_[chosen] : 0);
         std::uint8_t p = 0, q = 0;
         d.wirePairs.getPair(p, q);
         if (mode == 0) {
@@ -489,7 +489,7 @@ void DlgManualDMM::start() {
                 return;
             }
         }
-        if (chosen == DmmPass::codeOf(F::Res))
+        if (chosen == DmmPass::testOf(F::Res))
             d.dmm.setReading(DmmReading{0, dmm::kPending, 1, F::Vdc}, 1);
         else
             d.dmm.setReading(DmmReading{0, dmm::kPending, 0, F::Res}, 1);

@@ -119,7 +119,7 @@ private:
     void setMessages(const std::string& first, const std::string& second);
     void showHints();
     std::uint8_t chosenTestCode() const;
-    static bool isCurrentTest(std::uint8_t code) { return dmm::isCurrent(DmmPass::functionOfCode(code)); }
+    static bool isCurrentTest(std::uint8_t code) { return dmm::isCurrent(DmmPass::functionOfTest(code)); }
     void switchToPairsView();
     void switchToShieldEarthView();
     void toggleView();

@@ -86,7 +86,7 @@ TEST(DmmDecoder, BoundariesPerFunctionAndRange) {
                                         << " raw " << c.raw << " generation " << int(c.generation));
         ASSERT_EQ(d.has_value(), c.accepted);
         if (!c.accepted) continue;
-        EXPECT_EQ(d->function, functionOfCode(c.function));
+        EXPECT_EQ(d->function, functionOfBoardCode(c.function));
         EXPECT_EQ(d->range, c.range);
         EXPECT_EQ(d->value, c.value);
         EXPECT_EQ(d->flags, c.flags);
@@ -128,14 +128,14 @@ TEST(DmmFunction, EachFunctionHasItsBoardCodeNameAndRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(boardCodeOf(c.function), c.code);
-        EXPECT_EQ(functionOfCode(c.code), c.function);
+        EXPECT_EQ(functionOfBoardCode(c.code), c.function);
         EXPECT_STREQ(nameOf(c.function), c.name);
         EXPECT_EQ(isCurrent(c.function), c.current);
         EXPECT_EQ(rowOf(c.function), c.row);
         EXPECT_EQ(functionAtRow(c.current, c.row), c.function);
         EXPECT_EQ(functionByte(c.function, 3), 0x80 | c.code | 3);
     }
-    EXPECT_EQ(functionOfCode(48), DmmFunction::Other);
-    EXPECT_EQ(functionOfCode(56), DmmFunction::Other);
+    EXPECT_EQ(functionOfBoardCode(48), DmmFunction::Other);
+    EXPECT_EQ(functionOfBoardCode(56), DmmFunction::Other);
     EXPECT_FALSE(isCurrent(DmmFunction::Other));
 }

@@ -22,7 +22,7 @@ class FakeScreen : public DmmPass::Screen {
 public:
     explicit FakeScreen(WirePairSelection& selection) : selection_(selection) {}
 
-    std::atomic<std::uint8_t> test{DmmPass::codeOf(DmmFunction::Vdc)};
+    std::atomic<std::uint8_t> test{DmmPass::testOf(DmmFunction::Vdc)};
     std::atomic<std::uint8_t> range{3};
     std::atomic<std::uint16_t> pair{0x0405};
     std::atomic<std::uint8_t> choice{DmmPass::kSinglePair}; // PairsMode

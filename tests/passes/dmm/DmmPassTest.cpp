@@ -35,7 +35,7 @@ std::vector<std::uint8_t> functionBlocks(const std::vector<sim::DmmRequest>& req
 } // namespace
 
 TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->range = 3;
     screen->pair = 0x0405;
     runToEnd();
@@ -133,7 +133,7 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
 TEST_F(DmmPassSim, BalancedPairsAreTheOnlyTargets) {
     ASSERT_EQ(device->balancedPairs.add(1, 2, 0, 0), 1);
     ASSERT_EQ(device->balancedPairs.add(4, 5, 0, 0), 1);
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->choice = DmmPass::kBalancedPairs;
     runToEnd();
     EXPECT_EQ(rowsOf(List::Pairs), 2u);
@@ -146,7 +146,7 @@ TEST_F(DmmPassSim, BalancedPairsAreTheOnlyTargets) {
 }
 
 TEST_F(DmmPassSim, SinglePairCurrentNeedsAWireOfTheConnector) {
-    screen->test = DmmPass::codeOf(F::Idc);
+    screen->test = DmmPass::testOf(F::Idc);
     screen->range = 1;
     screen->pair = 0x090A; // the banana leads
     runToEnd();
@@ -171,7 +171,7 @@ TEST_F(DmmPassSim, SinglePairCurrentNeedsAWireOfTheConnector) {
 
 TEST_F(DmmPassSim, ShieldCellsAreStoredOnlyWithTheNewerMatrix) {
     ASSERT_EQ(device->wirePairs.setPairMode(1, 0), 1);
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->referenceChoice = 0; // "All Available Wires"
     device->wirePairs.setPlusHW(0);
     runToEnd();
@@ -223,7 +223,7 @@ TEST_F(DmmPassSim, CalibrationOnlyWaitsForTheStop) {
 }
 
 TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0405;
     screen->continuous = true;
     start();
@@ -251,7 +251,7 @@ TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
 }
 
 TEST_F(DmmPassSim, KnobStopsAtTheEndsOfTheOrder) {
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0102; // the first pair of the natural order
     screen->continuous = true;
     start();
@@ -263,7 +263,7 @@ TEST_F(DmmPassSim, KnobStopsAtTheEndsOfTheOrder) {
 }
 
 TEST_F(DmmPassSim, ATestPairChangedWhileRunningIsMeasuredFromTheNextStep) {
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0405;
     screen->continuous = true;
     start();
@@ -298,7 +298,7 @@ TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
 
 TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
     // The operator answered Yes to "No pair selected.  Continue?".
-    screen->test = DmmPass::codeOf(F::Vdc);
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0000;
     runToEnd();
     EXPECT_TRUE(screen->rows().empty());
@@ -308,7 +308,7 @@ TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
 
 TEST_F(DmmPassSim, ResistanceAloneIsMeasuredWhateverTheVoltage) {
     // The voltage check belongs to "All": chosen on its own, RES reads the 5 V pair too.
-    screen->test = DmmPass::codeOf(F::Res);
+    screen->test = DmmPass::testOf(F::Res);
     screen->range = 5;
     screen->pair = 0x0204;
     runToEnd();
