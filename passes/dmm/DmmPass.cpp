@@ -18,14 +18,12 @@ namespace {
 
 using F = DmmFunction;
 
+std::atomic<std::uint32_t> gWaitDivisor{1};
+
 } // namespace
 
 DmmPass::DmmPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), waits_(worker), parts_(parts) {}
-
-namespace {
-std::atomic<std::uint32_t> gWaitDivisor{1};
-}
 
 void DmmPass::setWaitDivisor(std::uint32_t n) {
     gWaitDivisor.store(n == 0 ? 1 : n);
@@ -114,8 +112,7 @@ DmmPass::Outcome DmmPass::runPass() {
             k = 0;
             continue;
         }
-        if (screen_.debugOutput())
-            debugLine(plat::formatString("Starting %s test", dmm::nameOf(step)).c_str());
+        debugLine(plat::formatString("Starting %s test", dmm::nameOf(step)).c_str());
         const Outcome o = dmm::isCurrent(step) ? measureCurrent(step) : measureFunction(step);
         if (o == Outcome::End) return Outcome::End;
         if (o == Outcome::Restart) {
