@@ -40,17 +40,17 @@ int DmmResultsModel::cellOfRow(DmmList list, int row) const {
     return wire - 1;
 }
 
-DmmReading DmmResultsModel::reading(ManualResults::Set set, DmmList list, int row, int column) const {
+DmmResultsModel::Sides DmmResultsModel::sides(DmmList list, int row, int column) const {
     const DmmFunction function = columnFunction(list, column);
     const int cell = cellOfRow(list, row);
-    if (cell < 0) return DmmReading::pending(function);
-    return DmmResultCell::read(set == ManualResults::Reference ? reference_ : live_, list, cell, function);
+    if (cell < 0) return {DmmReading::pending(function), DmmReading::pending(function)};
+    return {DmmResultCell::read(live_, list, cell, function),
+            DmmResultCell::read(reference_, list, cell, function)};
 }
 
-DmmShownValue DmmResultsModel::shown(DmmList list, int row, int column) const {
-    return DmmCellMath::shown(reading(ManualResults::Live, list, row, column),
-                              reading(ManualResults::Reference, list, row, column), view_.compare,
-                              view_.difference);
+DmmReading DmmResultsModel::reading(ManualResults::Set set, DmmList list, int row, int column) const {
+    const Sides both = sides(list, row, column);
+    return set == ManualResults::Reference ? both.reference : both.live;
 }
 
 void DmmResultsModel::refresh(const View& view) {
@@ -62,8 +62,11 @@ void DmmResultsModel::refresh(const View& view) {
         const auto list = static_cast<DmmList>(l);
         for (int column = 0; column < columnCount(list); ++column) {
             values.clear();
-            for (int row = 0; row < rowCount(list); ++row)
-                values.push_back(shown(list, row, column));
+            for (int row = 0; row < rowCount(list); ++row) {
+                const Sides both = sides(list, row, column);
+                values.push_back(
+                    DmmCellMath::shown(both.live, both.reference, view_.compare, view_.difference));
+            }
             scales_[static_cast<std::size_t>(l)][static_cast<std::size_t>(column)] =
                 DmmCellMath::columnScale(values);
         }
@@ -76,11 +79,11 @@ float DmmResultsModel::columnScale(DmmList list, int column) const {
 }
 
 DmmResultsModel::CellLook DmmResultsModel::look(DmmList list, int row, int column, int innerWidth) const {
-    const DmmReading live = reading(ManualResults::Live, list, row, column);
-    const DmmReading reference = reading(ManualResults::Reference, list, row, column);
-    const DmmShownValue value = DmmCellMath::shown(live, reference, view_.compare, view_.difference);
+    const Sides both = sides(list, row, column);
+    const DmmShownValue value =
+        DmmCellMath::shown(both.live, both.reference, view_.compare, view_.difference);
     CellLook look;
-    look.text = DmmCellMath::text(live, reference, view_.compare, view_.difference);
+    look.text = DmmCellMath::text(both.live, both.reference, view_.compare, view_.difference);
     look.style = DmmCellMath::textStyle(value.flags);
     if (view_.bars) {
         look.bar = DmmCellMath::barLength(value, columnScale(list, column), innerWidth);

@@ -56,9 +56,15 @@ private:
     static constexpr int kLists = 4;
     static constexpr int kMaxColumns = 4;
 
+    struct Sides {
+        DmmReading live;
+        DmmReading reference;
+    };
+
     // The cell of a list row in the current wire order; -1 when the row has none.
     int cellOfRow(DmmList list, int row) const;
-    DmmShownValue shown(DmmList list, int row, int column) const;
+    // Both sets' readings of a row and column, the row looked up once.
+    Sides sides(DmmList list, int row, int column) const;
 
     const jobdb::ManualResults& results_;
     const WireMap& order_;
