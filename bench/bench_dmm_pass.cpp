@@ -57,14 +57,9 @@ void BM_DmmPassOver28Pairs(benchmark::State& state) {
             const auto begin = std::chrono::steady_clock::now();
             for (std::uint8_t a = 1; a <= 8; ++a) {
                 for (std::uint8_t b = a + 1; b <= 8; ++b) {
-                    std::uint16_t value;
-                    std::uint8_t flags, range;
-                    failures += !dmm.measureVDC(a, b, w, value, flags, range, true);
-                    failures += !dmm.measureVAC(a, b, w, value, flags, range, true);
-                    failures += !dmm.measureRES(a, b, w, value, flags, range, true);
-                    failures += !dmm.measureCAP(a, b, w, value, flags, range, true);
-                    failures += !dmm.measureIDC(a, b, w, value, flags, range, true);
-                    failures += !dmm.measureIAC(a, b, w, value, flags, range, true);
+                    using F = DmmFunction;
+                    for (DmmFunction f : {F::Vdc, F::Vac, F::Res, F::Cap, F::Idc, F::Iac})
+                        failures += !dmm.measure(f, a, b, w, std::nullopt).has_value();
                 }
             }
             const double seconds =

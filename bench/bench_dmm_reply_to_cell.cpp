@@ -1,6 +1,6 @@
 // From a DMM reply to the value stored: the reply is parsed on the link's reader thread into the VDC
 // reading, the DMM run's measurement loop finds it at its next poll and stores the cell in the manual
-// results (event 60, and the row announced to the screen). Measured per cell of a continuous VDC run
+// results (event 60, and the stored row told to the screen). Measured per cell of a continuous VDC run
 // on the simulator's telephone pair; the run's own waits either as in the program (divisor 1) or
 // shortened as in the tests (divisor 30). The poll interval, not the code, is what the figure shows.
 #include "passes/dmm/DmmPass.h"
@@ -39,7 +39,7 @@ struct BenchScreen : DmmPass::Screen {
     std::uint64_t cells = 0;
     Clock::time_point lastStored;
 
-    std::uint8_t testCode() const override { return DmmPass::Vdc; }
+    std::uint8_t testCode() const override { return DmmPass::testOf(DmmFunction::Vdc); }
     std::uint8_t rangeCode() const override { return 3; }
     std::uint16_t testPair() const override { return 0x0405; }
     void setTestPair(std::uint16_t) override {}
@@ -48,7 +48,7 @@ struct BenchScreen : DmmPass::Screen {
     bool isPairModeReady() const override { return true; }
     bool isAllSelected() const override { return false; }
     bool debugOutput() const override { return false; }
-    void rowStored(DmmPass::List, int) override {
+    void rowStored(DmmList, int) override {
         std::lock_guard lock(mutex);
         ++cells;
         lastStored = Clock::now();
@@ -85,8 +85,8 @@ void BM_DmmReplyToStoredCell(benchmark::State& state) {
         DmmPass pass(screen, worker,
                      {device.dmm, device.wirePairs, device.wireMap, device.balancedPairs, device.modeSelect,
                       device.volume, results});
-        ReplyClock replies(device.dmm.reading(dmm::kVDC));
-        device.dmm.reading(dmm::kVDC).attach(&replies, 7, 0);
+        ReplyClock replies(device.dmm.reading(DmmFunction::Vdc));
+        device.dmm.reading(DmmFunction::Vdc).attach(&replies, 7, 0);
         DmmPass::setWaitDivisor(static_cast<std::uint32_t>(state.range(0)));
         Body body;
         body.pass = &pass;
@@ -106,7 +106,7 @@ void BM_DmmReplyToStoredCell(benchmark::State& state) {
             state.SetIterationTime(std::chrono::duration<double>(screen.lastStored - reply).count());
         }
         worker.stop(3000);
-        device.dmm.reading(dmm::kVDC).detach(&replies);
+        device.dmm.reading(DmmFunction::Vdc).detach(&replies);
         DmmPass::setWaitDivisor(1);
         smc.close();
         com7.close();

@@ -5,10 +5,10 @@
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "screens/manual/dmm/DlgManualDMM.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
+#include "screens/manual/dmm/DlgManualDMM.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellValues.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Codes shared by the DMM model and the value formatting: function codes (bits 5-3 of the function
-// byte), the "measure" bit and the reading flags.
+// The DMM's wire codes and reading flags: the board's function codes (bits 5-3 of the function byte;
+// DmmFunction.h maps them to the functions everything else uses), the range bits, the "measure" bit,
+// and the reading flags that a reading carries from the reply into the stored cell.
 
 #include <cstdint>
 

@@ -4,41 +4,44 @@
 
 namespace {
 
-DmmDecoded reading(std::uint32_t value, std::uint8_t function, std::uint8_t range, std::uint8_t flags) {
-    return {true, static_cast<std::uint16_t>(value), function, range, flags};
+using Decoded = std::optional<DmmReading>;
+
+Decoded reading(std::uint32_t value, DmmFunction function, std::uint8_t range, std::uint8_t flags) {
+    return DmmReading{static_cast<std::uint16_t>(value), flags, range, function};
 }
 
-DmmDecoded overRange(std::uint8_t function, std::uint8_t range) {
+Decoded overRange(DmmFunction function, std::uint8_t range) {
     return reading(0, function, range, dmm::kOverRange);
 }
 
-DmmDecoded error(std::uint8_t function, std::uint8_t range) {
+Decoded error(DmmFunction function, std::uint8_t range) {
     return reading(0, function, range, dmm::kError);
 }
 
 } // namespace
 
-DmmDecoded decodeDmmMeasurement(const std::uint8_t* data, std::size_t length, bool plusHW,
-                                std::uint8_t hardwareGeneration) {
+std::optional<DmmReading> decodeDmmMeasurement(const std::uint8_t* data, std::size_t length, bool plusHW,
+                                               std::uint8_t hardwareGeneration) {
     using namespace dmm;
+    using F = DmmFunction;
     if (data == nullptr || length < 4) return {};
-    if (!(data[0] & 0x80)) return reading(0, 0, 0, kAllFunctions | kPending);
+    if (!(data[0] & kMeasure)) return reading(0, F::Vdc, 0, kAllFunctions | kPending);
 
-    const std::uint8_t function = data[0] & kFunctionMask;
+    const DmmFunction function = functionOfBoardCode(data[0]);
     const std::uint8_t range = data[0] & kRangeMask;
     const std::uint32_t raw = data[1] * 256u + data[2];
     const std::uint8_t sign = data[3] & kNegative;
 
     switch (function) {
-    case kVDC:
-    case kVAC:
+    case F::Vdc:
+    case F::Vac:
         if (range > 3) return {};
         if (raw == kRawOverRangeVolts) return overRange(function, range);
         if (raw == kRawError) return error(function, range);
         if (raw > kRawOverRangeVolts) return {};
-        return reading(raw, function, range, function == kVDC ? sign : 0);
-    case kIDC:
-    case kIAC: {
+        return reading(raw, function, range, function == F::Vdc ? sign : 0);
+    case F::Idc:
+    case F::Iac: {
         if (range > 1) return {};
         if (raw == kRawOverRangeVolts) return overRange(function, range);
         if (raw == kRawError) return error(function, range);
@@ -46,14 +49,14 @@ DmmDecoded decodeDmmMeasurement(const std::uint8_t* data, std::size_t length, bo
         // Scaled in 32 bits: the current of a high raw value does not fit the 16-bit reading.
         const std::uint32_t value = plusHW ? raw * 100 / 39 : raw * 10 / 39;
         if (value > 0xFFFF) return overRange(function, range);
-        return reading(value, function, range, function == kIDC ? sign : 0);
+        return reading(value, function, range, function == F::Idc ? sign : 0);
     }
-    case kRES:
+    case F::Res:
         if (range > 5) return {};
         if (raw == kRawError) return error(function, range);
         if (raw >= kRawOverRangeOhms) return overRange(function, range);
         return reading(raw, function, range, 0);
-    case kCAP:
+    case F::Cap:
         if (range > 4) return {};
         if (raw == kRawOverRangeCap) return overRange(function, range);
         if (raw == kRawError) return error(function, range);

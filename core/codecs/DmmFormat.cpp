@@ -13,13 +13,13 @@ struct ScaleEntry {
     bool final; // no lowering of the divisor for small values
 };
 
-ScaleEntry scaleEntry(std::uint8_t function, std::uint8_t range) {
-    using namespace dmm;
+ScaleEntry scaleEntry(DmmFunction function, std::uint8_t range) {
+    using F = DmmFunction;
     switch (function) {
-    case kVDC:
-    case kVAC:
-    case kIDC:
-    case kIAC:
+    case F::Vdc:
+    case F::Vac:
+    case F::Idc:
+    case F::Iac:
         switch (range) {
         case 1:
             return {10000, 0, false};
@@ -30,12 +30,12 @@ ScaleEntry scaleEntry(std::uint8_t function, std::uint8_t range) {
         default:
             return {0, 0, false};
         }
-    case kRES: {
+    case F::Res: {
         static constexpr ScaleEntry table[] = {{100, 0, true},  {10000, 3, false}, {1000, 3, false},
                                                {100, 3, false}, {10000, 6, false}, {1000, 6, false}};
         return range < 6 ? table[range] : ScaleEntry{0, 0, false};
     }
-    case kCAP: {
+    case F::Cap: {
         static constexpr ScaleEntry table[] = {{10000, -9, false}, {1000, -9, false}, {100, -9, false},
                                                {10000, -6, false}, {1000, -6, false}, {100, -6, false},
                                                {10000, -3, false}, {1000, -3, false}};
@@ -72,18 +72,18 @@ struct FieldLayout {
     wchar_t prefix;
 };
 
-FieldLayout fieldLayout(std::uint8_t function, std::uint8_t range) {
-    using namespace dmm;
+FieldLayout fieldLayout(DmmFunction function, std::uint8_t range) {
+    using F = DmmFunction;
     constexpr FieldLayout plain{2, 10000, L' '};
     switch (function) {
-    case kVDC:
-    case kVAC:
-    case kIDC:
-    case kIAC: {
+    case F::Vdc:
+    case F::Vac:
+    case F::Idc:
+    case F::Iac: {
         static constexpr FieldLayout table[] = {plain, plain, {3, 1000, L' '}, {4, 100, L' '}};
         return range < 4 ? table[range] : plain;
     }
-    case kCAP: {
+    case F::Cap: {
         // Ranges 5-7 follow the scale table (hundreds of microfarads, then millifarads), so a reading
         // there keeps its magnitude.
         static constexpr FieldLayout table[] = {
@@ -91,7 +91,7 @@ FieldLayout fieldLayout(std::uint8_t function, std::uint8_t range) {
             {3, 1000, L'\u00B5'}, {4, 100, L'\u00B5'}, {2, 10000, L'm'}, {3, 1000, L'm'}};
         return range < 8 ? table[range] : plain;
     }
-    case kRES: {
+    case F::Res: {
         static constexpr FieldLayout table[] = {{4, 100, L' '}, {2, 10000, L'k'}, {3, 1000, L'k'},
                                                 {4, 100, L'k'}, {2, 10000, L'M'}, {3, 1000, L'M'}};
         return range < 6 ? table[range] : plain;
@@ -107,13 +107,14 @@ bool hasFixedText(std::uint8_t flags) {
 
 } // namespace
 
-DmmScale dmmScale(std::uint16_t raw, std::uint8_t function, std::uint8_t /*flags*/, std::uint8_t range) {
+DmmScale dmmScale(const DmmReading& reading) {
+    const std::uint16_t raw = reading.value;
     DmmScale s;
     if (raw == 0) {
         s.divisor = 1;
         return s;
     }
-    const ScaleEntry e = scaleEntry(function, range);
+    const ScaleEntry e = scaleEntry(reading.function, reading.range);
     if (e.divisor == 0) return s;
     s.divisor = e.divisor;
     s.exponent = e.exponent;
@@ -130,25 +131,26 @@ DmmScale dmmScale(std::uint16_t raw, std::uint8_t function, std::uint8_t /*flags
     return s;
 }
 
-float dmmToValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range) {
-    if (hasFixedText(flags)) return FLT_MAX;
-    const DmmScale s = dmmScale(raw, function, flags, range);
+float dmmToValue(const DmmReading& reading) {
+    if (hasFixedText(reading.flags)) return FLT_MAX;
+    const DmmScale s = dmmScale(reading);
     if (s.divisor == 0) return FLT_MAX;
     double v = (s.integer + static_cast<double>(s.fraction) / s.divisor) * std::pow(10.0, s.exponent);
-    if ((flags & dmm::kNegative) && function != dmm::kRES) v = -v;
+    if ((reading.flags & dmm::kNegative) && reading.function != DmmFunction::Res) v = -v;
     return static_cast<float>(v);
 }
 
-std::string formatDmmValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range) {
+std::string formatDmmValue(const DmmReading& reading) {
+    const std::uint8_t flags = reading.flags;
     if (flags & dmm::kPending) return {};
     if (flags & dmm::kMarker) {
-        if (function == dmm::kRES) return "Active";
-        if (function == dmm::kCAP) return "Lo-Z";
+        if (reading.function == DmmFunction::Res) return "Active";
+        if (reading.function == DmmFunction::Cap) return "Lo-Z";
         return "---";
     }
     if (flags & (dmm::kOverRange | dmm::kError)) return "+ + +";
-    if (raw == 0) return "0";
-    const DmmScale s = dmmScale(raw, function, flags, range);
+    if (reading.value == 0) return "0";
+    const DmmScale s = dmmScale(reading);
     if (s.divisor == 0) return {};
     const char* sign = (flags & dmm::kNegative) ? "-" : "";
     const char* prefix = prefixFor(s.exponent);
@@ -162,23 +164,26 @@ std::string formatDmmValue(std::uint16_t raw, std::uint8_t function, std::uint8_
     return plat::formatString("%s%d.%0*d%s", sign, integer, digits, fraction, prefix);
 }
 
-std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8_t flags,
-                            std::uint8_t range) {
+std::wstring formatDmmField(const DmmReading& reading) {
     using namespace dmm;
+    using F = DmmFunction;
+    const std::uint16_t raw = reading.value;
+    const std::uint8_t flags = reading.flags;
+    const DmmFunction function = reading.function;
     std::wstring f(9, L' ');
     switch (function) {
-    case kVDC:
-    case kVAC:
+    case F::Vdc:
+    case F::Vac:
         f[8] = L'V';
         break;
-    case kIDC:
-    case kIAC:
+    case F::Idc:
+    case F::Iac:
         f[8] = L'A';
         break;
-    case kRES:
+    case F::Res:
         f[8] = L'\u03A9';
         break;
-    case kCAP:
+    case F::Cap:
         f[8] = L'F';
         break;
     default:
@@ -186,7 +191,7 @@ std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8
     }
     if (flags & kPending) return f;
     if (flags & kMarker) {
-        const wchar_t* text = function == kRES ? L"Active" : function == kCAP ? L" Lo-Z " : L" -----";
+        const wchar_t* text = function == F::Res ? L"Active" : function == F::Cap ? L" Lo-Z " : L" -----";
         f.replace(1, 6, text);
         return f;
     }
@@ -195,7 +200,7 @@ std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8
         return f;
     }
 
-    const FieldLayout layout = fieldLayout(function, range);
+    const FieldLayout layout = fieldLayout(function, reading.range);
     const int p = layout.point;
     const std::uint32_t d = layout.divisor;
     f[0] = (raw != 0 && (flags & kNegative)) ? L'-' : L'+';

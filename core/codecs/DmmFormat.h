@@ -1,8 +1,7 @@
 #pragma once
-// Turns a DMM reading (raw value, function code, flags and range as the board model keeps them) into a
-// number or a text. No state.
+// Turns a DMM reading into a number or a text. No state.
 
-#include "core/codecs/DmmCodes.h"
+#include "core/codecs/DmmReading.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +13,14 @@ struct DmmScale {
     int exponent = 0;          // power of ten
 };
 
-// Integer part, fraction, divisor and exponent of a raw value (the flags are not used).
-DmmScale dmmScale(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+// Integer part, fraction, divisor and exponent of the raw value (the flags are not used).
+DmmScale dmmScale(const DmmReading& reading);
 
 // Volts, amperes, ohms or farads; the largest float for a reading without a value.
-float dmmToValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+float dmmToValue(const DmmReading& reading);
 
 // The value with an SI prefix ("1.2345", "123.4 m", "+ + +"), UTF-8.
-std::string formatDmmValue(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+std::string formatDmmValue(const DmmReading& reading);
 
 // Fixed-width list field of nine characters (the unit at index 8), e.g. "-12.345 V".
-std::wstring formatDmmField(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+std::wstring formatDmmField(const DmmReading& reading);

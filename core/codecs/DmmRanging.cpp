@@ -5,27 +5,29 @@
 
 #include <cmath>
 
-std::uint8_t DmmRanging::autoStartRange(std::uint8_t function) {
+using F = DmmFunction;
+
+std::uint8_t DmmRanging::autoStartRange(DmmFunction function) {
     switch (function) {
-    case dmm::kVDC:
-    case dmm::kVAC:
+    case F::Vdc:
+    case F::Vac:
         return 3;
-    case dmm::kIDC:
-    case dmm::kIAC:
+    case F::Idc:
+    case F::Iac:
         return 1;
-    case dmm::kRES:
+    case F::Res:
         return 5;
     default:
         return 0;
     }
 }
 
-int DmmRanging::errorRetries(std::uint8_t function) {
-    return function == dmm::kCAP ? 25 : 5;
+int DmmRanging::errorRetries(DmmFunction function) {
+    return function == F::Cap ? 25 : 5;
 }
 
-std::uint32_t DmmRanging::pollMs(std::uint8_t function, std::uint8_t settling) {
-    return function == dmm::kCAP ? settling * 600u + 300u : (settling + 1u) * 300u;
+std::uint32_t DmmRanging::pollMs(DmmFunction function, std::uint8_t settling) {
+    return function == F::Cap ? settling * 600u + 300u : (settling + 1u) * 300u;
 }
 
 std::uint32_t DmmRanging::capSelectSettleMs(std::uint8_t range) {
@@ -43,26 +45,25 @@ std::uint8_t DmmRanging::resRangeFor(double ohms) {
     return 4;
 }
 
-DmmRangeStep DmmRanging::next(std::uint8_t function, std::uint8_t range, std::uint16_t value,
-                              std::uint8_t flags, bool stepped) {
-    const bool over = flags & dmm::kOverRange;
-    switch (function) {
-    case dmm::kVDC:
-    case dmm::kVAC:
+DmmRangeStep DmmRanging::next(const DmmReading& reading, bool stepped) {
+    const bool over = reading.flags & dmm::kOverRange;
+    const std::uint8_t range = reading.range;
+    switch (reading.function) {
+    case F::Vdc:
+    case F::Vac:
         if (over) return range >= 3 ? DmmRangeStep{} : DmmRangeStep{false, std::uint8_t(range + 1), true};
         if (range == 3 && !stepped) return {false, 1, true};
         return {};
-    case dmm::kIDC:
-    case dmm::kIAC:
+    case F::Idc:
+    case F::Iac:
         if (over) return range >= 1 ? DmmRangeStep{} : DmmRangeStep{false, 1, true};
         if (range == 1 && !stepped) return {false, 1, true}; // one more reading on range 1
         return {};
-    case dmm::kRES:
+    case F::Res:
         if (over) return range >= 5 ? DmmRangeStep{} : DmmRangeStep{false, std::uint8_t(range + 1), true};
-        if (range == 5 && !stepped)
-            return {false, resRangeFor(dmmToValue(value, function, flags, range)), true};
+        if (range == 5 && !stepped) return {false, resRangeFor(dmmToValue(reading)), true};
         return {};
-    case dmm::kCAP:
+    case F::Cap:
         if (over) return range >= 4 ? DmmRangeStep{} : DmmRangeStep{false, std::uint8_t(range + 1), stepped};
         return {};
     default:
@@ -70,20 +71,20 @@ DmmRangeStep DmmRanging::next(std::uint8_t function, std::uint8_t range, std::ui
     }
 }
 
-DmmReadingValue DmmRanging::capacitanceReading(double farads, bool autoRange, std::uint8_t range,
-                                               std::uint8_t hardwareGeneration) {
+DmmReading DmmRanging::capacitanceReading(double farads, bool autoRange, std::uint8_t range,
+                                          std::uint8_t hardwareGeneration) {
     const double x = std::fabs(farads);
-    if (!std::isfinite(x) || x > 4e-5) return {0, 4, dmm::kOverRange};
-    if (x < 1e-13) return {0, 0, 0};
+    if (!std::isfinite(x) || x > 4e-5) return {0, dmm::kOverRange, 4, F::Cap};
+    if (x < 1e-13) return {0, 0, 0, F::Cap};
     if (autoRange) {
         range = x > 4.2e-6 ? 4 : x > 4.2e-7 ? 3 : x > 4.2e-8 ? 2 : x > 4.2e-9 ? 1 : 0;
     }
     static constexpr double limit[4] = {4.2e-9, 4.2e-8, 4.2e-7, 4.2e-6};
     static constexpr double scale[4] = {1e13, 1e12, 1e11, 1e10};
     if (range < 4) {
-        if (x > limit[range]) return {0, range, dmm::kOverRange};
-        return {static_cast<std::uint16_t>(x * scale[range]), range, 0};
+        if (x > limit[range]) return {0, dmm::kOverRange, range, F::Cap};
+        return {static_cast<std::uint16_t>(x * scale[range]), 0, range, F::Cap};
     }
     const double v = x * (hardwareGeneration != 0 ? 999999999.9999999 : 833333333.3333334);
-    return {static_cast<std::uint16_t>(v), range, 0};
+    return {static_cast<std::uint16_t>(v), 0, range, F::Cap};
 }

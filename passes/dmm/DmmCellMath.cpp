@@ -16,22 +16,21 @@ constexpr float kMinOpenOhms = 1e6f;
 
 } // namespace
 
-DmmShownValue DmmCellMath::side(const Cell& cell, std::uint8_t function) {
-    const float v = dmmToValue(cell.value, function, cell.status, cell.range);
-    if (v == FLT_MAX) return {true, 0, cell.status};
-    return {false, v, cell.status};
+DmmShownValue DmmCellMath::side(const DmmReading& reading) {
+    const float v = dmmToValue(reading);
+    if (v == FLT_MAX) return {true, 0, reading.flags};
+    return {false, v, reading.flags};
 }
 
-DmmShownValue DmmCellMath::shown(const Cell& live, const Cell& reference, std::uint8_t function,
+DmmShownValue DmmCellMath::shown(const DmmReading& live, const DmmReading& reference,
                                  std::uint8_t compareView, std::uint8_t differenceMode) {
-    const DmmShownValue a = side(live, function);
+    const DmmShownValue a = side(live);
     if (compareView == Live) return a;
-    const DmmShownValue b = side(reference, function);
+    const DmmShownValue b = side(reference);
     if (compareView == Reference) return b;
     // A difference: with both sides over range the cell shows nothing, and its text is styled by the
     // flags of both; otherwise there are no flags to style by.
-    if (a.overRange && b.overRange)
-        return {true, 0, static_cast<std::uint8_t>(live.status | reference.status)};
+    if (a.overRange && b.overRange) return {true, 0, static_cast<std::uint8_t>(live.flags | reference.flags)};
     float v;
     switch (differenceMode) {
     case AMinusB:
@@ -58,12 +57,11 @@ float DmmCellMath::columnScale(std::span<const DmmShownValue> values) {
     return scale < 0.0f ? FLT_MAX : scale;
 }
 
-std::string DmmCellMath::text(const Cell& live, const Cell& reference, std::uint8_t function,
-                              std::uint8_t compareView, std::uint8_t differenceMode) {
-    if (compareView == Live) return formatDmmValue(live.value, function, live.status, live.range);
-    if (compareView == Reference)
-        return formatDmmValue(reference.value, function, reference.status, reference.range);
-    const DmmShownValue d = shown(live, reference, function, compareView, differenceMode);
+std::string DmmCellMath::text(const DmmReading& live, const DmmReading& reference, std::uint8_t compareView,
+                              std::uint8_t differenceMode) {
+    if (compareView == Live) return formatDmmValue(live);
+    if (compareView == Reference) return formatDmmValue(reference);
+    const DmmShownValue d = shown(live, reference, compareView, differenceMode);
     std::string out;
     if (d.overRange || !core::formatEngineering(d.value, out)) return {};
     return out;
@@ -83,16 +81,16 @@ int DmmCellMath::barLength(const DmmShownValue& shown, float scale, int innerWid
     return static_cast<int>(std::min(length, static_cast<double>(innerWidth)));
 }
 
-bool DmmCellMath::allowsResistance(const Cell& vdc, const Cell& vac) {
-    const DmmShownValue dc = side(vdc, dmm::kVDC);
-    const DmmShownValue ac = side(vac, dmm::kVAC);
+bool DmmCellMath::allowsResistance(const DmmReading& vdc, const DmmReading& vac) {
+    const DmmShownValue dc = side(vdc);
+    const DmmShownValue ac = side(vac);
     if (dc.overRange || ac.overRange) return false;
     return dc.value >= -kMaxVdc && dc.value <= kMaxVdc && ac.value >= -kMaxVac && ac.value <= kMaxVac;
 }
 
-bool DmmCellMath::allowsCapacitance(const Cell& vdc, const Cell& vac, const Cell& res) {
+bool DmmCellMath::allowsCapacitance(const DmmReading& vdc, const DmmReading& vac, const DmmReading& res) {
     if (!allowsResistance(vdc, vac)) return false;
     // An open line reads over range; any reading without a value counts the same way.
-    const DmmShownValue r = side(res, dmm::kRES);
+    const DmmShownValue r = side(res);
     return r.overRange || r.value >= kMinOpenOhms;
 }

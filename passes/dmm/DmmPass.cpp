@@ -1,6 +1,7 @@
 #include "passes/dmm/DmmPass.h"
 
 #include "passes/dmm/DmmCellMath.h"
+#include "passes/dmm/DmmResultCell.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
@@ -15,23 +16,14 @@
 
 namespace {
 
-using Group = jobdb::ManualResults::DmmGroup;
+using F = DmmFunction;
 
-constexpr const char* kStartingText[6] = {"Starting VDC test", "Starting VAC test", "Starting IDC test",
-                                          "Starting IAC test", "Starting RES test", "Starting CAP test"};
-
-bool isCurrent(std::uint8_t step) {
-    return step == DmmPass::Idc || step == DmmPass::Iac;
-}
+std::atomic<std::uint32_t> gWaitDivisor{1};
 
 } // namespace
 
 DmmPass::DmmPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), waits_(worker), parts_(parts) {}
-
-namespace {
-std::atomic<std::uint32_t> gWaitDivisor{1};
-}
 
 void DmmPass::setWaitDivisor(std::uint32_t n) {
     gWaitDivisor.store(n == 0 ? 1 : n);
@@ -47,34 +39,11 @@ bool DmmPass::Waits::shouldStop(std::uint32_t timeoutMs) {
     return worker_.shouldStop(timeoutMs);
 }
 
-std::uint8_t DmmPass::functionOf(std::uint8_t test) {
-    static constexpr std::uint8_t kFunctions[6] = {dmm::kVDC, dmm::kVAC, dmm::kIDC,
-                                                   dmm::kIAC, dmm::kRES, dmm::kCAP};
-    return test < 6 ? kFunctions[test] : dmm::kVDC;
-}
-
-int DmmPass::rowOf(std::uint8_t test) {
-    switch (test) {
-    case Vac:
-        return jobdb::ManualResults::Vac;
-    case Idc:
-        return jobdb::ManualResults::Idc;
-    case Iac:
-        return jobdb::ManualResults::Iac;
-    case Res:
-        return jobdb::ManualResults::Res;
-    case Cap:
-        return jobdb::ManualResults::Cap;
-    default:
-        return jobdb::ManualResults::Vdc;
-    }
-}
-
 bool DmmPass::parkFrontEnd(std::uint8_t test, std::uint8_t view) const {
-    if (test == Calibration) return true;
+    if (test == kCalibration) return true;
     // A voltage on one pair or against a reference lead is read with the front end as the operator has
     // it (listening stays possible); everything else needs the DMM's input path and a quiet speaker.
-    const bool voltage = test == Vdc || test == Vac;
+    const bool voltage = test == testOf(F::Vdc) || test == testOf(F::Vac);
     return !(voltage && (view != 0 || screen_.pairsMode() == kSinglePair));
 }
 
@@ -102,15 +71,15 @@ void DmmPass::run() {
                                     static_cast<std::uint8_t>(pair & 0xFF));
     parts_.selection.setPendingFlag(false);
 
-    if (test_ == Calibration) {
+    if (test_ == kCalibration) {
         // The board calibrates on its own and reports through its state; the run only keeps the front
         // end parked until the operator stops it.
         while (!waits_.shouldStop(kCalibrationPollMs)) {
         }
     } else {
         for (;;) {
-            if (runPass(test_) == Outcome::End) break;
-            if (test_ == All) break;
+            if (runPass() == Outcome::End) break;
+            if (test_ == kAll) break;
             if (waits_.shouldStop(0)) break;
             if (!screen_.continuousMode()) break;
             if (!screen_.isPairModeReady()) continue;
@@ -124,15 +93,14 @@ void DmmPass::run() {
     // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
     if (parked) parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
     if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
-    if (test_ != Calibration) screen_.finished();
+    if (test_ != kCalibration) screen_.finished();
 }
 
-DmmPass::Outcome DmmPass::runPass(std::uint8_t test) {
-    static constexpr std::uint8_t kOrder[6] = {Vdc, Vac, Idc, Iac, Res, Cap};
+DmmPass::Outcome DmmPass::runPass() {
     passChoice_ = screen_.pairsMode();
-    for (std::size_t k = 0; k < 6;) {
-        const std::uint8_t step = kOrder[k];
-        const bool wanted = (test == step || test == All) && (!isCurrent(step) || view_ == 0);
+    for (std::size_t k = 0; k < dmm::kFunctions.size();) {
+        const DmmFunction step = dmm::kFunctions[k];
+        const bool wanted = (test_ == testOf(step) || test_ == kAll) && (!dmm::isCurrent(step) || view_ == 0);
         if (!wanted) {
             ++k;
             continue;
@@ -144,8 +112,8 @@ DmmPass::Outcome DmmPass::runPass(std::uint8_t test) {
             k = 0;
             continue;
         }
-        debugLine(kStartingText[step]);
-        const Outcome o = isCurrent(step) ? measureCurrent(step) : measureFunction(test, step);
+        debugLine(plat::formatString("Starting %s test", dmm::nameOf(step)).c_str());
+        const Outcome o = dmm::isCurrent(step) ? measureCurrent(step) : measureFunction(step);
         if (o == Outcome::End) return Outcome::End;
         if (o == Outcome::Restart) {
             passChoice_ = screen_.pairsMode();
@@ -163,36 +131,19 @@ DmmPass::Outcome DmmPass::poll() {
     return Outcome::Done;
 }
 
-int DmmPass::measure(std::uint8_t step, std::uint8_t a, std::uint8_t b, std::uint16_t& value,
-                     std::uint8_t& flags, std::uint8_t& range) {
-    // "All" passes range 0, which is also a real resistance and capacitance range: there each
-    // measurement finds its own range. A single function is measured on the range the operator chose.
-    const bool autoRange = test_ == All;
-    range = autoRange ? 0 : screen_.rangeCode();
-    const AnalogDMM::Worker w = AnalogDMM::Worker{waits_, &worker_.stopEvent()};
-    AnalogDMM& dmm = parts_.dmm;
-    switch (step) {
-    case Vdc:
-        return dmm.measureVDC(a, b, w, value, flags, range, autoRange);
-    case Vac:
-        return dmm.measureVAC(a, b, w, value, flags, range, autoRange);
-    case Idc:
-        return dmm.measureIDC(a, b, w, value, flags, range, autoRange);
-    case Iac:
-        return dmm.measureIAC(a, b, w, value, flags, range, autoRange);
-    case Res:
-        return dmm.measureRES(a, b, w, value, flags, range, autoRange);
-    default:
-        return dmm.measureCAP(a, b, w, value, flags, range, autoRange);
-    }
+std::optional<DmmReading> DmmPass::measure(DmmFunction step, std::uint8_t a, std::uint8_t b) {
+    // "All" lets each measurement find its own range; a single function is measured on the range the
+    // operator chose.
+    const std::optional<std::uint8_t> range =
+        test_ == kAll ? std::nullopt : std::optional<std::uint8_t>(screen_.rangeCode());
+    return parts_.dmm.measure(step, a, b, AnalogDMM::Worker{waits_, &worker_.stopEvent()}, range);
 }
 
-DmmPass::Outcome DmmPass::measureFunction(std::uint8_t test, std::uint8_t step) {
-    const std::uint8_t function = functionOf(step);
-    const std::uint8_t range = test == All ? DmmRanging::autoStartRange(function) : screen_.rangeCode();
-    if (!parts_.dmm.selectFunction(function, range, waits_, 0)) return Outcome::End;
+DmmPass::Outcome DmmPass::measureFunction(DmmFunction step) {
+    const std::uint8_t range = test_ == kAll ? DmmRanging::autoStartRange(step) : screen_.rangeCode();
+    if (!parts_.dmm.selectFunction(step, range, waits_, 0)) return Outcome::End;
 
-    const bool check = test == All && (step == Res || step == Cap);
+    const bool check = test_ == kAll && (step == F::Res || step == F::Cap);
     if (screen_.isAllSelected()) {
         std::uint8_t mode = 0, count = 0;
         parts_.selection.getPairMode(mode, count);
@@ -228,33 +179,29 @@ DmmPass::Outcome DmmPass::measureFunction(std::uint8_t test, std::uint8_t step) 
     return waits_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
 }
 
-bool DmmPass::measurePairTarget(std::uint8_t step, std::uint8_t a, std::uint8_t b, bool checkVoltage) {
-    const int row = rowOf(step);
+bool DmmPass::measurePairTarget(DmmFunction step, std::uint8_t a, std::uint8_t b, bool checkVoltage) {
     if (checkVoltage) {
-        const Group vdc = storedPairCell(a, b, jobdb::ManualResults::Vdc);
-        const Group vac = storedPairCell(a, b, jobdb::ManualResults::Vac);
-        const bool allowed =
-            step == Res
-                ? DmmCellMath::allowsResistance(vdc, vac)
-                : DmmCellMath::allowsCapacitance(vdc, vac, storedPairCell(a, b, jobdb::ManualResults::Res));
+        const DmmReading vdc = storedPairCell(a, b, F::Vdc);
+        const DmmReading vac = storedPairCell(a, b, F::Vac);
+        const bool allowed = step == F::Res
+                                 ? DmmCellMath::allowsResistance(vdc, vac)
+                                 : DmmCellMath::allowsCapacitance(vdc, vac, storedPairCell(a, b, F::Res));
         if (!allowed) {
-            debugLine(step == Res ? "Voltage levels above threshold -- skipping RES test"
-                                  : "Resistance level below threshold -- skipping CAP test");
-            storePairCell(a, b, row, 0, dmm::kMarker, 0);
+            debugLine(step == F::Res ? "Voltage levels above threshold -- skipping RES test"
+                                     : "Resistance level below threshold -- skipping CAP test");
+            storePairCell(a, b, DmmReading{0, dmm::kMarker, 0, step});
             return true;
         }
     }
-    std::uint16_t value = 0;
-    std::uint8_t flags = 0, range = 0;
-    if (!measure(step, a, b, value, flags, range)) return false;
-    storePairCell(a, b, row, value, flags, range);
+    const std::optional<DmmReading> reading = measure(step, a, b);
+    if (!reading) return false;
+    storePairCell(a, b, *reading);
     return true;
 }
 
-DmmPass::Outcome DmmPass::measureCurrent(std::uint8_t step) {
-    const std::uint8_t function = functionOf(step);
-    const std::uint8_t range = test_ == All ? DmmRanging::autoStartRange(function) : screen_.rangeCode();
-    if (!parts_.dmm.selectFunction(function, range, waits_, 0)) return Outcome::End;
+DmmPass::Outcome DmmPass::measureCurrent(DmmFunction step) {
+    const std::uint8_t range = test_ == kAll ? DmmRanging::autoStartRange(step) : screen_.rangeCode();
+    if (!parts_.dmm.selectFunction(step, range, waits_, 0)) return Outcome::End;
 
     if (screen_.isAllSelected()) {
         for (int position = 0; position < WireMap::kWires; ++position) {
@@ -289,65 +236,60 @@ DmmPass::Outcome DmmPass::measureCurrent(std::uint8_t step) {
     return waits_.shouldStop(kAfterFunctionMs) ? Outcome::End : Outcome::Done;
 }
 
-bool DmmPass::measureWire(std::uint8_t step, std::uint8_t wire) {
-    std::uint16_t value = 0;
-    std::uint8_t flags = 0, range = 0;
-    if (!measure(step, wire, wire, value, flags, range)) return false;
-    storeWireCell(wire, rowOf(step), value, flags, range);
+bool DmmPass::measureWire(DmmFunction step, std::uint8_t wire) {
+    const std::optional<DmmReading> reading = measure(step, wire, wire);
+    if (!reading) return false;
+    storeWireCell(wire, *reading);
     return true;
 }
 
-void DmmPass::storePairCell(std::uint8_t a, std::uint8_t b, int row, std::uint16_t value, std::uint8_t flags,
-                            std::uint8_t range) {
-    const Group cell{flags, range, value};
+void DmmPass::store(DmmList list, int cell, const DmmReading& reading) {
+    parts_.results.write(jobdb::ManualResults::Live, [&](jobdb::ManualResults::Parts& p) {
+        DmmResultCell::write(p.dmm, list, cell, reading);
+    });
+    parts_.results.notify(0);
+}
+
+void DmmPass::storePairCell(std::uint8_t a, std::uint8_t b, const DmmReading& reading) {
     if (view_ == 0) {
         int natural = 0;
         if (!WirePairSelection::isMod8Pair(a, b) || !WireMap::wiresToNaturalPair(a, b, &natural)) return;
-        parts_.results.write(jobdb::ManualResults::Live,
-                             [&](jobdb::ManualResults::Parts& p) { p.dmm.pairs[natural][row] = cell; });
-        parts_.results.notify(0);
+        store(DmmList::Pairs, natural, reading);
         int ordered = 0;
         if (!parts_.wireMap.wiresToPair(a, b, &ordered)) ordered = natural;
-        screen_.rowStored(List::Pairs, ordered);
+        screen_.rowStored(DmmList::Pairs, ordered);
         return;
     }
     // Wires against the shield (lead 12) or earth (lead 11) reach the DMM only through the newer matrix.
     const bool shield = view_ == 1 && b == WireMap::kLeadMode1;
     const bool earth = view_ == 2 && b == WireMap::kLeadMode2;
     if (!(shield || earth) || !WirePairSelection::isMod8Wire(a) || parts_.selection.getPlusHW() == 0) return;
-    parts_.results.write(jobdb::ManualResults::Live, [&](jobdb::ManualResults::Parts& p) {
-        (shield ? p.dmm.shield : p.dmm.earth)[a - 1][row] = cell;
-    });
-    parts_.results.notify(0);
+    const DmmList list = shield ? DmmList::Shield : DmmList::Earth;
+    store(list, a - 1, reading);
     int ordered = 0;
     if (!parts_.wireMap.wiresToPair(a, b, &ordered)) ordered = a - 1;
-    screen_.rowStored(shield ? List::Shield : List::Earth, ordered);
+    screen_.rowStored(list, ordered);
 }
 
-void DmmPass::storeWireCell(std::uint8_t wire, int row, std::uint16_t value, std::uint8_t flags,
-                            std::uint8_t range) {
+void DmmPass::storeWireCell(std::uint8_t wire, const DmmReading& reading) {
     if (!WirePairSelection::isMod8Wire(wire)) return;
-    const Group cell{flags, range, value};
-    parts_.results.write(jobdb::ManualResults::Live,
-                         [&](jobdb::ManualResults::Parts& p) { p.dmm.wires[wire - 1][row] = cell; });
-    parts_.results.notify(0);
+    store(DmmList::Currents, wire - 1, reading);
     int position = 0;
     if (!parts_.wireMap.positionOfWire(wire, &position)) position = wire - 1;
-    screen_.rowStored(List::Currents, position);
+    screen_.rowStored(DmmList::Currents, position);
 }
 
-jobdb::ManualResults::DmmGroup DmmPass::storedPairCell(std::uint8_t a, std::uint8_t b, int row) const {
-    return parts_.results.read(
-        jobdb::ManualResults::Live, [&](const jobdb::ManualResults::Parts& p) -> Group {
-            if (view_ == 0) {
-                int natural = 0;
-                if (!WirePairSelection::isMod8Pair(a, b) || !WireMap::wiresToNaturalPair(a, b, &natural))
-                    return {};
-                return p.dmm.pairs[natural][row];
-            }
-            if (!WirePairSelection::isMod8Wire(a)) return {};
-            return (view_ == 1 ? p.dmm.shield : p.dmm.earth)[a - 1][row];
-        });
+DmmReading DmmPass::storedPairCell(std::uint8_t a, std::uint8_t b, DmmFunction function) const {
+    return parts_.results.read(jobdb::ManualResults::Live, [&](const jobdb::ManualResults::Parts& p) {
+        if (view_ == 0) {
+            int natural = 0;
+            if (!WirePairSelection::isMod8Pair(a, b) || !WireMap::wiresToNaturalPair(a, b, &natural))
+                return DmmReading::pending(function);
+            return DmmResultCell::read(p.dmm, DmmList::Pairs, natural, function);
+        }
+        if (!WirePairSelection::isMod8Wire(a)) return DmmReading::pending(function);
+        return DmmResultCell::read(p.dmm, view_ == 1 ? DmmList::Shield : DmmList::Earth, a - 1, function);
+    });
 }
 
 int DmmPass::orderedIndexOf(std::uint16_t pair) const {

@@ -1,36 +1,40 @@
 #pragma once
 // The manual DMM screen's worker body: parks the analog front end and the speaker, measures the
 // chosen functions over the targets of the pair mode pass after pass, stores each reading in the DMM
-// part of the manual results and tells the screen which row to repaint, steps the single pair by the
-// run adjustment (keys and knob) between passes, and puts everything back at the end.
+// part of the manual results (whose notification repaints the screen) and tells the screen which row
+// it stored, steps the single pair by the run adjustment (keys and knob) between passes, and puts
+// everything back at the end.
 //
 // Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
 // windows only by posting.
 
+#include "passes/dmm/DmmList.h"
+
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogModeSelect.h"
-#include "core/boards/smc/Volume.h"
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/boards/smc/Volume.h"
 #include "core/model/WorkerThread.h"
 #include "core/wires/BalancedPairs.h"
 #include "core/wires/WireMap.h"
 #include "jobdb/ManualResults.h"
 
 #include <cstdint>
+#include <optional>
 
 class DmmPass {
 public:
-    enum Test : std::uint8_t {
-        Vdc = 0,
-        Vac = 1,
-        Idc = 2,
-        Iac = 3,
-        Res = 4,
-        Cap = 5,
-        Calibration = 6,
-        All = 7
-    };
-    enum class List { Pairs, Currents, Shield, Earth }; // the list whose row a stored cell repaints
+    // The run's test code (the data of the screen's Tests items): a function's number (DmmFunction)
+    // measures that function alone on the operator's range; kAll measures the six, each auto-ranged,
+    // with the voltage check before resistance and capacitance; kCalibration keeps the front end parked
+    // while the board calibrates itself.
+    static constexpr std::uint8_t kCalibration = 6;
+    static constexpr std::uint8_t kAll = 7;
+    static constexpr std::uint8_t testOf(DmmFunction function) { return static_cast<std::uint8_t>(function); }
+    // The function a test code measures alone; Other for All and the calibration.
+    static constexpr DmmFunction functionOfTest(std::uint8_t code) {
+        return code < dmm::kFunctionCount ? static_cast<DmmFunction>(code) : DmmFunction::Other;
+    }
 
     // What the run reads from its screen and tells it; every call comes on the worker thread, so the
     // screen answers from atomics and reaches its windows only by posting.
@@ -46,8 +50,8 @@ public:
         virtual bool isPairModeReady() const = 0; // DlgManual::isPairModeReady
         virtual bool isAllSelected() const = 0;   // DlgManual::isAllSelected
         virtual bool debugOutput() const = 0;
-        virtual void rowStored(List list, int row) = 0; // posts WM_APP+7 (lParam row) to that list
-        virtual void finished() = 0;                    // end of the run: the post-when-finished post
+        virtual void rowStored(DmmList list, int row) = 0; // the row (in the wire order) of a stored cell
+        virtual void finished() = 0;                       // end of the run: the post-when-finished post
     };
     // The instrument parts the run uses (Device::instance() in the program, the same types in tests).
     struct Parts {
@@ -84,12 +88,6 @@ public:
     static void setWaitDivisor(std::uint32_t n);
     static std::uint32_t waitDivisor();
 
-    // The DMM function code (dmm::kVDC ...) of a test code 0-5.
-    static std::uint8_t functionOf(std::uint8_t test);
-    // The cell row of a function in the pair, shield and earth sets (VDC 0, VAC 1, RES 2, CAP 3) or,
-    // for a current, in the wire set (IDC 0, IAC 1).
-    static int rowOf(std::uint8_t test);
-
 private:
     // The worker's stop check with the waits divided.
     class Waits : public StopCheck {
@@ -104,31 +102,29 @@ private:
     enum class Outcome { Done, Restart, End }; // a step went through, the pass starts again, the run ends
 
     bool parkFrontEnd(std::uint8_t test, std::uint8_t view) const;
-    Outcome runPass(std::uint8_t test);
-    Outcome measureFunction(std::uint8_t test, std::uint8_t step);
-    Outcome measureCurrent(std::uint8_t step);
+    Outcome runPass();
+    Outcome measureFunction(DmmFunction step);
+    Outcome measureCurrent(DmmFunction step);
     // One target of a voltage, resistance or capacitance step, with the "All" voltage check.
-    bool measurePairTarget(std::uint8_t step, std::uint8_t a, std::uint8_t b, bool checkVoltage);
-    bool measureWire(std::uint8_t step, std::uint8_t wire);
-    int measure(std::uint8_t step, std::uint8_t a, std::uint8_t b, std::uint16_t& value, std::uint8_t& flags,
-                std::uint8_t& range);
+    bool measurePairTarget(DmmFunction step, std::uint8_t a, std::uint8_t b, bool checkVoltage);
+    bool measureWire(DmmFunction step, std::uint8_t wire);
+    std::optional<DmmReading> measure(DmmFunction step, std::uint8_t a, std::uint8_t b);
     // Poll before a target: End on a stop, Restart when the pairs choice changed in the pairs view.
     Outcome poll();
     bool stepKnob();
     int orderedIndexOf(std::uint16_t pair) const;
 
-    void storePairCell(std::uint8_t a, std::uint8_t b, int row, std::uint16_t value, std::uint8_t flags,
-                       std::uint8_t range);
-    void storeWireCell(std::uint8_t wire, int row, std::uint16_t value, std::uint8_t flags,
-                       std::uint8_t range);
-    jobdb::ManualResults::DmmGroup storedPairCell(std::uint8_t a, std::uint8_t b, int row) const;
+    void storePairCell(std::uint8_t a, std::uint8_t b, const DmmReading& reading);
+    void storeWireCell(std::uint8_t wire, const DmmReading& reading);
+    void store(DmmList list, int cell, const DmmReading& reading);
+    DmmReading storedPairCell(std::uint8_t a, std::uint8_t b, DmmFunction function) const;
     void debugLine(const char* text) const;
 
     Screen& screen_;
     WorkerThread& worker_;
     Waits waits_;
     Parts parts_;
-    std::uint8_t test_ = Vdc;
+    std::uint8_t test_ = testOf(DmmFunction::Vdc);
     std::uint8_t view_ = 0;       // pair mode of the selection: 0 pairs, 1 shield, 2 earth
     std::uint8_t passChoice_ = 0; // the pairs choice the pass began with
 };

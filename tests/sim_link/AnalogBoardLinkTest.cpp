@@ -1,7 +1,7 @@
 #include "AnalogBoardLinkFixture.h"
 
-#include "core/codecs/DmmFormat.h"
 #include "core/boards/analog/FdrCalibrationStore.h"
+#include "core/codecs/DmmFormat.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,41 +11,29 @@ using namespace dmm;
 
 namespace {
 
+constexpr DmmFunction VDC = DmmFunction::Vdc, VAC = DmmFunction::Vac, IDC = DmmFunction::Idc,
+                      IAC = DmmFunction::Iac, RES = DmmFunction::Res, CAP = DmmFunction::Cap;
+
 struct Measured {
     int ok = 0;
     std::uint16_t value = 0;
     std::uint8_t flags = 0, range = 0;
 };
 
-Measured measure(AnalogDMM& dmm, TestWorker& w, std::uint8_t function, std::uint8_t a, std::uint8_t b) {
+// Auto-ranged, as "All" measures.
+Measured measure(AnalogDMM& dmm, TestWorker& w, DmmFunction function, std::uint8_t a, std::uint8_t b) {
     Measured m;
-    switch (function) {
-    case kVDC:
-        m.ok = dmm.measureVDC(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    case kVAC:
-        m.ok = dmm.measureVAC(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    case kRES:
-        m.ok = dmm.measureRES(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    case kCAP:
-        m.ok = dmm.measureCAP(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    case kIDC:
-        m.ok = dmm.measureIDC(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    case kIAC:
-        m.ok = dmm.measureIAC(a, b, w.worker(), m.value, m.flags, m.range, true);
-        break;
-    default:
-        break;
+    if (const std::optional<DmmReading> r = dmm.measure(function, a, b, w.worker(), std::nullopt)) {
+        m.ok = 1;
+        m.value = r->value;
+        m.flags = r->flags;
+        m.range = r->range;
     }
     return m;
 }
 
-std::string text(const Measured& m, std::uint8_t function) {
-    return formatDmmValue(m.value, function, m.flags, m.range);
+std::string text(const Measured& m, DmmFunction function) {
+    return formatDmmValue({m.value, m.flags, m.range, function});
 }
 
 // Loads the factory standards from the board, as the start-up does without a file.
@@ -59,10 +47,10 @@ void calibrateFromBoard(AnalogBoardLink& t) {
 } // namespace
 
 TEST_F(AnalogBoardLink, TelephonePairReadsMinus48Volts) {
-    const Measured m = measure(dmm, worker, kVDC, 4, 5);
+    const Measured m = measure(dmm, worker, VDC, 4, 5);
     ASSERT_EQ(m.ok, 1);
     EXPECT_EQ(m.range, 3);
-    EXPECT_EQ(text(m, kVDC), "-48");
+    EXPECT_EQ(text(m, VDC), "-48");
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p, 4);
@@ -70,21 +58,21 @@ TEST_F(AnalogBoardLink, TelephonePairReadsMinus48Volts) {
 }
 
 TEST_F(AnalogBoardLink, IdlePairCapacitanceAndShieldResistance) {
-    const Measured cap = measure(dmm, worker, kCAP, 1, 2);
+    const Measured cap = measure(dmm, worker, CAP, 1, 2);
     ASSERT_EQ(cap.ok, 1);
-    EXPECT_EQ(text(cap, kCAP), "5.200 n");
-    const Measured res = measure(dmm, worker, kRES, 9, 1); // the shield against wire 1
+    EXPECT_EQ(text(cap, CAP), "5.200 n");
+    const Measured res = measure(dmm, worker, RES, 9, 1); // the shield against wire 1
     ASSERT_EQ(res.ok, 1);
     EXPECT_EQ(res.range, 5);
     EXPECT_EQ(res.value, 25000);
-    EXPECT_EQ(text(res, kRES), "25 M");
-    EXPECT_EQ(formatDmmField(res.value, kRES, res.flags, res.range), L"+25.000M\u03A9");
+    EXPECT_EQ(text(res, RES), "25 M");
+    EXPECT_EQ(formatDmmField({res.value, res.flags, res.range, RES}), L"+25.000M\u03A9");
 }
 
 TEST_F(AnalogBoardLink, EveryFunctionCompletesOnLiveIdleAndMixedPairs) {
     const std::pair<std::uint8_t, std::uint8_t> pairs[] = {{4, 5}, {3, 6}, {1, 3}, {2, 10}};
     for (const auto& [a, b] : pairs) {
-        for (std::uint8_t f : {kVDC, kVAC, kRES, kCAP, kIDC, kIAC}) {
+        for (DmmFunction f : {VDC, VAC, RES, CAP, IDC, IAC}) {
             const Measured m = measure(dmm, worker, f, a, b);
             EXPECT_EQ(m.ok, 1) << int(a) << "-" << int(b) << " function " << int(f);
             EXPECT_FALSE(m.flags & kPending) << int(a) << "-" << int(b) << " function " << int(f);
@@ -101,7 +89,7 @@ TEST_F(AnalogBoardLink, StopDuringAnyWaitReturnsWithinHalfASecond) {
         Clock::time_point returned;
         std::thread run([&] {
             const std::uint8_t other = afterMs % 2 ? 7 : 3;
-            result = measure(dmm, w, kCAP, other, 8).ok;
+            result = measure(dmm, w, CAP, other, 8).ok;
             returned = Clock::now();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
@@ -137,7 +125,7 @@ TEST_F(AnalogBoardLink, CapacitanceThroughTheFdr) {
     calibrateFromBoard(*this);
     ASSERT_FALSE(HasFailure());
     CapacitanceByDmm.set(0, 0);
-    const Measured m = measure(dmm, worker, kCAP, 1, 2);
+    const Measured m = measure(dmm, worker, CAP, 1, 2);
     ASSERT_EQ(m.ok, 1);
     EXPECT_EQ(m.range, 1);
     EXPECT_NEAR(m.value, 5200, 30); // 5.2 nF through one byte of resolution per part

@@ -4,11 +4,12 @@
 // measurement loops (settling waits, error retries, auto-ranging) that the test workers call.
 // Capacitance can also be measured through a short FDR sweep.
 //
-// Requests and waits run on the calling worker; replies are decoded on the link's reader thread.
-// Readings are exchanged only through the observable readings, which the loops poll.
+// Requests and waits run on the calling worker; replies are decoded on the link's reader thread. A
+// reply reaches a measurement loop through the observable reading of its function, which the loop
+// polls; the loop hands its final reading back to its caller.
 
 #include "core/boards/analog/AnalogDMMReading.h"
-#include "core/codecs/DmmCodes.h"
+#include "core/codecs/DmmReading.h"
 #include "core/feature/BoardFeature.h"
 #include "core/model/ThreadProxy.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 class AnalogFDR;
 class AnalogFDRSweep;
@@ -34,14 +36,6 @@ public:
     static constexpr int kFdrWaits = 20;
     static constexpr std::uint8_t kFdrDwell = 100;
 
-    struct Reading {
-        std::uint16_t value = 0;
-        std::uint8_t function = 0;
-        std::uint8_t flags = 0;
-        std::uint8_t range = 0;
-        bool operator==(const Reading&) const = default;
-    };
-
     // What a measurement loop needs of its worker: the waits (a stop ends them early) and the cancel
     // object of the requests (its stop event).
     struct Worker {
@@ -54,78 +48,46 @@ public:
     ~AnalogDMM() override;
     static Worker workerOf(WorkerThread& worker);
 
-    // The reading of one function (VDC, VAC, RES, CAP, IDC, IAC).
-    AnalogDMMReading& reading(std::uint8_t function);
+    // The reading of one of the six functions (Other answers VDC's).
+    AnalogDMMReading& reading(DmmFunction function);
 
-    int setReading(std::uint16_t value, std::uint8_t function, std::uint8_t flags, std::uint8_t range,
-                   int notifyObservers);
-    Reading getReading() const;
+    // The board's last reading, of whichever function; a reading of no function (flag 0x80) is also
+    // each function's reading. 1 when it changed.
+    int setReading(const DmmReading& reading, int notifyObservers);
+    DmmReading getReading() const;
     std::uint8_t getHardwareGeneration() const { return generation_.load(); }
     void setDirectPair(std::uint32_t direct) { directPair_.store(direct); }
     void setSettling(std::uint8_t settling) { settling_.store(settling); }
     std::uint8_t getSettling() const { return settling_.load(); }
 
     int query(std::uint32_t tries, plat::Event* cancel);
-    // Command 28 with the byte and the selected pair; answered when function, range and pair agree.
-    int write(std::uint8_t functionByte, std::uint32_t tries, plat::Event* cancel);
+    // Command 28 measuring the function on the range on the selected pair; answered when function, range
+    // and pair agree.
+    int write(DmmFunction function, std::uint8_t range, std::uint32_t tries, plat::Event* cancel);
+    // Command 28 with the byte 0: the DMM stops measuring.
+    int writeOff(std::uint32_t tries, plat::Event* cancel);
 
     // Sends 28 until the DMM reports the function (and range, when asked) with a reading; 0 on a stop.
-    int selectFunction(std::uint8_t function, std::uint8_t range, StopCheck& worker, int matchRange);
-    int selectFunctionOnPair(std::uint8_t primary, std::uint8_t secondary, std::uint8_t function,
+    int selectFunction(DmmFunction function, std::uint8_t range, StopCheck& worker, int matchRange);
+    int selectFunctionOnPair(std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                              std::uint8_t range, StopCheck& worker, int matchRange);
-    int selectVDC(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kVDC, range, worker, matchRange);
-    }
-    int selectVAC(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kVAC, range, worker, matchRange);
-    }
-    int selectIDC(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kIDC, range, worker, matchRange);
-    }
-    int selectIAC(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kIAC, range, worker, matchRange);
-    }
-    int selectRES(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kRES, range, worker, matchRange);
-    }
-    int selectCAP(std::uint8_t range, StopCheck& worker, int matchRange) {
-        return selectFunction(dmm::kCAP, range, worker, matchRange);
-    }
 
-    // The measurements: 1 with the final reading, 0 when stopped or a request failed. range is the
-    // caller's range without autoRange, and the final range either way.
-    int measureVDC(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange) {
-        return measure(dmm::kVDC, primary, secondary, worker, value, flags, range, autoRange);
-    }
-    int measureVAC(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange) {
-        return measure(dmm::kVAC, primary, secondary, worker, value, flags, range, autoRange);
-    }
-    int measureIDC(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange) {
-        return measure(dmm::kIDC, primary, secondary, worker, value, flags, range, autoRange);
-    }
-    int measureIAC(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange) {
-        return measure(dmm::kIAC, primary, secondary, worker, value, flags, range, autoRange);
-    }
-    int measureRES(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange) {
-        return measure(dmm::kRES, primary, secondary, worker, value, flags, range, autoRange);
-    }
-    // Through the DMM while CapacitanceByDmm is set, else through a four-point FDR sweep.
-    int measureCAP(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                   std::uint8_t& flags, std::uint8_t& range, bool autoRange);
-    int measureCAPByFDR(std::uint8_t primary, std::uint8_t secondary, Worker worker, std::uint16_t& value,
-                        std::uint8_t& flags, std::uint8_t& range, bool autoRange);
+    // One measurement of a function on a pair (a current on a wire: the wire against itself), with the
+    // settling waits, error retries and, without a range given, auto-ranging. The reading it ends with,
+    // nothing when stopped or a request failed. Capacitance is measured by the DMM while CapacitanceByDmm
+    // is set, else through a four-point FDR sweep whose result comes back the same way.
+    std::optional<DmmReading> measure(DmmFunction function, std::uint8_t primary, std::uint8_t secondary,
+                                      Worker worker, std::optional<std::uint8_t> range);
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
 private:
-    int measure(std::uint8_t function, std::uint8_t primary, std::uint8_t secondary, Worker worker,
-                std::uint16_t& value, std::uint8_t& flags, std::uint8_t& range, bool autoRange);
-    int select(bool onPair, std::uint8_t primary, std::uint8_t secondary, std::uint8_t function,
+    std::optional<DmmReading> measureByDmm(DmmFunction function, std::uint8_t primary, std::uint8_t secondary,
+                                           Worker worker, std::optional<std::uint8_t> range);
+    std::optional<DmmReading> measureCapacitanceByFdr(std::uint8_t primary, std::uint8_t secondary,
+                                                      Worker worker, std::optional<std::uint8_t> range);
+    int writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::Event* cancel);
+    int select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                std::uint8_t range, StopCheck& worker, int matchRange);
     void sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
 
@@ -133,9 +95,13 @@ private:
     AnalogFDRSweep& sweep_;
     AnalogFDR& fdr_;
     const FDRSweepConfig& sweepConfig_;
-    std::array<AnalogDMMReading, 6> readings_; // VDC, VAC, RES, CAP, IDC, IAC by function code / 8
+    // By function: VDC, VAC, IDC, IAC, RES, CAP.
+    std::array<AnalogDMMReading, dmm::kFunctionCount> readings_{
+        AnalogDMMReading(DmmFunction::Vdc), AnalogDMMReading(DmmFunction::Vac),
+        AnalogDMMReading(DmmFunction::Idc), AnalogDMMReading(DmmFunction::Iac),
+        AnalogDMMReading(DmmFunction::Res), AnalogDMMReading(DmmFunction::Cap)};
     mutable std::mutex mutex_;
-    Reading current_;
+    DmmReading current_;
     std::atomic<std::uint32_t> directPair_{0};
     std::atomic<std::uint8_t> settling_{0};
     std::atomic<std::uint8_t> generation_{0};

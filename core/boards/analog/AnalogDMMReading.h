@@ -1,7 +1,8 @@
 #pragma once
-// The last reading of one DMM function: raw value, range and flags (see DmmCodes.h), read and written as
-// one so a reader never sees a value with another reading's flags.
+// The last reading of one DMM function: raw value, range and flags, read and written as one so a reader
+// never sees a value with another reading's flags.
 
+#include "core/codecs/DmmReading.h"
 #include "core/model/Observable.h"
 
 #include <atomic>
@@ -9,25 +10,23 @@
 
 class AnalogDMMReading : public Observable {
 public:
-    struct Value {
-        std::uint16_t value = 0;
-        std::uint8_t flags = 0;
-        std::uint8_t range = 0;
-        bool operator==(const Value&) const = default;
-    };
+    explicit AnalogDMMReading(DmmFunction function) : function_(function) {}
 
-    Value get() const { return unpack(packed_.load()); }
-    void get(std::uint16_t& value, std::uint8_t& flags, std::uint8_t& range) const;
-    // Stores the three; 1 (and a notification when asked) only when a field changed.
-    int set(std::uint16_t value, std::uint8_t flags, std::uint8_t range, int notifyObservers);
+    DmmFunction function() const { return function_; }
+    // The reading, of this object's function.
+    DmmReading get() const { return unpack(packed_.load()); }
+    // Stores value, flags and range (the function is this object's own); 1 (and a notification when
+    // asked) only when one of them changed.
+    int set(const DmmReading& reading, int notifyObservers);
 
 private:
-    static std::uint32_t pack(const Value& v) {
-        return std::uint32_t(v.value) << 16 | v.flags << 8 | v.range;
+    static std::uint32_t pack(const DmmReading& r) {
+        return std::uint32_t(r.value) << 16 | r.flags << 8 | r.range;
     }
-    static Value unpack(std::uint32_t p) {
+    DmmReading unpack(std::uint32_t p) const {
         return {static_cast<std::uint16_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                static_cast<std::uint8_t>(p)};
+                static_cast<std::uint8_t>(p), function_};
     }
+    const DmmFunction function_;
     std::atomic<std::uint32_t> packed_{0};
 };

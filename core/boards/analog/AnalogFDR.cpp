@@ -347,9 +347,21 @@ int AnalogFDR::correctPoint(std::uint16_t real, std::uint16_t imaginary, int not
             if (denominator != 0.0 && std::isfinite(1.0 / denominator)) c = 1.0 / denominator;
         }
         FdrCapacitance.set(c, notifyObservers);
+        std::lock_guard lock(mutex_);
+        capacitance_ = c;
     }
     if (changed && notifyObservers) notify(0);
     return changed ? 1 : 0;
+}
+
+void AnalogFDR::clearCapacitance() {
+    std::lock_guard lock(mutex_);
+    capacitance_.reset();
+}
+
+std::optional<double> AnalogFDR::capacitance() const {
+    std::lock_guard lock(mutex_);
+    return capacitance_;
 }
 
 int AnalogFDR::profile(const std::uint8_t* first, const std::uint8_t* second, std::size_t length,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
 
     // Single-point correction: the FDR capacitance from a sample (65,535 = part not given).
     int correctPoint(std::uint16_t real, std::uint16_t imaginary, int notify);
+    // The capacitance of the last single-point correction since clearCapacitance(), in farads: the
+    // result of this model's own sweep, which the DMM's capacitance measurement waits for.
+    void clearCapacitance();
+    std::optional<double> capacitance() const;
     // Average impedance from the two 128-byte blocks (either may be null); length must be 128.
     int profile(const std::uint8_t* first, const std::uint8_t* second, std::size_t length, int notify);
 
@@ -114,4 +119,5 @@ private:
     std::array<double, kTracePoints> trace20K_{};
     std::uint16_t sampleReal_ = kNoSample;
     std::uint16_t sampleImag_ = kNoSample;
+    std::optional<double> capacitance_; // guarded by mutex_
 };

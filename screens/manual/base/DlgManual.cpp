@@ -58,9 +58,9 @@ void DlgManual::setStatus(const char* format) {
 
 bool DlgManual::onInitDialog() {
     TestScreenBase::onInitDialog();
-    placeStrip(pairsStrip(), 1051);
-    placeStrip(lead12Strip(), 1585);
-    placeStrip(lead11Strip(), 1583);
+    placeStrip(pairsStrip(), kPairsStripId);
+    placeStrip(lead12Strip(), kLead12StripId);
+    placeStrip(lead11Strip(), kLead11StripId);
     if (item(kStartStopId)) attachOwnerDrawButton(startStop_, kStartStopId);
     setStatus(kReady);
     return true;

@@ -22,6 +22,8 @@ class DlgManual : public TestScreenBase {
 public:
     static constexpr int kStatusId = 1061;
     static constexpr int kStartStopId = 1066;
+    // The pair strips beside the lists: the pairs, the wires against lead 12 (shield), against lead 11.
+    static constexpr int kPairsStripId = 1051, kLead12StripId = 1585, kLead11StripId = 1583;
     static constexpr int kStartKey = 22;
     static constexpr std::uint32_t kStopTimeoutMs = 3000;
     static constexpr int kSequencePanel = 227;

@@ -1,12 +1,11 @@
 #include "screens/manual/dmm/DlgManualDMM.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/codecs/DmmCodes.h"
+#include "core/codecs/DmmReading.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "screens/jobdb/ManualRunStore.h"
-#include "passes/dmm/DmmCellMath.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
@@ -18,17 +17,15 @@
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
-#include <cfloat>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 using jobdb::ManualResults;
 
+using F = DmmFunction;
+
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
-constexpr std::uint8_t kNoValue = 0x40;
-constexpr std::uint8_t kFunctionOn = 0x80;
 constexpr std::uint32_t kBoardTries = 5;
 
 constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
@@ -38,7 +35,13 @@ constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
                                       "Resistance (R)",
                                       "Capacitance (C)",
                                       "All"};
-constexpr std::uint8_t kTestCodes[] = {0, 1, 2, 3, 4, 5, 7};
+constexpr std::uint8_t kTestCodes[] = {DmmPass::testOf(F::Vdc),
+                                       DmmPass::testOf(F::Vac),
+                                       DmmPass::testOf(F::Idc),
+                                       DmmPass::testOf(F::Iac),
+                                       DmmPass::testOf(F::Res),
+                                       DmmPass::testOf(F::Cap),
+                                       DmmPass::kAll};
 constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 
 constexpr DlgManualDMM::RangeItem kVoltRanges[] = {{"4.4 V", 1}, {"44 V", 2}, {"440 V", 3}};
@@ -50,14 +53,14 @@ constexpr DlgManualDMM::RangeItem kCapacitanceRanges[] = {
     {"4.2 nF", 0}, {"42 nF", 1}, {"420 nF", 2}, {"4.2 \u00B5F", 3}, {"40 \u00B5F", 4}};
 
 // Controls shown only in one of the two views.
-constexpr int kPairsViewIds[] = {1075, 1077, 1079, 1080, DlgManualDMM::kPairList, DlgManualDMM::kCurrentList,
-                                 1089, 1090};
-constexpr int kShieldEarthIds[] = {1577, DlgManualDMM::kShieldChoice,
-                                   1578, 1076,
-                                   1078, 1081,
-                                   1082, DlgManualDMM::kShieldList,
-                                   1588, DlgManualDMM::kEarthChoice,
-                                   1584, DlgManualDMM::kEarthList};
+using D = DlgManualDMM;
+constexpr int kPairsViewIds[] = {D::kPairVdcHeading, D::kPairVacHeading, D::kPairResHeading,
+                                 D::kPairCapHeading, D::kPairList,       D::kCurrentList,
+                                 D::kIdcHeading,     D::kIacHeading};
+constexpr int kShieldEarthIds[] = {D::kShieldTitle,      D::kShieldChoice,     D::kShieldLabel,
+                                   D::kShieldVdcHeading, D::kShieldVacHeading, D::kShieldResHeading,
+                                   D::kShieldCapHeading, D::kShieldList,       D::kEarthTitle,
+                                   D::kEarthChoice,      D::kEarthLabel,       D::kEarthList};
 
 ManualResults& results() {
     return ManualResults::global();
@@ -66,25 +69,20 @@ ManualResults& results() {
 } // namespace
 
 DlgManualDMM::DlgManualDMM(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent), model_(ManualResults::global(), Device::instance().wireMap),
       pass_(link_, worker(),
             DmmPass::Parts{Device::instance().dmm, Device::instance().wirePairs, Device::instance().wireMap,
                            Device::instance().balancedPairs, Device::instance().modeSelect,
                            Device::instance().volume, ManualResults::global()}) {
     ManualTemplates::registerAll();
-    scales_.fill(FLT_MAX);
-    pairList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
-        drawResultCell(PairsList, dc, r, row, column);
-    });
-    currentList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
-        drawResultCell(CurrentsList, dc, r, row, column);
-    });
-    shieldList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
-        drawResultCell(ShieldList, dc, r, row, column);
-    });
-    earthList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
-        drawResultCell(EarthList, dc, r, row, column);
-    });
+    const std::pair<DmmResultList*, DmmList> lists[] = {{&pairList_, DmmList::Pairs},
+                                                        {&currentList_, DmmList::Currents},
+                                                        {&shieldList_, DmmList::Shield},
+                                                        {&earthList_, DmmList::Earth}};
+    for (const auto& [control, list] : lists)
+        control->setPainter([this, list](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+            drawResultCell(list, dc, r, row, column);
+        });
 }
 
 DlgManualDMM::~DlgManualDMM() {
@@ -95,27 +93,21 @@ DlgManualDMM::~DlgManualDMM() {
     if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
 }
 
-std::span<const DlgManualDMM::RangeItem> DlgManualDMM::rangeItems(std::uint8_t test) {
-    switch (test) {
-    case 0:
-    case 1:
+std::span<const DlgManualDMM::RangeItem> DlgManualDMM::rangeItems(DmmFunction function) {
+    switch (function) {
+    case F::Vdc:
+    case F::Vac:
         return kVoltRanges;
-    case 2:
-    case 3:
+    case F::Idc:
+    case F::Iac:
         return kCurrentRanges;
-    case 4:
+    case F::Res:
         return kResistanceRanges;
-    case 5:
+    case F::Cap:
         return kCapacitanceRanges;
     default:
         return {};
     }
-}
-
-std::uint8_t DlgManualDMM::columnFunction(int list, int column) {
-    if (list == CurrentsList) return column == 0 ? dmm::kIDC : dmm::kIAC;
-    constexpr std::uint8_t functions[] = {dmm::kVDC, dmm::kVAC, dmm::kRES, dmm::kCAP};
-    return functions[column & 3];
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -160,12 +152,16 @@ bool DlgManualDMM::onInitDialog() {
             ++i;
         }
     };
-    if (pairList_.exists()) layHeadings(pairList_.windowRect(), {1075, 1077, 1079, 1080});
-    if (shieldList_.exists()) layHeadings(shieldList_.windowRect(), {1076, 1078, 1081, 1082});
-    setControlText(1079, "R (\u03A9)");
-    setControlText(1081, "R (\u03A9)");
-    setControlFont(1343, AppFonts::tahoma10Bold(), false);
-    setControlFont(1344, AppFonts::tahoma10Bold(), false);
+    if (pairList_.exists())
+        layHeadings(pairList_.windowRect(),
+                    {kPairVdcHeading, kPairVacHeading, kPairResHeading, kPairCapHeading});
+    if (shieldList_.exists())
+        layHeadings(shieldList_.windowRect(),
+                    {kShieldVdcHeading, kShieldVacHeading, kShieldResHeading, kShieldCapHeading});
+    setControlText(kPairResHeading, "R (\u03A9)");
+    setControlText(kShieldResHeading, "R (\u03A9)");
+    setControlFont(kMessage1, AppFonts::tahoma10Bold(), false);
+    setControlFont(kMessage2, AppFonts::tahoma10Bold(), false);
 
     tests_.resetContent();
     for (std::size_t i = 0; i < std::size(kTestNames); ++i) {
@@ -195,9 +191,8 @@ bool DlgManualDMM::onInitDialog() {
     clearReference();
     setMessages("", "");
     lastDisplay_ = 2;
-    dmm.setReading(0, 0, kNoValue, 1, 1);
+    dmm.setReading(DmmReading{0, dmm::kPending, 1, F::Vdc}, 1);
     redrawReading();
-    scales_.fill(FLT_MAX);
     range_.setFocus();
     checkCurrentSense();
     switchToPairsView();
@@ -221,7 +216,7 @@ void DlgManualDMM::reset() {
     d.lineBias.writeOff();
     ShellSettings::instance().activeTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
-    d.dmm.write(static_cast<std::uint8_t>(kFunctionOn | dmm::kVDC | 3), kBoardTries, nullptr);
+    d.dmm.write(F::Vdc, 3, kBoardTries, nullptr);
     range_.setFocus();
     update(EventId::DisplayMode);
     update(kCalibrationRequestEvent);
@@ -330,7 +325,7 @@ void DlgManualDMM::setMessages(const std::string& first, const std::string& seco
 }
 
 void DlgManualDMM::showHints() {
-    if (chosenTestCode() == DmmPass::Res)
+    if (chosenTestCode() == DmmPass::testOf(F::Res))
         setMessages("Use High Impedance (42 M\u03A9)", "for phone instrument testing");
     else
         setMessages("", "");
@@ -341,14 +336,15 @@ void DlgManualDMM::setRangeTexts() {
     const std::uint8_t test = chosenTestCode();
     range_.resetContent();
     int chosen = 0;
-    for (const RangeItem& r : rangeItems(test)) {
+    const DmmFunction function = DmmPass::functionOfTest(test);
+    for (const RangeItem& r : rangeItems(function)) {
         const int at = range_.addString(r.text);
         range_.setItemData(at, r.code);
-        if (test < 6 && r.code == ranges_[test]) chosen = at;
+        if (dmm::isMeasured(function) && r.code == ranges_[test]) chosen = at;
     }
     if (range_.getCount() > 0) range_.setCurSel(chosen);
     range_.setEnabled(test != kAllCode);
-    rangeCode_.store(test < 6 ? ranges_[test] : 0);
+    rangeCode_.store(dmm::isMeasured(function) ? ranges_[test] : 0);
 }
 
 void DlgManualDMM::onTestChosen() {
@@ -366,7 +362,7 @@ void DlgManualDMM::onTestChosen() {
 void DlgManualDMM::onRangeChosen() {
     const std::uint8_t test = chosenTestCode();
     const int sel = range_.getCurSel();
-    if (test >= 6 || sel < 0) return;
+    if (!dmm::isMeasured(DmmPass::functionOfTest(test)) || sel < 0) return;
     ranges_[test] = static_cast<std::uint8_t>(range_.getItemData(sel));
     rangeCode_.store(ranges_[test]);
 }
@@ -462,7 +458,7 @@ void DlgManualDMM::start() {
     } else {
         setMessages("", "");
         testCode_.store(chosen);
-        rangeCode_.store(chosen < 6 ? ranges_[chosen] : 0);
+        rangeCode_.store(dmm::isMeasured(DmmPass::functionOfTest(chosen)) ? ranges_[chosen] : 0);
         std::uint8_t p = 0, q = 0;
         d.wirePairs.getPair(p, q);
         if (mode == 0) {
@@ -493,10 +489,10 @@ void DlgManualDMM::start() {
                 return;
             }
         }
-        if (chosen == DmmPass::Res)
-            d.dmm.setReading(0, dmm::kVDC, kNoValue, 1, 1);
+        if (chosen == DmmPass::testOf(F::Res))
+            d.dmm.setReading(DmmReading{0, dmm::kPending, 1, F::Vdc}, 1);
         else
-            d.dmm.setReading(0, dmm::kRES, kNoValue, 0, 1);
+            d.dmm.setReading(DmmReading{0, dmm::kPending, 0, F::Res}, 1);
         redrawReading();
     }
 
@@ -529,7 +525,7 @@ bool DlgManualDMM::screenChangeAllowed() {
     Device& d = Device::instance();
     d.lineBias.writeOff();
     switchToPairsView();
-    d.dmm.write(0, kBoardTries, nullptr);
+    d.dmm.writeOff(kBoardTries, nullptr);
     return true;
 }
 
@@ -551,39 +547,6 @@ void DlgManualDMM::proxyThreadProc(std::uintptr_t run) {
     pass_.run();
 }
 
-DmmResultList& DlgManualDMM::listOf(int list) {
-    switch (list) {
-    case CurrentsList:
-        return currentList_;
-    case ShieldList:
-        return shieldList_;
-    case EarthList:
-        return earthList_;
-    default:
-        return pairList_;
-    }
-}
-
-void DlgManualDMM::postRowStored(DmmPass::List list, int row) {
-    int index = PairsList;
-    switch (list) {
-    case DmmPass::List::Pairs:
-        index = PairsList;
-        break;
-    case DmmPass::List::Currents:
-        index = CurrentsList;
-        break;
-    case DmmPass::List::Shield:
-        index = ShieldList;
-        break;
-    case DmmPass::List::Earth:
-        index = EarthList;
-        break;
-    }
-    const plat::Hwnd target = listOf(index).hwnd();
-    if (target) plat::postMessage(target, plat::WM_APP_PAIR_DONE, 0, row);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
@@ -599,6 +562,8 @@ void DlgManualDMM::attachHooks() {
     d.dmmCalibration.attach(this, kCalibrationStateEvent, 1);
     d.smcData.attach(this, kSmcDataEvent, 1);
     d.wireMap.attach(this, EventId::WireMap, 1);
+    // Changes made while the screen was away were not told to it.
+    refreshResults();
 }
 
 void DlgManualDMM::detachHooks() {
@@ -631,14 +596,13 @@ void DlgManualDMM::update(std::int32_t eventId) {
     case EventId::CompareMode:
     case EventId::CompareDifference:
     case EventId::WireMap:
-        recomputeScales();
-        redrawLists();
+        refreshResults();
         break;
     case EventId::DisplayMode: {
         const std::uint8_t v = displayModeValue().get();
         if (v != lastDisplay_) {
             lastDisplay_ = v;
-            redrawLists();
+            refreshResults();
         }
         break;
     }
@@ -767,10 +731,9 @@ plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, pl
 // ---------------------------------------------------------------------------------------------------
 // Results
 
+// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
 void DlgManualDMM::notifyResults() {
     results().notify(0);
-    recomputeScales();
-    redrawLists();
 }
 
 void DlgManualDMM::clearLive() {
@@ -809,68 +772,13 @@ void DlgManualDMM::recallFromJob() {
     notifyResults();
 }
 
-namespace {
-
-using Part = ManualResults::DmmPart;
-using Cell = ManualResults::DmmGroup;
-
-// The cell of a list row and column in one set: rows are in the current wire order.
-Cell cellAt(const Part& part, int list, int row, int column) {
-    const WireMap& map = Device::instance().wireMap;
-    if (list == 0) {
-        int natural = 0;
-        if (!map.orderedToNaturalPair(row, &natural) || natural < 0 || natural >= ManualResults::kPairs)
-            return {};
-        return part.pairs[static_cast<std::size_t>(natural)][static_cast<std::size_t>(column)];
-    }
-    std::uint8_t wire = 0;
-    if (!map.wireAtPosition(row, &wire) || wire < 1 || wire > ManualResults::kWires) return {};
-    const auto w = static_cast<std::size_t>(wire - 1);
-    const auto c = static_cast<std::size_t>(column);
-    switch (list) {
-    case 1:
-        return part.wires[w][c];
-    case 2:
-        return part.shield[w][c];
-    default:
-        return part.earth[w][c];
-    }
+DmmResultsModel::View DlgManualDMM::resultsView() const {
+    const ShellSettings& s = ShellSettings::instance();
+    return {s.compareMode.get(), s.compareDifference.get(), lastDisplay_ == 2};
 }
 
-int rowsOf(int list) {
-    return list == 0 ? ManualResults::kPairs : ManualResults::kWires;
-}
-int columnsOf(int list) {
-    return list == 1 ? 2 : 4;
-}
-int scaleIndex(int list, int column) {
-    static constexpr int first[] = {0, 12, 4, 8};
-    return first[list] + column;
-}
-
-} // namespace
-
-void DlgManualDMM::recomputeScales() {
-    const Part live =
-        results().read(ManualResults::Live, [](const ManualResults::Parts& p) { return p.dmm; });
-    const Part ref =
-        results().read(ManualResults::Reference, [](const ManualResults::Parts& p) { return p.dmm; });
-    ShellSettings& s = ShellSettings::instance();
-    const std::uint8_t view = s.compareMode.get(), diff = s.compareDifference.get();
-    std::vector<DmmShownValue> values;
-    for (int list = 0; list < 4; ++list) {
-        for (int column = 0; column < columnsOf(list); ++column) {
-            values.clear();
-            const std::uint8_t fn = columnFunction(list, column);
-            for (int row = 0; row < rowsOf(list); ++row)
-                values.push_back(DmmCellMath::shown(cellAt(live, list, row, column),
-                                                    cellAt(ref, list, row, column), fn, view, diff));
-            scales_[static_cast<std::size_t>(scaleIndex(list, column))] = DmmCellMath::columnScale(values);
-        }
-    }
-}
-
-void DlgManualDMM::redrawLists() {
+void DlgManualDMM::refreshResults() {
+    model_.refresh(resultsView());
     for (DmmResultList* l : {&pairList_, &currentList_, &shieldList_, &earthList_})
         if (l->exists()) l->invalidate(false);
 }
@@ -883,23 +791,14 @@ void DlgManualDMM::redrawReading() {
         reading_.clearField();
         return;
     }
-    const AnalogDMM::Reading r = d.dmm.getReading();
-    reading_.takeReading(r.value, r.function, r.flags, r.range);
+    reading_.takeReading(d.dmm.getReading());
 }
 
-DlgManualDMM::CellLook DlgManualDMM::cellLook(int list, int row, int column, int innerWidth) const {
-    const Cell live = results().read(
-        ManualResults::Live, [&](const ManualResults::Parts& p) { return cellAt(p.dmm, list, row, column); });
-    const Cell ref = results().read(ManualResults::Reference, [&](const ManualResults::Parts& p) {
-        return cellAt(p.dmm, list, row, column);
-    });
-    ShellSettings& s = ShellSettings::instance();
-    const std::uint8_t view = s.compareMode.get(), diff = s.compareDifference.get();
-    const std::uint8_t fn = columnFunction(list, column);
-    const DmmShownValue shown = DmmCellMath::shown(live, ref, fn, view, diff);
+DlgManualDMM::CellLook DlgManualDMM::cellLook(DmmList list, int row, int column, int innerWidth) const {
+    const DmmResultsModel::CellLook cell = model_.look(list, row, column, innerWidth);
     CellLook look;
-    look.text = DmmCellMath::text(live, ref, fn, view, diff);
-    switch (DmmCellMath::textStyle(shown.flags)) {
+    look.text = cell.text;
+    switch (cell.style) {
     case DmmCellMath::TextStyle::BoldGrey:
         look.bold = true;
         look.textColour = plat::rgb(128, 128, 128);
@@ -910,17 +809,16 @@ DlgManualDMM::CellLook DlgManualDMM::cellLook(int list, int row, int column, int
     default:
         break;
     }
-    if (lastDisplay_ == 2) {
-        look.bar = DmmCellMath::barLength(shown, scales_[static_cast<std::size_t>(scaleIndex(list, column))],
-                                          innerWidth);
-        look.barColour = shown.value < 0 ? plat::rgb(176, 176, 176) : plat::rgb(255, 128, 128);
+    if (model_.view().bars) {
+        look.bar = cell.bar;
+        look.barColour = cell.negative ? plat::rgb(176, 176, 176) : plat::rgb(255, 128, 128);
     }
     return look;
 }
 
-void DlgManualDMM::drawResultCell(int list, plat::DrawContext& dc, const plat::Rect& cell, int row,
+void DlgManualDMM::drawResultCell(DmmList list, plat::DrawContext& dc, const plat::Rect& cell, int row,
                                   int column) {
-    const bool last = column == columnsOf(list) - 1;
+    const bool last = column == DmmResultsModel::columnCount(list) - 1;
     const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - (last ? 1 : 0), cell.bottom};
     dc.fillSolidRect(inside, 0xFFFFFF);
     const plat::Rect bar{inside.left + 1, inside.top + 1, inside.right - 1, inside.bottom - 1};

@@ -4,11 +4,13 @@
 // ground, and the currents of single wires; the live readings beside a reference, the large reading of
 // the DMM, the board's DMM calibration, and runs saved to and recalled from the open job.
 
+#include "passes/dmm/DmmList.h"
+#include "passes/dmm/DmmPass.h"
+#include "passes/dmm/DmmResultsModel.h"
 #include "screens/manual/base/DlgManual.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "screens/manual/dmm/DmmRunLink.h"
-#include "passes/dmm/DmmPass.h"
 #include "ui/GreenButton.h"
 #include "ui/SingleWireStrip.h"
 
@@ -30,12 +32,20 @@ public:
     static constexpr int kWireStrip = 1582;
     static constexpr int kReading = 1063, kMessage1 = 1343, kMessage2 = 1344, kViewToggle = 1581;
     static constexpr int kNotice = 1576, kNoticeOk = 141;
+    // Column headings: over the pair list (VDC, VAC, R, C), over the shield list, over the current list.
+    static constexpr int kPairVdcHeading = 1075, kPairVacHeading = 1077, kPairResHeading = 1079,
+                         kPairCapHeading = 1080;
+    static constexpr int kShieldVdcHeading = 1076, kShieldVacHeading = 1078, kShieldResHeading = 1081,
+                         kShieldCapHeading = 1082;
+    static constexpr int kIdcHeading = 1089, kIacHeading = 1090;
+    // The titles and row labels of the shield and earth view.
+    static constexpr int kShieldTitle = 1577, kShieldLabel = 1578, kEarthTitle = 1588, kEarthLabel = 1584;
     // Observer events of this screen.
     static constexpr std::int32_t kDmmEvent = 7, kCalibrationRequestEvent = 8, kCalibrationStateEvent = 9;
     static constexpr std::int32_t kSmcDataEvent = 46, kResultsEvent = 60;
-    // Test codes of the Tests items; 6 is the calibration run.
-    static constexpr std::uint8_t kCalibrationCode = 6;
-    static constexpr std::uint8_t kAllCode = 7;
+    // Test codes of the Tests items (DmmPass's): a function's number, All, and the calibration run.
+    static constexpr std::uint8_t kCalibrationCode = DmmPass::kCalibration;
+    static constexpr std::uint8_t kAllCode = DmmPass::kAll;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The notice shown in the shield and earth view on hardware that cannot reach those leads.
     static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
@@ -77,18 +87,17 @@ public:
     // For the run (any thread).
     std::uint8_t testCode() const { return testCode_.load(); }
     std::uint8_t rangeCode() const { return rangeCode_.load(); }
-    void postRowStored(DmmPass::List list, int row);
     void postFinished(std::uintptr_t run) { postRunFinished(run); }
 
     // For the tests and the screen capture.
     bool shieldEarthView() const { return seView_; }
     std::string messageLine(int which) const { return itemText(which == 0 ? kMessage1 : kMessage2); }
     const DmmReadingDisplay& readingDisplay() const { return reading_; }
-    float columnScale(int index) const { return scales_[static_cast<std::size_t>(index)]; }
+    const DmmResultsModel& resultsModel() const { return model_; }
     std::uint8_t rememberedRange(int test) const { return ranges_[static_cast<std::size_t>(test)]; }
     bool noticeShown() const;
     DmmResultList& pairList() { return pairList_; }
-    // The text and colours a result cell is drawn with (list: 0 pairs, 1 currents, 2 shield, 3 earth).
+    // The text and colours a result cell is drawn with.
     struct CellLook {
         std::string text;
         bool bold = false;
@@ -96,25 +105,21 @@ public:
         int bar = 0; // pixels; 0 none
         plat::ColorRef barColour = 0xFFFFFF;
     };
-    CellLook cellLook(int list, int row, int column, int innerWidth) const;
+    CellLook cellLook(DmmList list, int row, int column, int innerWidth) const;
 
-    // Range items of each test: text and range code.
+    // Range items of each function: text and range code.
     struct RangeItem {
         const char* text;
         std::uint8_t code;
     };
-    static std::span<const RangeItem> rangeItems(std::uint8_t test);
-    // The DMM function of a column (0 VDC, 1 VAC, 2 RES, 3 CAP; currents 0 IDC, 1 IAC).
-    static std::uint8_t columnFunction(int list, int column);
+    static std::span<const RangeItem> rangeItems(DmmFunction function);
     SingleWireStrip& wireStrip() { return wireStrip_; }
 
 private:
-    enum ListIndex { PairsList = 0, CurrentsList = 1, ShieldList = 2, EarthList = 3 };
-
     void setMessages(const std::string& first, const std::string& second);
     void showHints();
     std::uint8_t chosenTestCode() const;
-    bool isCurrentTest(std::uint8_t code) const { return code == 2 || code == 3; }
+    static bool isCurrentTest(std::uint8_t code) { return dmm::isCurrent(DmmPass::functionOfTest(code)); }
     void switchToPairsView();
     void switchToShieldEarthView();
     void toggleView();
@@ -124,16 +129,16 @@ private:
     void onTestChosen();
     void onRangeChosen();
     void onWireChoice(bool shield);
-    void recomputeScales();
-    void redrawLists();
+    // The results model brought up to the store and the view, and the lists repainted.
+    void refreshResults();
+    DmmResultsModel::View resultsView() const;
     void redrawReading();
-    void drawResultCell(int list, plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
+    void drawResultCell(DmmList list, plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
     void showCalibrationState();
     void showSmcData();
     void checkCurrentSense();
     int ask(const std::string& text);
     void tell(const std::string& text);
-    DmmResultList& listOf(int list);
     void notifyResults();
 
     DmmResultList pairList_{28, 4, true};
@@ -150,7 +155,7 @@ private:
     std::array<std::uint8_t, 6> ranges_{3, 3, 1, 1, 5, 0};
     std::atomic<std::uint8_t> testCode_{0};
     std::atomic<std::uint8_t> rangeCode_{0};
-    std::array<float, 14> scales_{};
+    DmmResultsModel model_;
     std::uint8_t lastDisplay_ = 2;
     bool seView_ = false;
 

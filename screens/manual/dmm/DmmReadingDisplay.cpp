@@ -23,10 +23,9 @@ std::string utf8(wchar_t c) {
 }
 } // namespace
 
-bool DmmReadingDisplay::takeReading(std::uint16_t raw, std::uint8_t function, std::uint8_t flags,
-                                    std::uint8_t range) {
-    if ((flags & 0x40) != 0 || (flags & 0x04) != 0) return false;
-    std::wstring next = formatDmmField(raw, function, flags, range);
+bool DmmReadingDisplay::takeReading(const DmmReading& reading) {
+    if ((reading.flags & (dmm::kPending | dmm::kError)) != 0) return false;
+    std::wstring next = formatDmmField(reading);
     if (next == field_) return false;
     field_ = std::move(next);
     if (exists()) invalidate(false);

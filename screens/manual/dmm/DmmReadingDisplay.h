@@ -3,6 +3,7 @@
 // digits, prefix, unit), the boxes a shade darker than the dialog. It keeps the last field: a reading
 // replaces it only when it carries a value and is not marked (flags bit 2).
 
+#include "core/codecs/DmmReading.h"
 #include "ui/BufferedWnd.h"
 
 #include <string>
@@ -14,7 +15,7 @@ public:
     static constexpr plat::ColorRef kDigitText = 0x000000;
 
     // Takes the reading's field when it has a value; true when the field changed.
-    bool takeReading(std::uint16_t raw, std::uint8_t function, std::uint8_t flags, std::uint8_t range);
+    bool takeReading(const DmmReading& reading);
     void clearField();
     const std::wstring& field() const { return field_; }
     // The field as UTF-8 text.

@@ -38,8 +38,8 @@ bool DmmRunLink::isAllSelected() const {
 bool DmmRunLink::debugOutput() const {
     return ShellSettings::instance().debugOutput.get() != 0;
 }
-void DmmRunLink::rowStored(DmmPass::List list, int row) {
-    screen_.postRowStored(list, row);
+void DmmRunLink::rowStored(DmmList, int) {
+    // Nothing to post: the lists repaint from the results store's notification.
 }
 void DmmRunLink::finished() {
     screen_.postFinished(t_run);

@@ -1,5 +1,5 @@
 #pragma once
-// What the DMM measurement run sees of its screen: the screen's atomics, and posts to its windows.
+// What the DMM measurement run sees of its screen: the screen's atomics, and the end-of-run post.
 // Every call comes on the worker thread.
 
 #include "passes/dmm/DmmPass.h"
@@ -24,7 +24,7 @@ public:
     bool isPairModeReady() const override;
     bool isAllSelected() const override;
     bool debugOutput() const override;
-    void rowStored(DmmPass::List list, int row) override;
+    void rowStored(DmmList list, int row) override;
     void finished() override;
 
 private:

@@ -15,6 +15,8 @@ using namespace dmm;
 
 namespace {
 
+using F = DmmFunction;
+
 struct Counter : Observer {
     int calls = 0;
     void update(std::int32_t) override { ++calls; }
@@ -40,10 +42,10 @@ struct DmmFixture : ::testing::Test {
 TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndKeepsTheGeneration) {
     Counter pairCounter, vdcCounter;
     selection.attach(&pairCounter, 10, 0);
-    dmm.reading(kVDC).attach(&vdcCounter, 0, 0);
+    dmm.reading(F::Vdc).attach(&vdcCounter, 0, 0);
     reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
-    EXPECT_EQ(dmm.getReading(), (AnalogDMM::Reading{4800, kVDC, kNegative, 3}));
-    EXPECT_EQ(dmm.reading(kVDC).get(), (AnalogDMMReading::Value{4800, kNegative, 3}));
+    EXPECT_EQ(dmm.getReading(), (DmmReading{4800, kNegative, 3, F::Vdc}));
+    EXPECT_EQ(dmm.reading(F::Vdc).get(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p, 4);
@@ -55,12 +57,12 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndKeepsTheGeneration) {
     EXPECT_EQ(dmm.getHardwareGeneration(), 1);
     EXPECT_EQ(vdcCounter.calls, 1);
     selection.detach(&pairCounter);
-    dmm.reading(kVDC).detach(&vdcCounter);
+    dmm.reading(F::Vdc).detach(&vdcCounter);
 }
 
 TEST_F(DmmFixture, NoMeasurementMarksAllSixReadings) {
     reply(29, {0x00, 0, 0, 0});
-    for (std::uint8_t f : {kVDC, kVAC, kRES, kCAP, kIDC, kIAC})
+    for (DmmFunction f : {F::Vdc, F::Vac, F::Res, F::Cap, F::Idc, F::Iac})
         EXPECT_EQ(dmm.reading(f).get().flags, 0xC0) << int(f);
 }
 
@@ -73,28 +75,28 @@ TEST_F(DmmFixture, RefusedRepliesAndTheHeldPair) {
     // While the knob moves the pair, readings are consumed but neither stored nor moving the pair.
     ReplyHold.set(1, 0);
     EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
-    EXPECT_EQ(dmm.reading(kRES).get().value, 0);
+    EXPECT_EQ(dmm.reading(F::Res).get().value, 0);
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p, 0);
     ReplyHold.set(0, 0);
     EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
-    EXPECT_EQ(dmm.reading(kRES).get().value, 25000);
+    EXPECT_EQ(dmm.reading(F::Res).get().value, 25000);
 }
 
 TEST_F(DmmFixture, CurrentUsesTheMatrixHardwareScale) {
     reply(29, {0x80 | kIDC | 1, 0x03, 0xCF, 0x20}); // raw 975
-    EXPECT_EQ(dmm.reading(kIDC).get(), (AnalogDMMReading::Value{250, kNegative, 1}));
+    EXPECT_EQ(dmm.reading(F::Idc).get(), (DmmReading{250, kNegative, 1, F::Idc}));
     selection.applyHardwareVersion('G');
     reply(29, {0x80 | kIDC | 1, 0x00, 0x61, 0x00}); // raw 97
-    EXPECT_EQ(dmm.reading(kIDC).get().value, 248);
+    EXPECT_EQ(dmm.reading(F::Idc).get().value, 248);
     reply(29, {0x80 | kIDC | 1, 0x63, 0xD8, 0x00}); // raw 25,560: 65,538 does not fit
-    EXPECT_EQ(dmm.reading(kIDC).get().flags, kOverRange);
+    EXPECT_EQ(dmm.reading(F::Idc).get().flags, kOverRange);
 }
 
 TEST_F(DmmFixture, WriteSendsTheSelectedPairsRelays) {
     selection.setPair(10, 11, 0);
-    dmm.write(0x80 | kCAP | 1, 0, nullptr);
+    dmm.write(F::Cap, 1, 0, nullptr);
     ASSERT_EQ(link.sent().size(), 1u);
     EXPECT_EQ(link.sent()[0], frame("AUH", 28, {0x80 | kCAP | 1, 10, 9}));
 }

@@ -19,7 +19,7 @@ struct DecodeCase {
     std::uint8_t flags;
 };
 
-DmmDecoded decode(const DecodeCase& c) {
+std::optional<DmmReading> decode(const DecodeCase& c) {
     const std::uint8_t data[4] = {static_cast<std::uint8_t>(kMeasure | c.function | c.range),
                                   static_cast<std::uint8_t>(c.raw >> 8), static_cast<std::uint8_t>(c.raw),
                                   c.signByte};
@@ -81,32 +81,61 @@ TEST(DmmDecoder, BoundariesPerFunctionAndRange) {
         {kIAC, 1, 65535, 0x00, true, 1, true, 0, kError},
     };
     for (const auto& c : cases) {
-        const DmmDecoded d = decode(c);
+        const std::optional<DmmReading> d = decode(c);
         SCOPED_TRACE(testing::Message() << "function " << int(c.function) << " range " << int(c.range)
                                         << " raw " << c.raw << " generation " << int(c.generation));
-        ASSERT_EQ(d.accepted, c.accepted);
+        ASSERT_EQ(d.has_value(), c.accepted);
         if (!c.accepted) continue;
-        EXPECT_EQ(d.function, c.function);
-        EXPECT_EQ(d.range, c.range);
-        EXPECT_EQ(d.value, c.value);
-        EXPECT_EQ(d.flags, c.flags);
+        EXPECT_EQ(d->function, functionOfBoardCode(c.function));
+        EXPECT_EQ(d->range, c.range);
+        EXPECT_EQ(d->value, c.value);
+        EXPECT_EQ(d->flags, c.flags);
     }
 }
 
 TEST(DmmDecoder, NoMeasurementAndShortReplies) {
     const std::uint8_t off[4] = {0x10, 0x12, 0x34, 0x20};
-    const DmmDecoded d = decodeDmmMeasurement(off, 4, true, 1);
-    ASSERT_TRUE(d.accepted);
-    EXPECT_EQ(d.flags, 0xC0);
-    EXPECT_EQ(d.value, 0);
-    EXPECT_EQ(d.function, 0);
-    EXPECT_EQ(d.range, 0);
-    EXPECT_FALSE(decodeDmmMeasurement(off, 3, true, 1).accepted);
-    EXPECT_FALSE(decodeDmmMeasurement(nullptr, 4, true, 1).accepted);
+    const std::optional<DmmReading> d = decodeDmmMeasurement(off, 4, true, 1);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->flags, 0xC0);
+    EXPECT_EQ(d->value, 0);
+    EXPECT_EQ(d->function, DmmFunction::Vdc);
+    EXPECT_EQ(d->range, 0);
+    EXPECT_FALSE(decodeDmmMeasurement(off, 3, true, 1).has_value());
+    EXPECT_FALSE(decodeDmmMeasurement(nullptr, 4, true, 1).has_value());
 
     const std::uint8_t code48[4] = {0x80 | 48 | 2, 0x01, 0x02, 0x20};
-    const DmmDecoded other = decodeDmmMeasurement(code48, 4, true, 1);
-    ASSERT_TRUE(other.accepted);
-    EXPECT_EQ(other.value, 258);
-    EXPECT_EQ(other.range, 2);
+    const std::optional<DmmReading> other = decodeDmmMeasurement(code48, 4, true, 1);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->value, 258);
+    EXPECT_EQ(other->range, 2);
+    EXPECT_EQ(other->function, DmmFunction::Other);
+}
+
+// The one table between the screens' numbering, the board's codes and the stored rows.
+TEST(DmmFunction, EachFunctionHasItsBoardCodeNameAndRow) {
+    struct {
+        DmmFunction function;
+        std::uint8_t code;
+        const char* name;
+        bool current;
+        int row;
+    } const cases[] = {
+        {DmmFunction::Vdc, 0, "VDC", false, 0},  {DmmFunction::Vac, 8, "VAC", false, 1},
+        {DmmFunction::Idc, 32, "IDC", true, 0},  {DmmFunction::Iac, 40, "IAC", true, 1},
+        {DmmFunction::Res, 16, "RES", false, 2}, {DmmFunction::Cap, 24, "CAP", false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(boardCodeOf(c.function), c.code);
+        EXPECT_EQ(functionOfBoardCode(c.code), c.function);
+        EXPECT_STREQ(nameOf(c.function), c.name);
+        EXPECT_EQ(isCurrent(c.function), c.current);
+        EXPECT_EQ(rowOf(c.function), c.row);
+        EXPECT_EQ(functionAtRow(c.current, c.row), c.function);
+        EXPECT_EQ(functionByte(c.function, 3), 0x80 | c.code | 3);
+    }
+    EXPECT_EQ(functionOfBoardCode(48), DmmFunction::Other);
+    EXPECT_EQ(functionOfBoardCode(56), DmmFunction::Other);
+    EXPECT_FALSE(isCurrent(DmmFunction::Other));
 }

@@ -12,16 +12,19 @@ using namespace dmm;
 
 namespace {
 
+constexpr DmmFunction VDC = DmmFunction::Vdc, VAC = DmmFunction::Vac, IDC = DmmFunction::Idc,
+                      RES = DmmFunction::Res, CAP = DmmFunction::Cap;
+
 // Runs the auto-range rule against a fixed line: reading(range) gives (value, flags). Returns the ranges
 // visited, the last one being where the loop ended.
-template <typename Reading> std::vector<int> walk(std::uint8_t function, Reading reading) {
+template <typename Reading> std::vector<int> walk(DmmFunction function, Reading reading) {
     std::vector<int> ranges;
     std::uint8_t range = DmmRanging::autoStartRange(function);
     bool stepped = false;
     for (int guard = 0; guard < 20; ++guard) {
         ranges.push_back(range);
         const auto [value, flags] = reading(range);
-        const DmmRangeStep step = DmmRanging::next(function, range, value, flags, stepped);
+        const DmmRangeStep step = DmmRanging::next({value, flags, range, function}, stepped);
         if (step.end) break;
         range = step.range;
         stepped = step.stepped;
@@ -41,10 +44,10 @@ TEST(DmmRanging, VoltsAutoRangeGoesThreeOneTwoThreeOnATelephoneLine) {
     auto line = [](std::uint8_t range) {
         return range == 3 ? ValueFlags{4800, kNegative} : ValueFlags{0, kOverRange};
     };
-    EXPECT_EQ(walk(kVDC, line), (std::vector<int>{3, 1, 2, 3}));
+    EXPECT_EQ(walk(VDC, line), (std::vector<int>{3, 1, 2, 3}));
     // 2 mV: range 3 in range, then range 1 in range and done.
     auto idle = [](std::uint8_t) { return ValueFlags{20, 0}; };
-    EXPECT_EQ(walk(kVAC, idle), (std::vector<int>{3, 1}));
+    EXPECT_EQ(walk(VAC, idle), (std::vector<int>{3, 1}));
 }
 
 TEST(DmmRanging, ResistanceConvertsOnRangeFive) {
@@ -52,13 +55,13 @@ TEST(DmmRanging, ResistanceConvertsOnRangeFive) {
     auto shield = [](std::uint8_t range) {
         return range == 5 ? ValueFlags{25000, 0} : ValueFlags{0, kOverRange};
     };
-    EXPECT_EQ(walk(kRES, shield), (std::vector<int>{5, 4, 5}));
+    EXPECT_EQ(walk(RES, shield), (std::vector<int>{5, 4, 5}));
     // 12.5 Ω: range 5 raw 0 -> range 0.
     auto shortPair = [](std::uint8_t range) { return range == 0 ? ValueFlags{1250, 0} : ValueFlags{0, 0}; };
-    EXPECT_EQ(walk(kRES, shortPair), (std::vector<int>{5, 0}));
+    EXPECT_EQ(walk(RES, shortPair), (std::vector<int>{5, 0}));
     // An open pair: over range on 5 ends at once.
     auto open = [](std::uint8_t) { return ValueFlags{0, kOverRange}; };
-    EXPECT_EQ(walk(kRES, open), (std::vector<int>{5}));
+    EXPECT_EQ(walk(RES, open), (std::vector<int>{5}));
 
     struct {
         double ohms;
@@ -71,20 +74,20 @@ TEST(DmmRanging, ResistanceConvertsOnRangeFive) {
 
 TEST(DmmRanging, CurrentAndCapacitance) {
     auto current = [](std::uint8_t) { return ValueFlags{250, kNegative}; };
-    EXPECT_EQ(walk(kIDC, current), (std::vector<int>{1, 1})); // one more reading on range 1
+    EXPECT_EQ(walk(IDC, current), (std::vector<int>{1, 1})); // one more reading on range 1
     auto small = [](std::uint8_t range) {
         return range < 1 ? ValueFlags{0, kOverRange} : ValueFlags{5200, 0};
     };
-    EXPECT_EQ(walk(kCAP, small), (std::vector<int>{0, 1}));
+    EXPECT_EQ(walk(CAP, small), (std::vector<int>{0, 1}));
     auto huge = [](std::uint8_t) { return ValueFlags{0, kOverRange}; };
-    EXPECT_EQ(walk(kCAP, huge), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(walk(CAP, huge), (std::vector<int>{0, 1, 2, 3, 4}));
 
-    EXPECT_EQ(DmmRanging::pollMs(kVDC, 0), 300u);
-    EXPECT_EQ(DmmRanging::pollMs(kVDC, 1), 600u);
-    EXPECT_EQ(DmmRanging::pollMs(kCAP, 0), 300u);
-    EXPECT_EQ(DmmRanging::pollMs(kCAP, 1), 900u);
-    EXPECT_EQ(DmmRanging::errorRetries(kCAP), 25);
-    EXPECT_EQ(DmmRanging::errorRetries(kRES), 5);
+    EXPECT_EQ(DmmRanging::pollMs(VDC, 0), 300u);
+    EXPECT_EQ(DmmRanging::pollMs(VDC, 1), 600u);
+    EXPECT_EQ(DmmRanging::pollMs(CAP, 0), 300u);
+    EXPECT_EQ(DmmRanging::pollMs(CAP, 1), 900u);
+    EXPECT_EQ(DmmRanging::errorRetries(CAP), 25);
+    EXPECT_EQ(DmmRanging::errorRetries(RES), 5);
 }
 
 TEST(DmmRanging, CapacitanceFromTheFdr) {
@@ -105,8 +108,7 @@ TEST(DmmRanging, CapacitanceFromTheFdr) {
         {1e-5, true, 0, 0, 8333, 4, 0},       {4e-5, true, 0, 0, 33333, 4, 0},
     };
     for (const auto& c : cases) {
-        const DmmReadingValue r =
-            DmmRanging::capacitanceReading(c.farads, c.autoRange, c.range, c.generation);
+        const DmmReading r = DmmRanging::capacitanceReading(c.farads, c.autoRange, c.range, c.generation);
         SCOPED_TRACE(c.farads);
         EXPECT_NEAR(r.value, c.value, 1);
         EXPECT_EQ(r.range, c.outRange);

@@ -1,5 +1,7 @@
 #include "passes/dmm/DmmCellMath.h"
 
+#include "passes/dmm/DmmResultCell.h"
+
 #include "core/codecs/DmmCodes.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,13 @@
 
 namespace {
 
-using Cell = DmmCellMath::Cell; // {status (flags), range, raw value}
+using Cell = jobdb::ManualResults::DmmGroup; // {status (flags), range, raw value}
 using Style = DmmCellMath::TextStyle;
+
+// A stored cell as the reading of a function.
+DmmReading as(const Cell& cell, DmmFunction function = DmmFunction::Vdc) {
+    return DmmResultCell::fromGroup(cell, function);
+}
 
 constexpr Cell kMinus48{dmm::kNegative, 3, 4800}; // -48 V on the 440 V range
 constexpr Cell kFive{0, 3, 500};                  // 5 V
@@ -48,12 +55,12 @@ TEST(DmmCellMath, ValueAndTextByViewAndDifferenceKind) {
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const DmmShownValue v = DmmCellMath::shown(c.live, c.reference, dmm::kVDC, c.view, c.kind);
+        const DmmShownValue v = DmmCellMath::shown(as(c.live), as(c.reference), c.view, c.kind);
         EXPECT_EQ(v.overRange, c.overRange);
         if (!c.overRange) {
             EXPECT_NEAR(v.value, c.value, 1e-3f);
         }
-        EXPECT_EQ(DmmCellMath::text(c.live, c.reference, dmm::kVDC, c.view, c.kind), c.text);
+        EXPECT_EQ(DmmCellMath::text(as(c.live), as(c.reference), c.view, c.kind), c.text);
     }
 }
 
@@ -70,8 +77,8 @@ TEST(DmmCellMath, TextStyleFollowsTheFlagsOfTheValueShown) {
     for (const auto& [flags, style] : cases)
         EXPECT_EQ(DmmCellMath::textStyle(flags), style) << int(flags);
     // A difference carries both sides' flags only when it is over range.
-    EXPECT_EQ(DmmCellMath::shown(kSkipped, kOver, dmm::kVDC, 2, 0).flags, dmm::kMarker | dmm::kOverRange);
-    EXPECT_EQ(DmmCellMath::shown(kMinus48, kOver, dmm::kVDC, 2, 0).flags, 0);
+    EXPECT_EQ(DmmCellMath::shown(as(kSkipped), as(kOver), 2, 0).flags, dmm::kMarker | dmm::kOverRange);
+    EXPECT_EQ(DmmCellMath::shown(as(kMinus48), as(kOver), 2, 0).flags, 0);
 }
 
 TEST(DmmCellMath, ColumnScaleLeavesOverRangeOut) {
@@ -118,8 +125,9 @@ TEST(DmmCellMath, VoltageCheckBeforeResistanceAndCapacitance) {
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DmmCellMath::allowsResistance(c.vdc, c.vac), c.resistance);
-        EXPECT_EQ(DmmCellMath::allowsCapacitance(c.vdc, c.vac, c.res), c.capacitance);
+        const DmmReading vdc = as(c.vdc, DmmFunction::Vdc), vac = as(c.vac, DmmFunction::Vac);
+        EXPECT_EQ(DmmCellMath::allowsResistance(vdc, vac), c.resistance);
+        EXPECT_EQ(DmmCellMath::allowsCapacitance(vdc, vac, as(c.res, DmmFunction::Res)), c.capacitance);
     }
 }
 

@@ -22,7 +22,7 @@ class FakeScreen : public DmmPass::Screen {
 public:
     explicit FakeScreen(WirePairSelection& selection) : selection_(selection) {}
 
-    std::atomic<std::uint8_t> test{DmmPass::Vdc};
+    std::atomic<std::uint8_t> test{DmmPass::testOf(DmmFunction::Vdc)};
     std::atomic<std::uint8_t> range{3};
     std::atomic<std::uint16_t> pair{0x0405};
     std::atomic<std::uint8_t> choice{DmmPass::kSinglePair}; // PairsMode
@@ -41,13 +41,13 @@ public:
     bool isPairModeReady() const override { return currentChoice() == (view() == 0 ? 2 : 1); }
     bool isAllSelected() const override { return currentChoice() == 0; }
     bool debugOutput() const override { return debug; }
-    void rowStored(DmmPass::List list, int row) override {
+    void rowStored(DmmList list, int row) override {
         std::lock_guard lock(mutex_);
         rows_.emplace_back(list, row);
     }
     void finished() override { ++finishedCount; }
 
-    std::vector<std::pair<DmmPass::List, int>> rows() const {
+    std::vector<std::pair<DmmList, int>> rows() const {
         std::lock_guard lock(mutex_);
         return rows_;
     }
@@ -62,7 +62,7 @@ private:
 
     WirePairSelection& selection_;
     mutable std::mutex mutex_;
-    std::vector<std::pair<DmmPass::List, int>> rows_;
+    std::vector<std::pair<DmmList, int>> rows_;
 };
 
 struct PassBody : ThreadProxy {
@@ -138,7 +138,7 @@ struct DmmPassSim : simlink::SimBoards {
         device->wireMap.wiresToPair(a, b, &row);
         return row;
     }
-    std::size_t rowsOf(DmmPass::List list) const {
+    std::size_t rowsOf(DmmList list) const {
         std::size_t n = 0;
         for (const auto& [l, row] : screen->rows())
             if (l == list) ++n;

@@ -1,5 +1,7 @@
 #include "tests/passes/dmm/DmmPassFixture.h"
 
+#include "passes/dmm/DmmResultCell.h"
+
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmFormat.h"
 
@@ -12,10 +14,11 @@ namespace {
 
 using dmmpass_test::DmmPassSim;
 using Row = jobdb::ManualResults::DmmRow;
-using List = DmmPass::List;
+using List = DmmList;
+using F = DmmFunction;
 
-float valueOf(const jobdb::ManualResults::DmmGroup& g, std::uint8_t function) {
-    return dmmToValue(g.value, function, g.status, g.range);
+float valueOf(const jobdb::ManualResults::DmmGroup& g, DmmFunction function) {
+    return dmmToValue(DmmResultCell::fromGroup(g, function));
 }
 
 // The functions read in a run, one entry per block of reads of the same function.
@@ -32,7 +35,7 @@ std::vector<std::uint8_t> functionBlocks(const std::vector<sim::DmmRequest>& req
 } // namespace
 
 TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->range = 3;
     screen->pair = 0x0405;
     runToEnd();
@@ -46,8 +49,8 @@ TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
     }
     const auto cell = pairCell(4, 5, Row::Vdc);
     EXPECT_EQ(cell.range, 3);
-    EXPECT_FLOAT_EQ(valueOf(cell, dmm::kVDC), -48.0f);
-    EXPECT_EQ(formatDmmValue(cell.value, dmm::kVDC, cell.status, cell.range), "-48");
+    EXPECT_FLOAT_EQ(valueOf(cell, F::Vdc), -48.0f);
+    EXPECT_EQ(formatDmmValue(DmmResultCell::fromGroup(cell, F::Vdc)), "-48");
     const auto rows = screen->rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], std::make_pair(List::Pairs, orderedRow(4, 5)));
@@ -66,7 +69,7 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
         lines.emplace_back(text);
     });
     plat::DebugOutput::setEnabled(true);
-    screen->test = DmmPass::All;
+    screen->test = DmmPass::kAll;
     screen->range = 0;
     screen->choice = DmmPass::kAllPairs;
     screen->debug = true;
@@ -94,14 +97,14 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
         EXPECT_EQ(std::count(reads.begin(), reads.end(), dmm::kRES), 0);
         EXPECT_EQ(std::count(reads.begin(), reads.end(), dmm::kCAP), 0);
     }
-    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), dmm::kVDC), -48.0f);
-    EXPECT_FLOAT_EQ(valueOf(pairCell(2, 4, Row::Vdc), dmm::kVDC), 5.0f);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), F::Vdc), -48.0f);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(2, 4, Row::Vdc), F::Vdc), 5.0f);
     // 6-7 (0.05 V DC, 0.1 V AC, 200 kOhm): resistance measured, capacitance skipped.
-    EXPECT_NEAR(valueOf(pairCell(6, 7, Row::Res), dmm::kRES), 2e5f, 1e3f);
+    EXPECT_NEAR(valueOf(pairCell(6, 7, Row::Res), F::Res), 2e5f, 1e3f);
     EXPECT_EQ(pairCell(6, 7, Row::Cap).status, dmm::kMarker);
     // An idle pair: open, so its capacitance is read (5.2 nF).
     EXPECT_EQ(pairCell(1, 2, Row::Res).status & dmm::kOverRange, dmm::kOverRange);
-    EXPECT_NEAR(valueOf(pairCell(1, 2, Row::Cap), dmm::kCAP), 5.2e-9f, 0.1e-9f);
+    EXPECT_NEAR(valueOf(pairCell(1, 2, Row::Cap), F::Cap), 5.2e-9f, 0.1e-9f);
     for (int wire = 1; wire <= 8; ++wire)
         EXPECT_NE(wireCell(wire, jobdb::ManualResults::Idc).status, jobdb::ManualResults::kDmmNoValue)
             << wire;
@@ -130,11 +133,11 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
 TEST_F(DmmPassSim, BalancedPairsAreTheOnlyTargets) {
     ASSERT_EQ(device->balancedPairs.add(1, 2, 0, 0), 1);
     ASSERT_EQ(device->balancedPairs.add(4, 5, 0, 0), 1);
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->choice = DmmPass::kBalancedPairs;
     runToEnd();
     EXPECT_EQ(rowsOf(List::Pairs), 2u);
-    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), dmm::kVDC), -48.0f);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), F::Vdc), -48.0f);
     EXPECT_NE(pairCell(1, 2, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
     EXPECT_EQ(pairCell(3, 6, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
     EXPECT_FALSE(readsOn(1, 2).empty());
@@ -143,7 +146,7 @@ TEST_F(DmmPassSim, BalancedPairsAreTheOnlyTargets) {
 }
 
 TEST_F(DmmPassSim, SinglePairCurrentNeedsAWireOfTheConnector) {
-    screen->test = DmmPass::Idc;
+    screen->test = DmmPass::testOf(F::Idc);
     screen->range = 1;
     screen->pair = 0x090A; // the banana leads
     runToEnd();
@@ -168,7 +171,7 @@ TEST_F(DmmPassSim, SinglePairCurrentNeedsAWireOfTheConnector) {
 
 TEST_F(DmmPassSim, ShieldCellsAreStoredOnlyWithTheNewerMatrix) {
     ASSERT_EQ(device->wirePairs.setPairMode(1, 0), 1);
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->referenceChoice = 0; // "All Available Wires"
     device->wirePairs.setPlusHW(0);
     runToEnd();
@@ -186,7 +189,7 @@ TEST_F(DmmPassSim, ShieldCellsAreStoredOnlyWithTheNewerMatrix) {
 }
 
 TEST_F(DmmPassSim, StopMidPassEndsAndPutsTheFrontEndBack) {
-    screen->test = DmmPass::All;
+    screen->test = DmmPass::kAll;
     screen->choice = DmmPass::kAllPairs;
     start();
     ASSERT_TRUE(eventually([&] { return screen->rows().size() >= 3; }, 60000));
@@ -205,7 +208,7 @@ TEST_F(DmmPassSim, StopMidPassEndsAndPutsTheFrontEndBack) {
 }
 
 TEST_F(DmmPassSim, CalibrationOnlyWaitsForTheStop) {
-    screen->test = DmmPass::Calibration;
+    screen->test = DmmPass::kCalibration;
     start();
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", 36) >= 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -220,7 +223,7 @@ TEST_F(DmmPassSim, CalibrationOnlyWaitsForTheStop) {
 }
 
 TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0405;
     screen->continuous = true;
     start();
@@ -248,7 +251,7 @@ TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
 }
 
 TEST_F(DmmPassSim, KnobStopsAtTheEndsOfTheOrder) {
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0102; // the first pair of the natural order
     screen->continuous = true;
     start();
@@ -260,7 +263,7 @@ TEST_F(DmmPassSim, KnobStopsAtTheEndsOfTheOrder) {
 }
 
 TEST_F(DmmPassSim, ATestPairChangedWhileRunningIsMeasuredFromTheNextStep) {
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0405;
     screen->continuous = true;
     start();
@@ -278,7 +281,7 @@ TEST_F(DmmPassSim, ATestPairChangedWhileRunningIsMeasuredFromTheNextStep) {
 }
 
 TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
-    screen->test = DmmPass::All;
+    screen->test = DmmPass::kAll;
     screen->choice = DmmPass::kAllPairs;
     start();
     ASSERT_TRUE(eventually([&] { return screen->rows().size() >= 2; }, 60000));
@@ -295,7 +298,7 @@ TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
 
 TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
     // The operator answered Yes to "No pair selected.  Continue?".
-    screen->test = DmmPass::Vdc;
+    screen->test = DmmPass::testOf(F::Vdc);
     screen->pair = 0x0000;
     runToEnd();
     EXPECT_TRUE(screen->rows().empty());
@@ -305,7 +308,7 @@ TEST_F(DmmPassSim, NoPairIsMeasuredButNothingIsStored) {
 
 TEST_F(DmmPassSim, ResistanceAloneIsMeasuredWhateverTheVoltage) {
     // The voltage check belongs to "All": chosen on its own, RES reads the 5 V pair too.
-    screen->test = DmmPass::Res;
+    screen->test = DmmPass::testOf(F::Res);
     screen->range = 5;
     screen->pair = 0x0204;
     runToEnd();

@@ -5,8 +5,8 @@
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
-#include "screens/manual/base/DlgManual.h"
 #include "platform/gui/DialogTemplate.h"
+#include "screens/manual/base/DlgManual.h"
 #include "tests/ui/FakePairModel.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
@@ -22,10 +22,10 @@ namespace {
 constexpr int kTemplate = 8601; // an id no template of the program uses
 constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
 constexpr plat::DialogItem kItems[] = {
-    {1059, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
-    {1061, plat::ItemKind::Static, "Manual", 40, 24, 200, 10, kVis},
-    {1066, plat::ItemKind::Button, "Start", 300, 6, 60, 20, kVis},
-    {1051, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
+    {DlgBase::kTitleId, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
+    {DlgManual::kStatusId, plat::ItemKind::Static, "Manual", 40, 24, 200, 10, kVis},
+    {DlgManual::kStartStopId, plat::ItemKind::Button, "Start", 300, 6, 60, 20, kVis},
+    {DlgManual::kPairsStripId, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
 };
 constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat::WS_CHILD, kItems}};
 
@@ -104,7 +104,9 @@ protected:
         UiTest::TearDown();
     }
     std::string title() const { return screen.item(DlgBase::kTitleId)->windowText(); }
-    void click() { screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(1066, plat::BN_CLICKED), 0); }
+    void click() {
+        screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManual::kStartStopId, plat::BN_CLICKED), 0);
+    }
     bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
     FakePairModel pairs;
     ProbeScreen screen{nullptr};

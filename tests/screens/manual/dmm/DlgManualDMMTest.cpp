@@ -7,8 +7,8 @@
 
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmFormat.h"
-#include "screens/jobdb/DlgRetrieveData.h"
 #include "platform/gui/ReportList.h"
+#include "screens/jobdb/DlgRetrieveData.h"
 
 #include <sqlite3.h>
 
@@ -65,19 +65,19 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     const Cell cell = pairCell(Results::Live, 4, 5, kVdc);
     ASSERT_TRUE(hasValue(cell));
     EXPECT_EQ(cell.range, 3);
-    const auto look = screen->cellLook(0, orderedRow(4, 5), 0, 80);
+    const auto look = screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80);
     EXPECT_EQ(look.text, "-48");
     EXPECT_FALSE(look.bold);
     EXPECT_EQ(look.textColour, plat::rgb(0, 0, 0));
     // Chart display: the bar of the only value fills the cell, grey for a negative value.
     EXPECT_EQ(look.bar, 80);
     EXPECT_EQ(look.barColour, plat::rgb(176, 176, 176));
-    EXPECT_FLOAT_EQ(screen->columnScale(0), 48.0f);
+    EXPECT_FLOAT_EQ(screen->resultsModel().columnScale(DmmList::Pairs, 0), 48.0f);
     EXPECT_NE(screen->readingDisplay().fieldText().find("48"), std::string::npos)
         << screen->readingDisplay().fieldText();
     // Other pairs and functions stay empty.
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
-    EXPECT_EQ(screen->cellLook(0, orderedRow(1, 2), 0, 80).text, "");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text, "");
     savePng("dmm_idle.png");
 }
 
@@ -303,7 +303,7 @@ TEST_F(DmmScreenTest, TheCommandCodesActOnTheLiveAndReferenceSets) {
     s.compareDifference.set(1, 1);
     guitest::pumpFor(30);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM - B-A");
-    EXPECT_FALSE(screen->cellLook(0, orderedRow(1, 2), 0, 80).text.empty());
+    EXPECT_FALSE(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text.empty());
 }
 
 TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
@@ -353,7 +353,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
     ShellSettings::instance().compareMode.set(1, 1);
     guitest::pumpFor(30);
-    EXPECT_EQ(screen->cellLook(0, orderedRow(4, 5), 0, 80).text, "-48");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80).text, "-48");
     savePng("dmm_recalled_reference.png");
     ShellSettings::instance().compareMode.set(0, 1);
 

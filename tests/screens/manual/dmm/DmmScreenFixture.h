@@ -9,18 +9,19 @@
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardResult.h"
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/ManualResults.h"
 #include "jobdb/PairLabels.h"
-#include "screens/manual/dmm/DlgManualDMM.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/gui/ScriptedModalRunner.h"
+#include "screens/manual/dmm/DlgManualDMM.h"
 #include "sim/Simulator.h"
 #include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -166,7 +167,7 @@ protected:
     // Answers the next message box and keeps its text.
     void answerMessage(int result = plat::IDOK) {
         runner.push([this, result](plat::Dialog& d) {
-            messages.push_back(d.itemText(1129));
+            messages.push_back(d.itemText(DlgMessage::kTextId)); // DlgMessageOK's is the same
             return result;
         });
     }

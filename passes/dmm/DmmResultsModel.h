@@ -1,0 +1,75 @@
+#pragma once
+// What the DMM screen's four result lists show, without drawing: for each row and column its text, the
+// text's style, the bar and the column's scale, from the live and reference DMM parts of the manual
+// results and the screen's view (live, reference or their difference, and whether bars are drawn).
+//
+// refresh() takes a copy of both parts and recomputes the scales; the screen calls it when the results
+// tell it of a change and when its view changes, so the cells and the bars' scale always come from the
+// same copy. Rows follow the operator's wire order at the time they are asked for. Used on one thread
+// (the screen's), the store itself is read under its lock.
+
+#include "passes/dmm/DmmCellMath.h"
+#include "passes/dmm/DmmList.h"
+
+#include "jobdb/ManualResults.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class WireMap;
+
+class DmmResultsModel {
+public:
+    struct View {
+        std::uint8_t compare = DmmCellMath::Live; // DmmCellMath::CompareView
+        std::uint8_t difference = DmmCellMath::AMinusB;
+        bool bars = true; // the chart display: each cell shows a bar scaled to its column
+        bool operator==(const View&) const = default;
+    };
+    struct CellLook {
+        std::string text;
+        DmmCellMath::TextStyle style = DmmCellMath::TextStyle::Plain;
+        int bar = 0;           // pixels; 0 none
+        bool negative = false; // the value under the bar is below zero
+    };
+
+    DmmResultsModel(const jobdb::ManualResults& results, const WireMap& order);
+
+    // Copies both sets' DMM parts, takes the view and recomputes every column's scale.
+    void refresh(const View& view);
+    const View& view() const { return view_; }
+
+    static int rowCount(DmmList list);    // 28 pairs, else the 8 wires
+    static int columnCount(DmmList list); // IDC and IAC for the currents, else VDC, VAC, R and C
+    // The function of a column: VDC, VAC, RES, CAP, or for the currents IDC, IAC.
+    static DmmFunction columnFunction(DmmList list, int column);
+
+    // The reading of a list row (in the wire order) and column in one set of the copy.
+    DmmReading reading(jobdb::ManualResults::Set set, DmmList list, int row, int column) const;
+    // The largest magnitude shown in a column; FLT_MAX when nothing in it has a value.
+    float columnScale(DmmList list, int column) const;
+    // Text, style and bar of a cell whose bar may be innerWidth pixels long.
+    CellLook look(DmmList list, int row, int column, int innerWidth) const;
+
+private:
+    static constexpr int kLists = 4;
+    static constexpr int kMaxColumns = 4;
+
+    struct Sides {
+        DmmReading live;
+        DmmReading reference;
+    };
+
+    // The cell of a list row in the current wire order; -1 when the row has none.
+    int cellOfRow(DmmList list, int row) const;
+    // Both sets' readings of a row and column, the row looked up once.
+    Sides sides(DmmList list, int row, int column) const;
+
+    const jobdb::ManualResults& results_;
+    const WireMap& order_;
+    View view_;
+    jobdb::ManualResults::DmmPart live_;
+    jobdb::ManualResults::DmmPart reference_;
+    std::array<std::array<float, kMaxColumns>, kLists> scales_;
+};
