@@ -31,9 +31,9 @@ const char* noRunsText(ManualResults::Test test) {
     case ManualResults::Test::Nljd:
         return "No manual NLJD entries.";
     case ManualResults::Test::RfLevel:
-        return "No manual RF level entries.";
+        return "No manual RF entries.";
     case ManualResults::Test::RfSpectrum:
-        return "No manual RF spectrum entries.";
+        return "No manual RF entries.";
     }
     return "";
 }
