@@ -2,6 +2,8 @@
 
 #include "core/model/CurrentTarget.h"
 
+#include "platform/base/DeviceClock.h"
+
 namespace {
 constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
 constexpr int kPbx = AnalogPbxComm::kPbxBoard;
@@ -24,10 +26,11 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
       pbxErase(analogPbxLink, kPbx), pbxWrite(analogPbxLink, kPbx), phoneSystems(analogPbxLink),
       pbxChannels(analogPbxLink), pbxAudioMode(analogPbxLink), pbxFileUpload(analogPbxLink),
       pbxInfo(analogPbxLink), fdrCalibration(fdr), linkKeepAlive(analogPbxLink),
-      smcIdentity(smcLink, BoardIdentity::Board::Smc), power(smcLink), clock(smcLink), backlight(smcLink),
-      audioSource(smcLink), volume(smcLink), senseInputs(smcLink), smcSerials(smcLink), smcData(smcLink),
-      keys(smcLink, backlight), knob(smcLink), powerOff(smcLink), smcSetting(smcLink), smcErase(smcLink, 0),
-      smcWrite(smcLink, 0), smcKeepAlive(smcLink, power, senseInputs),
+      smcIdentity(smcLink, BoardIdentity::Board::Smc), power(smcLink),
+      clock(smcLink, plat::DeviceClock::instance()), backlight(smcLink), audioSource(smcLink),
+      volume(smcLink), senseInputs(smcLink), smcSerials(smcLink), smcData(smcLink), keys(smcLink, backlight),
+      knob(smcLink), powerOff(smcLink), smcSetting(smcLink), smcErase(smcLink, 0), smcWrite(smcLink, 0),
+      smcKeepAlive(smcLink, power, senseInputs),
       smcUpdate(
           "SMC", "SMC.UPD.*", smcIdentity,
           [this](bool toBootLoader, plat::Event* cancel) {

@@ -67,6 +67,8 @@ public:
     Device& operator=(const Device&) = delete;
     ~Device();
 
+    // The program's device. Only the program's owners (app, shell, screens) ask for it; the features
+    // get what they need through their constructors.
     static Device& instance();
 
     SmcComm& smcLink() { return smcLink_; }

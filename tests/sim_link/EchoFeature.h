@@ -4,9 +4,7 @@
 // stored bytes, as every real feature does (no sequence numbers).
 
 #include "core/feature/BoardCommand.h"
-#include "core/feature/BoardResult.h"
-#include "core/comm/FramedComm.h"
-#include "core/comm/ReplyParser.h"
+#include "core/feature/BoardFeature.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,17 +12,16 @@
 #include <mutex>
 #include <vector>
 
-class EchoFeature : public BoardResult, public ReplyParser {
+class EchoFeature : public BoardFeature {
 public:
     using Bytes = std::vector<std::uint8_t>;
     using Match = std::function<bool(const Bytes& stored)>;
 
     EchoFeature(FramedComm& link, int board, std::uint8_t setCode, std::uint8_t queryCode)
-        : link_(link), board_(board), setCode_(setCode), queryCode_(queryCode) {
-        link_.replies(board_).set(setCode, this);
-        link_.replies(board_).set(queryCode, this);
+        : BoardFeature(link, board), setCode_(setCode), queryCode_(queryCode) {
+        listen({setCode, queryCode});
     }
-    ~EchoFeature() override { link_.removeParser(board_, this); }
+    ~EchoFeature() override { stopListening(); }
 
     int parse(std::uint8_t, std::uint16_t length, const std::uint8_t* data) override {
         {
@@ -64,10 +61,7 @@ private:
     public:
         Command(EchoFeature& feature, std::uint8_t code, const Bytes& data, Match match)
             : feature_(feature), code_(code), data_(data), match_(std::move(match)) {}
-        bool send() override {
-            return feature_.link_.sendToBoard(feature_.board_, code_, data_.size(),
-                                              data_.empty() ? nullptr : data_.data());
-        }
+        bool send() override { return feature_.sendCommand(code_, data_); }
         bool matches() override { return match_(feature_.stored()); }
 
     private:
@@ -88,8 +82,6 @@ private:
         return result;
     }
 
-    FramedComm& link_;
-    const int board_;
     const std::uint8_t setCode_;
     const std::uint8_t queryCode_;
     mutable std::mutex mutex_;

@@ -92,7 +92,7 @@ TEST_F(SmcBoardLink, SettingsClockPowerEepromAndPowerOff) {
     Volume volume(smc);
     Backlight backlight(smc);
     plat::DeviceClock deviceClock;
-    SmcClock clock(smc, &deviceClock);
+    SmcClock clock(smc, deviceClock);
     PowerStatus power(smc);
     SmcSerialNumbers eeprom(smc);
     PowerOffCommand powerOff(smc);

@@ -6,7 +6,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
 
-SmcClock::SmcClock(FramedComm& link, plat::DeviceClock* deviceClock)
+SmcClock::SmcClock(FramedComm& link, plat::DeviceClock& deviceClock)
     : BoardFeature(link, 0), deviceClock_(deviceClock) {
     listen({kSetCommand, kQueryCommand});
 }
@@ -59,8 +59,7 @@ void SmcClock::apply(const plat::SystemTime& t) {
     if (changed) {
         plat::debugf("", "RESETTING TIME = %04d-%04d-%04d (%04d) %04d:%04d:%04d\r\n", t.wYear, t.wMonth,
                      t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond);
-        plat::DeviceClock& clock = deviceClock_ ? *deviceClock_ : plat::DeviceClock::instance();
-        if (!clock.setLocalTime(t))
+        if (!deviceClock_.setLocalTime(t))
             plat::logAlways("SmcClock::apply", "the device clock refused %04d-%02d-%02d %02d:%02d:%02d",
                             t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
         plat::debugRaw("Set time to %d:%02d:%02d\r\n", t.wHour, t.wMinute, t.wSecond);

@@ -20,8 +20,8 @@ public:
     static constexpr std::uint8_t kQueryCommand = 43;
     static constexpr std::uint32_t kTimeoutMs = 400;
 
-    // The device clock the board's time is applied to (the program's own when none is given).
-    explicit SmcClock(FramedComm& link, plat::DeviceClock* deviceClock = nullptr);
+    // The device clock the board's time is applied to (the device hands in the program's own).
+    SmcClock(FramedComm& link, plat::DeviceClock& deviceClock);
     ~SmcClock() override;
 
     int query(std::uint32_t count, plat::Event* cancel);
@@ -40,7 +40,7 @@ public:
 private:
     void apply(const plat::SystemTime& t);
 
-    plat::DeviceClock* const deviceClock_;
+    plat::DeviceClock& deviceClock_;
     mutable std::mutex mutex_;
     plat::SystemTime time_;
 };

@@ -96,7 +96,7 @@ TEST(SmcClock, ValidRepliesSetTheDeviceClockOnlyWhenTheTimeChanged) {
     SmcLink link;
     plat::DeviceClock deviceClock;
     deviceClock.setHostClock([] { return std::int64_t{1'700'000'000'000}; });
-    SmcClock clock(link, &deviceClock);
+    SmcClock clock(link, deviceClock);
     CountingObserver seen;
     clock.attach(&seen, 1, 0);
 
@@ -134,7 +134,7 @@ TEST(SmcClock, ValidRepliesSetTheDeviceClockOnlyWhenTheTimeChanged) {
 TEST(SmcClock, SetSendsBcdAndRefusesImpossibleDates) {
     SmcLink link;
     plat::DeviceClock deviceClock;
-    SmcClock clock(link, &deviceClock);
+    SmcClock clock(link, deviceClock);
     EXPECT_EQ(clock.set(24, 2, 30, 5, 12, 0, 0, 0, nullptr), 0);
     EXPECT_EQ(clock.set(100, 1, 1, 1, 0, 0, 0, 0, nullptr), 0);
     EXPECT_TRUE(link.sent().empty());
