@@ -115,7 +115,11 @@ bool Comm::receive(CSerial& port) {
         tail = buffer_ + writeIndex_;
         space = kBufferSize - writeIndex_;
     }
-    if (space == 0) return false;
+    if (space == 0) {
+        // A full buffer still gets its scan, so an incomplete frame's wait runs out and frees the room.
+        processInput();
+        return false;
+    }
     // Only the parse mutex's holder appends, so the free tail stays ours while the device fills it.
     const std::size_t n = port.readInto(tail, space);
     if (n == 0) return true;
