@@ -1,4 +1,9 @@
-#include "jobdb/AudioTables.h"
+// The audio family's tables. Sequence: T_AUDIO_SEQUENCE and T_AUDIO_SEQUENCE_DATA (level and
+// correlation per pair). Manual: T_AUDIO_MANUAL with the pair, shield and earth data tables; a row
+// keeps the status and the peak level, and a recalled cell gets the peak as its level too (the last
+// level is not stored).
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/AudioResultBlock.h"
 #include "jobdb/ManualFamilyTable.h"
@@ -61,8 +66,6 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kAudioManual, &ManualResults::Parts::audio, kManualData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -71,4 +74,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::AudioTables
+
+namespace jobdb {
+const FamilyTables kAudioTables{AudioTables::stageTable, AudioTables::manualTable};
+} // namespace jobdb

@@ -1,4 +1,7 @@
-#include "jobdb/ClassifyTables.h"
+// The classify family's tables: T_CLASSIFY_SEQUENCE and T_CLASSIFY_SEQUENCE_DATA (rows 0, 1, 3
+// and 4 of each pair as VDC, VAC, R and IFOM; row 2 is not stored). No manual test stores it.
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/ClassifyResultBlock.h"
 #include "jobdb/ResultTableNames.h"
@@ -43,10 +46,14 @@ const DataTableLayout<Block> kData[] = {
     {kClassifySequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::Classify, kClassifySequence, kData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
 
+} // namespace
+
 } // namespace jobdb::ClassifyTables
+
+namespace jobdb {
+const FamilyTables kClassifyTables{ClassifyTables::stageTable, nullptr};
+} // namespace jobdb

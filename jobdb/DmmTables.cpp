@@ -1,4 +1,10 @@
-#include "jobdb/DmmTables.h"
+// The DMM family's tables. Sequence: T_DMM_SEQUENCE with the VCR, SHIELD, EG and I data tables; manual:
+// T_DMM_MANUAL with the same four. The SHIELD and EG tables hold cells 0..7 labelled against lead 12
+// and lead 11 (written only on hardware that reaches those leads); the manual shield and earth cells
+// carry four measurements, so their AFOM columns hold the no-value mark and are ignored on recall.
+// Every loaded row tells the DMM display (the sequence's, or the manual store's observers).
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/DmmResultBlock.h"
 #include "jobdb/ManualFamilyTable.h"
@@ -96,8 +102,6 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kDmmManual, &ManualResults::Parts::dmm, kManualData, true};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -106,4 +110,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::DmmTables
+
+namespace jobdb {
+const FamilyTables kDmmTables{DmmTables::stageTable, DmmTables::manualTable};
+} // namespace jobdb

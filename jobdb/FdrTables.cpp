@@ -1,4 +1,9 @@
-#include "jobdb/FdrTables.h"
+// The FDR family's tables. Sequence: T_FDR_SEQUENCE and T_FDR_SEQUENCE_DATA (flag and one trace of
+// 4,096 bytes or two of 8,192 per pair, NULL for flag 255; the length says what a row holds). Manual:
+// T_FDR_MANUAL and T_FDR_MANUAL_DATA, one row per pair that holds a trace: the Short trace (4,096 bytes)
+// or both traces (8,192 bytes) as little-endian doubles.
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/FdrResultBlock.h"
 #include "jobdb/LittleEndian.h"
@@ -84,8 +89,6 @@ const DataTableLayout<Part> kManualData[] = {
     {kFdrManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kFdrManual, &ManualResults::Parts::fdr, kManualData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -94,4 +97,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::FdrTables
+
+namespace jobdb {
+const FamilyTables kFdrTables{FdrTables::stageTable, FdrTables::manualTable};
+} // namespace jobdb

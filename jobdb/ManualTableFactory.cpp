@@ -1,28 +1,23 @@
 #include "jobdb/ManualTableFactory.h"
 
-#include "jobdb/AudioTables.h"
-#include "jobdb/DmmTables.h"
-#include "jobdb/FdrTables.h"
-#include "jobdb/NljdTables.h"
-#include "jobdb/RfLevelTables.h"
-#include "jobdb/RfSpectrumTables.h"
+#include "jobdb/FamilyTables.h"
 
 namespace jobdb::ManualTableFactory {
 
 std::unique_ptr<ManualRunTable> create(ManualResults::Test test, ManualResults& store) {
     switch (test) {
     case ManualResults::Test::Audio:
-        return AudioTables::manualTable(store);
+        return kAudioTables.manualTable(store);
     case ManualResults::Test::Dmm:
-        return DmmTables::manualTable(store);
+        return kDmmTables.manualTable(store);
     case ManualResults::Test::Fdr:
-        return FdrTables::manualTable(store);
+        return kFdrTables.manualTable(store);
     case ManualResults::Test::Nljd:
-        return NljdTables::manualTable(store);
+        return kNljdTables.manualTable(store);
     case ManualResults::Test::RfLevel:
-        return RfLevelTables::manualTable(store);
+        return kRfLevelTables.manualTable(store);
     case ManualResults::Test::RfSpectrum:
-        return RfSpectrumTables::manualTable(store);
+        return kRfSpectrumTables.manualTable(store);
     }
     return nullptr;
 }

@@ -1,4 +1,8 @@
-#include "jobdb/NljdTables.h"
+// The NLJD family's tables. Sequence: T_NLJD_SEQUENCE and T_NLJD_SEQUENCE_DATA (power byte and the
+// 2nd- and 3rd-harmonic values per pair). Manual: T_NLJD_MANUAL and T_NLJD_MANUAL_DATA (status, last
+// and highest level of both harmonics; a recalled peak is never below its value).
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/ManualFamilyTable.h"
 #include "jobdb/NljdResultBlock.h"
@@ -77,8 +81,6 @@ const DataTableLayout<Part> kManualData[] = {
     {kNljdManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kNljdManual, &ManualResults::Parts::nljd, kManualData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -87,4 +89,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::NljdTables
+
+namespace jobdb {
+const FamilyTables kNljdTables{NljdTables::stageTable, NljdTables::manualTable};
+} // namespace jobdb

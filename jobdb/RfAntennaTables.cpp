@@ -1,4 +1,7 @@
-#include "jobdb/RfAntennaTables.h"
+// The RF antenna family's tables: T_RF_ANTENNA_SEQUENCE and T_RF_ANTENNA_SEQUENCE_DATA (the
+// stage's low-band and high-band levels in one row). No manual test stores it.
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/RfAntennaResultBlock.h"
@@ -30,10 +33,14 @@ RowUse take(Block& block, int, const CellValues& v) {
 const DataTableLayout<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::RfAntenna, kRfAntennaSequence, kData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
 
+} // namespace
+
 } // namespace jobdb::RfAntennaTables
+
+namespace jobdb {
+const FamilyTables kRfAntennaTables{RfAntennaTables::stageTable, nullptr};
+} // namespace jobdb

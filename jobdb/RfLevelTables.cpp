@@ -1,4 +1,8 @@
-#include "jobdb/RfLevelTables.h"
+// The RF level family's tables. Sequence: T_RF_LEVEL_SEQUENCE and T_RF_LEVEL_SEQUENCE_DATA (a level
+// per pair). Manual: T_RF_LEVEL_MANUAL and T_RF_LEVEL_MANUAL_DATA (present flag and level). Levels run
+// 0..128 (65535: none in a sequence); a row with another level is no row of ours.
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/ManualFamilyTable.h"
 #include "jobdb/ResultTableNames.h"
@@ -55,8 +59,6 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfLevelManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfLevelManual, &ManualResults::Parts::rfLevel, kManualData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -65,4 +67,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::RfLevelTables
+
+namespace jobdb {
+const FamilyTables kRfLevelTables{RfLevelTables::stageTable, RfLevelTables::manualTable};
+} // namespace jobdb

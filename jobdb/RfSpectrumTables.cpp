@@ -1,4 +1,8 @@
-#include "jobdb/RfSpectrumTables.h"
+// The RF spectrum family's tables. Sequence: T_RF_SPECTRUM_SEQUENCE and T_RF_SPECTRUM_SEQUENCE_DATA
+// (flag and the 8,498-byte record per pair, NULL for flag 255). Manual: T_RF_SPECTRUM_MANUAL and
+// T_RF_SPECTRUM_MANUAL_DATA, one row per pair that holds a spectrum.
+
+#include "jobdb/FamilyTables.h"
 
 #include "jobdb/ManualFamilyTable.h"
 #include "jobdb/ResultTableNames.h"
@@ -75,8 +79,6 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfSpectrumManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfSpectrumManual, &ManualResults::Parts::rfSpectrum, kManualData};
 
-} // namespace
-
 std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
     return std::make_unique<StageFamilyTable<Block>>(store, kStage);
 }
@@ -85,4 +87,10 @@ std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
     return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
 }
 
+} // namespace
+
 } // namespace jobdb::RfSpectrumTables
+
+namespace jobdb {
+const FamilyTables kRfSpectrumTables{RfSpectrumTables::stageTable, RfSpectrumTables::manualTable};
+} // namespace jobdb

@@ -1,34 +1,27 @@
 #include "jobdb/StageTableFactory.h"
 
-#include "jobdb/AudioTables.h"
-#include "jobdb/ClassifyTables.h"
-#include "jobdb/DmmTables.h"
-#include "jobdb/FdrTables.h"
-#include "jobdb/NljdTables.h"
-#include "jobdb/RfAntennaTables.h"
-#include "jobdb/RfLevelTables.h"
-#include "jobdb/RfSpectrumTables.h"
+#include "jobdb/FamilyTables.h"
 
 namespace jobdb::StageTableFactory {
 
 std::unique_ptr<SequenceStageTable> create(TestFamily family, SequenceResults& store) {
     switch (family) {
     case TestFamily::Dmm:
-        return DmmTables::stageTable(store);
+        return kDmmTables.stageTable(store);
     case TestFamily::Audio:
-        return AudioTables::stageTable(store);
+        return kAudioTables.stageTable(store);
     case TestFamily::RfSpectrum:
-        return RfSpectrumTables::stageTable(store);
+        return kRfSpectrumTables.stageTable(store);
     case TestFamily::RfLevel:
-        return RfLevelTables::stageTable(store);
+        return kRfLevelTables.stageTable(store);
     case TestFamily::RfAntenna:
-        return RfAntennaTables::stageTable(store);
+        return kRfAntennaTables.stageTable(store);
     case TestFamily::Fdr:
-        return FdrTables::stageTable(store);
+        return kFdrTables.stageTable(store);
     case TestFamily::Classify:
-        return ClassifyTables::stageTable(store);
+        return kClassifyTables.stageTable(store);
     case TestFamily::Nljd:
-        return NljdTables::stageTable(store);
+        return kNljdTables.stageTable(store);
     }
     return nullptr;
 }
