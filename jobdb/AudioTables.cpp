@@ -10,7 +10,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/StageFamilyTable.h"
 
-namespace jobdb::AudioTables {
+namespace jobdb {
 
 namespace {
 
@@ -66,18 +66,8 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kAudioManual, &ManualResults::Parts::audio, kManualData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::AudioTables
+const FamilyTables kAudioTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kAudioTables{AudioTables::stageTable, AudioTables::manualTable};
 } // namespace jobdb

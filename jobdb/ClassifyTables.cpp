@@ -7,7 +7,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/StageFamilyTable.h"
 
-namespace jobdb::ClassifyTables {
+namespace jobdb {
 
 namespace {
 
@@ -46,14 +46,8 @@ const DataTableLayout<Block> kData[] = {
     {kClassifySequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::Classify, kClassifySequence, kData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
 } // namespace
 
-} // namespace jobdb::ClassifyTables
+const FamilyTables kClassifyTables{makeStageTable<Block, &kStage>, nullptr};
 
-namespace jobdb {
-const FamilyTables kClassifyTables{ClassifyTables::stageTable, nullptr};
 } // namespace jobdb

@@ -11,7 +11,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/StageFamilyTable.h"
 
-namespace jobdb::DmmTables {
+namespace jobdb {
 
 namespace {
 
@@ -102,18 +102,8 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kDmmManual, &ManualResults::Parts::dmm, kManualData, true};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::DmmTables
+const FamilyTables kDmmTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kDmmTables{DmmTables::stageTable, DmmTables::manualTable};
 } // namespace jobdb

@@ -13,7 +13,7 @@
 
 #include <array>
 
-namespace jobdb::FdrTables {
+namespace jobdb {
 
 namespace {
 
@@ -89,18 +89,8 @@ const DataTableLayout<Part> kManualData[] = {
     {kFdrManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kFdrManual, &ManualResults::Parts::fdr, kManualData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::FdrTables
+const FamilyTables kFdrTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kFdrTables{FdrTables::stageTable, FdrTables::manualTable};
 } // namespace jobdb

@@ -64,4 +64,10 @@ private:
     const ManualLayout<Part>& layout_;
 };
 
+// The table of the family described by *Layout, as a plain function a family's FamilyTables entry holds.
+template <typename Part, const ManualLayout<Part>* Layout>
+std::unique_ptr<ManualRunTable> makeManualTable(ManualResults& store) {
+    return std::make_unique<ManualFamilyTable<Part>>(store, *Layout);
+}
+
 } // namespace jobdb

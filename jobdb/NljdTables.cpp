@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 
-namespace jobdb::NljdTables {
+namespace jobdb {
 
 namespace {
 
@@ -81,18 +81,8 @@ const DataTableLayout<Part> kManualData[] = {
     {kNljdManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kNljdManual, &ManualResults::Parts::nljd, kManualData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::NljdTables
+const FamilyTables kNljdTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kNljdTables{NljdTables::stageTable, NljdTables::manualTable};
 } // namespace jobdb

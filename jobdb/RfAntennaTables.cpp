@@ -7,7 +7,7 @@
 #include "jobdb/RfAntennaResultBlock.h"
 #include "jobdb/StageFamilyTable.h"
 
-namespace jobdb::RfAntennaTables {
+namespace jobdb {
 
 namespace {
 
@@ -33,14 +33,8 @@ RowUse take(Block& block, int, const CellValues& v) {
 const DataTableLayout<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::RfAntenna, kRfAntennaSequence, kData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
 } // namespace
 
-} // namespace jobdb::RfAntennaTables
+const FamilyTables kRfAntennaTables{makeStageTable<Block, &kStage>, nullptr};
 
-namespace jobdb {
-const FamilyTables kRfAntennaTables{RfAntennaTables::stageTable, nullptr};
 } // namespace jobdb

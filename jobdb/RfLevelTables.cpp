@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace jobdb::RfLevelTables {
+namespace jobdb {
 
 namespace {
 
@@ -59,18 +59,8 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfLevelManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfLevelManual, &ManualResults::Parts::rfLevel, kManualData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::RfLevelTables
+const FamilyTables kRfLevelTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kRfLevelTables{RfLevelTables::stageTable, RfLevelTables::manualTable};
 } // namespace jobdb

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstring>
 
-namespace jobdb::RfSpectrumTables {
+namespace jobdb {
 
 namespace {
 
@@ -79,18 +79,8 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfSpectrumManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfSpectrumManual, &ManualResults::Parts::rfSpectrum, kManualData};
 
-std::unique_ptr<SequenceStageTable> stageTable(SequenceResults& store) {
-    return std::make_unique<StageFamilyTable<Block>>(store, kStage);
-}
-
-std::unique_ptr<ManualRunTable> manualTable(ManualResults& store) {
-    return std::make_unique<ManualFamilyTable<Part>>(store, kManual);
-}
-
 } // namespace
 
-} // namespace jobdb::RfSpectrumTables
+const FamilyTables kRfSpectrumTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
 
-namespace jobdb {
-const FamilyTables kRfSpectrumTables{RfSpectrumTables::stageTable, RfSpectrumTables::manualTable};
 } // namespace jobdb

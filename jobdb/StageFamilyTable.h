@@ -8,6 +8,7 @@
 #include "jobdb/SequenceResults.h"
 #include "jobdb/SequenceStageTable.h"
 
+#include <memory>
 #include <span>
 
 namespace jobdb {
@@ -66,5 +67,11 @@ protected:
 private:
     const StageLayout<Block>& layout_;
 };
+
+// The table of the family described by *Layout, as a plain function a family's FamilyTables entry holds.
+template <typename Block, const StageLayout<Block>* Layout>
+std::unique_ptr<SequenceStageTable> makeStageTable(SequenceResults& store) {
+    return std::make_unique<StageFamilyTable<Block>>(store, *Layout);
+}
 
 } // namespace jobdb
