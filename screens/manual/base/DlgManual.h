@@ -11,6 +11,7 @@
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/gui/ComboBox.h"
+#include "resources/dialogs/manual/ManualTemplates.h"
 #include "ui/StartStopButton.h"
 #include "ui/TestScreenBase.h"
 
@@ -20,10 +21,12 @@
 
 class DlgManual : public TestScreenBase {
 public:
-    static constexpr int kStatusId = 1061;
-    static constexpr int kStartStopId = 1066;
+    static constexpr int kStatusId = ManualTemplates::kStatusId;
+    static constexpr int kStartStopId = ManualTemplates::kStartStopId;
     // The pair strips beside the lists: the pairs, the wires against lead 12 (shield), against lead 11.
-    static constexpr int kPairsStripId = 1051, kLead12StripId = 1585, kLead11StripId = 1583;
+    static constexpr int kPairsStripId = ManualTemplates::kPairsStripId;
+    static constexpr int kLead12StripId = ManualTemplates::kLead12StripId;
+    static constexpr int kLead11StripId = ManualTemplates::kLead11StripId;
     static constexpr int kStartKey = 22;
     static constexpr std::uint32_t kStopTimeoutMs = 3000;
     static constexpr int kSequencePanel = 227;

@@ -7,6 +7,7 @@
 #include "passes/dmm/DmmList.h"
 #include "passes/dmm/DmmPass.h"
 #include "passes/dmm/DmmResultsModel.h"
+#include "resources/dialogs/manual/ManualTemplates.h"
 #include "screens/manual/base/DlgManual.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
@@ -22,24 +23,42 @@
 
 class DlgManualDMM : public DlgManual, public ThreadProxy {
 public:
-    static constexpr int kDialogId = 160;
+    static constexpr int kDialogId = ManualTemplates::kManualDmm;
     static constexpr std::uint8_t kTestKind = 6;
     // Controls.
-    static constexpr int kTests = 1009, kRange = 1085, kDwell = 1088, kShieldChoice = 1094,
-                         kEarthChoice = 1093;
-    static constexpr int kPairList = 1052, kCurrentList = 1054, kShieldList = 1579, kEarthList = 1580;
+    static constexpr int kTests = ManualTemplates::kDmmTestsId;
+    static constexpr int kRange = ManualTemplates::kDmmRangeId;
+    static constexpr int kDwell = ManualTemplates::kDmmDwellId;
+    static constexpr int kShieldChoice = ManualTemplates::kDmmShieldChoiceId;
+    static constexpr int kEarthChoice = ManualTemplates::kDmmEarthChoiceId;
+    static constexpr int kPairList = ManualTemplates::kDmmPairListId;
+    static constexpr int kCurrentList = ManualTemplates::kDmmCurrentListId;
+    static constexpr int kShieldList = ManualTemplates::kDmmShieldListId;
+    static constexpr int kEarthList = ManualTemplates::kDmmEarthListId;
     // The wires of the current list's rows, beside it; a tap selects that wire alone.
-    static constexpr int kWireStrip = 1582;
-    static constexpr int kReading = 1063, kMessage1 = 1343, kMessage2 = 1344, kViewToggle = 1581;
-    static constexpr int kNotice = 1576, kNoticeOk = 141;
+    static constexpr int kWireStrip = ManualTemplates::kDmmWireStripId;
+    static constexpr int kReading = ManualTemplates::kDmmReadingId;
+    static constexpr int kMessage1 = ManualTemplates::kDmmMessage1Id;
+    static constexpr int kMessage2 = ManualTemplates::kDmmMessage2Id;
+    static constexpr int kViewToggle = ManualTemplates::kDmmViewToggleId;
+    static constexpr int kNotice = ManualTemplates::kDmmNoticeId;
+    static constexpr int kNoticeOk = ManualTemplates::kDmmNoticeOkId;
     // Column headings: over the pair list (VDC, VAC, R, C), over the shield list, over the current list.
-    static constexpr int kPairVdcHeading = 1075, kPairVacHeading = 1077, kPairResHeading = 1079,
-                         kPairCapHeading = 1080;
-    static constexpr int kShieldVdcHeading = 1076, kShieldVacHeading = 1078, kShieldResHeading = 1081,
-                         kShieldCapHeading = 1082;
-    static constexpr int kIdcHeading = 1089, kIacHeading = 1090;
+    static constexpr int kPairVdcHeading = ManualTemplates::kDmmPairVdcHeadingId;
+    static constexpr int kPairVacHeading = ManualTemplates::kDmmPairVacHeadingId;
+    static constexpr int kPairResHeading = ManualTemplates::kDmmPairResHeadingId;
+    static constexpr int kPairCapHeading = ManualTemplates::kDmmPairCapHeadingId;
+    static constexpr int kShieldVdcHeading = ManualTemplates::kDmmShieldVdcHeadingId;
+    static constexpr int kShieldVacHeading = ManualTemplates::kDmmShieldVacHeadingId;
+    static constexpr int kShieldResHeading = ManualTemplates::kDmmShieldResHeadingId;
+    static constexpr int kShieldCapHeading = ManualTemplates::kDmmShieldCapHeadingId;
+    static constexpr int kIdcHeading = ManualTemplates::kDmmIdcHeadingId;
+    static constexpr int kIacHeading = ManualTemplates::kDmmIacHeadingId;
     // The titles and row labels of the shield and earth view.
-    static constexpr int kShieldTitle = 1577, kShieldLabel = 1578, kEarthTitle = 1588, kEarthLabel = 1584;
+    static constexpr int kShieldTitle = ManualTemplates::kDmmShieldTitleId;
+    static constexpr int kShieldLabel = ManualTemplates::kDmmShieldLabelId;
+    static constexpr int kEarthTitle = ManualTemplates::kDmmEarthTitleId;
+    static constexpr int kEarthLabel = ManualTemplates::kDmmEarthLabelId;
     // Observer events of this screen.
     static constexpr std::int32_t kDmmEvent = 7, kCalibrationRequestEvent = 8, kCalibrationStateEvent = 9;
     static constexpr std::int32_t kSmcDataEvent = 46, kResultsEvent = 60;
