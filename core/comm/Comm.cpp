@@ -28,6 +28,7 @@ void Comm::close() {
     closed_ = true;
     serial_.close();
     std::lock_guard parse(parseMutex_);
+    stamps_ = {}; // the next session's first incomplete frame starts a wait of its own
     std::lock_guard lock(indexMutex_);
     readIndex_ = writeIndex_ = 0;
 }

@@ -243,6 +243,28 @@ TEST(FramedComm, HexDumpsOnlyWithDebugOutputOn) {
     EXPECT_NE(out.find("\r\n", out.find("\r\n\t\t\t\t") + 2), std::string::npos);
 }
 
+TEST(FramedComm, AReopenedLinkForgetsTheIncompleteFrameOfItsLastSession) {
+    CapturingLink<SmcComm> link;
+    Recorder recorder(0);
+    link.recordAll(0, recorder);
+    const Bytes reply = frame("SM", 0x21, {1, 2, 3, 4, 5, 6});
+    const auto part = [&](std::size_t from, std::size_t to) {
+        link.addToCommBuffer(reply.data() + from, to - from);
+    };
+    g_tick = 1000;
+    part(0, 7); // incomplete: the scan starts its wait
+    link.close();
+    link.reopen();
+    // Long after the old session's wait began, a new reply arrives in three parts, well within its own wait.
+    g_tick = 10000;
+    part(0, 7);
+    g_tick = 10010;
+    part(7, 9);
+    g_tick = 10020;
+    part(9, reply.size());
+    EXPECT_EQ(recorder.replies(), (std::vector<Reply>{{0, 0x21, {1, 2, 3, 4, 5, 6}}}));
+}
+
 TEST(FramedComm, ClosedLinkSendsNothingAndSaysSo) {
     AnalogPbxComm link; // never opened
     EXPECT_FALSE(link.send(0, 0x01, 0, nullptr));

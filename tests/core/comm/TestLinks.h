@@ -58,6 +58,8 @@ public:
         return sent_;
     }
     void recordAll(int board, Recorder& recorder) { this->replies(board).setRange(0, 255, &recorder); }
+    // Open again after a close, as a reopened port would be.
+    void reopen() { this->closed_ = false; }
 
 protected:
     std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length) override {

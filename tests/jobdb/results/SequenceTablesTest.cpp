@@ -22,6 +22,7 @@
 #include "jobdb/SequenceGlobals.h"
 #include "jobdb/SequenceResults.h"
 #include "jobdb/SequenceTable.h"
+#include "jobdb/StageTableFactory.h"
 #include "jobdb/TargetSequenceRemover.h"
 
 #include "platform/base/FakeUiLoop.h"
@@ -206,6 +207,8 @@ TEST_F(SequenceFile, SaveMethodSelectsTheBlocks) {
         {0, 1, SavedEmpty, true},  {0, 1, UnsavedEmpty, true},
         {1, 1, SavedEmpty, true},  {1, 1, SavedData, false},
     };
+    // The tables exist before the first round, so every round's clearing must succeed.
+    ASSERT_TRUE(StageTableFactory::create(TestFamily::Audio, *live)->createTables(file.db(), nullptr));
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.unsavedOnly << r.unsavedAndEmpty << " state " << r.state);
         auto s = std::make_unique<SequenceResults>();
@@ -213,7 +216,7 @@ TEST_F(SequenceFile, SaveMethodSelectsTheBlocks) {
         if (r.state == UnsavedData || r.state == SavedData) audio.set(4, 9, 9, 0);
         if (r.state == UnsavedEmpty) audio.set(4, 65535, -1, 0);
         if (r.state == SavedData || r.state == SavedEmpty) audio.markSaved();
-        ASSERT_TRUE(file.exec("DELETE FROM T_AUDIO_SEQUENCE; DELETE FROM T_AUDIO_SEQUENCE_DATA;") || true);
+        ASSERT_TRUE(file.exec("DELETE FROM T_AUDIO_SEQUENCE; DELETE FROM T_AUDIO_SEQUENCE_DATA;"));
         ASSERT_EQ(SaveTestStageOp(id, r.unsavedOnly, r.unsavedAndEmpty, *s, 1, 19).runSync(file.db(), 1), 1);
         EXPECT_EQ(file.count("T_AUDIO_SEQUENCE_DATA") == 28, r.written);
         EXPECT_EQ(file.count("T_AUDIO_SEQUENCE", "STAGE=1") == 1, r.written);
