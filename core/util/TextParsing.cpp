@@ -61,8 +61,11 @@ bool parseVersionString(std::string_view text, std::string* name, std::string* f
 }
 
 std::string formatVersionString(const std::string& name, int major, int minor, std::uint32_t stamp) {
-    return plat::formatString("%s%02X.%02X.%010u", name.c_str(), static_cast<unsigned>(major),
-                              static_cast<unsigned>(minor), static_cast<unsigned>(stamp));
+    // The minor's two digits as the version comparison reads them (hexadecimal), so 1.12 prints "01.12".
+    const auto m = static_cast<unsigned>(minor);
+    const unsigned comparedMinor = (m / 10 % 10) * 16 + m % 10;
+    return plat::formatString("%s%02X.%02X.%010u", name.c_str(), static_cast<unsigned>(major), comparedMinor,
+                              static_cast<unsigned>(stamp));
 }
 
 } // namespace core

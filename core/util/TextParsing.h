@@ -21,7 +21,8 @@ bool parseVersionString(std::string_view text, std::string* name, std::string* f
                         char* program, std::string* field5, int* major, int* minor, std::uint32_t* stamp);
 
 // The version as the start-up log and the version report print it: name, major, minor, stamp as
-// "%s%02X.%02X.%010u" (the stamp unsigned: stamps from 2022 on pass 2^31).
+// "%s%02X.%02X.%010u", the minor's digits as the version comparison reads them (1.12 is "01.12"), the
+// stamp unsigned (stamps from 2022 on pass 2^31).
 std::string formatVersionString(const std::string& name, int major, int minor, std::uint32_t stamp);
 
 } // namespace core
