@@ -36,6 +36,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,10 +54,17 @@ struct Options {
     bool portsGiven = false;
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
-                         "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] "
-                         "[LAUNCH-NUMBER]\n");
+void usage(std::FILE* to) {
+    std::fprintf(to, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
+                     "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] "
+                     "[LAUNCH-NUMBER]\n");
+}
+
+// Asked for before Qt starts, so the usage prints without a display.
+bool helpAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
 }
 
 std::optional<Options> parse(const QStringList& args) {
@@ -112,12 +120,16 @@ void onTerm(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (helpAsked(argc, argv)) {
+        usage(stdout);
+        return 0;
+    }
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication qapp(argc, argv); // takes Qt's own options (-platform)
     const std::optional<Options> options = parse(QCoreApplication::arguments());
     if (!options) {
-        usage();
+        usage(stderr);
         return 2;
     }
 
