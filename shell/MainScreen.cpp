@@ -17,6 +17,7 @@
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/boards/smc/SmcClock.h"
 #include "core/feature/BoardResult.h"
+#include "core/model/ActiveTestKind.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 
@@ -65,7 +66,7 @@ bool MainScreen::comparingWithReference() {
     // Manual screens (kinds 1..11) follow the manual compare panel, sequence screens (12..19) the
     // sequence one; views 1 (reference) and 2 (difference) are not the live results.
     const ShellSettings& s = ShellSettings::instance();
-    const int kind = s.activeTestKind.get();
+    const int kind = ActiveTestKind.get();
     const int view = kind >= 1 && kind <= 11    ? s.compareMode.get()
                      : kind >= 12 && kind <= 19 ? s.seqCompareMode.get()
                                                 : 0;
@@ -99,7 +100,7 @@ void MainScreen::setDefaults() {
     // The debug output stays on through the start-up, so that its steps reach the log.
     s.debugOutput.set(1, 1);
     plat::DebugOutput::setEnabled(true);
-    s.activeTestKind.set(0, 1);
+    ActiveTestKind.set(0, 1);
     displayModeValue().set(0, 1);
     s.pairsMode.set(2, 1); // single pair
     s.continuousMode.set(1, 1);

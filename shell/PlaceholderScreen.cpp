@@ -1,6 +1,6 @@
 #include "shell/PlaceholderScreen.h"
 
-#include "ui/ShellSettings.h"
+#include "core/model/ActiveTestKind.h"
 #include "shell/ShellTemplates.h"
 
 PlaceholderScreen::PlaceholderScreen(const ScreenCatalogue::Entry& entry, plat::Window* parent)
@@ -16,5 +16,5 @@ bool PlaceholderScreen::onInitDialog() {
 
 void PlaceholderScreen::reset() {
     TestScreenBase::reset();
-    ShellSettings::instance().activeTestKind.set(entry_.testKind, 1);
+    ActiveTestKind.set(entry_.testKind, 1);
 }

@@ -10,7 +10,6 @@ struct ShellSettings {
     static ShellSettings& instance();
 
     ObservableInt testRunning;        // nonzero while a manual or sequence test runs
-    ObservableByte activeTestKind;    // 0 none, 1..11 manual screens, 12..19 sequence screens
     ObservableInt currentStage;       // sequence stage 0..4 (event 49)
     ObservableInt selectedStage;      // the stage chosen on the Sequence page
     ObservableInt saveStage;          // the stage of "Save Data to a Target"

@@ -1,15 +1,16 @@
 // The main screen's message table, screen switching, the start-up completion and the splash.
 
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/model/ActiveTestKind.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
-#include "ui/DlgMessageOK.h"
-#include "ui/ShellSettings.h"
-#include "ui/ShellValues.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
 
 #include "core/model/ObservableValues.h"
 
@@ -197,7 +198,7 @@ TEST_F(MainScreenTest, StartupCompletionRunsOnceWhenTheWorkerHasFinished) {
     EXPECT_TRUE(main().titleBox().exists());
     EXPECT_TRUE(main().panel(ScreenCatalogue::PageSelector).isVisible());
     EXPECT_EQ(ShellSettings::instance().debugOutput.get(), 0);
-    EXPECT_EQ(ShellSettings::instance().activeTestKind.get(), 6);
+    EXPECT_EQ(ActiveTestKind.get(), 6);
     // A second one only repaints.
     RecordingScreen other(&main());
     ASSERT_EQ(main().switchScreen(&other), 1);
@@ -287,7 +288,7 @@ TEST_F(MainScreenTest, ARefusedSwitchKeepsTheOldScreenAndDoesNotResetTheNewOne) 
     first.allowLeave = true;
     EXPECT_EQ(main().switchScreen(&second), 1);
     EXPECT_FALSE(first.isVisible());
-    EXPECT_EQ(ShellSettings::instance().activeTestKind.get(), 17);
+    EXPECT_EQ(ActiveTestKind.get(), 17);
     main().switchScreen(nullptr);
 }
 
@@ -375,15 +376,15 @@ TEST_F(MainScreenTest, TitlesAreShadedWhileTheActiveScreenComparesWithTheReferen
         int kind, manualView, sequenceView;
         bool shaded;
     };
-    const Case cases[] = {{6, 0, 2, false}, {6, 1, 0, true}, {6, 2, 0, true},  {17, 1, 0, false},
+    const Case cases[] = {{6, 0, 2, false}, {6, 1, 0, true},  {6, 2, 0, true},  {17, 1, 0, false},
                           {17, 0, 2, true}, {0, 1, 1, false}, {11, 2, 0, true}, {19, 0, 1, true}};
     for (const Case& c : cases) {
-        s.activeTestKind.set(static_cast<std::uint8_t>(c.kind), 0);
+        ActiveTestKind.set(static_cast<std::uint8_t>(c.kind), 0);
         s.compareMode.set(static_cast<std::uint8_t>(c.manualView), 0);
         s.seqCompareMode.set(static_cast<std::uint8_t>(c.sequenceView), 0);
         EXPECT_EQ(MainScreen::comparingWithReference(), c.shaded) << c.kind << " " << c.manualView;
     }
-    s.activeTestKind.set(0, 0);
+    ActiveTestKind.set(0, 0);
     s.compareMode.set(0, 0);
     s.seqCompareMode.set(0, 0);
 }

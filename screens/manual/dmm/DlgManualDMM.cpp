@@ -2,15 +2,16 @@
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmReading.h"
+#include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
+#include "screens/jobdb/ManualRunStore.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -214,7 +215,7 @@ void DlgManualDMM::reset() {
                          nullptr);
     d.audioSource.set(0, 1, nullptr);
     d.lineBias.writeOff();
-    ShellSettings::instance().activeTestKind.set(kTestKind, 1);
+    ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
     d.dmm.write(F::Vdc, 3, kBoardTries, nullptr);
     range_.setFocus();

@@ -7,6 +7,7 @@
 
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmFormat.h"
+#include "core/model/ActiveTestKind.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 
@@ -53,7 +54,7 @@ bool hasValue(const Cell& c) {
 TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     EXPECT_EQ(screen->statusText(), "Manual Test: Ready");
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM");
-    EXPECT_EQ(ShellSettings::instance().activeTestKind.get(), 6);
+    EXPECT_EQ(ActiveTestKind.get(), 6);
     clickStart();
     EXPECT_TRUE(running());
     EXPECT_EQ(screen->statusText(), "Manual Test: Running");
