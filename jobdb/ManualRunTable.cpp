@@ -80,7 +80,7 @@ bool ManualRunTable::listRuns(sqlite3* db, CancelSource* cancel, RunHeaderArray&
     RowFunction collect([&](sqlite3_stmt* s) {
         if (sqlite3_column_count(s) != 3) return false;
         RunHeader h;
-        if (!DBUtility::parseTimestamp(DBUtility::columnText(s, 2), h.date)) return true; // skipped
+        h.dated = DBUtility::parseTimestamp(DBUtility::columnText(s, 2), h.date);
         h.rowId = sqlite3_column_int64(s, 0);
         h.name = DBUtility::columnText(s, 1);
         rows.push_back(std::move(h));

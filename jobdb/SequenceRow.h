@@ -15,6 +15,8 @@ struct SequenceRow {
     std::string targetName;
     std::int64_t targetRowId = 0;
     plat::SystemTime date;
+    // False when the stored date is no valid timestamp: the sequence is listed all the same, undated.
+    bool dated = true;
 };
 
 using SequenceRowArray = std::vector<SequenceRow>;

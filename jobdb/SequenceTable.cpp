@@ -162,7 +162,7 @@ bool SequenceTable::list(sqlite3* db, CancelSource* cancel, SequenceRowArray& ou
         RowFunction collect([&](sqlite3_stmt* s) {
             if (sqlite3_column_count(s) != 5) return false;
             SequenceRow row;
-            if (!DBUtility::parseTimestamp(DBUtility::columnText(s, 4), row.date)) return true; // skipped
+            row.dated = DBUtility::parseTimestamp(DBUtility::columnText(s, 4), row.date);
             row.rowId = sqlite3_column_int64(s, 0);
             row.name = DBUtility::columnText(s, 1);
             row.targetRowId = sqlite3_column_int64(s, 2);

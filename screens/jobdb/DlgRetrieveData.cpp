@@ -97,7 +97,7 @@ void DlgRetrieveData::fillList() {
         const int row = list_.insertItem(static_cast<int>(i), "");
         list_.setItemData(row, static_cast<std::intptr_t>(i));
         list_.setItemText(row, 1, runs_[i].name);
-        list_.setItemText(row, 2, formatDate(runs_[i].date));
+        list_.setItemText(row, 2, runs_[i].dated ? formatDate(runs_[i].date) : std::string());
     }
 }
 

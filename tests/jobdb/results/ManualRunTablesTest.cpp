@@ -164,7 +164,7 @@ TEST_F(ManualRuns, WithoutTheLeadHardwareNoShieldOrEarthRowsAreWritten) {
     recalled->read(MR::Live, [](const MR::Parts& p) { EXPECT_EQ(p.audio.pairs[27].peak, 27); });
 }
 
-TEST_F(ManualRuns, CountFailsUntilTheTablesExistAndListSkipsBadDates) {
+TEST_F(ManualRuns, CountFailsUntilTheTablesExistAndListShowsBadDatesUndated) {
     auto store = std::make_unique<MR>();
     int count = -1;
     EXPECT_EQ(CountManualRunsOp(MR::Test::Nljd, count, *store).runSync(file.db(), 0), 0);
@@ -177,12 +177,18 @@ TEST_F(ManualRuns, CountFailsUntilTheTablesExistAndListSkipsBadDates) {
         file.exec("INSERT INTO T_NLJD_MANUAL VALUES ('old', '19941231235959999'), ('b', '20240615103045123'),"
                   "('a', '21991231235959999'), ('late', '22000101000000000'), ('a', '20240101000000000');"));
     ASSERT_EQ(ListManualRunsOp(MR::Test::Nljd, runs, *store).runSync(file.db(), 0), 1);
-    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].name, "a");
     EXPECT_EQ(runs[0].date.wYear, 2199); // by name, the newest first among equal names
     EXPECT_EQ(runs[1].date.wYear, 2024);
     EXPECT_EQ(runs[2].name, "b");
     EXPECT_EQ(runs[2].date.wMilliseconds, 123);
+    // Saved while the clock stood outside 1995-2199: still listed, without a date.
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].dated, i < 3) << runs[i].name;
+    EXPECT_EQ(runs[3].name, "late");
+    EXPECT_EQ(runs[4].name, "old");
+    EXPECT_GT(runs[4].rowId, 0);
 }
 
 namespace {

@@ -349,10 +349,15 @@ TEST_F(SequenceFile, ListJoinsTargetsAndCountCountsRows) {
         "UPDATE T_SEQUENCE SET DATE='19941231235959999' WHERE ROWID=" + std::to_string(other) + ";"));
     SequenceRowArray rows;
     ASSERT_EQ(ListSequencesOp(rows, *live).runSync(file.db(), 0), 1);
-    ASSERT_EQ(rows.size(), 1u); // the orphan and the bad date are left out
+    ASSERT_EQ(rows.size(), 2u); // the orphan is left out; the bad date is listed without a date
     EXPECT_EQ(rows[0].name, "North 'riser' 2");
-    EXPECT_EQ(rows[0].targetName, "Desk 'B'");
-    EXPECT_EQ(rows[0].targetRowId, 5);
+    EXPECT_EQ(rows[0].targetName, "Alpha");
+    EXPECT_FALSE(rows[0].dated);
+    EXPECT_EQ(rows[0].rowId, other);
+    EXPECT_EQ(rows[1].name, "North 'riser' 2");
+    EXPECT_EQ(rows[1].targetName, "Desk 'B'");
+    EXPECT_EQ(rows[1].targetRowId, 5);
+    EXPECT_TRUE(rows[1].dated);
     int count = 0;
     ASSERT_EQ(CountSequencesOp(count, *live).runSync(file.db(), 0), 1);
     EXPECT_EQ(count, 3);
