@@ -24,8 +24,8 @@ public:
     explicit ManualRunTable(ManualResults& store) : store_(store) {}
     virtual ~ManualRunTable() = default;
 
-    // Every run: row id, name and date, ordered by name (the newest first among equal names); rows
-    // whose date is no valid timestamp are left out. Creates the tables when missing.
+    // Every run: row id, name and date, ordered by name (the newest first among equal names); a run
+    // whose date is no valid timestamp is listed undated. Creates the tables when missing.
     virtual bool listRuns(sqlite3* db, CancelSource* cancel, RunHeaderArray& out);
     // The run's rows into the live part of the store; cells without a row keep what they held.
     virtual bool loadRun(sqlite3* db, CancelSource* cancel, std::int64_t runId);

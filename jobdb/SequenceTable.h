@@ -40,7 +40,8 @@ public:
     bool saveStages(sqlite3* db, CancelSource* cancel, std::int64_t sequenceId, int unsavedOnly,
                     int unsavedAndEmpty, int stage);
     // Sequences with their targets, by sequence name, then target name; a sequence whose target is
-    // gone or whose date is no timestamp is left out. A job without targets lists nothing.
+    // gone is left out, one whose date is no timestamp is listed undated. A job without targets lists
+    // nothing.
     bool list(sqlite3* db, CancelSource* cancel, SequenceRowArray& out);
     // Removes every sequence of the target.
     bool removeForTarget(sqlite3* db, CancelSource* cancel, std::int64_t targetRowId);
