@@ -6,7 +6,6 @@
 #include "jobdb/SequenceResults.h"
 #include "jobdb/StageTableFactory.h"
 #include "jobdb/TableSupport.h"
-#include "jobdb/TargetSequenceRemover.h"
 
 #include <sqlite3.h>
 
@@ -21,15 +20,6 @@ using namespace ResultTableNames;
 constexpr TestFamily kFamilyOrder[] = {TestFamily::Dmm,      TestFamily::Audio,     TestFamily::RfSpectrum,
                                        TestFamily::RfLevel,  TestFamily::RfAntenna, TestFamily::Fdr,
                                        TestFamily::Classify, TestFamily::Nljd};
-
-// Deleting a target removes its sequences; the remover needs no store of its own.
-const bool kRemoverInstalled = [] {
-    TargetSequenceRemover::install([](sqlite3* db, CancelSource* cancel, std::int64_t targetId) {
-        auto scratch = std::make_unique<SequenceResults>();
-        return SequenceTable(*scratch).removeForTarget(db, cancel, targetId);
-    });
-    return true;
-}();
 
 } // namespace
 

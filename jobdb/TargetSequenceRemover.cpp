@@ -1,5 +1,9 @@
 #include "jobdb/TargetSequenceRemover.h"
 
+#include "jobdb/SequenceResults.h"
+#include "jobdb/SequenceTable.h"
+
+#include <memory>
 #include <mutex>
 
 namespace jobdb {
@@ -23,7 +27,10 @@ bool TargetSequenceRemover::removeForTarget(sqlite3* db, CancelSource* cancel, s
         std::lock_guard lock(removerMutex);
         r = slot();
     }
-    return r ? r(db, cancel, targetId) : true;
+    if (r) return r(db, cancel, targetId);
+    // The sequence tables' own removal needs no store of its own.
+    auto scratch = std::make_unique<SequenceResults>();
+    return SequenceTable(*scratch).removeForTarget(db, cancel, targetId);
 }
 
 } // namespace jobdb

@@ -10,6 +10,7 @@
 #include "jobdb/CreateSequenceOp.h"
 #include "jobdb/DeleteSequenceOp.h"
 #include "jobdb/DeleteStageOp.h"
+#include "jobdb/DeleteTargetOp.h"
 #include "jobdb/DeleteTestStageOp.h"
 #include "jobdb/ListSequencesOp.h"
 #include "jobdb/LoadSequenceNoteOp.h"
@@ -371,6 +372,40 @@ TEST_F(SequenceFile, ListJoinsTargetsAndCountCountsRows) {
     // Every sequence of a target goes with it.
     ASSERT_TRUE(TargetSequenceRemover::removeForTarget(file.db(), nullptr, 6));
     EXPECT_EQ(file.count("T_SEQUENCE", "TARGET_IID=6"), 0);
+}
+
+TEST_F(SequenceFile, DeletingATargetTakesItsSequencesWithTheirNotesStagesAndData) {
+    ASSERT_TRUE(
+        file.exec("CREATE TABLE T_TARGETS (P_LOCATION INTEGER, NAME TEXT, TYPE INTEGER, AVAIL_WIRES INTEGER);"
+                  "INSERT INTO T_TARGETS (ROWID, NAME) VALUES (5, 'Desk'), (6, 'Alpha');"));
+    std::int64_t kept = 0;
+    ASSERT_EQ(CreateSequenceOp("Kept", 6, kept, *live).runSync(file.db(), 1), 1);
+    fill(*live, 2);
+    for (std::int64_t sequence : {id, kept}) {
+        ASSERT_EQ(SaveSequenceOp(sequence, 0, 0, *live).runSync(file.db(), 1), 1);
+        std::string note = "note";
+        ASSERT_EQ(SaveSequenceNoteOp(sequence, note).runSync(file.db(), 1), 1);
+    }
+    // Both sequences hold the same rows, so the delete must halve every stage and data table.
+    const std::string tables =
+        file.cli("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type='table' "
+                 "AND name LIKE 'T\\_%\\_SEQUENCE%' ESCAPE '\\';");
+    std::map<std::string, int> before;
+    for (std::size_t at = 0; at < tables.size();) {
+        const std::size_t end = std::min(tables.find(' ', at), tables.size());
+        const std::string name = tables.substr(at, end - at);
+        before[name] = file.count(name.c_str());
+        at = end + 1;
+    }
+    ASSERT_GE(before.size(), 17u); // the stage and data tables of every family
+    ASSERT_EQ(DeleteTargetOp(5).runSync(file.db(), 1), 1);
+    for (const auto& [name, rows] : before) {
+        EXPECT_GT(rows, 0) << name;
+        EXPECT_EQ(file.count(name.c_str()) * 2, rows) << name;
+    }
+    EXPECT_EQ(file.cli("SELECT group_concat(ROWID) FROM T_SEQUENCE;"), std::to_string(kept));
+    EXPECT_EQ(file.count("T_SEQUENCE_NOTE"), 1);
+    EXPECT_EQ(file.count("T_TARGETS"), 1);
 }
 
 TEST_F(SequenceFile, StoredRowsThatDoNotFitLoadAsNoValue) {
