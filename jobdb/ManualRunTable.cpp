@@ -59,19 +59,7 @@ bool ManualRunTable::loadRun(sqlite3* db, CancelSource* cancel, std::int64_t run
 }
 
 bool ManualRunTable::countRuns(sqlite3* db, CancelSource*, int& out) {
-    if (!db) return false;
-    sqlite3_stmt* statement = nullptr;
-    if (!DBUtility::prepare(db, withTable("SELECT COUNT(*) FROM %s;", headerTableName()), &statement))
-        return false;
-    bool done = true;
-    bool ok = DBUtility::step(statement, done) && !done;
-    if (ok) {
-        const sqlite3_int64 n = sqlite3_column_int64(statement, 0);
-        ok = n >= 0 && n <= INT32_MAX;
-        if (ok) out = static_cast<int>(n);
-    }
-    DBUtility::finalize(statement);
-    return ok;
+    return TableSupport::countRows(db, headerTableName(), out);
 }
 
 bool ManualRunTable::listRuns(sqlite3* db, CancelSource* cancel, RunHeaderArray& out) {

@@ -31,18 +31,7 @@ bool SequenceTable::createTable(sqlite3* db) {
 }
 
 bool SequenceTable::count(sqlite3* db, CancelSource*, int& out) {
-    if (!db) return false;
-    sqlite3_stmt* statement = nullptr;
-    if (!DBUtility::prepare(db, withTable("SELECT COUNT(*) FROM %s;", kSequence), &statement)) return false;
-    bool done = true;
-    bool ok = DBUtility::step(statement, done) && !done;
-    if (ok) {
-        const sqlite3_int64 n = sqlite3_column_int64(statement, 0);
-        ok = n >= 0 && n <= INT32_MAX;
-        if (ok) out = static_cast<int>(n);
-    }
-    DBUtility::finalize(statement);
-    return ok;
+    return TableSupport::countRows(db, kSequence, out);
 }
 
 bool SequenceTable::exists(sqlite3* db, CancelSource* cancel, std::int64_t sequenceId, bool& found) {

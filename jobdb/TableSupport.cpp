@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+
 namespace jobdb::TableSupport {
 
 std::string withTable(std::string_view pattern, std::string_view table) {
@@ -51,6 +53,21 @@ bool list(sqlite3* db, CancelSource* cancel, std::string_view table, std::string
         return true;
     });
     return DBUtility::query(db, cancel, sql, handler, params);
+}
+
+bool countRows(sqlite3* db, std::string_view table, int& out) {
+    if (!db) return false;
+    sqlite3_stmt* statement = nullptr;
+    if (!DBUtility::prepare(db, withTable("SELECT COUNT(*) FROM %s;", table), &statement)) return false;
+    bool done = true;
+    bool ok = DBUtility::step(statement, done) && !done;
+    if (ok) {
+        const sqlite3_int64 n = sqlite3_column_int64(statement, 0);
+        ok = n >= 0 && n <= INT32_MAX;
+        if (ok) out = static_cast<int>(n);
+    }
+    DBUtility::finalize(statement);
+    return ok;
 }
 
 } // namespace jobdb::TableSupport

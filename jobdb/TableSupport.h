@@ -32,4 +32,7 @@ bool insert(sqlite3* db, CancelSource* cancel, std::string_view sql, DBUtility::
 bool list(sqlite3* db, CancelSource* cancel, std::string_view table, std::string_view sql,
           DBUtility::Params params, int columns, const std::function<void(sqlite3_stmt*)>& onRow);
 
+// The table's row count into out; fails when the file lacks the table or the count does not fit.
+bool countRows(sqlite3* db, std::string_view table, int& out);
+
 } // namespace jobdb::TableSupport
