@@ -88,6 +88,8 @@ TEST_F(AnalogFixture, FourPointSweepSendsTheRealPartFirst) {
 }
 
 TEST_F(AnalogFixture, NewSetUpCancelsTheSweepBeforeIt) {
+    // Long enough that the first sweep cannot finish before the second set-up on a loaded machine.
+    simulator.analogInstruments().setResultDelayMs(500);
     ask(48, {208, 4, 5, 4, 10, 0, 1, 0x0F, 0xFD}); // 1,024 points
     ask(48, {208, 1, 2, 4, 10, 0, 1, 0x02, 0x00}); // classification: 128 points
     const auto results = waitPushed(2);
