@@ -102,6 +102,8 @@ def main():
             running = dmm_requests(sim_log.snapshot(), before)
             if not any(p == 4 and s == 5 and f & 0x80 for f, p, s in running):
                 failures.append("no DMM request on relays 4-5 after Start: %s" % running[:5])
+            # The polls follow once the reading has settled.
+            sim_log.wait_for(lambda l: DMM_POLL.match(l) is not None, 20)
             press(22)
             time.sleep(3)  # the worker ends within its 3000 ms stop wait
             settled = len(sim_log.snapshot())
