@@ -5,6 +5,9 @@
 //   BM_DmmReadingsGarbled: DMM measurements (the measurement loop's polls until a reading) that end with
 //     a reading within 3 s, out of 100.
 //   BM_StartupGarbled: start-ups without a failed step, out of 10; each step makes at most six sends.
+//     The steps that failed are printed. A reply arrives only when every one of its bytes does, so the
+//     start-up's long replies (the 1,024-byte FDR calibration blocks, the 255-byte EEPROM header) set
+//     the limit: (1 - rate)^1031 of a calibration block's frames arrive intact.
 // The argument is the garbled share in tenths of a percent (50 = 5 %).
 
 #include "core/boards/analog/AnalogDMM.h"
@@ -25,7 +28,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -151,6 +157,7 @@ void BM_StartupGarbled(benchmark::State& state) {
     constexpr int kRuns = 10;
     for (auto _ : state) {
         int clean = 0, failedSteps = 0;
+        std::map<std::string, int> failedTitles;
         for (int run = 0; run < kRuns; ++run) {
             SmcComm smc;
             AnalogPbxComm analogPbx;
@@ -162,8 +169,12 @@ void BM_StartupGarbled(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             const std::string log = worker.getLog();
             int failed = 0;
-            for (std::size_t at = log.find("Failed"); at != std::string::npos; at = log.find("Failed", at + 1))
+            for (std::size_t at = log.find("Failed"); at != std::string::npos; at = log.find("Failed", at + 1)) {
                 ++failed;
+                const std::size_t title = log.rfind('\n', at);
+                ++failedTitles[log.substr(title == std::string::npos ? 0 : title + 1,
+                                          at - (title == std::string::npos ? 0 : title + 1))];
+            }
             failedSteps += failed;
             clean += failed == 0 ? 1 : 0;
             worker.stop(3000);
@@ -171,6 +182,9 @@ void BM_StartupGarbled(benchmark::State& state) {
         state.counters["clean_startups"] = clean;
         state.counters["of"] = kRuns;
         state.counters["failed_steps"] = failedSteps;
+        for (const auto& [title, count] : failedTitles)
+            std::fprintf(stderr, "  garbled %.1f %%: \"%sFailed\" in %d of %d start-ups\n", rate * 100,
+                         title.c_str(), count, kRuns);
     }
 }
 BENCHMARK(BM_StartupGarbled)->Arg(0)->Arg(5)->Arg(10)->Arg(50)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -2,7 +2,8 @@
 """The operator's first measurement with the real programs: vorne-boardsim on pseudo-terminals, vorne
 offscreen connected to it on a fresh device root with pair 4-5 selected. The simulator presses the
 front-panel Start key (22): the analog board must see DMM requests (code 28) on relays 4 and 5. The
-key again stops the test: the DMM requests end, the set-function requests and the polls (code 29) alike. Then vorne is asked to quit and must end cleanly.
+key again stops the test: the DMM requests end, the set-function requests and the polls (code 29)
+alike. Then vorne is asked to quit and must end cleanly.
 
 usage: vorne_dmm_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 
