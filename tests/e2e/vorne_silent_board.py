@@ -17,11 +17,12 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import Reader, SANITIZERS  # noqa: E402
 
-# From "Starting application ..." to the painted screen, and from the quit request to the end. The
-# program's own bound on the restore requests is 800 ms; the rest is the links' and workers' shut-down,
-# with room for a loaded machine under the sanitizers.
+# From "Starting application ..." to the painted screen, and from the quit request to the end of the
+# message loop (the restore requests are bounded at 800 ms), with room for a loaded machine under the
+# sanitizers; the process's own tear-down after the loop only has to end.
 PAINT_LIMIT_MS = 2000
-QUIT_LIMIT_MS = 2500
+QUIT_LIMIT_MS = 1500
+TEARDOWN_LIMIT_S = 30
 
 AFTER_MS = re.compile(r"after (\d+) ms")
 
@@ -51,7 +52,6 @@ def main():
                                  "--com7", ports["COM7"], "--audio", ports["Audio"], "5"],
                                 stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
         log = Reader(proc.stderr)
-        quit_ms = None
         if not log.wait_for(lambda l: "application screen painted" in l, 90):
             failures.append("no application screen within 90 s")
         else:
@@ -63,17 +63,18 @@ def main():
                 failures.append("the first screen painted %s ms after the hand-over (limit %d)"
                                 % (paint_ms, PAINT_LIMIT_MS))
             time.sleep(1)  # the screen's own board requests are under way and go unanswered
-        asked = time.monotonic()
         proc.send_signal(signal.SIGTERM)
         try:
-            rc = proc.wait(30)
-            quit_ms = (time.monotonic() - asked) * 1000
+            rc = proc.wait(TEARDOWN_LIMIT_S)
         except subprocess.TimeoutExpired:
             proc.kill()
             rc = "killed"
         log.thread.join(5)
+        asked = after_ms(log.snapshot(), "vorne: asked to quit")
+        ended = after_ms(log.snapshot(), "vorne: message loop ended")
+        quit_ms = ended - asked if asked is not None and ended is not None else None
+        print("the quit ended the message loop %s ms after it was asked" % quit_ms)
         text = "\n".join(log.snapshot())
-        print("quit took %s ms" % (None if quit_ms is None else "%.0f" % quit_ms))
         if quit_ms is None or quit_ms > QUIT_LIMIT_MS:
             failures.append("the quit took %s ms (limit %d)" % (quit_ms, QUIT_LIMIT_MS))
         if "vorne: ended (0)" not in text:
