@@ -174,10 +174,10 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, onTerm);
     }
     QSocketNotifier termNotifier(termPipe[0], QSocketNotifier::Read);
-    QObject::connect(&termNotifier, &QSocketNotifier::activated, &qapp, [&app] {
+    QObject::connect(&termNotifier, &QSocketNotifier::activated, &qapp, [&app, &sinceStart] {
         char c = 0;
         [[maybe_unused]] const auto n = ::read(termPipe[0], &c, 1);
-        std::fprintf(stderr, "vorne: asked to quit\n");
+        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         CMainFrame* frame = app.frame();
         if (!frame || !frame->mainScreen().requestExit()) {
             // The host's own request: a refused exit still ends the program.
@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
     }
 
     const int rc = qapp.exec();
+    std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
     app.exitInstance();
     bridge.shutdown();
     plat::Surface::release();

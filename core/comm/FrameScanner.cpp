@@ -3,6 +3,21 @@
 #include "core/comm/FrameFormat.h"
 #include "platform/base/DebugOutput.h"
 
+bool FrameScanner::holdsCompleteFrame(const std::uint8_t* bytes, std::size_t available, const Rules& rules) {
+    const std::size_t h = rules.addressLength();
+    const std::size_t minimum = h + FrameFormat::kOverhead;
+    for (std::size_t at = 0; at + minimum <= available; ++at) {
+        const std::uint8_t* frame = bytes + at;
+        if (!rules.isFrameStart(frame[0])) continue;
+        const std::uint8_t command = frame[h];
+        const std::uint16_t length = FrameFormat::lengthField(frame, h);
+        if (length > FrameFormat::kMaxReceivedLength || available - at < minimum + length) continue;
+        if (!rules.isValidFrame(frame, command, length)) continue;
+        if (FrameFormat::checksum(frame, h + 3 + length) == frame[h + 3 + length]) return true;
+    }
+    return false;
+}
+
 std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available, Rules& rules, Stamps& stamps,
                                std::uint32_t now, std::uint32_t receivedCount) {
     const std::size_t h = rules.addressLength();
@@ -21,16 +36,19 @@ std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available,
         } else if (remaining < minimum + length) {
             // The wait for a frame starts when the scan first finds it incomplete; a stale progress stamp
             // from before a quiet spell must not cut short a frame that arrives in several pieces.
+            bool wait = true;
             if (!stamps.waiting) {
                 stamps.waiting = true;
                 stamps.lastProgress = now;
                 stamps.lastCheck = now;
-                break;
-            }
-            if (stamps.lastCheck - stamps.lastProgress <= kIncompleteFrameMs) {
+            } else if (stamps.lastCheck - stamps.lastProgress <= kIncompleteFrameMs) {
                 stamps.lastCheck = now;
-                break;
+            } else {
+                wait = false;
             }
+            // A good frame behind this start shows that its length (or its start) was garbled: the
+            // wait ends at once, so replies do not queue behind a frame that will never complete.
+            if (wait && !holdsCompleteFrame(frame + 1, remaining - 1, rules)) break;
         } else {
             const std::uint8_t sum = FrameFormat::checksum(frame, h + 3 + length);
             const std::uint8_t received = frame[h + 3 + length];

@@ -2,9 +2,11 @@
 // Cuts a received byte stream into frames. Pure: it sees only the unread bytes, the link's frame rules,
 // the two tick stamps and the current tick, so it runs the same in the link, in tests and under a fuzzer.
 //
-// At every position: a byte that cannot start a frame, an impossible length, an invalid header, an
-// incomplete frame past its time-out, a bad sum or a frame the link refuses costs one byte; a good frame
-// is dispatched and consumed whole. Dropping one byte at a time finds the next frame start.
+// At every position: a byte that cannot start a frame, an impossible length, an invalid header (which
+// includes a length above the largest reply of that code), an incomplete frame past its time-out, a bad
+// sum or a frame the link refuses costs one byte; a good frame is dispatched and consumed whole. Dropping
+// one byte at a time finds the next frame start. An incomplete frame's wait also ends as soon as a
+// complete, well-summed frame stands among the bytes held behind its start.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,9 @@ public:
 
     // Scans the unread bytes; returns how many of them are consumed (dropped or dispatched).
     // receivedCount is the link's received-byte count, shown in the checksum message.
+    // True when the bytes hold a complete frame with a valid header and a right sum at some position.
+    static bool holdsCompleteFrame(const std::uint8_t* bytes, std::size_t available, const Rules& rules);
+
     static std::size_t scan(const std::uint8_t* bytes, std::size_t available, Rules& rules, Stamps& stamps,
                             std::uint32_t now, std::uint32_t receivedCount = 0);
 };

@@ -35,3 +35,8 @@ int ReplyTable::parse(std::uint8_t code, std::uint16_t length, const std::uint8_
     ReplyParser* p = parser(code);
     return p ? p->parse(code, length, data) : 0;
 }
+
+std::uint16_t ReplyTable::largestReply(std::uint8_t code) const {
+    const ReplyParser* p = parser(code);
+    return p ? p->largestReply(code) : static_cast<std::uint16_t>(FrameFormat::kMaxReceivedLength);
+}

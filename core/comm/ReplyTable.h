@@ -23,6 +23,9 @@ public:
     ReplyParser* parser(std::uint8_t code) const { return parsers_[code].load(); }
     // The parser's verdict, or 0 when the code has none.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) const;
+    // The largest data length of a reply with this code: its parser's word, else the frame's own limit
+    // (a frame of a code without a parser is still read whole, then refused).
+    std::uint16_t largestReply(std::uint8_t code) const;
 
 private:
     static ReplyParser& ignored();

@@ -27,9 +27,9 @@ bool SmcComm::send(std::uint8_t command, std::size_t length, const std::uint8_t*
     return sendFrame(kSmcAddress, command, length, data);
 }
 
-bool SmcComm::isValidFrame(const std::uint8_t* frame, std::uint8_t, std::uint16_t length) const {
+bool SmcComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const {
     return frame[0] == kSmcAddress[0] && frame[1] == kSmcAddress[1] &&
-           length <= FrameFormat::kMaxReceivedLength;
+           length <= FrameFormat::kMaxReceivedLength && length <= replies_.largestReply(command);
 }
 
 bool SmcComm::dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,

@@ -90,8 +90,10 @@ void DmmPass::run() {
     // Whatever ended the run, the knob no longer holds the replies back.
     parts_.selection.setPendingFlag(false);
     if (ReplyHold.get() != 0) ReplyHold.set(0, 1);
-    // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
-    if (parked) parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    // Put back with no cancel object: a stop must not leave the front end or the speaker parked. A DMM
+    // that stopped answering gets one try, so the stop (and an exit behind it) is not held for long.
+    const std::uint32_t putBackTries = parts_.dmm.answering() ? kModeTries : 1;
+    if (parked) parts_.modeSelect.setMode(mode, level, putBackTries, nullptr);
     if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
     if (test_ != kCalibration) screen_.finished();
 }

@@ -17,8 +17,10 @@ class BoardWorkWait : public ThreadProxy {
 public:
     using Work = std::function<void(plat::Event* cancel)>;
 
-    // UI thread. The work gets the worker's stop event as the cancel object of its requests.
-    static void run(const Work& work);
+    // UI thread. The work gets the worker's stop event as the cancel object of its requests. With a
+    // limit, the event is set once that many milliseconds have passed: the requests still running end
+    // and the later ones are not sent, so a silent board holds the screen no longer than the limit.
+    static void run(const Work& work, std::uint32_t limitMs = plat::kInfinite);
 
     void proxyThreadProc(std::uintptr_t param) override;
 

@@ -2,7 +2,8 @@
 """The operator's first measurement with the real programs: vorne-boardsim on pseudo-terminals, vorne
 offscreen connected to it on a fresh device root with pair 4-5 selected. The simulator presses the
 front-panel Start key (22): the analog board must see DMM requests (code 28) on relays 4 and 5. The
-key again stops the test: the DMM requests end. Then vorne is asked to quit and must end cleanly.
+key again stops the test: the DMM requests end, the set-function requests and the polls (code 29)
+alike. Then vorne is asked to quit and must end cleanly.
 
 usage: vorne_dmm_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 
@@ -16,6 +17,7 @@ import threading
 import time
 
 DMM_SET = re.compile(r"^\d+\.\d+ AUC <- 1C \(\d+\) ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2})")
+DMM_POLL = re.compile(r"^\d+\.\d+ AUC <- 1D \(")
 SANITIZERS = ("AddressSanitizer", "runtime error:", "LeakSanitizer", "ThreadSanitizer")
 
 
@@ -54,6 +56,11 @@ def dmm_requests(lines, start=0):
         if m:
             out.append(tuple(int(x, 16) for x in m.groups()))
     return out
+
+
+def dmm_polls(lines, start=0):
+    """The DMM poll requests from index start."""
+    return [line for line in lines[start:] if DMM_POLL.match(line)]
 
 
 def main():
@@ -96,13 +103,20 @@ def main():
             running = dmm_requests(sim_log.snapshot(), before)
             if not any(p == 4 and s == 5 and f & 0x80 for f, p, s in running):
                 failures.append("no DMM request on relays 4-5 after Start: %s" % running[:5])
+            # The polls follow once the reading has settled.
+            sim_log.wait_for(lambda l: DMM_POLL.match(l) is not None, 20)
             press(22)
             time.sleep(3)  # the worker ends within its 3000 ms stop wait
             settled = len(sim_log.snapshot())
             time.sleep(2)
+            if not dmm_polls(sim_log.snapshot(), before):
+                failures.append("no DMM poll during the run: the check below would prove nothing")
             late = [r for r in dmm_requests(sim_log.snapshot(), settled) if r[0] & 0x80]
             if late:
                 failures.append("DMM requests went on after Stop: %s" % late[:5])
+            late_polls = dmm_polls(sim_log.snapshot(), settled)
+            if late_polls:
+                failures.append("DMM polls went on after Stop: %s" % late_polls[:5])
         proc.send_signal(signal.SIGTERM)
         try:
             rc = proc.wait(30)
@@ -128,7 +142,7 @@ def main():
         print("\n".join(sim_log.snapshot()[-60:]))
         print("\n".join(failures))
         return 1
-    print("DMM requests on relays 4-5 after the Start key; none after the second press")
+    print("DMM requests and polls on relays 4-5 after the Start key; none after the second press")
     return 0
 
 

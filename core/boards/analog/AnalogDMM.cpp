@@ -83,7 +83,12 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
 void AnalogDMM::sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) rp = rs = 0;
-    sendCommand(kSet, {functionByte, rp, rs});
+    sendMeasurementFrame(kSet, {functionByte, rp, rs});
+}
+
+void AnalogDMM::sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data) {
+    sendCommand(command, data);
+    if (unanswered_.fetch_add(1) + 1 == kSilentAfterSends) notify(0);
 }
 
 int AnalogDMM::select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
@@ -139,11 +144,11 @@ std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uin
         if (worker.waits.shouldStop(0)) return {};
         DmmReading r = mine.get();
         if (r.flags & dmm::kPending) {
-            sendCommand(kQuery, {});
+            sendMeasurementFrame(kQuery, {});
         } else {
             if (r.flags & dmm::kError) {
                 if (++errors < retries) {
-                    sendCommand(kQuery, {});
+                    sendMeasurementFrame(kQuery, {});
                     if (worker.waits.shouldStop(poll)) return {};
                     continue;
                 }
@@ -192,6 +197,8 @@ std::optional<DmmReading> AnalogDMM::measureCapacitanceByFdr(std::uint8_t primar
 
 int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kSet && code != kQuery) || length < 4 || data == nullptr) return 0;
+    // The board answers: a DMM that was counted silent is told about at once, whatever the reply holds.
+    if (unanswered_.exchange(0) >= kSilentAfterSends) notify(0);
     const std::optional<DmmReading> d =
         decodeDmmMeasurement(data, length, selection_.plusHW() != 0, generation_.load());
     if (!d) return 0;

@@ -34,6 +34,9 @@ public:
     static constexpr std::uint32_t kSelectWaitMs = 300;
     static constexpr std::uint32_t kCapSyncSettleMs = 1100;
     static constexpr int kFdrWaits = 20;
+    // Measurement frames (function selections and polls) in a row without a reply after which the DMM
+    // counts as not answering.
+    static constexpr std::uint32_t kSilentAfterSends = 8;
     static constexpr std::uint8_t kFdrDwell = 100;
 
     // What a measurement loop needs of its worker: the waits (a stop ends them early) and the cancel
@@ -79,7 +82,14 @@ public:
     std::optional<DmmReading> measure(DmmFunction function, std::uint8_t primary, std::uint8_t secondary,
                                       Worker worker, std::optional<std::uint8_t> range);
 
+    // False once kSilentAfterSends measurement frames in a row went unanswered; true again with the next
+    // DMM reply. Observers are told at both turns.
+    bool answering() const { return unanswered_.load() < kSilentAfterSends; }
+
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
+    // A reading: function and range, value (2), sign, relays (2), hardware generation.
+    std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
+    static constexpr std::uint16_t kLargestReply = 7;
 
 private:
     std::optional<DmmReading> measureByDmm(DmmFunction function, std::uint8_t primary, std::uint8_t secondary,
@@ -90,6 +100,8 @@ private:
     int select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                std::uint8_t range, StopCheck& worker, int matchRange);
     void sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
+    // A measurement frame, counted until a reply comes.
+    void sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data);
 
     WirePairSelection& selection_;
     AnalogFDRSweep& sweep_;
@@ -105,4 +117,5 @@ private:
     std::atomic<std::uint32_t> directPair_{0};
     std::atomic<std::uint8_t> settling_{0};
     std::atomic<std::uint8_t> generation_{0};
+    std::atomic<std::uint32_t> unanswered_{0};
 };

@@ -47,10 +47,10 @@ int AnalogLineBias::write(std::uint8_t mode, std::uint8_t level, std::uint8_t mi
     return setup_.set(std::move(data), request, tries, cancel);
 }
 
-int AnalogLineBias::writeOff() {
+int AnalogLineBias::writeOff(plat::Event* cancel) {
     const Bias b = setup_.get();
     const std::uint8_t level = b.state.mode == kDc ? b.dcLevel : b.acLevel;
-    return write(kOff, level, b.state.min, b.state.max, b.acFreq, b.state.trip, 5, nullptr);
+    return write(kOff, level, b.state.min, b.state.max, b.acFreq, b.state.trip, 5, cancel);
 }
 
 int AnalogLineBias::query(std::uint32_t tries, plat::Event* cancel) {

@@ -53,7 +53,7 @@ public:
               std::uint8_t trip, std::uint32_t tries, plat::Event* cancel);
     // Mode 0 with the remembered level of the stored mode, the reported min, max and trip and the AC
     // frequency; 5 tries.
-    int writeOff();
+    int writeOff(plat::Event* cancel = nullptr);
     // Command 25; any reply answers.
     int query(std::uint32_t tries, plat::Event* cancel);
     // The level sent for a mode on a secondary wire.

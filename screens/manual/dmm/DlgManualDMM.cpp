@@ -12,6 +12,7 @@
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
 #include "screens/jobdb/ManualRunStore.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -27,6 +28,7 @@ using jobdb::ManualResults;
 using F = DmmFunction;
 
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
+constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
 constexpr std::uint32_t kBoardTries = 5;
 
 constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
@@ -209,19 +211,30 @@ void DlgManualDMM::reset() {
     dwell_.setCurSel(d.dmm.getSettling());
     setRangeTexts();
     showHints();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
-                         nullptr);
-    d.audioSource.set(0, 1, nullptr);
-    d.lineBias.writeOff();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
-    d.dmm.write(F::Vdc, 3, kBoardTries, nullptr);
+    // The board requests wait for the screen to be up (a silent board must not hold its first paint).
+    boardResetPending_ = true;
+    postMessage(kResetBoards);
     range_.setFocus();
     update(EventId::DisplayMode);
     update(kCalibrationRequestEvent);
     update(EventId::CompareMode);
+}
+
+void DlgManualDMM::resetBoards() {
+    if (!boardResetPending_) return;
+    boardResetPending_ = false;
+    BoardWorkWait::run([](plat::Event* cancel) {
+        Device& d = Device::instance();
+        std::uint8_t mode = 0, level = 0;
+        d.modeSelect.getMode(mode, level);
+        d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
+                             cancel);
+        d.audioSource.set(0, 1, cancel);
+        d.lineBias.writeOff(cancel);
+        d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
+    });
 }
 
 void DlgManualDMM::showViewControls() {
@@ -415,6 +428,7 @@ void DlgManualDMM::tell(const std::string& text) {
 void DlgManualDMM::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    resetBoards(); // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);
@@ -522,11 +536,14 @@ void DlgManualDMM::stop() {
 }
 
 bool DlgManualDMM::screenChangeAllowed() {
+    boardResetPending_ = false;
     stop();
-    Device& d = Device::instance();
-    d.lineBias.writeOff();
+    // Restored within a bound: the exit and the next screen do not wait on a silent board.
+    BoardWorkWait::run([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); },
+                       kRestoreLimitMs / 2);
     switchToPairsView();
-    d.dmm.writeOff(kBoardTries, nullptr);
+    BoardWorkWait::run([](plat::Event* cancel) { Device::instance().dmm.writeOff(kBoardTries, cancel); },
+                       kRestoreLimitMs / 2);
     return true;
 }
 
@@ -722,6 +739,10 @@ void DlgManualDMM::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kResetBoards) {
+        resetBoards();
+        return 0;
+    }
     if (message == kToggleView) {
         if (ShellSettings::instance().testRunning.get() == 0) toggleView();
         return 0;
@@ -787,6 +808,20 @@ void DlgManualDMM::refreshResults() {
 void DlgManualDMM::redrawReading() {
     std::uint8_t p = 0, q = 0;
     Device& d = Device::instance();
+    // A silent board's last reading is not shown as if it were current.
+    if (!d.dmm.answering()) {
+        reading_.clearField();
+        setMessages(kSilentLine1, kSilentLine2);
+        silentShown_ = true;
+        return;
+    }
+    if (silentShown_) {
+        silentShown_ = false;
+        if (ShellSettings::instance().testRunning.get() != 0)
+            setMessages("", "");
+        else
+            showHints();
+    }
     d.wirePairs.getPair(p, q);
     if (p == 0 && q == 0) {
         reading_.clearField();

@@ -66,11 +66,17 @@ public:
     static constexpr std::uint8_t kCalibrationCode = DmmPass::kCalibration;
     static constexpr std::uint8_t kAllCode = DmmPass::kAll;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    // How long leaving the screen (and the program's exit) waits for the boards' restore requests.
+    static constexpr std::uint32_t kRestoreLimitMs = 800;
     // The notice shown in the shield and earth view on hardware that cannot reach those leads.
     static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
                                                "Software\r\n\r\n\r\nThis Software is for Demo purposes "
                                                "only.\r\nFull Functionality requires Hardware "
                                                "modification\r\nfor accurate and reliable operation.\r\n";
+
+    // The two message lines while the DMM does not answer (AnalogDMM::answering).
+    static constexpr const char* kSilentLine1 = "The analog board does not answer:";
+    static constexpr const char* kSilentLine2 = "no readings until it does.";
 
     explicit DlgManualDMM(plat::Window* parent);
     ~DlgManualDMM() override;
@@ -135,6 +141,8 @@ public:
     SingleWireStrip& wireStrip() { return wireStrip_; }
 
 private:
+    // The board requests of reset(), run on a worker once the screen is up (and before any run).
+    void resetBoards();
     void setMessages(const std::string& first, const std::string& second);
     void showHints();
     std::uint8_t chosenTestCode() const;
@@ -177,6 +185,8 @@ private:
     DmmResultsModel model_;
     std::uint8_t lastDisplay_ = 2;
     bool seView_ = false;
+    bool boardResetPending_ = false;
+    bool silentShown_ = false; // the message lines say the board does not answer
 
     DmmRunLink link_{*this};
     DmmPass pass_;

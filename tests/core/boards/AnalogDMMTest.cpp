@@ -100,3 +100,36 @@ TEST_F(DmmFixture, WriteSendsTheSelectedPairsRelays) {
     ASSERT_EQ(link.sent().size(), 1u);
     EXPECT_EQ(link.sent()[0], frame("AUH", 28, {0x80 | kCAP | 1, 10, 9}));
 }
+
+namespace {
+// Lets a loop go round a given number of times, then stops it.
+struct StopAfter : StopCheck {
+    explicit StopAfter(int rounds) : left(rounds) {}
+    bool shouldStop(std::uint32_t) override { return --left < 0; }
+    int left;
+};
+} // namespace
+
+TEST_F(DmmFixture, UnansweredMeasurementFramesMakeItSilentUntilTheNextReply) {
+    Counter told;
+    dmm.attach(&told, 7, 0);
+    selection.setPair(4, 5, 0);
+    dmm.setReading(DmmReading{0, kPending, 0, F::Res}, 0); // not the function asked for: frames go out
+    StopAfter almost(static_cast<int>(AnalogDMM::kSilentAfterSends) - 2);
+    dmm.selectFunction(F::Vdc, 3, almost, 1); // one frame a round, the last round included
+    EXPECT_EQ(link.sent().size(), AnalogDMM::kSilentAfterSends - 1);
+    EXPECT_TRUE(dmm.answering());
+    EXPECT_EQ(told.calls, 0);
+    StopAfter once(0);
+    dmm.selectFunction(F::Vdc, 3, once, 1);
+    EXPECT_FALSE(dmm.answering());
+    EXPECT_EQ(told.calls, 1) << "observers hear of the silence once";
+    dmm.selectFunction(F::Vdc, 3, once, 1);
+    EXPECT_EQ(told.calls, 1);
+    // Any DMM reply, even one the held pair refuses, shows the board answers.
+    ReplyHold.set(1, 0);
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
+    EXPECT_TRUE(dmm.answering());
+    EXPECT_EQ(told.calls, 2);
+    dmm.detach(&told);
+}

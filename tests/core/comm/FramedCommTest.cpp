@@ -124,13 +124,15 @@ const std::vector<ParserCase> kParserCases = {
       {3000, slice(kAnalogFrame, 8, 12), 0},
       {3900, slice(kAnalogFrame, 12, kAnalogFrame.size()), 1}},
      {{kAnalog, 0x2B, counting(10)}}},
-    {"incomplete frame dropped only after its time-out",
+    {"incomplete frame with a bad frame behind it waits out its time-out",
      LinkKind::AnalogPbx,
-     {{1000, concat({kFalseHeader, kPbxFrame}), 0}, // the wait begins
-      {3900, {'.'}, 0},
-      {4000, {'.'}, 0},
-      {4100, {'.'}, 0},  // the check before this one was 3000 ms after the wait began: still waiting
-      {4200, {'.'}, 1}}, // 3100 ms: the false header goes, the frame behind it is found
+     {{1000, concat({kFalseHeader, badSum(kPbxFrame)}), 0}, // the wait begins; a bad sum does not end it
+      {4100, {'.'}, 0},
+      {4200, concat({{'.'}, kPbxFrame}), 1}},
+     {{kPbx, 0x15, {0x02, 0x03}}}},
+    {"a good frame behind an incomplete one ends its wait at once",
+     LinkKind::AnalogPbx,
+     {{1000, concat({kFalseHeader, kPbxFrame}), 1}},
      {{kPbx, 0x15, {0x02, 0x03}}}},
     {"sends of 1193 and 1194 bytes to the analog and PBX boards",
      LinkKind::AnalogPbx,

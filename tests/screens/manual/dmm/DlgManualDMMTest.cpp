@@ -126,6 +126,23 @@ TEST_F(DmmScreenTest, ContinuousRunsUntilStopAndTheMuteSuffixFollows) {
     EXPECT_FALSE(running());
 }
 
+TEST_F(DmmScreenTest, ASilentBoardIsSaidAndItsLastReadingGoesUntilItAnswersAgain) {
+    ShellSettings::instance().continuousMode.set(1, 0);
+    clickStart();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->readingDisplay().fieldText().empty(); }, 20000));
+    sim.analog().setSilent(true);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->messageLine(0) == DlgManualDMM::kSilentLine1; }, 30000));
+    EXPECT_EQ(screen->messageLine(1), DlgManualDMM::kSilentLine2);
+    EXPECT_EQ(screen->readingDisplay().fieldText(), "") << "no stale reading while the board is silent";
+    EXPECT_TRUE(running());
+    savePng("dmm_silent_board.png");
+    sim.analog().setSilent(false);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->readingDisplay().fieldText().empty(); }, 30000));
+    EXPECT_EQ(screen->messageLine(0), "");
+    clickStart();
+    EXPECT_FALSE(running());
+}
+
 TEST_F(DmmScreenTest, StartRefusalsWriteTheirTwoLinesAndStayIdle) {
     ShellSettings& s = ShellSettings::instance();
     struct Case {
