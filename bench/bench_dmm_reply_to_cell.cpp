@@ -2,8 +2,11 @@
 // reading, the DMM run's measurement loop finds it at its next poll and stores the cell in the manual
 // results (event 60, and the stored row told to the screen). Measured per cell of a continuous VDC run
 // on the simulator's telephone pair; the run's own waits either as in the program (divisor 1) or
-// shortened as in the tests (divisor 30). The poll interval, not the code, is what the figure shows.
+// shortened as in the tests (divisor 30). The poll interval, not the code, is what the figure shows:
+// the reference is the run's prescribed wait after a measurement (DmmPass::kAfterFunctionMs / divisor).
 #include "passes/dmm/DmmPass.h"
+
+#include "bench/BenchReference.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
@@ -98,13 +101,20 @@ void BM_DmmReplyToStoredCell(benchmark::State& state) {
             screen.stored.wait(lock, [&] { return screen.cells > 0; });
             seen = screen.cells;
         }
+        double total = 0;
         for (auto _ : state) {
             std::unique_lock lock(screen.mutex);
             screen.stored.wait(lock, [&] { return screen.cells > seen; });
             seen = screen.cells;
             const Clock::time_point reply{Clock::duration(replies.last.load())};
-            state.SetIterationTime(std::chrono::duration<double>(screen.lastStored - reply).count());
+            const double latency = std::chrono::duration<double>(screen.lastStored - reply).count();
+            total += latency;
+            state.SetIterationTime(latency);
         }
+        const double prescribed =
+            static_cast<double>(DmmPass::kAfterFunctionMs) / static_cast<double>(state.range(0));
+        benchref::report(state, "reply_to_cell_ms", 1000 * total / static_cast<double>(state.iterations()),
+                         "prescribed_wait_ms", prescribed);
         worker.stop(3000);
         device.dmm.reading(DmmFunction::Vdc).detach(&replies);
         DmmPass::setWaitDivisor(1);

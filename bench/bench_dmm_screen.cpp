@@ -1,6 +1,6 @@
 // The manual DMM screen: one redraw of the pair list after all 28 pair rows changed (scales recomputed,
 // every cell drawn), and the time from a DMM reply on the reader thread to its value in the large
-// reading display.
+// reading display. Both against a 60 Hz screen's frame budget.
 #include "core/codecs/DmmCodes.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -13,6 +13,8 @@
 #include "ui/ShellValues.h"
 
 #include <QApplication>
+
+#include "bench/BenchReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,7 @@ void BM_RedrawAllPairRows(benchmark::State& state) {
     Screen s;
     ManualResults& store = ManualResults::global();
     std::uint16_t step = 0;
+    const auto start = benchref::Clock::now();
     for (auto _ : state) {
         ++step;
         store.write(ManualResults::Live, [step](ManualResults::Parts& p) {
@@ -80,6 +83,9 @@ void BM_RedrawAllPairRows(benchmark::State& state) {
         s.screen.update(DlgManualDMM::kResultsEvent); // the scales, then the lists invalidated
         s.screen.pairList().updateNow();
     }
+    const double perRedraw = benchref::secondsSince(start) / static_cast<double>(state.iterations());
+    benchref::report(state, "redraw_ms", 1000 * perRedraw, "frame_budget_ms",
+                     1000 * benchref::kFrameBudgetSeconds);
 }
 BENCHMARK(BM_RedrawAllPairRows)->Unit(benchmark::kMillisecond);
 
@@ -89,6 +95,7 @@ void BM_ReplyToReadingDisplay(benchmark::State& state) {
     Screen s;
     AnalogDMM& dmm = Device::instance().dmm;
     std::uint16_t raw = 1000;
+    double total = 0;
     for (auto _ : state) {
         raw = static_cast<std::uint16_t>(raw == 30000 ? 1000 : raw + 7);
         const std::uint8_t reply[7] = {static_cast<std::uint8_t>(0x80 | dmm::kVDC | 3),
@@ -105,8 +112,12 @@ void BM_ReplyToReadingDisplay(benchmark::State& state) {
         while (s.screen.readingDisplay().field() == before)
             QApplication::processEvents(QEventLoop::AllEvents, 1);
         s.screen.updateNow();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        total += took;
+        state.SetIterationTime(took);
     }
+    benchref::report(state, "reply_to_display_ms", 1000 * total / static_cast<double>(state.iterations()),
+                     "frame_budget_ms", 1000 * benchref::kFrameBudgetSeconds);
 }
 BENCHMARK(BM_ReplyToReadingDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

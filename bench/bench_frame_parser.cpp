@@ -1,10 +1,13 @@
 // Frame parser throughput through a link's receive path (buffer, compaction, scan, dispatch), in pieces
 // of 256 bytes as the reader thread would hand them over: a clean stream of frames, and pure noise.
+// References: the line's capacity (115200 baud) and memchr looking for the frame start in the same bytes.
 
+#include "bench/BenchReference.h"
 #include "core/comm/AnalogPbxComm.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -70,11 +73,33 @@ void run(benchmark::State& state, const std::vector<std::uint8_t>& stream) {
     link.replies(AnalogPbxComm::kAnalogBoard).setRange(0, 255, &parser);
     link.replies(AnalogPbxComm::kPbxBoard).setRange(0, 255, &parser);
     constexpr std::size_t kPiece = 256;
+    double ours = 0;
     for (auto _ : state) {
+        const auto start = benchref::Clock::now();
         for (std::size_t at = 0; at < stream.size(); at += kPiece)
             link.addToCommBuffer(stream.data() + at, std::min(kPiece, stream.size() - at));
+        ours += benchref::secondsSince(start);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+    // memchr finding every 'H' of the same bytes: the least any scan for frame starts can cost.
+    const auto start = benchref::Clock::now();
+    std::size_t starts = 0;
+    for (std::int64_t i = 0; i < state.iterations(); ++i) {
+        const std::uint8_t* at = stream.data();
+        const std::uint8_t* end = stream.data() + stream.size();
+        while ((at = static_cast<const std::uint8_t*>(
+                    std::memchr(at, 'H', static_cast<std::size_t>(end - at))))) {
+            ++starts;
+            ++at;
+        }
+    }
+    benchmark::DoNotOptimize(starts);
+    const double memchrSeconds = benchref::secondsSince(start);
+    const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(stream.size());
+    const double oursRate = ours > 0 ? bytes / ours : 0;
+    benchref::report(state, "parse_B_per_s", oursRate, "line_B_per_s", benchref::kLineBytesPerSecond);
+    state.counters["ref_memchr_B_per_s"] = memchrSeconds > 0 ? bytes / memchrSeconds : 0;
+    state.counters["ratio_memchr"] = memchrSeconds > 0 ? oursRate / (bytes / memchrSeconds) : 0;
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(parser.frames), benchmark::Counter::kIsRate);
 }

@@ -1,6 +1,7 @@
 // The UI bridge under load: 100,000 posts from a worker thread (throughput, and how long the last one
 // waited), and a 1 kHz stream of WM_APP+3 notifications while a test screen with its pair strip and
-// pair list redraws on every one: the UI thread keeps up when the queue stays short.
+// pair list redraws on every one: the UI thread keeps up when the queue stays short. References: the
+// last post's wait against a 60 Hz frame budget; the flood's UI updates against the notifications sent.
 #include "core/model/ObservableValues.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/GuiMessages.h"
@@ -10,6 +11,8 @@
 #include "ui/PairsStrip.h"
 
 #include <QApplication>
+
+#include "bench/BenchReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +85,8 @@ static void BM_CrossThreadPosts(benchmark::State& state) {
         lastLatencyUs = std::chrono::duration<double, std::micro>(c.lastHandled - lastPosted).count();
     }
     state.SetItemsProcessed(state.iterations() * kPosts);
-    state.counters["last_latency_us"] = lastLatencyUs;
+    benchref::report(state, "last_latency_ms", lastLatencyUs / 1000, "frame_budget_ms",
+                     1000 * benchref::kFrameBudgetSeconds);
 }
 BENCHMARK(BM_CrossThreadPosts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -122,8 +126,8 @@ static void BM_NotifyFloodWhileRedrawing(benchmark::State& state) {
     }
     value.detach(&observer);
     state.counters["max_queue"] = static_cast<double>(maxQueue);
-    state.counters["ui_updates"] = static_cast<double>(observer.updates);
-    state.counters["notifications"] = static_cast<double>(sent);
+    benchref::report(state, "ui_updates", static_cast<double>(observer.updates), "notifications",
+                     static_cast<double>(sent));
     plat::setMainWindow(0);
 }
 BENCHMARK(BM_NotifyFloodWhileRedrawing)->Unit(benchmark::kMillisecond)->Iterations(3);

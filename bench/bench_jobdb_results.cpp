@@ -1,6 +1,7 @@
 // A full sequence (five stages, every family, 28 pairs) saved to and loaded from a job file, against
 // a minimal sqlite3 program that writes and reads the same rows and blobs in one transaction.
-// Run by hand: build/release/bench/bench_jobdb_results. The "ratio" counters are ours / minimal.
+// Run by hand: build/release/bench/bench_jobdb_results. The save and the load are each timed against
+// the minimal program's write and read; the "ratio" counters are ours / minimal.
 
 #include "jobdb/CreateSequenceOp.h"
 #include "jobdb/DBUtility.h"
@@ -59,7 +60,12 @@ void fillFull(SequenceResults& s) {
 
 // The same rows as a full save: 40 stage rows; per stage 52 DMM, 28 audio, 28 spectrum (8,498 bytes),
 // 28 RF level and 1 antenna row; 84 FDR rows (8,192 bytes), 28 classify and 28 NLJD rows.
-double minimalProgram(const std::string& path) {
+struct MinimalTimes {
+    double save = 0; // open, create, write the rows, commit
+    double load = 0; // read them all back
+};
+
+MinimalTimes minimalProgram(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -113,7 +119,9 @@ double minimalProgram(const std::string& path) {
     sqlite3_finalize(num);
     sqlite3_finalize(blob);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    // Read everything back.
+    const auto saved = std::chrono::steady_clock::now();
+    // Read everything back, in one read transaction.
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     std::int64_t sum = 0;
     for (const char* sql :
          {"SELECT * FROM S;", "SELECT * FROM N;", "SELECT RIID, PRI, SEC, FLAGS, DATA FROM B;"}) {
@@ -125,9 +133,12 @@ double minimalProgram(const std::string& path) {
         }
         sqlite3_finalize(q);
     }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     benchmark::DoNotOptimize(sum);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(saved - start).count(),
+            std::chrono::duration<double>(end - saved).count()};
 }
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
@@ -141,7 +152,7 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     fillFull(*live);
     std::int64_t id = 0;
     CreateSequenceOp(std::string("bench"), 1, id, *live).runSync(db, 1);
-    double ours = 0, saveTime = 0, minimal = 0;
+    double saveTime = 0, loadTime = 0, minimalSave = 0, minimalLoad = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
@@ -149,14 +160,19 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         if (!LoadSequenceOp(id, *loaded).runSync(db, 0)) state.SkipWithError("load failed");
         const auto t2 = std::chrono::steady_clock::now();
         saveTime += std::chrono::duration<double>(t1 - t0).count();
-        ours += std::chrono::duration<double>(t2 - t0).count();
-        minimal += minimalProgram(rawPath);
+        loadTime += std::chrono::duration<double>(t2 - t1).count();
+        const MinimalTimes minimal = minimalProgram(rawPath);
+        minimalSave += minimal.save;
+        minimalLoad += minimal.load;
     }
     DBUtility::close(db);
-    state.counters["save_ms"] = 1000 * saveTime / state.iterations();
-    state.counters["save_load_ms"] = 1000 * ours / state.iterations();
-    state.counters["minimal_ms"] = 1000 * minimal / state.iterations();
-    state.counters["ratio"] = minimal > 0 ? ours / minimal : 0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = 1000 * saveTime / n;
+    state.counters["ref_minimal_save_ms"] = 1000 * minimalSave / n;
+    state.counters["save_ratio"] = minimalSave > 0 ? saveTime / minimalSave : 0;
+    state.counters["load_ms"] = 1000 * loadTime / n;
+    state.counters["ref_minimal_load_ms"] = 1000 * minimalLoad / n;
+    state.counters["load_ratio"] = minimalLoad > 0 ? loadTime / minimalLoad : 0;
     PairLabels::setPlusHW(false);
 }
 BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,18 +1,24 @@
-// Loading a job tree of 5,000 locations and 20,000 targets, and inserting one location, through the
-// job database layer and through a minimal sqlite3 program over the same file. The ratio of the two
-// is the layer's cost. Run by hand.
+// Opening a job of 5,000 locations and 20,000 targets (its version and every row of its tree),
+// exporting that tree into a new file, and inserting one location, through the job database layer
+// and through a minimal libsqlite3 program doing the same reads and writes on the same file. Each
+// benchmark prints the layer's time, the minimal program's (the reference) and their ratio.
+// Run by hand: build/release/bench/bench_jobdb_tree.
 
 #include "jobdb/DBUtility.h"
+#include "jobdb/GetSchemaVersionOp.h"
 #include "jobdb/InsertLocationOp.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/LoadJobTreeOp.h"
 #include "jobdb/LocationTable.h"
+#include "jobdb/SaveJobTreeOp.h"
+#include "jobdb/SetSchemaVersionOp.h"
 #include "jobdb/TargetTable.h"
 #include "jobdb/WireTable.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,6 +53,7 @@ const std::string& jobFile() {
                                        0xFF, id);
         }
         jobdb::DBUtility::commit(db);
+        jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
         jobdb::DBUtility::close(db);
         return file;
     }();
@@ -93,6 +100,157 @@ void BM_LoadRowsMinimalSqlite(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_LoadRowsMinimalSqlite)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void report(benchmark::State& state, double layer, double minimal) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["layer_ms"] = 1000 * layer / n;
+    state.counters["minimal_ms"] = 1000 * minimal / n;
+    state.counters["ratio"] = minimal > 0 ? layer / minimal : 0;
+}
+
+// What opening a job reads: the schema version and every location, target and wire row.
+void openThroughLayer() {
+    sqlite3* db = jobdb::DBUtility::open(jobFile());
+    std::int32_t version = 0;
+    jobdb::GetSchemaVersionOp(version).runSync(db, 0);
+    jobdb::LocationRowArray locations;
+    jobdb::TargetRowArray targets;
+    jobdb::WireRowArray wires;
+    jobdb::LoadJobTreeOp(locations, targets, wires).runSync(db, 0);
+    benchmark::DoNotOptimize(locations.size() + targets.size() + wires.size() + std::size_t(version));
+    jobdb::DBUtility::close(db);
+}
+
+void openMinimal() {
+    sqlite3* db = nullptr;
+    sqlite3_open(jobFile().c_str(), &db);
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    std::int64_t sum = 0;
+    std::vector<std::string> names;
+    for (const char* sql :
+         {"SELECT VERSION FROM T_VERSION;", "SELECT ROWID, P_LOCATION, NAME FROM T_LOCATIONS ORDER BY NAME;",
+          "SELECT ROWID, P_LOCATION, NAME, TYPE, AVAIL_WIRES FROM T_TARGETS ORDER BY NAME;",
+          "SELECT ROWID, P_TARGET, NAME FROM T_WIRES ORDER BY NAME;"}) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(s, 0);
+            if (sqlite3_column_count(s) > 2) {
+                sum += sqlite3_column_int64(s, 1);
+                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(sum + static_cast<std::int64_t>(names.size()));
+}
+
+void BM_OpenJobRatio(benchmark::State& state) {
+    double layer = 0, minimal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        openThroughLayer();
+        layer += seconds(t0);
+        t0 = Clock::now();
+        openMinimal();
+        minimal += seconds(t0);
+    }
+    report(state, layer, minimal);
+}
+BENCHMARK(BM_OpenJobRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Export: a new file with the version and the whole tree, as the job database makes one.
+void exportThroughLayer(const jobdb::JobTree& tree, const std::string& file) {
+    std::filesystem::remove(file);
+    sqlite3* db = jobdb::DBUtility::open(file);
+    jobdb::DBUtility::begin(db);
+    jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 0);
+    jobdb::SaveJobTreeOp(tree.root()).runSync(db, 0);
+    jobdb::DBUtility::commit(db);
+    jobdb::DBUtility::close(db);
+}
+
+struct PlainRows {
+    std::vector<std::string> schema; // the CREATE statements of the layer's file
+    jobdb::LocationRowArray locations;
+    jobdb::TargetRowArray targets;
+};
+
+void exportMinimal(const PlainRows& rows, const std::string& file) {
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'; BEGIN;", nullptr, nullptr, nullptr);
+    for (const std::string& create : rows.schema)
+        sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO T_VERSION (VERSION) VALUES (2002);", nullptr, nullptr, nullptr);
+    sqlite3_stmt *location = nullptr, *target = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO T_LOCATIONS (ROWID, P_LOCATION, NAME) VALUES (?, ?, ?);", -1,
+                       &location, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO T_TARGETS (P_LOCATION, NAME, TYPE, AVAIL_WIRES) VALUES (?, ?, ?, ?);",
+                       -1, &target, nullptr);
+    for (const jobdb::LocationRow& r : rows.locations) {
+        sqlite3_bind_int64(location, 1, r.rowId);
+        sqlite3_bind_int64(location, 2, r.parentLocationId);
+        sqlite3_bind_text(location, 3, r.name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(location);
+        sqlite3_reset(location);
+    }
+    for (const jobdb::TargetRow& r : rows.targets) {
+        sqlite3_bind_int64(target, 1, r.locationId);
+        sqlite3_bind_text(target, 2, r.name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(target, 3, r.type);
+        sqlite3_bind_int(target, 4, r.availableWires);
+        sqlite3_step(target);
+        sqlite3_reset(target);
+    }
+    sqlite3_finalize(location);
+    sqlite3_finalize(target);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BM_ExportJobRatio(benchmark::State& state) {
+    sqlite3* source = jobdb::DBUtility::open(jobFile());
+    PlainRows rows;
+    jobdb::WireRowArray wires;
+    jobdb::LoadJobTreeOp(rows.locations, rows.targets, wires).runSync(source, 0);
+    jobdb::DBUtility::close(source);
+    jobdb::JobTree tree;
+    tree.build(rows.locations, rows.targets, wires);
+    const std::string ours = jobFile() + ".export";
+    const std::string plain = jobFile() + ".plain";
+    exportThroughLayer(tree, ours);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(ours.c_str(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type='table';", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            rows.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    double layer = 0, minimal = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        exportThroughLayer(tree, ours);
+        layer += seconds(t0);
+        t0 = Clock::now();
+        exportMinimal(rows, plain);
+        minimal += seconds(t0);
+    }
+    report(state, layer, minimal);
+}
+BENCHMARK(BM_ExportJobRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_InsertThroughLayer(benchmark::State& state) {
     sqlite3* db = jobdb::DBUtility::open(jobFile());

@@ -1,8 +1,10 @@
 // A full RF spectrum sweep (9 blocks, 8,498 values) of one pair from the board simulator into the
 // caller's buffer, as the spectrum screens assemble it. Arguments: whether the replies are paced at
 // 115200 baud, and whether the board streams the blocks by itself (100-200 ms apart) or every block
-// is asked for with requestBlock(firstMissingBlock()).
+// is asked for with requestBlock(firstMissingBlock()). Reference: the line's time for the sweep's
+// reply bytes (the 9 block frames at 115200 baud), the least a sweep can take.
 
+#include "bench/BenchReference.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
 #include "core/boards/analog/RfSpectrumResult.h"
 #include "core/boards/analog/WirePairSelection.h"
@@ -33,7 +35,9 @@ void BM_RfSpectrumSweep(benchmark::State& state) {
     RfSpectrumConfig config(links.analogPbx, pairs);
     RfSpectrumResult result(links.analogPbx, config);
     std::vector<std::uint8_t> sweep(RfSpectrumResult::kSweepEntries);
+    double ours = 0;
     for (auto _ : state) {
+        const auto start = benchref::Clock::now();
         if (!config.write(RfSpectrumConfig::kSweepIdle, 4, 5, 10, 30, 30, 85000, 1, 10, 1024, 5, nullptr)) {
             state.SkipWithError("set-up not answered");
             break;
@@ -48,7 +52,13 @@ void BM_RfSpectrumSweep(benchmark::State& state) {
                 result.requestBlock(result.firstMissingBlock(), 5, nullptr);
             }
         }
+        ours += benchref::secondsSince(start);
     }
+    constexpr std::size_t kBlocks = 9;
+    const double line =
+        benchref::lineSeconds(RfSpectrumResult::kSweepEntries + kBlocks * benchref::kFrameOverhead);
+    benchref::report(state, "sweep_ms", 1000 * ours / static_cast<double>(state.iterations()), "line_ms",
+                     1000 * line);
     state.counters["values_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * RfSpectrumResult::kSweepEntries),
                            benchmark::Counter::kIsRate);

@@ -1,7 +1,9 @@
 // Start-up against the simulator (unpaced and with replies paced at 115200 baud) until "Starting
 // application ...", and flashing a 256 KB image through the paced simulator's boot loader, reported as
 // a ratio to the line's time for the record bytes (address and data, 10 bits a byte at 115200 baud).
+// Start-up's reference is the line's time for every frame the boards and the host exchanged in it.
 
+#include "bench/BenchReference.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "core/startup/FirmwareUpdate.h"
@@ -66,7 +68,10 @@ struct Bench {
 
 void BM_Startup(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
+    double ours = 0, line = 0;
     for (auto _ : state) {
+        bench.simulator.frameLog().clear();
+        const auto start = benchref::Clock::now();
         SmcComm smc;
         AnalogPbxComm analogPbx;
         Device device(smc, analogPbx);
@@ -76,10 +81,17 @@ void BM_Startup(benchmark::State& state) {
         worker.start(nullptr, 0, 0);
         while (!worker.finished())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ours += benchref::secondsSince(start);
         state.PauseTiming();
         worker.stop(3000);
+        std::size_t bytes = 0;
+        for (const sim::FrameLogEntry& e : bench.simulator.frameLog().entries())
+            bytes += e.length + benchref::kFrameOverhead;
+        line += benchref::lineSeconds(bytes);
         state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
+    benchref::report(state, "startup_ms", 1000 * ours / n, "line_ms", 1000 * line / n);
 }
 BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

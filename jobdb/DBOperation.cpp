@@ -1,6 +1,7 @@
 #include "jobdb/DBOperation.h"
 
 #include "jobdb/DBUtility.h"
+#include "jobdb/StatementCache.h"
 #include "platform/base/DebugOutput.h"
 
 #include <mutex>
@@ -91,7 +92,12 @@ int DBOperation::runSync(sqlite3* db, int useTransaction, SyncThread where) {
 
 int DBOperation::runInTransaction() {
     if (useTransaction_ && !DBUtility::begin(db_)) return 0;
-    const int ok = doWork();
+    int ok = 0;
+    {
+        // The body's statements are prepared once each, however many rows it reads or writes.
+        StatementCache statements(db_);
+        ok = doWork();
+    }
     if (!useTransaction_) return ok ? 1 : 0;
     if (ok) {
         if (DBUtility::commit(db_)) return 1;

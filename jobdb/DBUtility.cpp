@@ -1,5 +1,6 @@
 #include "jobdb/DBUtility.h"
 
+#include "jobdb/StatementCache.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
 #include "platform/base/Utf16.h"
@@ -103,11 +104,11 @@ bool step(sqlite3_stmt* statement, bool& done) {
 }
 
 bool exec(sqlite3* db, std::string_view sql, Params params) {
-    sqlite3_stmt* statement = nullptr;
-    if (!prepare(db, sql, &statement)) return false;
+    sqlite3_stmt* statement = StatementCache::acquire(db, sql);
+    if (!statement) return false;
     bool done = false;
     const bool ok = bind(statement, params) && step(statement, done) && done;
-    finalize(statement);
+    StatementCache::release(db, sql, statement);
     return ok;
 }
 
@@ -222,8 +223,8 @@ void close(sqlite3* db) {
 
 bool query(sqlite3* db, CancelSource* cancel, std::string_view sql, RowHandler& handler, Params params) {
     if (!db) return false;
-    sqlite3_stmt* statement = nullptr;
-    if (!prepare(db, sql, &statement)) return false;
+    sqlite3_stmt* statement = StatementCache::acquire(db, sql);
+    if (!statement) return false;
     bool ok = bind(statement, params);
     while (ok) {
         if (stopRequested(cancel)) {
@@ -240,7 +241,7 @@ bool query(sqlite3* db, CancelSource* cancel, std::string_view sql, RowHandler& 
             ok = false;
         }
     }
-    finalize(statement);
+    StatementCache::release(db, sql, statement);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "core/util/RegistryHelpers.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/DevicePaths.h"
+#include "jobdb/ElfSymbols.h"
 #include "jobdb/FixPackage.h"
 #include "jobdb/ProgressDialogFactory.h"
 #include "jobdb/RegistryTable.h"
@@ -76,8 +77,7 @@ struct FixInstaller::FileRow {
 
 struct FixInstaller::ScriptRow {
     std::string library;
-    std::string stagedHost;
-    std::string libraryHost;
+    std::size_t file = 0; // the package's file that is the library
     std::string procName;
     std::int64_t flags = 0;
 };
@@ -89,6 +89,9 @@ struct FixInstaller::Plan {
     std::string workHost;
     std::string windowsHost;
     std::string windowsBackupHost; // "\kzo\windows" as it was, when an NK.BIN move emptied it
+    // Plain files that stood where a folder had to be made, and where they were put aside.
+    std::vector<std::pair<std::string, std::string>> displacedFiles;
+    std::vector<std::string> madeFolders;
     int backups = 0;
 };
 
@@ -274,7 +277,6 @@ bool FixInstaller::stageFiles(Plan& plan) {
         if (sum != f.sum) return fail("Checksum error in " + f.name + ".");
         std::string folderHost;
         if (!hostOf(f.folderDevice, folderHost)) return fail("Cannot install " + f.name + ".");
-        f.destHost = (fs::path(folderHost) / f.name).string();
     }
     return true;
 }
@@ -288,25 +290,30 @@ bool FixInstaller::readScripts(Plan& plan) {
         r.flags = sqlite3_column_int64(s, 2);
         if (library.empty() || r.procName.empty()) return true; // nothing to run
         // Only a library this package installs, at the place it installs it.
-        for (const FileRow& f : plan.files)
-            if (lower(f.name) == lower(library)) {
-                r.libraryHost = f.destHost;
-                r.stagedHost = f.stagedHost;
+        bool inPackage = false;
+        for (std::size_t i = 0; i < plan.files.size(); ++i)
+            if (lower(plan.files[i].name) == lower(library)) {
+                r.file = i;
+                inPackage = true;
             }
-        if (r.libraryHost.empty()) return why = "Routine library not in update file: " + library, false;
+        if (!inPackage) return why = "Routine library not in update file: " + library, false;
         r.library = library;
         plan.scripts.push_back(std::move(r));
         return true;
     });
     if (!DBUtility::query(db_, this, "SELECT LIBRARY, PROCNAME, FLAGS FROM T_SCRIPTS;", row))
         return fail(why.empty() ? "Update database cannot be read." : why);
-    // Each routine must be there before anything changes: its staged library is loaded and asked.
+    // Each routine must be there before anything changes. Its name is looked up in the staged
+    // library's symbol table: nothing of the package is loaded, and none of its code runs, before every
+    // check has passed.
     for (const ScriptRow& r : plan.scripts) {
-        void* library = ::dlopen(r.stagedHost.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!library) return fail("Cannot load routine library " + r.library + ".");
-        const bool found = ::dlsym(library, r.procName.c_str()) != nullptr;
-        ::dlclose(library);
-        if (!found) return fail("Routine " + r.procName + " not found.");
+        ElfSymbols symbols;
+        std::string reason;
+        if (!symbols.parseFile(plan.files[r.file].stagedHost, reason)) {
+            plat::debugf("FixInstaller::install", "%s: %s", r.library.c_str(), reason.c_str());
+            return fail("Cannot load routine library " + r.library + ".");
+        }
+        if (!symbols.exportsFunction(r.procName)) return fail("Routine " + r.procName + " not found.");
     }
     return true;
 }
@@ -324,9 +331,16 @@ bool FixInstaller::moveFiles(Plan& plan) {
                 (fs::path(plan.workHost) / ("old" + std::to_string(plan.backups++))).string();
             fs::rename(folderHost, backup, ec);
             if (ec) return fail("Cannot make folder " + f.folderDevice + ".");
+            plan.displacedFiles.emplace_back(folderHost, backup);
         }
-        if (!fs::exists(folderHost, ec) && (!fs::create_directory(folderHost, ec) || ec))
-            return fail("Cannot make folder " + f.folderDevice + ".");
+        if (!fs::exists(folderHost, ec)) {
+            if (!fs::create_directory(folderHost, ec) || ec)
+                return fail("Cannot make folder " + f.folderDevice + ".");
+            plan.madeFolders.push_back(folderHost);
+        }
+        // The name is matched as the device matches names: "app.bin" replaces an "APP.BIN" there.
+        if (!hostOf(f.folderDevice + "\\" + f.name, f.destHost))
+            return fail("Cannot install " + f.name + ".");
         if (fs::exists(fs::symlink_status(f.destHost, ec))) {
             f.backupHost = (fs::path(plan.workHost) / ("old" + std::to_string(plan.backups++))).string();
             fs::rename(f.destHost, f.backupHost, ec);
@@ -367,6 +381,11 @@ void FixInstaller::rollBack(Plan& plan) {
         fs::remove_all(plan.windowsHost, ec);
         fs::rename(plan.windowsBackupHost, plan.windowsHost, ec);
     }
+    // Folders this install made go again, and a plain file that held a folder's name comes back.
+    for (auto it = plan.madeFolders.rbegin(); it != plan.madeFolders.rend(); ++it)
+        fs::remove(*it, ec); // only when empty again
+    for (auto it = plan.displacedFiles.rbegin(); it != plan.displacedFiles.rend(); ++it)
+        if (!fs::exists(fs::symlink_status(it->first, ec))) fs::rename(it->second, it->first, ec);
 }
 
 bool FixInstaller::applyRegistry(const Plan& plan) {
@@ -411,7 +430,7 @@ bool FixInstaller::applyRegistry(const Plan& plan) {
 bool FixInstaller::runScripts(const Plan& plan) {
     for (const ScriptRow& r : plan.scripts) {
         if (shouldStop(0)) return fail("Cancelled.");
-        void* library = ::dlopen(r.libraryHost.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* library = ::dlopen(plan.files[r.file].destHost.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library) return fail("Cannot load routine library " + r.library + ".");
         using Routine = int (*)(std::uint32_t*);
         auto routine = reinterpret_cast<Routine>(::dlsym(library, r.procName.c_str()));

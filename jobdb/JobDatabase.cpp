@@ -53,6 +53,36 @@ std::string makeTempBeside(const std::string& hostPath) {
     return pattern;
 }
 
+// The journal and write-ahead files SQLite pairs with a database file by name.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Before a new file takes the place of an old one, whatever journal the old one left is dealt with:
+// a hot journal is first rolled back into the old file (SQLite does that on its first read), so the
+// old job stays whole should the replacement then fail; any journal still there is removed. A stale
+// journal beside the new file would otherwise be played into it and leave it malformed.
+bool settleCompanions(const std::string& hostPath) {
+    std::error_code ec;
+    bool any = false;
+    for (const char* suffix : kCompanionSuffixes)
+        any = any || fs::exists(hostPath + suffix, ec);
+    if (!any) return true;
+    if (fs::is_regular_file(hostPath, ec)) {
+        if (sqlite3* old = DBUtility::open(hostPath)) {
+            DBUtility::exec(old, "SELECT count(*) FROM sqlite_master;");
+            DBUtility::close(old);
+        }
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = hostPath + suffix;
+        fs::remove(companion, ec);
+        if (fs::exists(companion, ec)) {
+            plat::debugf("JobDatabase::open", "cannot remove %s", companion.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void removeDatabaseFiles(const std::string& hostPath) {
     std::error_code ec;
     fs::remove(hostPath, ec);
@@ -151,17 +181,20 @@ int JobDatabase::makeNew(const std::string& hostPath, int copyTree, bool& keepOp
         return 0;
     }
     sqlite3* db = DBUtility::open(temp);
-    bool ok = db != nullptr;
+    // The version and, for an Export, the tables and the tree go in as one transaction.
+    bool ok = db != nullptr && DBUtility::begin(db);
     if (ok) {
         SetSchemaVersionOp version(kSchemaVersion);
-        ok = version.run(db, 1) == 1;
+        ok = version.run(db, 0) == 1;
     }
     if (ok && copyTree) {
         SaveJobTreeOp save(JobTree::instance().root());
-        ok = save.run(db, 1) == 1;
+        ok = save.run(db, 0) == 1;
     }
+    if (db) ok = ok ? DBUtility::commit(db) : (DBUtility::rollback(db), false);
     DBUtility::close(db);
     std::error_code ec;
+    if (ok) ok = settleCompanions(hostPath);
     if (ok) {
         fs::rename(temp, hostPath, ec);
         ok = !ec;

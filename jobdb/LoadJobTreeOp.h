@@ -14,10 +14,7 @@ public:
         : locations_(locations), targets_(targets), wires_(wires) {}
 
 protected:
-    int doWork() override {
-        return LocationTable::listAll(db_, this, locations_) && TargetTable::listAll(db_, this, targets_) &&
-               WireTable::listAll(db_, this, wires_);
-    }
+    int doWork() override;
 
 private:
     LocationRowArray& locations_;

@@ -1,5 +1,6 @@
 #include "jobdb/LoadSequenceOp.h"
 
+#include "jobdb/ReadTransaction.h"
 #include "jobdb/SequenceResults.h"
 #include "jobdb/SequenceTable.h"
 
@@ -15,6 +16,7 @@ LoadSequenceOp::~LoadSequenceOp() {
 int LoadSequenceOp::doWork() {
     staging_ = std::make_unique<SequenceResults>();
     staging_->setDmmDisplay(nullptr); // nobody watches the staging store; the hand-over tells once
+    const ReadTransaction read(db_);
     return SequenceTable(*staging_).load(db_, this, sequenceId_) ? 1 : 0;
 }
 

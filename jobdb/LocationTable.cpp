@@ -27,18 +27,20 @@ bool listWhere(sqlite3* db, CancelSource* cancel, LocationRowArray& rows, std::s
 } // namespace
 
 bool create(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(
-        db, withTable("CREATE TABLE IF NOT EXISTS %s (P_LOCATION INTEGER NOT NULL, NAME TEXT NOT "
-                      "NULL, UNIQUE (P_LOCATION, NAME));",
-                      kTable));
+    // The table names are fixed, so each text is built once.
+    static const std::string sql =
+        withTable("CREATE TABLE IF NOT EXISTS %s (P_LOCATION INTEGER NOT NULL, NAME TEXT NOT "
+                  "NULL, UNIQUE (P_LOCATION, NAME));",
+                  kTable);
+    return DBUtility::exec(db, sql);
 }
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
             std::int64_t& rowId) {
     if (!create(db, cancel)) return false;
     const SqlValue params[] = {sqlText(name), parentLocationId};
-    return TableSupport::insert(
-        db, cancel, withTable("INSERT INTO %s (NAME, P_LOCATION) VALUES (?, ?);", kTable), params, &rowId);
+    static const std::string sql = withTable("INSERT INTO %s (NAME, P_LOCATION) VALUES (?, ?);", kTable);
+    return TableSupport::insert(db, cancel, sql, params, &rowId);
 }
 
 bool update(sqlite3* db, CancelSource*, std::int64_t parentLocationId, std::string_view name,

@@ -11,14 +11,12 @@ namespace jobdb::TableSupport {
 std::string withTable(std::string_view pattern, std::string_view table) {
     std::string out;
     out.reserve(pattern.size() + table.size() * 2);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-            out.append(table);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
+    std::size_t from = 0;
+    for (std::size_t at = pattern.find("%s"); at != std::string_view::npos; at = pattern.find("%s", from)) {
+        out.append(pattern, from, at - from).append(table);
+        from = at + 2;
     }
+    out.append(pattern, from);
     return out;
 }
 

@@ -40,21 +40,22 @@ bool listWhere(sqlite3* db, CancelSource* cancel, TargetRowArray& rows, std::str
 } // namespace
 
 bool create(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(
-        db, withTable("CREATE TABLE IF NOT EXISTS %s (P_LOCATION INTEGER NOT NULL, NAME TEXT NOT "
-                      "NULL, TYPE INTEGER NOT NULL, AVAIL_WIRES INTEGER NOT NULL, UNIQUE "
-                      "(P_LOCATION, NAME));",
-                      kTable));
+    // The table names are fixed, so each text is built once.
+    static const std::string sql =
+        withTable("CREATE TABLE IF NOT EXISTS %s (P_LOCATION INTEGER NOT NULL, NAME TEXT NOT "
+                  "NULL, TYPE INTEGER NOT NULL, AVAIL_WIRES INTEGER NOT NULL, UNIQUE "
+                  "(P_LOCATION, NAME));",
+                  kTable);
+    return DBUtility::exec(db, sql);
 }
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
             std::int32_t type, std::int32_t availableWires, std::int64_t& rowId) {
     if (!create(db, cancel)) return false;
     const SqlValue params[] = {sqlText(name), locationId, type, availableWires};
-    return TableSupport::insert(
-        db, cancel,
-        withTable("INSERT INTO %s (NAME, P_LOCATION, TYPE, AVAIL_WIRES) VALUES (?, ?, ?, ?);", kTable),
-        params, &rowId);
+    static const std::string sql =
+        withTable("INSERT INTO %s (NAME, P_LOCATION, TYPE, AVAIL_WIRES) VALUES (?, ?, ?, ?);", kTable);
+    return TableSupport::insert(db, cancel, sql, params, &rowId);
 }
 
 bool update(sqlite3* db, CancelSource*, std::int64_t locationId, std::string_view name,

@@ -27,10 +27,12 @@ bool listWhere(sqlite3* db, CancelSource* cancel, WireRowArray& rows, std::strin
 } // namespace
 
 bool create(sqlite3* db, CancelSource*) {
-    return DBUtility::exec(
-        db, withTable("CREATE TABLE IF NOT EXISTS %s (P_TARGET INTEGER NOT NULL, NAME TEXT NOT "
-                      "NULL, DESCRIPTION TEXT, UNIQUE (P_TARGET, NAME));",
-                      kTable));
+    // The table names are fixed, so each text is built once.
+    static const std::string sql =
+        withTable("CREATE TABLE IF NOT EXISTS %s (P_TARGET INTEGER NOT NULL, NAME TEXT NOT "
+                  "NULL, DESCRIPTION TEXT, UNIQUE (P_TARGET, NAME));",
+                  kTable);
+    return DBUtility::exec(db, sql);
 }
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::string_view name,
@@ -38,8 +40,8 @@ bool insert(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::strin
     if (!create(db, cancel) || stopRequested(cancel)) return false;
     const SqlValue params[] = {sqlText(name), targetId};
     // Wires are not asked again after the insert (only locations and targets are).
-    return TableSupport::insert(
-        db, nullptr, withTable("INSERT INTO %s (NAME, P_TARGET) VALUES (?, ?);", kTable), params, &rowId);
+    static const std::string sql = withTable("INSERT INTO %s (NAME, P_TARGET) VALUES (?, ?);", kTable);
+    return TableSupport::insert(db, nullptr, sql, params, &rowId);
 }
 
 bool rename(sqlite3* db, CancelSource*, std::string_view name, std::int64_t rowId) {

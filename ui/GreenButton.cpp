@@ -19,12 +19,18 @@ void GreenButton::getColors(plat::ColorRef& background, plat::ColorRef& top, pla
                                 dialog()->hwnd(), plat::WM_APP_COLOR_QUERY, DlgBase::kQueryBackground, 0))
                           : 0;
     if (isGrayed(state)) {
-        top = bottom = 0x808080;
+        top = bottom = kGrayed;
     } else if (isPressed(state)) {
-        top = kPressedTop;
-        bottom = kPressedBottom;
+        top = kPressedFace;
+        bottom = kPressedEdge;
     } else {
-        top = kNormalTop;
-        bottom = kNormalBottom;
+        top = kNormalFace;
+        bottom = kNormalEdge;
     }
+}
+
+void GreenButton::drawShape(plat::DrawContext& maskDc, const plat::Rect& rect, unsigned) {
+    maskDc.setPen(0xFFFFFF);
+    maskDc.setBrush(0xFFFFFF);
+    maskDc.roundRect(rect, kCornerEllipse, kCornerEllipse);
 }

@@ -9,7 +9,7 @@ void StartStopButton::setRunning(bool running) {
 void StartStopButton::getColors(plat::ColorRef& background, plat::ColorRef& top, plat::ColorRef& bottom,
                                 unsigned state) const {
     GreenButton::getColors(background, top, bottom, state);
-    if (!running_ || isGrayed(state)) return;
-    top = isPressed(state) ? kRunningBottom : kRunningTop;
-    bottom = isPressed(state) ? kRunningTop : kRunningBottom;
+    if (!running_ || isGrayed(state) || isPressed(state)) return;
+    top = kRunningFace;
+    bottom = kRunningEdge;
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The Start/Stop button of the test screens: the green button, drawn red while its screen's test runs.
+// The Start/Stop button of the test screens: the green button, drawn dark red while its screen's test
+// runs and the button is neither pressed nor grayed.
 
 #include "ui/GreenButton.h"
 
 class StartStopButton : public GreenButton {
 public:
-    static constexpr plat::ColorRef kRunningTop = 0x4040E0;    // light red
-    static constexpr plat::ColorRef kRunningBottom = 0x000070; // dark red
+    static constexpr plat::ColorRef kRunningFace = 0x000080;
+    static constexpr plat::ColorRef kRunningEdge = 0x000040;
 
     void setRunning(bool running);
     bool running() const { return running_; }

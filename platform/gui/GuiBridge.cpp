@@ -1,5 +1,6 @@
 #include "platform/gui/GuiBridge.h"
 
+#include "platform/gui/HostLook.h"
 #include "platform/gui/Window.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ std::atomic<GuiBridge*> g_instance{nullptr};
 }
 
 GuiBridge::GuiBridge() : uiThread_(std::this_thread::get_id()) {
+    HostLook::apply();
     g_instance.store(this);
     setUiBridge(this);
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -2,7 +2,8 @@
 // The UI bridge over Qt. Window handles come from a locked table; a post from any thread becomes a
 // queued call onto the UI thread that looks the handle up again when it is delivered (a window
 // destroyed in between gets nothing); a send on the UI thread is a direct call, and from any other
-// thread a blocking queued call that gives up with 0 once shut-down has begun.
+// thread a blocking queued call that gives up with 0 once shut-down has begun. Building it also sets
+// the program's own look (HostLook) on the QApplication.
 
 #include "platform/base/UiBridge.h"
 

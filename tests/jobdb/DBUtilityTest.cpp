@@ -1,4 +1,6 @@
 #include "jobdb/DBUtility.h"
+#include "jobdb/ReadTransaction.h"
+#include "jobdb/StatementCache.h"
 
 #include "tests/jobdb/TempDir.h"
 
@@ -125,4 +127,64 @@ TEST(DBUtility, OpenFailureLeavesNothingOpen) {
     sqlite3_stmt* s = reinterpret_cast<sqlite3_stmt*>(1);
     EXPECT_FALSE(DBUtility::prepare(nullptr, "SELECT 1;", &s));
     EXPECT_EQ(s, nullptr);
+}
+
+namespace {
+
+int openStatements(sqlite3* db) {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(DBUtility, AStatementCachePreparesEachTextOnceAndANestedUseGetsItsOwn) {
+    TempDir dir;
+    Db d(dir.file("c.db"));
+    ASSERT_TRUE(DBUtility::exec(d.db, "CREATE TABLE T (X INTEGER);"));
+    EXPECT_EQ(openStatements(d.db), 0) << "without a cache every statement is finalized";
+    {
+        StatementCache cache(d.db);
+        for (std::int32_t i = 0; i < 5; ++i)
+            ASSERT_TRUE(DBUtility::exec(d.db, "INSERT INTO T VALUES (?);", {i}));
+        EXPECT_EQ(openStatements(d.db), 1) << "one statement, reused with new values";
+
+        // A handler that runs the same query again while the outer one is stepping.
+        int outer = 0, inner = 0;
+        RowFunction innerRows([&](sqlite3_stmt*) { return ++inner, true; });
+        RowFunction outerRows([&](sqlite3_stmt* s) {
+            ++outer;
+            return sqlite3_column_int(s, 0) >= 0 &&
+                   DBUtility::query(d.db, nullptr, "SELECT X FROM T ORDER BY X;", innerRows);
+        });
+        ASSERT_TRUE(DBUtility::query(d.db, nullptr, "SELECT X FROM T ORDER BY X;", outerRows));
+        EXPECT_EQ(outer, 5);
+        EXPECT_EQ(inner, 25);
+        EXPECT_EQ(openStatements(d.db), 2) << "the nested copy is finalized, the cached one kept";
+        EXPECT_FALSE(DBUtility::exec(d.db, "INSERT INTO Missing VALUES (1);"));
+        EXPECT_TRUE(DBUtility::exec(d.db, "INSERT INTO T VALUES (?);", {std::int32_t{9}}));
+    }
+    EXPECT_EQ(openStatements(d.db), 0) << "the cache finalizes what it kept";
+    int rows = 0;
+    RowFunction count([&](sqlite3_stmt* s) { return rows = sqlite3_column_int(s, 0), true; });
+    ASSERT_TRUE(DBUtility::query(d.db, nullptr, "SELECT COUNT(*) FROM T;", count));
+    EXPECT_EQ(rows, 6);
+}
+
+TEST(DBUtility, AReadTransactionOpensOnlyOutsideOneAndEndsWithIt) {
+    TempDir dir;
+    Db d(dir.file("r.db"));
+    ASSERT_TRUE(DBUtility::exec(d.db, "CREATE TABLE T (X INTEGER);"));
+    {
+        ReadTransaction read(d.db);
+        EXPECT_EQ(sqlite3_get_autocommit(d.db), 0);
+    }
+    EXPECT_EQ(sqlite3_get_autocommit(d.db), 1);
+    ASSERT_TRUE(DBUtility::begin(d.db));
+    { ReadTransaction read(d.db); }
+    EXPECT_EQ(sqlite3_get_autocommit(d.db), 0) << "the outer transaction is not ended by the read";
+    ASSERT_TRUE(DBUtility::rollback(d.db));
+    ReadTransaction none(nullptr);
 }

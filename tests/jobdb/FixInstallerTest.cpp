@@ -227,9 +227,36 @@ TEST_F(Installer, BadPackagesLeaveTheDeviceUnchangedWithAMessage) {
         EXPECT_EQ(installer.message(), c.message);
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(fs::exists(host("escape.dat")));
+        EXPECT_FALSE(fs::exists(host("kzo/library-loaded"))) << "a refused package's library was loaded";
         std::string text;
         EXPECT_FALSE(core::regReadString(plat::HKEY_LOCAL_MACHINE, "Software\\KZO\\JVL", "ImageDate", text));
     }
+}
+
+TEST_F(Installer, AFailedInstallPutsBackThePlainFileThatHeldAFolderName) {
+    std::ofstream(host("kzo/windows")) << "a file where a folder belongs";
+    fs::create_directories(host("kzo/settings.db/blocked")); // the registry step cannot store its value
+    writePackage(
+        "f.FIX", {{"app.dat", "new app", 0}, {"libfix.so", kLibrary, 1 << 3}},
+        {{0x80000002, "Software\\KZO\\JVL", "Level", std::int32_t{plat::REG_DWORD}, std::int32_t{7}, 2}}, {});
+    const auto before = snapshot();
+    FixInstaller installer;
+    EXPECT_EQ(installer.run("\\CF\\f.FIX"), 0);
+    EXPECT_EQ(installer.message(), "Cannot open the settings database.");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(readAll(host("kzo/windows")), "a file where a folder belongs");
+}
+
+TEST_F(Installer, ANameInAnotherCaseReplacesTheFileAsTheDeviceWould) {
+    std::ofstream(host("kzo/APP.BIN")) << "old";
+    writePackage("case.FIX", {{"app.bin", "new", 0}}, {}, {});
+    FixInstaller installer;
+    ASSERT_EQ(installer.run("\\CF\\case.FIX"), 1) << installer.message();
+    std::vector<std::string> named;
+    for (const auto& entry : fs::directory_iterator(host("kzo")))
+        if (entry.path().filename() == "APP.BIN" || entry.path().filename() == "app.bin")
+            named.push_back(readAll(entry.path().string()));
+    EXPECT_EQ(named, std::vector<std::string>{"new"});
 }
 
 TEST_F(Installer, CancelDuringTheCopyLeavesNoTemporaryDatabase) {

@@ -60,6 +60,25 @@ protected:
     std::string count(const std::string& file, const char* table) {
         return sqlite3Cli(file, std::string("SELECT count(*) FROM ") + table + ";");
     }
+    // A process dies mid-transaction on the file, leaving a hot journal beside it.
+    void leaveHotJournal(const std::string& file) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* db = DBUtility::open(file);
+            DBUtility::begin(db);
+            DBUtility::exec(db, "PRAGMA cache_size=1;");
+            DBUtility::exec(db, "DELETE FROM T_LOCATIONS;");
+            for (int i = 0; i < 2000; ++i)
+                DBUtility::exec(db, "INSERT INTO T_LOCATIONS VALUES (?, ?);",
+                                {std::int32_t{i}, sqlText("filler filler")});
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+    }
     std::int64_t buildingId_ = 0, annexId_ = 0, panelId_ = 0;
 };
 
@@ -299,23 +318,38 @@ TEST_F(Job, AProcessKilledWhileWritingLeavesThePreviousContents) {
     const std::string file = host("CF/k.VRN");
     const std::string before =
         sqlite3Cli(file, "SELECT ROWID, P_LOCATION, NAME FROM T_LOCATIONS ORDER BY ROWID;");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Mid-transaction, with pages written to the file, the process dies.
-        sqlite3* db = DBUtility::open(file);
-        DBUtility::begin(db);
-        DBUtility::exec(db, "PRAGMA cache_size=1;");
-        DBUtility::exec(db, "DELETE FROM T_LOCATIONS;");
-        for (int i = 0; i < 2000; ++i)
-            DBUtility::exec(db, "INSERT INTO T_LOCATIONS VALUES (?, ?);",
-                            {std::int32_t{i}, sqlText("filler filler")});
-        ::kill(::getpid(), SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    leaveHotJournal(file);
     ASSERT_EQ(job().open("\\CF\\k.VRN", 0, 0), 1);
     EXPECT_EQ(sqlite3Cli(file, "SELECT ROWID, P_LOCATION, NAME FROM T_LOCATIONS ORDER BY ROWID;"), before);
     EXPECT_EQ(sqlite3Cli(file, "PRAGMA integrity_check;"), "ok");
+}
+
+TEST_F(Job, NewJobAndExportOverAFileWithAHotJournalGiveASoundNewFile) {
+    for (const int copyTree : {0, 1}) {
+        SCOPED_TRACE(copyTree ? "Export" : "New Job");
+        ASSERT_EQ(job().create("\\CF\\src.VRN", 0), 1);
+        buildSample();
+        job().close();
+        ASSERT_EQ(job().create("\\CF\\hot.VRN", 0), 1);
+        buildSample();
+        job().close();
+        const std::string file = host("CF/hot.VRN");
+        leaveHotJournal(file);
+        if (copyTree) {
+            ASSERT_EQ(job().open("\\CF\\src.VRN", 0, 0), 1);
+        }
+
+        ASSERT_EQ(job().create("\\CF\\hot.VRN", copyTree), 1);
+        job().close();
+        EXPECT_FALSE(std::filesystem::exists(file + "-journal")) << "no old journal beside the new file";
+        EXPECT_EQ(sqlite3Cli(file, "PRAGMA integrity_check;"), "ok");
+        EXPECT_EQ(count(file, "T_VERSION"), "1");
+        if (copyTree)
+            EXPECT_EQ(count(file, "T_LOCATIONS"), "4");
+        else
+            EXPECT_EQ(sqlite3Cli(file, "SELECT name FROM sqlite_master WHERE type='table';"), "T_VERSION");
+        ASSERT_EQ(job().open("\\CF\\hot.VRN", 0, 0), 1);
+        EXPECT_EQ(JobTree::instance().root()->getLocationCount(), copyTree ? 2 : 0);
+        job().close();
+    }
 }

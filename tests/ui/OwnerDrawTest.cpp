@@ -5,13 +5,19 @@
 #include "platform/gui/OffscreenBuffer.h"
 #include "ui/BufferedWnd.h"
 #include "ui/DlgBase.h"
+#include "ui/GreenButton.h"
 #include "ui/LeadStrip.h"
 #include "ui/MemDC.h"
 #include "ui/PairsStrip.h"
 #include "ui/PanelButton.h"
 #include "ui/SingleWireStrip.h"
+#include "ui/StartStopButton.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -193,4 +199,72 @@ TEST_F(UiTest, PairStripColoursSelectedBalancedAndMissingWires) {
     EXPECT_EQ(at(0, 1 + 18 * 1 + 7), 0x806040u);
     EXPECT_EQ(at(39, 0), 0x608090u); // the dialog's background behind
     PairSelectionModel::install(nullptr);
+}
+
+namespace {
+
+struct ButtonPixels {
+    plat::ColorRef top;    // the face's first row, in the middle
+    plat::ColorRef bottom; // its last row
+    plat::ColorRef corner; // a pixel outside a 25 x 25 corner ellipse, inside a 10 x 10 one
+};
+
+ButtonPixels drawButton(GreenButton& b, unsigned state, const std::string& picture) {
+    plat::OffscreenBuffer out(120, 40);
+    b.drawItem(out.dc(), plat::Rect::fromXywh(0, 0, 120, 40), state);
+    out.image().save(QString::fromStdString(guitest::outPath(picture)));
+    return {out.pixel(60, 0), out.pixel(60, 39), out.pixel(3, 3)};
+}
+
+// The last row of the face gradient sits one step short of the edge colour.
+bool nearColour(plat::ColorRef got, plat::ColorRef want) {
+    auto near = [](int a, int b) { return std::abs(a - b) <= 0x08; };
+    return near(plat::redOf(got), plat::redOf(want)) && near(plat::greenOf(got), plat::greenOf(want)) &&
+           near(plat::blueOf(got), plat::blueOf(want));
+}
+
+} // namespace
+
+TEST_F(UiTest, GreenAndStartStopButtonsDrawTheirFaceEdgeColoursInsideRoundCorners) {
+    Host host, other;
+    ASSERT_TRUE(host.create());
+    ASSERT_TRUE(other.create());
+    GreenButton green;
+    StartStopButton startStop;
+    ASSERT_TRUE(host.attachOwnerDrawButton(green, 1201));
+    ASSERT_TRUE(other.attachOwnerDrawButton(startStop, 1201));
+    for (plat::Button* b : {static_cast<plat::Button*>(&green), static_cast<plat::Button*>(&startStop)}) {
+        b->moveWindow(plat::Rect::fromXywh(0, 0, 120, 40));
+        b->setWindowText("Start");
+    }
+    const plat::ColorRef background = host.backgroundColor();
+    struct Case {
+        const char* what;
+        GreenButton* button;
+        bool running;
+        unsigned state;
+        plat::ColorRef face;
+        plat::ColorRef edge;
+    };
+    const Case cases[] = {
+        {"normal", &green, false, 0, 0x00C400, 0x002000},
+        {"pressed", &green, false, plat::ODS_SELECTED, 0x005C00, 0x00E000},
+        {"disabled", &green, false, plat::ODS_DISABLED, 0x808080, 0x808080},
+        {"grayed", &green, false, plat::ODS_GRAYED, 0x808080, 0x808080},
+        {"start/stop idle", &startStop, false, 0, 0x00C400, 0x002000},
+        {"start/stop running", &startStop, true, 0, 0x000080, 0x000040},
+        {"start/stop running, pressed", &startStop, true, plat::ODS_SELECTED, 0x005C00, 0x00E000},
+        {"start/stop running, disabled", &startStop, true, plat::ODS_DISABLED, 0x808080, 0x808080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startStop.setRunning(c.running);
+        std::string picture = std::string("button-") + c.what + ".png";
+        std::replace_if(
+            picture.begin(), picture.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '/'; }, '-');
+        const ButtonPixels px = drawButton(*c.button, c.state, picture);
+        EXPECT_EQ(px.top, c.face);
+        EXPECT_TRUE(nearColour(px.bottom, c.edge)) << std::hex << px.bottom;
+        EXPECT_EQ(px.corner, background);
+    }
 }

@@ -12,6 +12,11 @@ void mark(const char* what) {
 }
 } // namespace
 
+// Load-time code: shows whether the library was ever loaded.
+__attribute__((constructor)) static void markLoaded() {
+    mark("library-loaded");
+}
+
 extern "C" int fixAsksRestart(std::uint32_t* flags) {
     mark("restart-routine-ran");
     *flags |= 4;
