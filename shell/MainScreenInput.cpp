@@ -3,6 +3,7 @@
 #include "shell/MainScreen.h"
 #include "shell/commands/ShellCommands.h"
 #include "shell/commands/SystemDialogCommands.h"
+#include "screens/system/DlgDebug.h"
 #include "ui/DlgMessageOK.h"
 
 #include "core/comm/AnalogPbxComm.h"
@@ -63,6 +64,15 @@ MainScreenInput::MainScreenInput(MainScreen& main, Device* device)
         m->postMessage(plat::WM_APP_PENDING);
     };
     serviceKeys_ = std::make_unique<ServiceKeys>(&capture_, actions_.get(), std::move(keyHooks));
+    ServiceActions* actions = actions_.get();
+    ServiceKeys* keys = serviceKeys_.get();
+    frontPanel_.dialogs().debug = [m, device, actions, keys] {
+        if (!device) return;
+        DlgDebug dialog(
+            device->sweepConfig, [actions](std::uint32_t code) { if (actions) actions->serviceCommand(code); },
+            keys->keypad().lastCode(), m);
+        m->runModal(&dialog);
+    };
     main.hooks().serviceKey = [this](int code) { return serviceKeys_->feed(static_cast<std::uint32_t>(code)); };
 }
 
