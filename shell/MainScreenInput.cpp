@@ -45,7 +45,7 @@ MainScreenInput::MainScreenInput(MainScreen& main, Device* device)
 
     auto box = [m](const std::string& text) {
         DlgMessageOK dialog(text, m);
-        m->sendMessage(plat::WM_APP_RUN_MODAL, 0, reinterpret_cast<plat::LParam>(&dialog));
+        m->sendMessage(plat::WM_APP_RUN_MODAL, 0, reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&dialog)));
     };
     if (device)
         actions_ = std::make_unique<ServiceActions>(SmcComm::instance(), AnalogPbxComm::instance(),

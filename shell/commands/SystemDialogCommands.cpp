@@ -3,11 +3,14 @@
 #include "shell/FrontPanelInput.h"
 #include "shell/MainScreen.h"
 #include "shell/commands/CommandIds.h"
+#include "screens/system/DBSysClock.h"
 #include "screens/system/DlgAbout.h"
 #include "screens/system/DlgPowerOff.h"
 #include "screens/system/DlgYesNoPrompt.h"
 #include "screens/system/HardwareGeneration.h"
 #include "ui/ShellSettings.h"
+
+#include "core/startup/Device.h"
 
 #include "platform/gui/GuiMessages.h"
 
@@ -28,6 +31,14 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
     r.bind(cmd::CalibrateDmm, [m] { calibrate(*m, false); });
     r.bind(cmd::About, [m] {
         DlgAbout dialog(hardwareGenerationText(), m->startupLog(), m);
+        m->runModal(&dialog);
+    });
+    r.bind(cmd::Clock, [m] {
+        DBSysClock dialog(
+            [](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s) {
+                return Device::instance().clock.set(y, mo, d, wd, h, mi, s, 5, nullptr);
+            },
+            m);
         m->runModal(&dialog);
     });
     input.dialogs().powerOff = [m] {
