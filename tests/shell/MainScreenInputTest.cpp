@@ -29,6 +29,12 @@
 
 namespace {
 
+// Pictures for a person to look at, only where VORNE_TEST_OUT names a folder (never the checkout).
+void shoot(const std::string& name) {
+    const char* dir = std::getenv("VORNE_TEST_OUT");
+    if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
+}
+
 struct DoneStartup : StartupControl {
     bool start(plat::Hwnd) override { return true; }
     void stop(std::uint32_t) override {}
@@ -148,7 +154,7 @@ TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {
         bool seen = false;
         QTimer::singleShot(150, [&seen, tab] {
             seen = plat::PopupMenu::activeTracker() != nullptr;
-            plat::Surface::savePng(guitest::outPath("menu_tab_" + std::to_string(tab) + ".png"));
+            shoot("menu_tab_" + std::to_string(tab) + ".png");
             plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE);
         });
         key(tab);

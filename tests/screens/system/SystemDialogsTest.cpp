@@ -18,6 +18,12 @@
 
 namespace {
 
+// Pictures for a person to look at, only where VORNE_TEST_OUT names a folder (never the checkout).
+void shoot(const std::string& name) {
+    const char* dir = std::getenv("VORNE_TEST_OUT");
+    if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
+}
+
 class SystemDialogsTest : public UiTest {
 protected:
     void SetUp() override {
@@ -28,7 +34,7 @@ protected:
     // Runs the dialog, saves a picture of it and answers `result`.
     int runAndShoot(plat::Dialog& dialog, const std::string& picture, std::function<int(plat::Dialog&)> work = {}) {
         runner.push([picture, work](plat::Dialog& d) {
-            plat::Surface::savePng(guitest::outPath(picture));
+            shoot(picture);
             return work ? work(d) : plat::IDCANCEL;
         });
         return dialog.doModal();
@@ -45,7 +51,7 @@ TEST_F(SystemDialogsTest, AboutShowsTheGenerationAndTogglesTheLog) {
         a.onCommand(DlgAbout::kLogButtonId, 0);
         EXPECT_TRUE(a.logShown());
         EXPECT_EQ(a.itemText(DlgAbout::kLogButtonId), "Hide Log");
-        plat::Surface::savePng(guitest::outPath("about_log.png"));
+        shoot("about_log.png");
         a.onCommand(DlgAbout::kLogButtonId, 0);
         EXPECT_EQ(a.itemText(DlgAbout::kLogButtonId), "Show Log");
         return plat::IDOK;
