@@ -4,7 +4,9 @@
 #include "ui/DlgProgressDatabase.h"
 #include "ui/DlgProgressUpdateFile.h"
 #include "shell/LaunchSignal.h"
+#include "shell/MainScreenInput.h"
 
+#include "core/startup/Device.h"
 #include "core/util/RegistryHelpers.h"
 
 #include "jobdb/ProgressDialogFactory.h"
@@ -93,6 +95,7 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
     frame_ = std::make_unique<CMainFrame>(startup);
     // The frame goes after the message loop has ended (exitInstance), never inside a handler.
     frame_->mainScreen().hooks().exit = [] { QCoreApplication::exit(0); };
+    input_ = std::make_unique<MainScreenInput>(frame_->mainScreen(), &Device::instance());
     if (prepare) prepare(frame_->mainScreen());
     // The device hides its shell task bar here; this host has none.
     if (!frame_->create(launchNumber_)) return false;
@@ -102,6 +105,7 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
 
 int App::exitInstance() {
     if (frame_ && frame_->exists()) frame_->destroy();
+    input_.reset();
     removePairModel();
     jobdb::ProgressDialogFactory::setMaker({});
     setSysColors(kFactoryColors);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+class MainScreenInput;
+
 class App {
 public:
     static constexpr int kColorCount = 27;
@@ -50,5 +52,6 @@ private:
     // The device's pair model for the strips and screens; outlives the frame, whose screens detach from it.
     std::unique_ptr<DevicePairModel> pairModel_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainScreenInput> input_; // the main screen's keys, commands and service mode
     unsigned launchNumber_ = 0;
 };

@@ -28,6 +28,7 @@
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/KeyInjector.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/SystemColors.h"
 
@@ -61,6 +62,8 @@ MainScreen::~MainScreen() {
     if (exists()) destroy();
     DlgBase::setCompareViewQuery(nullptr);
 }
+
+std::string MainScreen::startupLog() const { return startup_.getLog(); }
 
 bool MainScreen::comparingWithReference() {
     // Manual screens (kinds 1..11) follow the manual compare panel, sequence screens (12..19) the
@@ -239,6 +242,9 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
     case plat::WM_APP_COPY_SEQUENCE:
         if (hooks_.copySequence) hooks_.copySequence();
         return 0;
+    case plat::WM_COMMAND:
+        commands_.execute(static_cast<int>(w & 0xFFFF), l);
+        return 0;
     default:
         return plat::Window::windowProc(message, w, l);
     }
@@ -251,6 +257,7 @@ constexpr int kKeyLeft = 28;
 
 void MainScreen::onKey(int code, int repeat) {
     if (code < 0 || code > 255) return;
+    if (hooks_.serviceKey && hooks_.serviceKey(code)) return;
     repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
     // The windows the operator is looking at get the key first: the modal pop-up, the screen, the panel.
     if (!plat::PopupMenu::activeTracker()) {
@@ -271,6 +278,17 @@ void MainScreen::onPopupClosed(plat::WParam w) {
 }
 
 void MainScreen::runPendingAction() {
+    if (!pendingAction_) return;
+    // The action waits until no menu and no modal pop-up is open: the menu closes (WM_APP+11 follows),
+    // the pop-up ends with Cancel (WM_APP+10 follows; a progress dialog ends once its worker has ended).
+    if (plat::PopupMenu::activeTracker()) {
+        plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE);
+        return;
+    }
+    if (DlgPopup* popup = DlgPopup::activePopup()) {
+        popup->endDialog(plat::IDCANCEL);
+        return;
+    }
     const std::uint32_t action = pendingAction_;
     pendingAction_ = 0;
     if (action == kExitAction)

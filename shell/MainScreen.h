@@ -9,6 +9,7 @@
 #include "shell/DlgInitialSetup.h"
 #include "shell/ScreenCatalogue.h"
 #include "shell/TitleBoxPlaceholder.h"
+#include "shell/commands/CommandRouter.h"
 
 #include "platform/gui/Window.h"
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class StartupControl;
 
@@ -23,11 +25,15 @@ class MainScreen : public plat::Window {
 public:
     static constexpr int kTitleBoxId = 1330;
     // Pending action: kind in the low 16 bits, argument in the high 16 bits.
-    static constexpr std::uint32_t kExitAction = 1 | (1u << 16);
+    static constexpr std::uint32_t kPowerOffAction = 1;            // kind 1, argument 0
+    static constexpr std::uint32_t kExitAction = 1 | (1u << 16); // kind 1, argument 1
+    static constexpr std::uint32_t kDebugAction = 4;              // kind 4
 
     // Hooks of the parts that land later (keys and knob, the sequence commands, the pending actions);
     // each is optional.
     struct Hooks {
+        // Every key code first (the hidden service sequences); true: the key was used.
+        std::function<bool(int code)> serviceKey;
         std::function<void(int code, int repeat)> key;
         std::function<void()> knob;
         std::function<void()> openSequence;
@@ -70,9 +76,13 @@ public:
     TabBar& tabBar() { return tabBar_; }
     plat::Window& titleBox() { return titleBox_; }
     Hooks& hooks() { return hooks_; }
+    // WM_COMMAND ids to their handlers and enabling rules; the command groups bind into it.
+    CommandRouter& commands() { return commands_; }
     std::uint32_t pendingAction() const { return pendingAction_; }
     void setPendingAction(std::uint32_t action) { pendingAction_ = action; }
     bool startupCompleted() const { return startupDone_; }
+    // The whole start-up log so far.
+    std::string startupLog() const;
     bool installingDecoder() const { return installingDecoder_; }
     int jobStorageRoot() const { return storageRoots_[0]; }
     int updateStorageRoot() const { return storageRoots_[1]; }
@@ -104,4 +114,5 @@ private:
     bool startupDone_ = false;
     bool installingDecoder_ = false;
     Hooks hooks_;
+    CommandRouter commands_;
 };

@@ -53,4 +53,16 @@ bool KeyInjector::inject(int virtualKey) {
     return true;
 }
 
+bool KeyInjector::typeCharacter(char c) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return false;
+    const QString text(QChar::fromLatin1(c));
+    const int key = c == ' ' ? Qt::Key_Space : c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0');
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    return true;
+}
+
 } // namespace plat

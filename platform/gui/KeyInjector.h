@@ -18,6 +18,9 @@ public:
 
     // Queues one press and release of the virtual key; unknown keys are dropped (false).
     static bool inject(int virtualKey);
+    // UI thread: the character typed into the widget that has the focus (a key press with its text);
+    // false when no widget has it.
+    static bool typeCharacter(char c);
     // The Qt key of a virtual key, 0 when it has none here.
     static int toQtKey(int virtualKey);
 };

@@ -14,6 +14,10 @@ extern ObservableDouble FdrCapacitance;
 extern ObservableByte FdrMode;
 // Non-zero: each measured raw FDR result is also written to a text file.
 extern ObservableInt FdrRawDump;
+// Non-zero: FDR traces are drawn with rounded curves (the debug dialog's "Rounded Curves").
+extern ObservableInt FdrRoundedCurves;
+// The FDR range the FDR screen shows: 0 Short, 1 Long (the debug dialog's "Show FDR").
+extern ObservableInt FdrShowRange;
 // The last two-byte FDR result (classification scalar or profile impedance); -1 = none yet.
 extern ObservableInt FdrScalarResult;
 // Non-zero while a manual worker moves the pair with the knob: DMM replies are refused (NLJD at 1).

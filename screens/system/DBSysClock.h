@@ -1,0 +1,59 @@
+#pragma once
+// "Clock": date, time, time zone and daylight saving. OK sets the device clock's zone (never the
+// host's), writes the zone and AutoDST to the registry and settings.db, and sets the SMC board's
+// clock, whose echo moves the device clock. A year outside 2000..2098 is refused ("Invalid year.").
+
+#include "resources/dialogs/system/SystemTemplates.h"
+#include "ui/DlgPopup.h"
+#include "ui/GreenButton.h"
+
+#include "platform/base/TimeZoneInformation.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/MonthCalendar.h"
+#include "platform/gui/TimePicker.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class DBSysClock : public DlgPopup {
+public:
+    static constexpr int kTemplateId = SystemTemplates::kClock;
+    static constexpr unsigned kTimeTimer = 1;
+    static constexpr unsigned kDateTimer = 2;
+    static constexpr unsigned kTickMs = 1000;
+    static constexpr std::size_t kMaxZoneName = 50;
+    static constexpr const char* kDefaultZone = "Central Standard Time";
+
+    struct Zone {
+        std::string key;
+        std::string display;
+        plat::TimeZoneInformation info{};
+    };
+    // Sets the SMC board's clock: year - 2000, month, day, day of the week (1..7), hour, minute, second.
+    using BoardClock = std::function<int(unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned)>;
+
+    DBSysClock(BoardClock boardClock, plat::Window* parent);
+
+    bool onInitDialog() override;
+    void onOK() override;
+    void onNotify(int id, int code, plat::LParam extra) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+
+    const std::vector<Zone>& zones() const { return zones_; }
+    plat::MonthCalendar& calendar() { return calendar_; }
+    plat::TimePicker& timePicker() { return time_; }
+    plat::ComboBox& zoneCombo() { return zone_; }
+    plat::CheckBox& autoDst() { return autoDst_; }
+
+private:
+    BoardClock boardClock_;
+    std::vector<Zone> zones_;
+    GreenButton ok_;
+    GreenButton cancel_;
+    plat::MonthCalendar calendar_;
+    plat::TimePicker time_;
+    plat::ComboBox zone_;
+    plat::CheckBox autoDst_;
+};

@@ -1,0 +1,189 @@
+#include "shell/FrontPanelInput.h"
+
+#include "shell/MainScreen.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/commands/MenuResource.h"
+#include "ui/DlgPopup.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+#include "core/boards/smc/RotaryKnob.h"
+#include "core/boards/smc/Volume.h"
+#include "core/model/ActiveTestKind.h"
+
+#include "platform/base/Messages.h"
+#include "platform/base/Tick.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/KeyInjector.h"
+#include "platform/gui/PopupMenu.h"
+
+#include <deque>
+
+namespace {
+
+using plat::KeyInjector;
+
+// Fills a layer menu from a sub-menu of the resource, each item enabled as the router says now.
+void fill(plat::PopupMenu& menu, const MenuNode& node, const CommandRouter& router, const CommandState& state,
+          std::deque<plat::PopupMenu>& subs) {
+    for (const MenuNode& item : node.items) {
+        if (item.isSeparator()) {
+            menu.appendSeparator();
+        } else if (item.isSubMenu()) {
+            plat::PopupMenu& sub = subs.emplace_back();
+            fill(sub, item, router, state, subs);
+            menu.appendSubMenu(sub, item.text);
+        } else {
+            menu.appendItem(item.id, item.text, router.isEnabled(item.id, state));
+        }
+    }
+}
+
+} // namespace
+
+FrontPanelInput::FrontPanelInput(MainScreen& main, Volume* volume, RotaryKnob* knob)
+    : main_(main), volume_(volume), knob_(knob), volumeSteps_(plat::tickCount()) {}
+
+void FrontPanelInput::install() {
+    MainScreen::Hooks& h = main_.hooks();
+    h.key = [this](int code, int) { onKey(code); };
+    h.pendingAction = [this](std::uint32_t action) { runAction(action); };
+    h.knob = [this] {
+        // A knob message with no steps waiting changes nothing.
+        if (const std::int32_t steps = knob_ ? knob_->takeSteps() : 0) onKnob(steps);
+    };
+}
+
+void FrontPanelInput::typeCharacter(char c) {
+    // The focus first, then the modal pop-up, the panel and the screen (each that exists).
+    KeyInjector::typeCharacter(c);
+    const auto ch = static_cast<plat::WParam>(static_cast<unsigned char>(c));
+    if (DlgPopup* popup = DlgPopup::activePopup()) popup->windowProc(plat::WM_CHAR, ch, 1);
+    if (Panel* panel = main_.currentPanel(); panel && panel->exists()) panel->windowProc(plat::WM_CHAR, ch, 1);
+    if (TestScreenBase* screen = main_.currentScreen(); screen && screen->exists())
+        screen->windowProc(plat::WM_CHAR, ch, 1);
+}
+
+void FrontPanelInput::postCommand(int id) {
+    main_.setPendingAction(3u | (static_cast<std::uint32_t>(id) << 16));
+    main_.postMessage(plat::WM_APP_PENDING);
+}
+
+void FrontPanelInput::onKey(int code) {
+    if (code >= 1 && code <= 10) return typeCharacter(static_cast<char>('0' + code - 1));
+    switch (code) {
+    case 11: return typeCharacter('.');
+    case 12: return typeCharacter(' ');
+    case 13: return postCommand(cmd::ConfigAudio);
+    case 14: return postCommand(cmd::ConfigLineBias);
+    case 15: return postCommand(cmd::ConfigConnections);
+    case 16: KeyInjector::inject(KeyInjector::VK_BACK); return;
+    case 17: KeyInjector::inject(KeyInjector::VK_ESCAPE); return;
+    case 19:
+    case 29:
+    case 31: KeyInjector::inject(KeyInjector::VK_RETURN); return;
+    case 20:
+    case 34: return onTab(34);
+    case 21:
+    case 33: return onTab(33);
+    case 23: return postCommand(cmd::TargetMapping);
+    case 24:
+    case 35: return onTab(35);
+    case 25: KeyInjector::inject(KeyInjector::VK_UP); return;
+    case 26: KeyInjector::inject(KeyInjector::VK_RIGHT); return; // the main screen added the adjustment
+    case 27: KeyInjector::inject(KeyInjector::VK_DOWN); return;
+    case 28: KeyInjector::inject(KeyInjector::VK_LEFT); return;
+    case 30: KeyInjector::inject(KeyInjector::VK_TAB); return;
+    case 32:
+    case 36:
+    case 37: return onTab(code);
+    case 46: return postCommand(cmd::Help);
+    case 47:
+    case 48:
+    case 49: return volumeKey(code);
+    case 50: main_.sendMessage(plat::WM_COMMAND, cmd::Power, 0); return;
+    default: return; // 18, 22, 38-45 and codes outside 1..50
+    }
+}
+
+void FrontPanelInput::onTab(int code) {
+    if (!main_.startupCompleted() || DlgPopup::activePopup()) return;
+    if (plat::PopupMenu::activeTracker()) {
+        // The open menu closes first; the tab is pressed again once it has (WM_APP+11, WM_APP+9).
+        main_.setPendingAction(2u | (static_cast<std::uint32_t>(code) << 16));
+        KeyInjector::inject(KeyInjector::VK_ESCAPE);
+        return;
+    }
+    if (code == kPanelTab) {
+        const int next = currentPanelValue().get() == kDisplayOptionsPanel ? kStatusButtonsPanel : kDisplayOptionsPanel;
+        main_.postMessage(plat::WM_APP_SHOW, 0, next);
+        return;
+    }
+    openTabMenu(code);
+}
+
+void FrontPanelInput::openTabMenu(int code) {
+    if (code == 33) main_.sendMessage(plat::WM_APP_SHOW, 0, kSequencePanel);
+    const auto& menu = MenuResource::menu();
+    const auto index = static_cast<std::size_t>(code - kFirstTab);
+    if (index >= menu.size()) return;
+    std::deque<plat::PopupMenu> subs;
+    plat::PopupMenu popup;
+    const CommandState state = main_.commands().state(); // the updaters run as the menu opens
+    fill(popup, menu[index], main_.commands(), state, subs);
+    plat::Rect tab;
+    main_.tabBar().getTabRect(static_cast<int>(index), tab);
+    popup.track(tab.left, tab.top, plat::PopupMenu::TPM_LEFTALIGN | plat::PopupMenu::TPM_BOTTOMALIGN, &main_);
+    main_.sendMessage(plat::WM_APP_MENU_CLOSED);
+}
+
+void FrontPanelInput::onKnob(std::int32_t steps) {
+    if (plat::PopupMenu::activeTracker()) {
+        if (steps != 0) KeyInjector::inject(steps < 0 ? KeyInjector::VK_UP : KeyInjector::VK_DOWN);
+        return;
+    }
+    if (DlgPopup* popup = DlgPopup::activePopup()) {
+        popup->onKnob(steps);
+        return;
+    }
+    if (Panel* panel = main_.currentPanel(); panel && panel->onKnob(steps)) return;
+    if (TestScreenBase* screen = main_.currentScreen()) screen->onKnob(steps);
+}
+
+void FrontPanelInput::volumeKey(int code) {
+    const int kind = ActiveTestKind.get();
+    if (!volume_ || kind == 5 || kind == 9 || kind == 16) return;
+    const int level = volume_->get();
+    std::optional<int> next;
+    if (code == 47)
+        next = volume_->isMuted() ? level : 0;
+    else if (code == 49)
+        next = volumeSteps_.up(level, volume_->isMuted(), plat::tickCount());
+    else
+        next = volumeSteps_.down(level, plat::tickCount());
+    if (next) volume_->set(static_cast<std::uint8_t>(*next), kMaxVolumeTries, nullptr);
+}
+
+void FrontPanelInput::runAction(std::uint32_t action) {
+    const std::uint32_t kind = action & 0xFFFF;
+    const std::uint32_t argument = action >> 16;
+    switch (kind) {
+    case 1:
+        if (argument == 0 && dialogs_.powerOff) dialogs_.powerOff();
+        return;
+    case 2:
+        if (argument == kPanelTab && main_.currentScreen())
+            main_.postMessage(plat::WM_APP_SHOW, 0, kDisplayOptionsPanel);
+        else if (argument != 0)
+            main_.postMessage(plat::WM_APP_KEY, argument, 1);
+        return;
+    case 3:
+        main_.sendMessage(plat::WM_COMMAND, argument, 0);
+        return;
+    case 4:
+        if (dialogs_.debug) dialogs_.debug();
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,48 @@
+#include "shell/commands/SystemDialogCommands.h"
+
+#include "shell/FrontPanelInput.h"
+#include "shell/MainScreen.h"
+#include "shell/commands/CommandIds.h"
+#include "screens/system/DBSysClock.h"
+#include "screens/system/DlgAbout.h"
+#include "screens/system/DlgPowerOff.h"
+#include "screens/system/DlgYesNoPrompt.h"
+#include "screens/system/HardwareGeneration.h"
+#include "ui/ShellSettings.h"
+
+#include "core/startup/Device.h"
+
+#include "platform/gui/GuiMessages.h"
+
+void SystemDialogCommands::calibrate(MainScreen& main, bool fdr) {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get()) return;
+    DlgYesNoPrompt prompt(fdr ? SystemTemplates::kFdrCalibrationPrompt : SystemTemplates::kDmmCalibrationPrompt,
+                          &main);
+    if (main.runModal(&prompt) != plat::IDOK) return;
+    (fdr ? s.fdrCalibrationMode : s.dmmCalibrationMode).set(1, 1);
+    main.switchScreen(&main.screen(fdr ? ScreenCatalogue::ManualFdr : ScreenCatalogue::ManualDmm));
+}
+
+void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
+    MainScreen* m = &main;
+    CommandRouter& r = main.commands();
+    r.bind(cmd::CalibrateFdr, [m] { calibrate(*m, true); });
+    r.bind(cmd::CalibrateDmm, [m] { calibrate(*m, false); });
+    r.bind(cmd::About, [m] {
+        DlgAbout dialog(hardwareGenerationText(), m->startupLog(), m);
+        m->runModal(&dialog);
+    });
+    r.bind(cmd::Clock, [m] {
+        DBSysClock dialog(
+            [](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s) {
+                return Device::instance().clock.set(y, mo, d, wd, h, mi, s, 5, nullptr);
+            },
+            m);
+        m->runModal(&dialog);
+    });
+    input.dialogs().powerOff = [m] {
+        DlgPowerOff dialog(&DlgPowerOff::powerOffSteps, m);
+        m->runModal(&dialog);
+    };
+}

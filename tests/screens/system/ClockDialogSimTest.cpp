@@ -1,0 +1,63 @@
+// The Clock dialog against the simulator: OK sends the board clock (SMC 42, BCD) and the board's echo
+// moves the device clock; a year past 2098 is refused.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "screens/system/DBSysClock.h"
+
+#include "platform/base/DeviceClock.h"
+#include "platform/gui/ScriptedModalRunner.h"
+
+namespace {
+
+class ClockDialogSimTest : public dialogs_test::SimDeviceTest {
+protected:
+    void SetUp() override {
+        SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.createMessageOnly());
+        plat::setMainWindow(main.hwnd());
+        plat::ModalRunner::setCurrent(&runner);
+    }
+    void TearDown() override {
+        main.destroyWindow();
+        SimDeviceTest::TearDown();
+    }
+    // Opens the dialog, enters the date and time, presses OK.
+    int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false) {
+        DBSysClock dialog(
+            [this](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s) {
+                return device().clock.set(y, mo, d, wd, h, mi, s, 5, nullptr);
+            },
+            nullptr);
+        runner.push([&](plat::Dialog& d) {
+            auto& clock = static_cast<DBSysClock&>(d);
+            clock.calendar().setDate(year, month, day);
+            clock.timePicker().setTime(hour, minute, second);
+            clock.onOK();
+            return d.ended() ? d.result() : plat::IDCANCEL;
+        });
+        if (refused) runner.pushResult(plat::IDOK); // the "Invalid year." box
+        return dialog.doModal();
+    }
+    dialogs_test::DispatchingMainWindow main;
+    plat::ScriptedModalRunner runner;
+};
+
+TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
+    const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
+    const std::size_t before = framesTo("SMC", 42);
+    ASSERT_EQ(setClock(2098, 3, 4, 5, 6, 7), plat::IDOK);
+    EXPECT_EQ(framesTo("SMC", 42), before + 1);
+    ASSERT_TRUE(guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2098; }));
+    const plat::SystemTime t = plat::DeviceClock::instance().getLocalTime();
+    EXPECT_EQ(t.wMonth, 3);
+    EXPECT_EQ(t.wDay, 4);
+    EXPECT_EQ(t.wHour, 5);
+    // 2099 is refused with a message; nothing is sent.
+    EXPECT_EQ(setClock(2099, 1, 1, 0, 0, 0, true), plat::IDCANCEL);
+    EXPECT_EQ(runner.templatesSeen().size(), 3u); // two clocks and the box
+    EXPECT_EQ(framesTo("SMC", 42), before + 1);
+    plat::DeviceClock::instance().setSystemTime(saved);
+}
+
+} // namespace

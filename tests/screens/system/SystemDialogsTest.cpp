@@ -1,0 +1,120 @@
+// The system dialogs on the operator's screen: what each shows and what its buttons do.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "screens/system/DlgAbout.h"
+#include "screens/system/DlgDebug.h"
+#include "screens/system/DlgPowerOff.h"
+#include "screens/system/DlgYesNoPrompt.h"
+#include "ui/ShellSettings.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/FDRSweepConfig.h"
+
+#include "platform/gui/ScriptedModalRunner.h"
+#include "platform/gui/Surface.h"
+
+#include <vector>
+
+namespace {
+
+// Pictures for a person to look at, only where VORNE_TEST_OUT names a folder (never the checkout).
+void shoot(const std::string& name) {
+    const char* dir = std::getenv("VORNE_TEST_OUT");
+    if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
+}
+
+class SystemDialogsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        plat::ModalRunner::setCurrent(&runner);
+        ShellSettings::instance().testRunning.set(0, 0);
+    }
+    // Runs the dialog, saves a picture of it and answers `result`.
+    int runAndShoot(plat::Dialog& dialog, const std::string& picture, std::function<int(plat::Dialog&)> work = {}) {
+        runner.push([picture, work](plat::Dialog& d) {
+            shoot(picture);
+            return work ? work(d) : plat::IDCANCEL;
+        });
+        return dialog.doModal();
+    }
+    plat::ScriptedModalRunner runner;
+};
+
+TEST_F(SystemDialogsTest, AboutShowsTheGenerationAndTogglesTheLog) {
+    DlgAbout about("VORNE 3.0 (DMM 2.0)", "step one\r\nstep two\r\n", &main);
+    runAndShoot(about, "about.png", [](plat::Dialog& d) {
+        auto& a = static_cast<DlgAbout&>(d);
+        EXPECT_EQ(a.itemText(1059), "VORNE 3.0 (DMM 2.0)");
+        EXPECT_FALSE(a.logShown());
+        a.onCommand(DlgAbout::kLogButtonId, 0);
+        EXPECT_TRUE(a.logShown());
+        EXPECT_EQ(a.itemText(DlgAbout::kLogButtonId), "Hide Log");
+        shoot("about_log.png");
+        a.onCommand(DlgAbout::kLogButtonId, 0);
+        EXPECT_EQ(a.itemText(DlgAbout::kLogButtonId), "Show Log");
+        return plat::IDOK;
+    });
+}
+
+TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYes) {
+    int steps = 0;
+    DlgPowerOff no([&steps] { ++steps; }, &main);
+    EXPECT_EQ(runAndShoot(no, "power_off.png"), plat::IDCANCEL);
+    EXPECT_EQ(steps, 0);
+    DlgPowerOff yes([&steps] { ++steps; }, &main);
+    EXPECT_EQ(runAndShoot(yes, "power_off.png", [](plat::Dialog& d) {
+                  d.onOK();
+                  return d.result();
+              }),
+              plat::IDOK);
+    EXPECT_EQ(steps, 1);
+}
+
+TEST_F(SystemDialogsTest, PromptsShowTheirTexts) {
+    for (int id : {SystemTemplates::kRestartPrompt, SystemTemplates::kDmmCalibrationPrompt,
+                   SystemTemplates::kFdrCalibrationPrompt}) {
+        DlgYesNoPrompt prompt(id, &main);
+        runAndShoot(prompt, "prompt_" + std::to_string(id) + ".png", [id](plat::Dialog& d) {
+            EXPECT_EQ(d.itemText(DlgYesNoPrompt::kTextId), DlgYesNoPrompt::text(id));
+            EXPECT_EQ(d.itemText(DlgYesNoPrompt::kQuestionId), DlgYesNoPrompt::question(id));
+            return plat::IDOK;
+        });
+    }
+}
+
+TEST_F(SystemDialogsTest, DebugDialogWritesValuesSetsValidRangesAndGoIsStrict) {
+    FDRSweepConfig sweep;
+    std::vector<std::uint32_t> codes;
+    DlgDebug dialog(sweep, [&codes](std::uint32_t c) { codes.push_back(c); }, 893, &main);
+    runAndShoot(dialog, "debug.png", [&](plat::Dialog& d) {
+        auto& dbg = static_cast<DlgDebug&>(d);
+        EXPECT_EQ(dbg.itemText(SystemTemplates::kDebugMicrocodeId), "893");
+        EXPECT_TRUE(dbg.setEnabled()); // the defaults are valid
+        // Short step 5 makes the ranges invalid.
+        auto* shortStep = static_cast<plat::ComboBox*>(dbg.item(SystemTemplates::kDebugShortStepId));
+        shortStep->setCurSel(4);
+        dbg.onCommand(SystemTemplates::kDebugShortStepId, plat::CBN_SELCHANGE);
+        EXPECT_FALSE(dbg.setEnabled());
+        shortStep->setCurSel(2); // step 3
+        dbg.onCommand(SystemTemplates::kDebugShortStepId, plat::CBN_SELCHANGE);
+        EXPECT_TRUE(dbg.setEnabled());
+        dbg.onCommand(SystemTemplates::kDebugSetId, 0);
+        EXPECT_EQ(sweep.getShort().step, 3);
+        for (const char* text : {"", "abc", "65536", "0"}) {
+            dbg.setItemText(SystemTemplates::kDebugMicrocodeId, text);
+            dbg.onCommand(SystemTemplates::kDebugGoId, 0);
+        }
+        EXPECT_TRUE(codes.empty());
+        dbg.setItemText(SystemTemplates::kDebugMicrocodeId, "964");
+        dbg.onCommand(SystemTemplates::kDebugGoId, 0);
+        EXPECT_EQ(codes, std::vector<std::uint32_t>{964});
+        dbg.onCommand(SystemTemplates::kDebugLongId, 0);
+        EXPECT_EQ(FdrShowRange.get(), 1);
+        dbg.onCommand(SystemTemplates::kDebugShortId, 0);
+        return plat::IDCANCEL;
+    });
+}
+
+} // namespace

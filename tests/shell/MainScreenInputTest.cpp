@@ -1,0 +1,212 @@
+// The main screen's front panel against its commands: menu commands, the key table, the tab menus
+// opened through the layer's menu, the pending actions, the screen capture.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/MainScreenInput.h"
+#include "shell/StartupControl.h"
+#include "shell/commands/CommandIds.h"
+#include "resources/dialogs/system/SystemTemplates.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+#include "core/util/AccessCodes.h"
+
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Messages.h"
+#include "platform/gui/KeyInjector.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/ScriptedModalRunner.h"
+#include "platform/gui/Surface.h"
+
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// Pictures for a person to look at, only where VORNE_TEST_OUT names a folder (never the checkout).
+void shoot(const std::string& name) {
+    const char* dir = std::getenv("VORNE_TEST_OUT");
+    if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
+}
+
+struct DoneStartup : StartupControl {
+    bool start(plat::Hwnd) override { return true; }
+    void stop(std::uint32_t) override {}
+    std::string getLog() const override { return "start-up log line\r\n"; }
+    void setAbort() override {}
+    bool finished() const override { return true; }
+};
+
+class MainScreenInputTest : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        AppFonts::create();
+        ShellSettings::instance().testRunning.set(0, 0);
+        root = std::filesystem::temp_directory_path() / ("vorne_input_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        fs = std::make_shared<plat::DeviceFileSystem>(root);
+        ASSERT_TRUE(fs->prepare());
+        plat::DeviceFileSystem::setCurrent(fs);
+        ASSERT_TRUE(frame.create(0));
+        input = std::make_unique<MainScreenInput>(main(), nullptr);
+        main().hooks().exit = [this] { ++exits; };
+        plat::ModalRunner::setCurrent(&runner);
+        send(plat::WM_APP_STARTUP); // the start-up has finished: tab bar, page selector, DMM screen
+        ASSERT_TRUE(main().startupCompleted());
+    }
+    void TearDown() override {
+        input.reset();
+        if (frame.exists()) frame.destroy();
+        plat::DeviceFileSystem::setCurrent(nullptr);
+        std::filesystem::remove_all(root);
+        guitest::GuiTest::TearDown();
+    }
+    MainScreen& main() { return frame.mainScreen(); }
+    plat::LResult send(std::uint32_t m, plat::WParam w = 0, plat::LParam l = 0) {
+        return plat::sendMessage(plat::mainWindow(), m, w, l);
+    }
+    void key(int code) { send(plat::WM_APP_KEY, static_cast<plat::WParam>(code), 1); }
+    TestScreenBase* screen(ScreenCatalogue::Screen s) { return &main().screen(s); }
+    Panel* panel(ScreenCatalogue::Panel p) { return &main().panel(p); }
+    void settle() { guitest::pumpFor(50); }
+
+    DoneStartup startup;
+    CMainFrame frame{startup};
+    std::unique_ptr<MainScreenInput> input;
+    plat::ScriptedModalRunner runner;
+    std::filesystem::path root;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+    int exits = 0;
+};
+
+TEST_F(MainScreenInputTest, MenuCommandsSwitchScreensAndPanels) {
+    send(plat::WM_COMMAND, cmd::ManualFdr);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::ManualFdr));
+    send(plat::WM_COMMAND, cmd::ConfigLineBias);
+    EXPECT_EQ(main().currentPanel(), panel(ScreenCatalogue::LineBias));
+    // A calibration mode is cleared only when the screen really changes.
+    ShellSettings& s = ShellSettings::instance();
+    s.fdrCalibrationMode.set(1, 1);
+    send(plat::WM_COMMAND, cmd::ManualFdr);
+    EXPECT_EQ(s.fdrCalibrationMode.get(), 1);
+    // A stage item selects the sequence screen and the stage, and asks for the Sequence page.
+    send(plat::WM_COMMAND, cmd::StageOpenCircuitNljd);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::SeqNljd));
+    EXPECT_EQ(s.currentStage.get(), 3);
+    EXPECT_EQ(s.selectedStage.get(), 3);
+    settle();
+    EXPECT_EQ(main().currentPanel(), panel(ScreenCatalogue::Sequence));
+    // While a test runs the stage items are refused.
+    s.testRunning.set(1, 0);
+    send(plat::WM_COMMAND, cmd::StageOnHookDmm);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::SeqNljd));
+    s.testRunning.set(0, 0);
+    s.dmmCalibrationMode.set(1, 1);
+    send(plat::WM_COMMAND, cmd::ManualDmm);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::ManualDmm));
+    EXPECT_EQ(s.dmmCalibrationMode.get(), 0);
+}
+
+TEST_F(MainScreenInputTest, LayoutCommandsAndTheExitMarker) {
+    send(plat::WM_COMMAND, cmd::Layout3);
+    EXPECT_EQ(ScreenLayout::instance().getLayout(), 2u);
+    EXPECT_FALSE(main().commands().isEnabled(cmd::Layout3));
+    send(plat::WM_COMMAND, cmd::Layout2);
+    settle();
+    EXPECT_EQ(ScreenLayout::instance().getLayout(), 1u);
+    EXPECT_EQ(exits, 0);
+    send(plat::WM_COMMAND, cmd::Layout1);
+    send(plat::WM_COMMAND, cmd::Layout2, cmd::kExitMarker);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return exits == 1; }));
+    EXPECT_EQ(ScreenLayout::instance().getLayout(), 1u);
+    send(plat::WM_COMMAND, cmd::Layout1);
+}
+
+TEST_F(MainScreenInputTest, KeyTableConfigKeysPowerAndCalibrationPrompt) {
+    key(13); // Config Audio through the pending action
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::Audio); }));
+    key(15);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::Connection); }));
+    // Power (key 50): the power-off dialog opens; No leaves everything running.
+    runner.pushResult(plat::IDCANCEL);
+    key(50);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return !runner.templatesSeen().empty(); }));
+    EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kPowerOff);
+    // Calibrate FDR: Yes sets the calibration mode and shows the manual FDR screen.
+    runner.pushResult(plat::IDOK);
+    ShellSettings::instance().fdrCalibrationMode.set(0, 1);
+    send(plat::WM_COMMAND, cmd::CalibrateFdr);
+    EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kFdrCalibrationPrompt);
+    EXPECT_EQ(ShellSettings::instance().fdrCalibrationMode.get(), 1);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::ManualFdr));
+}
+
+TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {
+    // Tab 36 (Config): the first entry "Audio" chosen with Enter shows the Audio panel.
+    for (int tab : {32, 33, 34, 36, 37}) {
+        bool seen = false;
+        QTimer::singleShot(150, [&seen, tab] {
+            seen = plat::PopupMenu::activeTracker() != nullptr;
+            shoot("menu_tab_" + std::to_string(tab) + ".png");
+            plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE);
+        });
+        key(tab);
+        EXPECT_TRUE(seen) << tab;
+        settle();
+    }
+    QTimer::singleShot(150, [] {
+        plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
+        plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN);
+    });
+    key(36);
+    settle();
+    EXPECT_EQ(main().currentPanel(), panel(ScreenCatalogue::Audio));
+    // Tab 35 toggles the display options and the status buttons.
+    key(35);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::DisplayOptions); }));
+}
+
+TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) {
+    // The combination of the access-code table (38, 39).
+    key(38);
+    key(39);
+    const std::string name = input->capture().lastName();
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
+    std::filesystem::path host;
+    ASSERT_TRUE(fs->toHost(name, host).ok());
+    ASSERT_TRUE(std::filesystem::exists(host)) << name;
+    EXPECT_EQ(std::filesystem::file_size(host), 1440054u);
+    // Two captures in one second keep both pictures.
+    key(38);
+    key(39);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
+    EXPECT_NE(input->capture().lastName(), name);
+    // Without the USB folder: no file, the error colour for a while.
+    std::filesystem::remove_all(root / "USB");
+    std::vector<int> colours;
+    struct Watch : Observer {
+        std::vector<int>* out;
+        ScreenCapture* capture;
+        void update(std::int32_t) override { out->push_back(capture->get()); }
+    } watch;
+    watch.out = &colours;
+    watch.capture = &input->capture();
+    input->capture().attach(&watch, 30, 1);
+    key(38);
+    key(39);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
+    guitest::pumpFor(50);
+    input->capture().detach(&watch);
+    EXPECT_NE(std::find(colours.begin(), colours.end(), ScreenCapture::kNoUsb), colours.end());
+    EXPECT_EQ(input->capture().get(), ScreenCapture::kIdle);
+}
+
+} // namespace
