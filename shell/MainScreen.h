@@ -8,7 +8,7 @@
 #include "ui/TestScreenBase.h"
 #include "shell/DlgInitialSetup.h"
 #include "shell/ScreenCatalogue.h"
-#include "shell/TitleBoxPlaceholder.h"
+#include "screens/panels/TitleBar.h"
 
 #include "platform/gui/Window.h"
 
@@ -21,7 +21,7 @@ class StartupControl;
 
 class MainScreen : public plat::Window {
 public:
-    static constexpr int kTitleBoxId = 1330;
+    static constexpr int kTitleBoxId = TitleBar::kControlId;
     // Pending action: kind in the low 16 bits, argument in the high 16 bits.
     static constexpr std::uint32_t kExitAction = 1 | (1u << 16);
 
@@ -68,7 +68,7 @@ public:
     Panel* panelById(int dialogId) const;
     DlgInitialSetup& splash() { return splash_; }
     TabBar& tabBar() { return tabBar_; }
-    plat::Window& titleBox() { return titleBox_; }
+    TitleBar& titleBox() { return titleBox_; }
     Hooks& hooks() { return hooks_; }
     std::uint32_t pendingAction() const { return pendingAction_; }
     void setPendingAction(std::uint32_t action) { pendingAction_ = action; }
@@ -91,7 +91,7 @@ private:
     TabBar tabBar_;
     std::array<std::unique_ptr<TestScreenBase>, ScreenCatalogue::ScreenCount> screens_;
     DlgInitialSetup splash_;
-    TitleBoxPlaceholder titleBox_;
+    TitleBar titleBox_;
     std::array<std::unique_ptr<Panel>, ScreenCatalogue::PanelCount> panels_;
 
     TestScreenBase* current_ = nullptr;
