@@ -3,6 +3,10 @@
 #include "resources/dialogs/panels/PanelTemplates.h"
 #include "ui/AppFonts.h"
 
+#include "platform/gui/DrawContext.h"
+
+#include <QImage>
+
 using T = PanelTemplates;
 
 PanelSystemScan::PanelSystemScan(plat::Window* parent) : Panel(T::kSystemScan, parent) {
@@ -29,8 +33,25 @@ void PanelSystemScan::setReport(const SystemScanReport& report) {
     showReport();
 }
 
+// The values are in Tahoma 10; a text too wide for its control (DejaVu Sans, which stands in for
+// Tahoma, is wider: a version line has 19 characters) takes the largest smaller size that fits, so
+// no digit is cut.
 void PanelSystemScan::showReport() {
     if (!report_ || !exists()) return;
-    for (const auto& [id, text] : report_->texts())
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    plat::DrawContext dc(&scratch);
+    for (const auto& [id, text] : report_->texts()) {
         setControlText(id, text);
+        const plat::Control* control = item(id);
+        if (!control || id == T::kScanProgramId) continue;
+        const int width = control->clientRect().width();
+        for (int points : {10, 9, 8, 7}) {
+            const plat::Font& font = AppFonts::tahoma(points, false);
+            dc.setFont(&font);
+            if (dc.textExtent(text).cx <= width || points == 7) {
+                setControlFont(id, font, true);
+                break;
+            }
+        }
+    }
 }
