@@ -5,8 +5,9 @@
 //         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [LAUNCH-NUMBER]
 //
 // --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
-// sound card. --screenshots and --select-pair are test hooks: pictures of the splash and the first
-// screen, and the pair the Connections panel would select once the application screen is up.
+// sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen
+// and the side panels built on it (system scan, display options, status), and the pair the
+// Connections panel would select once the application screen is up.
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -40,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -199,7 +201,15 @@ int main(int argc, char** argv) {
                 const QImage painted = plat::Surface::grab();
                 std::fprintf(stderr, "vorne: application screen painted after %lld ms, peak RSS %ld KiB\n",
                              static_cast<long long>(sinceStart.elapsed()), peakRssKiB());
-                if (!shots.empty()) painted.save(QString::fromStdString(shots + "/application.png"));
+                if (!shots.empty()) {
+                    painted.save(QString::fromStdString(shots + "/application.png"));
+                    // The side panels of the page selector's list, each shown once, then the default again.
+                    for (const auto& [page, name] : {std::pair{208, "system_scan"}, std::pair{210, "display_options"},
+                                                     std::pair{209, "status_buttons"}}) {
+                        plat::sendMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, page);
+                        plat::Surface::savePng(shots + "/" + name + ".png");
+                    }
+                }
                 if (pairRequest) plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, pairRequest);
             };
         })) {

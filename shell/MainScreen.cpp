@@ -1,6 +1,12 @@
 #include "shell/MainScreen.h"
 
 #include "screens/manual/dmm/DlgManualDMM.h"
+#include "screens/panels/PanelDisplayOptions.h"
+#include "screens/panels/PanelPageSelector.h"
+#include "screens/panels/PanelStatusButtons.h"
+#include "screens/panels/PanelSystemScan.h"
+#include "screens/panels/SystemScanReport.h"
+#include "screens/panels/TitleLogos.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -55,6 +61,11 @@ MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(thi
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);
+    panels_[ScreenCatalogue::PageSelector] = std::make_unique<PanelPageSelector>(this);
+    panels_[ScreenCatalogue::SystemScan] = std::make_unique<PanelSystemScan>(this);
+    panels_[ScreenCatalogue::StatusButtons] = std::make_unique<PanelStatusButtons>(this);
+    panels_[ScreenCatalogue::DisplayOptions] = std::make_unique<PanelDisplayOptions>(this);
+    TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }
 
@@ -309,10 +320,12 @@ void MainScreen::onStartupProgress() {
     ShellSettings::instance().debugOutput.set(0, 1);
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();
-    if (!titleBox_.exists()) {
-        titleBox_.create(this, paneRect(&ScreenLayout::getTitleRect), plat::WS_CHILD | plat::WS_VISIBLE,
-                         kTitleBoxId);
-    }
+    if (!titleBox_.exists())
+        titleBox_.create(plat::WS_CHILD | plat::WS_VISIBLE, paneRect(&ScreenLayout::getTitleRect), this, kTitleBoxId);
+    // The system scan is reported now, so the start-up log and About hold it before the panel opens.
+    const SystemScanReport scan = SystemScanReport::build(SystemScanReport::fromDevice(Device::instance()));
+    startup_.appendLog(scan.log());
+    static_cast<PanelSystemScan&>(*panels_[ScreenCatalogue::SystemScan]).setReport(scan);
     Panel& selector = *panels_[ScreenCatalogue::PageSelector];
     if (!selector.exists() && selector.create()) {
         selector.reset();

@@ -8,8 +8,8 @@
 #include "ui/TestScreenBase.h"
 #include "shell/DlgInitialSetup.h"
 #include "shell/ScreenCatalogue.h"
-#include "shell/TitleBoxPlaceholder.h"
 #include "shell/commands/CommandRouter.h"
+#include "screens/panels/TitleBar.h"
 
 #include "platform/gui/Window.h"
 
@@ -23,7 +23,7 @@ class StartupControl;
 
 class MainScreen : public plat::Window {
 public:
-    static constexpr int kTitleBoxId = 1330;
+    static constexpr int kTitleBoxId = TitleBar::kControlId;
     // Pending action: kind in the low 16 bits, argument in the high 16 bits.
     static constexpr std::uint32_t kPowerOffAction = 1;            // kind 1, argument 0
     static constexpr std::uint32_t kExitAction = 1 | (1u << 16); // kind 1, argument 1
@@ -74,7 +74,7 @@ public:
     Panel* panelById(int dialogId) const;
     DlgInitialSetup& splash() { return splash_; }
     TabBar& tabBar() { return tabBar_; }
-    plat::Window& titleBox() { return titleBox_; }
+    TitleBar& titleBox() { return titleBox_; }
     Hooks& hooks() { return hooks_; }
     // WM_COMMAND ids to their handlers and enabling rules; the command groups bind into it.
     CommandRouter& commands() { return commands_; }
@@ -101,7 +101,7 @@ private:
     TabBar tabBar_;
     std::array<std::unique_ptr<TestScreenBase>, ScreenCatalogue::ScreenCount> screens_;
     DlgInitialSetup splash_;
-    TitleBoxPlaceholder titleBox_;
+    TitleBar titleBox_;
     std::array<std::unique_ptr<Panel>, ScreenCatalogue::PanelCount> panels_;
 
     TestScreenBase* current_ = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // What the shell needs of the start-up worker: start it with the window that receives its log lines
-// (WM_APP+8), read the log, skip the remaining steps, ask whether it has finished, and stop it at exit.
+// (WM_APP+8), read and extend the log, skip the remaining steps, ask whether it has finished, and stop it at exit.
 
 #include "platform/base/UiBridge.h"
 
@@ -19,4 +19,6 @@ public:
     virtual void setAbort() = 0;
     // True once the start-up steps are done and the application may start.
     virtual bool finished() const = 0;
+    // Adds text to the start-up log (the system scan's report, built at the start-up completion).
+    virtual void appendLog(const std::string& text) = 0;
 };

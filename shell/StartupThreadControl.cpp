@@ -22,6 +22,10 @@ std::string StartupThreadControl::getLog() const {
     return worker_.getLog();
 }
 
+void StartupThreadControl::appendLog(const std::string& text) {
+    worker_.appendLog(text);
+}
+
 void StartupThreadControl::setAbort() {
     worker_.setAbort(1);
 }

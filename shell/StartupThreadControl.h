@@ -19,6 +19,7 @@ public:
     std::string getLog() const override;
     void setAbort() override;
     bool finished() const override;
+    void appendLog(const std::string& text) override;
 
 private:
     StartupThread worker_;

@@ -105,6 +105,11 @@ std::array<std::uint8_t, 2> AnalogInstruments::relays() const {
     return relays_;
 }
 
+void AnalogInstruments::setRelays(std::uint8_t primary, std::uint8_t secondary) {
+    std::lock_guard lock(mutex_);
+    relays_ = {primary, secondary};
+}
+
 std::size_t AnalogInstruments::sweepsStarted() const {
     std::lock_guard lock(mutex_);
     return sweepsStarted_;

@@ -54,6 +54,8 @@ public:
     void setCalibrationStepMs(unsigned ms);          // DMM calibration progress interval
     // The relays of the pair now connected.
     std::array<std::uint8_t, 2> relays() const;
+    // Connects a pair as if the host had asked for it.
+    void setRelays(std::uint8_t primary, std::uint8_t secondary);
     std::size_t sweepsStarted() const;
     // The DMM requests so far, oldest first, and the function codes (bits 5-3) read by queries (29)
     // on one relay pair, in order.

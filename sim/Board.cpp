@@ -58,6 +58,13 @@ std::optional<Reply> Board::handle(std::uint8_t code, Data data) {
     return defaultReply(code, data);
 }
 
+std::optional<Reply> Board::report(std::uint8_t code) {
+    std::lock_guard lock(mutex_);
+    if (!accepted_.test(code)) return std::nullopt;
+    if (handlers_[code]) return handlers_[code](code, {});
+    return defaultReply(code, {});
+}
+
 // A set-up (data given) becomes the pair's state and is echoed byte for byte, padded from the old
 // state up to the shortest reply the host takes; a query (no data) answers the state.
 std::optional<Reply> Board::defaultReply(std::uint8_t code, Data data) {

@@ -44,6 +44,9 @@ public:
     // Answers one request. Nothing when the board is silenced or the code is one the host would
     // refuse in a reply.
     std::optional<Reply> handle(std::uint8_t code, Data data);
+    // What a query with this code would answer now, without counting a request (for reports the
+    // board sends of its own accord when its state changes).
+    std::optional<Reply> report(std::uint8_t code);
 
     // True when the host takes a reply with this code from this board.
     bool accepts(std::uint8_t code) const { return accepted_.test(code); }

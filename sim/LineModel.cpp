@@ -185,6 +185,15 @@ bool LineModel::parse(std::string_view text, std::string& error, const std::stri
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         std::string why;
+        const std::string_view body = line.substr(0, line.find('#'));
+        const auto start = body.find_first_not_of(" \t\r");
+        if (start != std::string_view::npos && body.substr(start).starts_with("set") &&
+            (body.size() == start + 3 || body[start + 3] == ' ' || body[start + 3] == '\t')) {
+            std::string command(body.substr(start + 3));
+            while (!command.empty() && (command.back() == '\r' || command.back() == ' ')) command.pop_back();
+            next.settings.emplace_back(source + ":" + std::to_string(lineNo), command);
+            continue;
+        }
         if (!parseLine(line, next, why)) {
             error = source + ":" + std::to_string(lineNo) + ": " + why;
             return false;
@@ -193,6 +202,11 @@ bool LineModel::parse(std::string_view text, std::string& error, const std::stri
     std::lock_guard lock(mutex_);
     content_ = std::move(next);
     return true;
+}
+
+std::vector<std::pair<std::string, std::string>> LineModel::settings() const {
+    std::lock_guard lock(mutex_);
+    return content_.settings;
 }
 
 bool LineModel::load(const std::string& path, std::string& error) {

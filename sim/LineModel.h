@@ -7,6 +7,8 @@
 //   junction pair=1-2 distance=3 second=-60 third=-75   NLJD response in dBm
 //   carrier freq=1200 level=-40 [pair=1-2]      RF carrier, kHz and dBm (no pair: at the antenna)
 //   tone pair=4-5 freq=440 level=-13            audio tone, Hz and dBm
+//   set power 20 0                              a board state the simulator starts with (its
+//                                               command input's commands: Simulator::command)
 //
 // Pair records apply in order, later ones over earlier ones, so a wildcard line sets the background
 // and specific lines follow it.
@@ -68,6 +70,8 @@ public:
     std::vector<Junction> junctions() const;
     std::vector<Carrier> carriers() const;
     std::vector<Tone> tones() const;
+    // The "set" records in file order: where each stands ("<source>:<line>") and its command.
+    std::vector<std::pair<std::string, std::string>> settings() const;
 
 private:
     struct PairRule {
@@ -80,6 +84,7 @@ private:
         std::vector<Junction> junctions;
         std::vector<Carrier> carriers;
         std::vector<Tone> tones;
+        std::vector<std::pair<std::string, std::string>> settings;
     };
     static bool parseLine(std::string_view line, Content& into, std::string& why);
 

@@ -86,11 +86,24 @@ public:
     bool pressKey(std::uint8_t key);
     bool turnKnob(int steps);
 
+    // Changes the state the boards report, as the operator or the line would on a real unit, and sends
+    // the board's report of it when running (so the host sees it at once). One command a line:
+    //   power LEVEL [FLAGS]          battery level and status flags (replies 2/3)
+    //   bias off|dc|ac LEVEL [FREQ]  line bias (24/25); dc: LEVEL 128 is no bias
+    //   volume LEVEL                 speaker volume, 0 mutes (28/29)
+    //   source VALUE                 speaker audio source, 1 digital (26/27)
+    //   mode MODE LEVEL              analog front-end mode byte and level (36/37)
+    //   phone MAKER MODEL [VARIANT]  the PBX board's phone system (17)
+    //   pair PRIMARY SECONDARY       the relays of the selected pair (20/21)
+    // False with a reason for anything else or a value out of range; nothing changes then.
+    bool command(const std::string& line, std::string& why);
+
     // Runs a key script from now (replacing one that runs); steps are timed from this call.
     void runScript(const KeyScript& script);
 
 private:
     void stopScript();
+    void report(Port port, Board& board, std::uint8_t code);
 
     SimulatorOptions options_;
     SmcBoard smc_;

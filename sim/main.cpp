@@ -39,7 +39,8 @@ void usage(std::FILE* to) {
                      "  --seed N            seed for the fault choices\n"
                      "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
                      "  --log               print every frame to stderr\n"
-                     "  --commands          read 'key CODE' and 'knob STEPS' lines from standard input\n");
+                     "  --commands          read 'key CODE', 'knob STEPS' and the state commands\n"
+                     "                        (power, bias, volume, source, mode, phone, pair) from standard input\n");
 }
 
 bool rate(const char* text, double& out) {
@@ -56,7 +57,7 @@ sim::Board* boardNamed(sim::Simulator& s, const std::string& name) {
 }
 
 // One command line from standard input: "key CODE" presses a front-panel key, "knob STEPS" turns the
-// knob. Anything else is reported and ignored.
+// knob, the rest are the boards' state commands (Simulator::command). A refused line is reported.
 void runCommand(sim::Simulator& s, const std::string& line) {
     char word[8] = {};
     int value = 0;
@@ -69,6 +70,14 @@ void runCommand(sim::Simulator& s, const std::string& line) {
         done = s.turnKnob(value);
     else if (n <= 0)
         return;
+    else {
+        std::string why;
+        done = s.command(line, why);
+        if (!done) {
+            std::fprintf(stderr, "vorne-boardsim: refused '%s': %s\n", line.c_str(), why.c_str());
+            return;
+        }
+    }
     std::fprintf(stderr, "vorne-boardsim: %s '%s'\n", done ? "done" : "refused", line.c_str());
 }
 

@@ -9,3 +9,8 @@ ObservableByte& displayModeValue() {
     static ObservableByte value;
     return value;
 }
+
+ObservableInt& captureStatusValue() {
+    static ObservableInt value(kCaptureStatusDefault);
+    return value;
+}

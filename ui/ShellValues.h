@@ -10,3 +10,7 @@ inline constexpr std::int32_t kCurrentPanelEvent = 54;
 
 ObservableInt& currentPanelValue();
 ObservableByte& displayModeValue();
+// The screen capture's status colour (a 0x00BBGGRR value, event 30): the title bar's background,
+// 0x30080C while no capture reports.
+inline constexpr std::int32_t kCaptureStatusDefault = 0x30080C;
+ObservableInt& captureStatusValue();

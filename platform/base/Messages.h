@@ -5,6 +5,7 @@
 
 namespace plat {
 
+inline constexpr std::uint32_t WM_SIZE = 0x0005; // lParam: client width | height << 16
 inline constexpr std::uint32_t WM_COMMAND = 0x0111;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;
 inline constexpr std::uint32_t WM_APP = 0x8000;

@@ -40,8 +40,10 @@ void DialogWidget::paintEvent(QPaintEvent*) {
 void DialogWidget::resizeEvent(QResizeEvent*) {
     if (owner_ && owner_->clientWidget()) {
         const int f = framed_ ? Dialog::kFrameWidth : 0;
-        owner_->clientWidget()->setGeometry(f, f, std::max(width() - 2 * f, 0),
-                                            std::max(height() - 2 * f, 0));
+        const int cx = std::max(width() - 2 * f, 0), cy = std::max(height() - 2 * f, 0);
+        owner_->clientWidget()->setGeometry(f, f, cx, cy);
+        // The dialog hears of its new client size, as the device's WM_SIZE tells it.
+        owner_->windowProc(WM_SIZE, 0, static_cast<LParam>((cx & 0xFFFF) | (cy & 0xFFFF) << 16));
     }
 }
 

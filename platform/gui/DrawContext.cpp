@@ -99,6 +99,16 @@ void DrawContext::rectangle(const Rect& r) {
     roundRect(r, 0, 0);
 }
 
+void DrawContext::ellipse(const Rect& r) {
+    QPainter* p = painter();
+    if (!p || r.isEmpty()) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    const QRectF outline(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1);
+    p->setPen(nullPen_ ? QPen(Qt::NoPen) : pen());
+    p->setBrush(nullBrush_ ? QBrush(Qt::NoBrush) : QBrush(toQColor(brushColor_)));
+    p->drawEllipse(outline);
+}
+
 void DrawContext::roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
     QPainter* p = painter();
     if (!p || r.isEmpty()) return;

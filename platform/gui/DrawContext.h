@@ -46,6 +46,8 @@ public:
     void rectangle(const Rect& r);
     // Rounded rectangle; ellipseWidth and ellipseHeight size the corner ellipse, as RoundRect takes them.
     void roundRect(const Rect& r, int ellipseWidth, int ellipseHeight);
+    // The ellipse inside the rectangle, filled with the brush and outlined with the pen.
+    void ellipse(const Rect& r);
     void moveTo(int x, int y);
     void lineTo(int x, int y);
 

@@ -35,6 +35,7 @@ struct FakeStartup : StartupControl {
     std::string getLog() const override { return log; }
     void setAbort() override { aborted = true; }
     bool finished() const override { return done; }
+    void appendLog(const std::string& text) override { log += text; }
     plat::Hwnd logWindow = 0;
     int starts = 0, stops = 0;
     bool aborted = false, done = false;
@@ -199,6 +200,11 @@ TEST_F(MainScreenTest, StartupCompletionRunsOnceWhenTheWorkerHasFinished) {
     EXPECT_TRUE(main().panel(ScreenCatalogue::PageSelector).isVisible());
     EXPECT_EQ(ShellSettings::instance().debugOutput.get(), 0);
     EXPECT_EQ(ActiveTestKind.get(), 6);
+    // The system scan is in the start-up log before its panel was ever opened, and the selector names
+    // the panel shown.
+    EXPECT_NE(startup.log.find("\r\n\r\nSystem Scan:\r\nA03.03.2506101730\r\n"), std::string::npos) << startup.log;
+    EXPECT_NE(startup.log.find("Bias: "), std::string::npos);
+    EXPECT_FALSE(main().panel(ScreenCatalogue::SystemScan).exists());
     // A second one only repaints.
     RecordingScreen other(&main());
     ASSERT_EQ(main().switchScreen(&other), 1);

@@ -249,3 +249,76 @@ TEST(Simulator, StartFailsOnABadScenarioAndNamesTheLine) {
     EXPECT_FALSE(simulator.running());
     ::unlink(path);
 }
+
+TEST(Simulator, StateCommandsChangeTheBoardsAndReportAtOnce) {
+    char path[] = "/tmp/vorne-scn-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string content = "pair 4-5 vdc=-48\nset power 30 0   # low battery from the start\nset volume 60\n";
+    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    ::close(fd);
+    sim::SimulatorOptions options;
+    options.scenarioFile = path;
+    sim::Simulator simulator(options);
+    ASSERT_TRUE(simulator.start()) << simulator.error();
+    ::unlink(path);
+    EXPECT_EQ(simulator.smc().batteryLevel(), 30);
+    EXPECT_EQ(simulator.smc().state(2).at(2), 0);
+    EXPECT_EQ(simulator.smc().volume(), 60);
+
+    HostPort com6(simulator.com6Path(), {"SM"});
+    HostPort com7(simulator.com7Path(), {"HCA", "HCP"});
+    ASSERT_TRUE(com6.ok() && com7.ok());
+    ASSERT_TRUE(com6.request("SM", 0x2B)); // both ports open and served
+    ASSERT_TRUE(com7.request("AUH", 21));
+
+    // Each command sends the board's report of the new state, the code a query would be answered with.
+    struct Case {
+        const char* command;
+        HostPort* port;
+        std::uint8_t code;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"power 2 0x20", &com6, 3, {0, 0, 0x20, 2, 0, 0x10, 0x04}},
+        {"volume 0", &com6, 29, {0}},
+        {"source 1", &com6, 27, {1}},
+        {"bias dc 0", &com7, 25, {1, 0, 0, 255, 0, 0, 0}},
+        {"bias ac 200 150", &com7, 25, {2, 200, 0, 255, 0, 150, 0}},
+        {"mode 0x10 120", &com7, 37, {0x10, 120}},
+        {"phone 3 4 1", &com7, 17, {3, 4, 1}},
+        {"pair 3 6", &com7, 21, {3, 6}},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        ASSERT_TRUE(simulator.command(c.command, why)) << c.command << ": " << why;
+        const auto frame = c.port->receive(1000);
+        ASSERT_TRUE(frame) << c.command;
+        EXPECT_EQ(frame->command, c.code) << c.command;
+        EXPECT_EQ(frame->data, c.data) << c.command;
+    }
+    EXPECT_TRUE(simulator.smc().muted());
+    EXPECT_EQ(simulator.analogInstruments().relays(), (std::array<std::uint8_t, 2>{3, 6}));
+
+    for (const char* bad : {"power", "power 300", "power 1 2 3", "bias up 3", "pair 1", "volume x", "jump 3"}) {
+        std::string why;
+        EXPECT_FALSE(simulator.command(bad, why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+    }
+    EXPECT_EQ(simulator.smc().batteryLevel(), 2); // the refused lines changed nothing
+}
+
+TEST(Simulator, ABadSettingInTheScenarioStopsTheStartAndNamesTheLine) {
+    char path[] = "/tmp/vorne-scn-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string content = "# settings\n\nset volume loud\n";
+    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    ::close(fd);
+    sim::SimulatorOptions options;
+    options.scenarioFile = path;
+    sim::Simulator simulator(options);
+    EXPECT_FALSE(simulator.start());
+    EXPECT_NE(simulator.error().find(std::string(path) + ":3:"), std::string::npos) << simulator.error();
+    ::unlink(path);
+}

@@ -23,6 +23,7 @@ struct NoStartup : StartupControl {
     std::string getLog() const override { return {}; }
     void setAbort() override {}
     bool finished() const override { return false; }
+    void appendLog(const std::string&) override {}
 };
 
 // A screen whose test stops when the main window says so; it notes how many frames had gone out then.

@@ -1,0 +1,92 @@
+// The status-button panel while a sequence steps through the 28 pairs: a pair report parsed on another
+// thread (as the reader thread does), its notification posted to the UI thread, and the three pair
+// indicators (wire grid, binding posts, lead symbols) repainted. A sequence changes the pair about 28
+// times a second; one step must take well under 1/28 s.
+#include "core/model/Observable.h"
+#include "core/startup/Device.h"
+#include "platform/gui/GuiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/Surface.h"
+#include "screens/panels/PanelStatusButtons.h"
+#include "ui/AppFonts.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+struct MainWindow : plat::Window {
+    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
+        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
+        return 0;
+    }
+};
+
+// The 28 pairs of the eight wires, in order.
+std::pair<std::uint8_t, std::uint8_t> pairAt(int index) {
+    int n = 0;
+    for (std::uint8_t a = 1; a <= 8; ++a)
+        for (std::uint8_t b = static_cast<std::uint8_t>(a + 1); b <= 8; ++b)
+            if (n++ == index) return {a, b};
+    return {1, 2};
+}
+
+void BM_PairStepRepaint(benchmark::State& state) {
+    app();
+    plat::GuiBridge bridge;
+    AppFonts::create();
+    plat::Surface::widget();
+    MainWindow main;
+    main.createMessageOnly();
+    plat::setMainWindow(main.hwnd());
+    WirePairSelection& pairs = Device::instance().wirePairs;
+    {
+        PanelStatusButtons panel(nullptr);
+        panel.create();
+        panel.reset();
+        panel.show();
+        QApplication::processEvents();
+        int step = 0;
+        for (auto _ : state) {
+            const auto [a, b] = pairAt(step++ % 28);
+            const std::uint8_t reply[2] = {a, b};
+            const auto start = Clock::now();
+            std::thread reader([&] { pairs.parse(WirePairSelection::kQuery, sizeof reply, reply); });
+            reader.join();
+            // Until the notification reached the UI thread and every indicator painted.
+            std::uint8_t p = 0, s = 0;
+            do {
+                QApplication::processEvents(QEventLoop::AllEvents, 1);
+                pairs.getPair(p, s);
+            } while (p != a || s != b);
+            QApplication::processEvents();
+            for (int i : {17, 18, 19})
+                panel.indicator(i).updateNow();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+        panel.hide();
+        panel.destroyWindow();
+    }
+    plat::setMainWindow(0);
+    main.destroyWindow();
+}
+BENCHMARK(BM_PairStepRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

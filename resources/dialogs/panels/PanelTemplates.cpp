@@ -1,0 +1,94 @@
+#include "resources/dialogs/panels/PanelTemplates.h"
+
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/GuiMessages.h"
+#include "resources/dialogs/base/BaseTemplates.h"
+
+using plat::DialogItem;
+using plat::DialogTemplate;
+using plat::ItemKind;
+using T = PanelTemplates;
+
+namespace {
+
+// Drawn in pixels of the 140 x 492 side pane and kept in dialog units.
+constexpr int X(int px) {
+    return (px * 4 + 3) / 6;
+}
+constexpr int Y(int px) {
+    return (px * 8 + 6) / 13;
+}
+
+constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
+constexpr std::uint32_t kCheck = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX;
+constexpr std::uint32_t kDrawn = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_OWNERDRAW;
+constexpr std::uint32_t kLeft = plat::kItemLeftText;
+constexpr std::uint32_t kRight = plat::kItemVisible | plat::SS_RIGHT;
+
+constexpr DialogItem kSelectorItems[] = {
+    {T::kPageComboId, ItemKind::ComboBox, "", 0, 0, X(140), Y(24), kCombo},
+};
+
+// A caption with its serial on one line, then the board's application and boot-loader versions.
+constexpr int kLine = 15;
+#define BOARD(caption, captionId, serialId, y)                                                                \
+    {captionId, ItemKind::Static, caption, X(4), Y(y), X(50), Y(kLine), kLeft},                              \
+    {serialId, ItemKind::Static, "", X(54), Y(y), X(82), Y(kLine), kRight}
+#define MODULE(caption, captionId, serialId, y)                                                               \
+    {captionId, ItemKind::Static, caption, X(4), Y(y), X(60), Y(kLine), kLeft},                              \
+    {serialId, ItemKind::Static, "", X(64), Y(y), X(72), Y(kLine), kRight}
+#define VALUE(id, y) {id, ItemKind::Static, "", X(2), Y(y), X(136), Y(kLine), kRight}
+
+constexpr DialogItem kScanItems[] = {
+    {T::kScanTitleId, ItemKind::Static, "System Scan", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    BOARD("VORNE", T::kScanProgramId, T::kScanProgramSerialId, 28),
+    VALUE(T::kScanProgramVersionId, 43),
+    VALUE(T::kScanImageDateId, 58),
+    BOARD("SMC", T::kScanSmcId, T::kScanSmcSerialId, 80),
+    VALUE(T::kScanSmcApplicationId, 95),
+    VALUE(T::kScanSmcBootId, 110),
+    BOARD("AUC", T::kScanAucId, T::kScanAucSerialId, 132),
+    VALUE(T::kScanAucApplicationId, 147),
+    VALUE(T::kScanAucBootId, 162),
+    BOARD("PBX", T::kScanPbxId, T::kScanPbxSerialId, 184),
+    VALUE(T::kScanPbxApplicationId, 199),
+    VALUE(T::kScanPbxBootId, 214),
+    MODULE("Matrix", T::kScanMatrixId, T::kScanMatrixSerialId, 240),
+    MODULE("Audio", T::kScanAudioId, T::kScanAudioSerialId, 256),
+    MODULE("RF", T::kScanRfId, T::kScanRfSerialId, 272),
+    MODULE("NLJD", T::kScanNljdId, T::kScanNljdSerialId, 288),
+    MODULE("DMM", T::kScanDmmId, T::kScanDmmSerialId, 304),
+    MODULE("Bias", T::kScanBiasId, T::kScanBiasSerialId, 320),
+};
+#undef BOARD
+#undef MODULE
+#undef VALUE
+
+constexpr DialogItem kOptionsItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Test Options", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {T::kContinuousId, ItemKind::Button, "Continuous", X(8), Y(30), X(124), Y(20), kCheck},
+    {T::kPairsCaptionId, ItemKind::Static, "Pairs", X(8), Y(56), X(124), Y(16), kLeft},
+    {T::kPairsId, ItemKind::ComboBox, "", X(8), Y(72), X(124), Y(24), kCombo},
+    {T::kDisplayCaptionId, ItemKind::Static, "Display", X(8), Y(102), X(124), Y(16), kLeft},
+    {T::kDisplayId, ItemKind::ComboBox, "", X(8), Y(118), X(124), Y(24), kCombo},
+    {T::kWireOrderCaptionId, ItemKind::Static, "Wire Ordering", X(8), Y(148), X(124), Y(16), kLeft},
+    {T::kWireOrderId, ItemKind::ComboBox, "", X(8), Y(164), X(124), Y(24), kCombo},
+    {T::kOptionLockId, ItemKind::Button, "Option Lock", X(8), Y(196), X(124), Y(20), kCheck},
+    {T::kShowAllId, ItemKind::Button, "Show All", X(8), Y(232), X(124), Y(36), kDrawn},
+    {T::kHideAllId, ItemKind::Button, "Hide All", X(8), Y(274), X(124), Y(36), kDrawn},
+    {T::kClearId, ItemKind::Button, "Clear", X(8), Y(316), X(124), Y(36), kDrawn},
+    {T::kCompareId, ItemKind::Button, "Compare", X(8), Y(358), X(124), Y(36), kDrawn},
+};
+
+const DialogTemplate kTemplates[] = {
+    {T::kPageSelector, 0, 0, X(140), Y(24), plat::WS_CHILD, kSelectorItems},
+    {T::kSystemScan, 0, 0, X(140), Y(492), plat::WS_CHILD, kScanItems},
+    {T::kStatusButtons, 0, 0, 80, 244, plat::WS_CHILD, {}},
+    {T::kDisplayOptions, 0, 0, X(140), Y(492), plat::WS_CHILD, kOptionsItems},
+};
+
+} // namespace
+
+void PanelTemplates::registerAll() {
+    plat::DialogTemplates::add(kTemplates);
+}

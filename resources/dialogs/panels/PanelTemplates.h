@@ -1,0 +1,62 @@
+#pragma once
+// Dialog templates of the side panels built here: the page selector (108), the system scan (208), the
+// status-button panel (209) and the display options (210). registerAll() adds them over the shell's
+// stand-ins; it may be called again and then puts them back on top.
+
+class PanelTemplates {
+public:
+    static constexpr int kPageSelector = 108;
+    static constexpr int kSystemScan = 208;
+    static constexpr int kStatusButtons = 209;
+    static constexpr int kDisplayOptions = 210;
+
+    // The page selector's combo box.
+    static constexpr int kPageComboId = 1006;
+
+    // System scan: captions (Tahoma 10 bold) and values.
+    static constexpr int kScanTitleId = 1421;
+    static constexpr int kScanProgramId = 1481;
+    static constexpr int kScanProgramSerialId = 1482;
+    static constexpr int kScanProgramVersionId = 1483;
+    static constexpr int kScanImageDateId = 1484;
+    static constexpr int kScanSmcId = 1422;
+    static constexpr int kScanSmcSerialId = 1423;
+    static constexpr int kScanSmcApplicationId = 1424;
+    static constexpr int kScanSmcBootId = 1426;
+    static constexpr int kScanAucId = 1428;
+    static constexpr int kScanAucSerialId = 1429;
+    static constexpr int kScanAucApplicationId = 1430;
+    static constexpr int kScanAucBootId = 1431;
+    static constexpr int kScanPbxId = 1432;
+    static constexpr int kScanPbxSerialId = 1434;
+    static constexpr int kScanPbxApplicationId = 1435;
+    static constexpr int kScanPbxBootId = 1436;
+    static constexpr int kScanMatrixId = 1437;
+    static constexpr int kScanMatrixSerialId = 1438;
+    static constexpr int kScanAudioId = 1439;
+    static constexpr int kScanAudioSerialId = 1441;
+    static constexpr int kScanRfId = 1443;
+    static constexpr int kScanRfSerialId = 1444;
+    static constexpr int kScanNljdId = 1445;
+    static constexpr int kScanNljdSerialId = 1446;
+    static constexpr int kScanDmmId = 1447;
+    static constexpr int kScanDmmSerialId = 1449;
+    static constexpr int kScanBiasId = 1450;
+    static constexpr int kScanBiasSerialId = 1451;
+
+    // Display options.
+    static constexpr int kContinuousId = 1070;
+    static constexpr int kOptionLockId = 1071;
+    static constexpr int kPairsCaptionId = 1279;
+    static constexpr int kPairsId = 1310;
+    static constexpr int kDisplayCaptionId = 1309;
+    static constexpr int kDisplayId = 1311;
+    static constexpr int kWireOrderCaptionId = 1473;
+    static constexpr int kWireOrderId = 1476;
+    static constexpr int kClearId = 131;
+    static constexpr int kShowAllId = 196;
+    static constexpr int kHideAllId = 197;
+    static constexpr int kCompareId = 1477;
+
+    static void registerAll();
+};

@@ -1,0 +1,12 @@
+#pragma once
+// BAT: the battery level as a red, yellow and green bar, "C" while charging, "A" on mains, and the
+// level in a colour by its band.
+
+#include "screens/panels/StatusIndicator.h"
+
+class BatteryIndicator : public StatusIndicator {
+public:
+    void attachSources() override;
+    void detachSources() override;
+    void draw(plat::DrawContext& dc, const plat::Rect& rc) override;
+};

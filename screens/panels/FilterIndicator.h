@@ -1,0 +1,15 @@
+#pragma once
+// FILTER: the band-pass filter on or off; a tap opens the audio panel.
+
+#include "screens/panels/StatusIndicator.h"
+
+class FilterIndicator : public StatusIndicator {
+public:
+    void attachSources() override;
+    void detachSources() override;
+    void draw(plat::DrawContext& dc, const plat::Rect& rc) override;
+
+protected:
+    bool hasTap() const override { return true; }
+    void tap() override { showPanel(165); }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// STAGE: the name of the sequence's current stage; a tap opens the Sequence page.
+
+#include "screens/panels/StatusIndicator.h"
+
+class StageIndicator : public StatusIndicator {
+public:
+    void attachSources() override;
+    void detachSources() override;
+    void draw(plat::DrawContext& dc, const plat::Rect& rc) override;
+
+protected:
+    bool hasTap() const override { return true; }
+    void tap() override { showPanel(227); }
+};
