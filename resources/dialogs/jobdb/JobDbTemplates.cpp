@@ -29,8 +29,94 @@ constexpr DialogItem kRetrieveDataItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 335, 190, 48, 16, plat::kItemPushButton},
 };
 
+constexpr std::uint32_t kComboStyle = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_TABSTOP | plat::WS_VSCROLL;
+constexpr std::uint32_t kRadioStyle = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_AUTORADIOBUTTON;
+constexpr std::uint32_t kNotesStyle = kEditStyle | plat::WS_VSCROLL | plat::ES_MULTILINE | plat::ES_WANTRETURN;
+
+// The file browser: the list's three columns take 280 + 67 + 80 pixels; the file manager's buttons
+// stand in a column on the right.
+#define VORNE_BROWSER_ITEMS(title)                                                                            \
+    {BaseTemplates::kTitleId, ItemKind::Static, title, 7, 5, 339, 12, plat::kItemCentredText},                \
+        {JobDbTemplates::kBrowserLookInId, ItemKind::Static, "Look in:", 7, 23, 32, 10, plat::kItemLeftText}, \
+        {JobDbTemplates::kBrowserRootsId, ItemKind::ComboBox, "", 41, 20, 50, 14, kComboStyle},              \
+        {JobDbTemplates::kBrowserRootId, ItemKind::Button, "Root", 97, 20, 38, 14, plat::kItemPushButton},    \
+        {JobDbTemplates::kBrowserUpId, ItemKind::Button, "Up", 139, 20, 38, 14, plat::kItemPushButton},       \
+        {JobDbTemplates::kBrowserNewId, ItemKind::Button, "New", 181, 20, 38, 14, plat::kItemPushButton}
+
+constexpr DialogItem kFileBrowserItems[] = {
+    VORNE_BROWSER_ITEMS("Open Job"),
+    {JobDbTemplates::kBrowserAllFilesId, ItemKind::Button, "All Files", 226, 17, 70, 10, kRadioStyle},
+    {JobDbTemplates::kBrowserExtensionFilesId, ItemKind::Button, ".VRN Files", 226, 28, 70, 10, kRadioStyle},
+    {JobDbTemplates::kBrowserListId, ItemKind::ListView, "", 7, 42, 287, 168, kListStyle},
+    {JobDbTemplates::kBrowserNameId, ItemKind::Edit, "", 7, 215, 287, 14, kEditStyle},
+    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 300, 42, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 300, 62, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 300, 90, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 300, 110, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 300, 130, 46, 16, plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", 300, 193, 46, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 213, 46, 16, plat::kItemPushButton},
+};
+
+constexpr DialogItem kPcapBrowserItems[] = {
+    VORNE_BROWSER_ITEMS("Open PCAP File"),
+    {JobDbTemplates::kBrowserListId, ItemKind::ListView, "", 7, 42, 287, 168, kListStyle},
+    {JobDbTemplates::kBrowserNameId, ItemKind::Edit, "", 7, 215, 287, 14, kEditStyle},
+    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 300, 42, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 300, 62, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 300, 90, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 300, 110, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 300, 130, 46, 16, plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", 300, 193, 46, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 213, 46, 16, plat::kItemPushButton},
+};
+#undef VORNE_BROWSER_ITEMS
+
+constexpr DialogItem kFolderNameItems[] = {
+    {JobDbTemplates::kNamePromptLabelId, ItemKind::Static, "Enter folder name:", 7, 10, 200, 10, plat::kItemLeftText},
+    {JobDbTemplates::kNamePromptEditId, ItemKind::Edit, "", 7, 24, 202, 14, kEditStyle},
+    {plat::IDOK, ItemKind::Button, "OK", 109, 47, 48, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 161, 47, 48, 16, plat::kItemPushButton},
+};
+
+constexpr DialogItem kRenameFileItems[] = {
+    {JobDbTemplates::kNamePromptLabelId, ItemKind::Static, "Enter new file name:", 7, 10, 200, 10,
+     plat::kItemLeftText},
+    {JobDbTemplates::kNamePromptEditId, ItemKind::Edit, "", 7, 24, 202, 14, kEditStyle},
+    {plat::IDOK, ItemKind::Button, "OK", 109, 47, 48, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 161, 47, 48, 16, plat::kItemPushButton},
+};
+
+#define VORNE_NOTES_ITEMS(title)                                                                            \
+    {BaseTemplates::kTitleId, ItemKind::Static, title, 7, 5, 339, 12, plat::kItemCentredText},              \
+        {JobDbTemplates::kNotesEditId, ItemKind::Edit, "", 7, 22, 287, 180, kNotesStyle},                   \
+        {JobDbTemplates::kNotesClearId, ItemKind::Button, "Clear", 300, 22, 46, 16, plat::kItemPushButton}, \
+        {plat::IDOK, ItemKind::Button, "OK", 300, 166, 46, 16, plat::kItemPushButton},                      \
+        {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 186, 46, 16, plat::kItemPushButton}
+
+constexpr DialogItem kJobNotesItems[] = {VORNE_NOTES_ITEMS("Job Notes")};
+constexpr DialogItem kSequenceNotesItems[] = {VORNE_NOTES_ITEMS("Sequence Notes")};
+#undef VORNE_NOTES_ITEMS
+
+constexpr DialogItem kChangeTargetItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Change Target", 7, 5, 226, 12, plat::kItemCentredText},
+    {JobDbTemplates::kChangeTargetTextId, ItemKind::Static,
+     "The current sequence must be closed to allow a change in target.\n\n\nDo you wish to proceed to close "
+     "the current sequence?",
+     7, 22, 226, 60, plat::kItemCentredText},
+    {plat::IDOK, ItemKind::Button, "Yes", 66, 88, 48, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "No", 126, 88, 48, 16, plat::kItemPushButton},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {JobDbTemplates::kRetrieveData, 0, 0, 390, 212, plat::DS_CENTER, kRetrieveDataItems},
+    {JobDbTemplates::kFileBrowser, 0, 0, 353, 236, plat::DS_CENTER, kFileBrowserItems},
+    {JobDbTemplates::kPcapBrowser, 0, 0, 353, 236, plat::DS_CENTER, kPcapBrowserItems},
+    {JobDbTemplates::kFolderName, 0, 0, 216, 69, plat::DS_CENTER, kFolderNameItems},
+    {JobDbTemplates::kRenameFile, 0, 0, 216, 69, plat::DS_CENTER, kRenameFileItems},
+    {JobDbTemplates::kJobNotes, 0, 0, 353, 209, plat::DS_CENTER, kJobNotesItems},
+    {JobDbTemplates::kSequenceNotes, 0, 0, 353, 209, plat::DS_CENTER, kSequenceNotesItems},
+    {JobDbTemplates::kChangeTarget, 0, 0, 240, 110, plat::DS_CENTER, kChangeTargetItems},
 };
 
 } // namespace
