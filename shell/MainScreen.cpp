@@ -244,6 +244,9 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
     case plat::WM_APP_COPY_SEQUENCE:
         if (hooks_.copySequence) hooks_.copySequence();
         return 0;
+    case plat::WM_COMMAND:
+        commands_.execute(static_cast<int>(w & 0xFFFF), l);
+        return 0;
     default:
         return plat::Window::windowProc(message, w, l);
     }

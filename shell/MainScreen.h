@@ -10,6 +10,7 @@
 #include "shell/JobCommands.h"
 #include "shell/ScreenCatalogue.h"
 #include "shell/TitleBoxPlaceholder.h"
+#include "shell/commands/CommandRouter.h"
 
 #include "platform/gui/Window.h"
 
@@ -71,6 +72,8 @@ public:
     TabBar& tabBar() { return tabBar_; }
     plat::Window& titleBox() { return titleBox_; }
     Hooks& hooks() { return hooks_; }
+    // WM_COMMAND ids to their handlers and enabling rules; the command groups bind into it.
+    CommandRouter& commands() { return commands_; }
     std::uint32_t pendingAction() const { return pendingAction_; }
     void setPendingAction(std::uint32_t action) { pendingAction_ = action; }
     bool startupCompleted() const { return startupDone_; }
@@ -108,4 +111,5 @@ private:
     bool startupDone_ = false;
     bool installingDecoder_ = false;
     Hooks hooks_;
+    CommandRouter commands_;
 };

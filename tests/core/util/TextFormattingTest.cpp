@@ -1,5 +1,5 @@
 #include "core/util/EngineeringFormat.h"
-#include "core/util/KeySequence6.h"
+#include "core/util/KeySequence.h"
 #include "core/util/TextParsing.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST(ParseVersionString, Table) {
     EXPECT_EQ(f5, "02");
 }
 
-TEST(KeySequence6, Table) {
+TEST(KeySequence, Table) {
     struct Case {
         std::vector<std::uint32_t> keys;
         int completesAt; // index of the key that returns 1, or -1
@@ -128,7 +128,7 @@ TEST(KeySequence6, Table) {
         {{1, 1, 2, 3, 4}, -1},
     };
     for (const Case& c : cases) {
-        KeySequence6 detector({1, 1, 2, 3, 4, 5});
+        KeySequence detector({1, 1, 2, 3, 4, 5});
         int completed = -1;
         for (std::size_t i = 0; i < c.keys.size(); ++i)
             if (detector.feed(c.keys[i]) == 1) {
@@ -138,7 +138,7 @@ TEST(KeySequence6, Table) {
         EXPECT_EQ(completed, c.completesAt);
     }
     // After a completion it starts over and completes again.
-    KeySequence6 detector({7, 8, 7, 8, 7, 8});
+    KeySequence detector({7, 8, 7, 8, 7, 8});
     int count = 0;
     for (int round = 0; round < 2; ++round)
         for (std::uint32_t k : {7u, 8u, 7u, 8u, 7u, 8u})

@@ -1,8 +1,9 @@
-#include "core/util/KeySequence6.h"
+#include "core/util/KeySequence.h"
 
 namespace core {
 
-int KeySequence6::feed(std::uint32_t key) {
+int KeySequence::feed(std::uint32_t key) {
+    if (codes_.empty()) return 0;
     if (key != codes_[static_cast<std::size_t>(position_)]) {
         position_ = 0;
         if (key != codes_[0]) return 0;
