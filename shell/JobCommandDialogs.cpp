@@ -42,7 +42,7 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
     ui.screenCommand = [&main](int code) {
         if (main.currentScreen()) main.currentScreen()->sendMessage(plat::WM_APP_SCREEN_CMD, 0, code);
     };
-    ui.postCommand = [&main](int id, std::uint32_t lParam) {
+    ui.postCommand = [&main](int id, std::intptr_t lParam) {
         main.postMessage(plat::WM_COMMAND, static_cast<plat::WParam>(id), static_cast<plat::LParam>(lParam));
     };
     ui.invalidateAnalogEeprom = [] {

@@ -85,22 +85,12 @@ bool JobCommands::manualDataCommandAllowed() const {
     }
 }
 
-bool JobCommands::enabled(int id) const {
-    switch (id) {
-    case kNewJob: return true;
-    case kOpenJob:
-    case kExportJob:
-    case kOpenPcap: return !testRunning();
-    case kCloseJob:
-    case kJobNotes: return !testRunning() && jobOpen();
-    case kTargetMapping: return jobOpen();
-    case kSaveData:
-    case kRecallData: return manualDataCommandAllowed();
-    case kUpdate: return !testRunning();
-    default:
-        if (id >= kSaveToOnHook && id <= kSaveToEndOfLine) return !testRunning() && jobOpen();
-        return false;
-    }
+void JobCommands::bindTo(CommandRouter& router) {
+    for (int id : {kNewJob, kOpenJob, kCloseJob, kExportJob, kJobNotes, kUpdate, kTargetMapping, kSaveData,
+                   kRecallData, kOpenPcap})
+        router.bind(id, [this, id] { dispatch(id); });
+    for (int id = kSaveToOnHook; id <= kSaveToEndOfLine; ++id)
+        router.bind(id, [this, id] { dispatch(id); });
 }
 
 bool JobCommands::dispatch(int id) {
@@ -162,7 +152,7 @@ void JobCommands::jobNotes() {
     const std::string code = shellAccessCode();
     if (!code.empty() && note == code) {
         // Leaves to the shell; the code itself is never stored.
-        if (ui_.postCommand) ui_.postCommand(kLayout2, kShellMarker);
+        if (ui_.postCommand) ui_.postCommand(cmd::Layout2, cmd::kExitMarker);
         return;
     }
     jobdb::SaveJobNoteOp save(note);

@@ -10,6 +10,8 @@
 // confirmed the overwrite in the browser.
 
 #include "jobdb/FileBrowserModel.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/commands/CommandRouter.h"
 
 #include <array>
 #include <cstdint>
@@ -19,25 +21,22 @@
 class JobCommands {
 public:
     enum Id : int {
-        kNewJob = 32772,
-        kOpenJob = 32773,
-        kCloseJob = 32774,
-        kExportJob = 32775,
-        kJobNotes = 32776,
-        kUpdate = 32777,
-        kTargetMapping = 32832,
-        kSaveData = 32851,
-        kSaveToOnHook = 32852, // .. 32856: the five stages
-        kSaveToEndOfLine = 32856,
-        kRecallData = 32857,
-        kLayout2 = 32859,
-        kOpenPcap = 32879,
+        kNewJob = cmd::NewJob,
+        kOpenJob = cmd::OpenJob,
+        kCloseJob = cmd::CloseJob,
+        kExportJob = cmd::ExportJobTree,
+        kJobNotes = cmd::JobNotes,
+        kUpdate = cmd::Update,
+        kTargetMapping = cmd::TargetMapping,
+        kSaveData = cmd::SaveData,
+        kSaveToOnHook = cmd::SaveToOnHook, // .. the five stages
+        kSaveToEndOfLine = cmd::SaveToEndOfLine,
+        kRecallData = cmd::RecallData,
+        kOpenPcap = cmd::OpenPcapFile,
     };
     // WM_APP+16 codes of the current screen.
     static constexpr int kScreenSave = 3;
     static constexpr int kScreenRecall = 4;
-    // lParam of the Layout 2 command that leaves to the shell (the access code was typed as a note).
-    static constexpr std::uint32_t kShellMarker = 0x4B5A4F53;
     // The full installation package that first invalidates the analog board's EEPROM image.
     static constexpr const char* kFullInstallName = "Full_Install_090220_FE.FIX";
 
@@ -58,7 +57,7 @@ public:
         // WM_APP+16 (0, code) to the current screen.
         std::function<void(int code)> screenCommand;
         // WM_COMMAND of a menu id with an lParam, posted to the main window.
-        std::function<void(int id, std::uint32_t lParam)> postCommand;
+        std::function<void(int id, std::intptr_t lParam)> postCommand;
         // Update: the EEPROM poke, the installer (1 on success, restart set when needed), the restart
         // prompt, the power-off request, and the phone-system table rebuild.
         std::function<bool()> invalidateAnalogEeprom;
@@ -77,8 +76,8 @@ public:
 
     // Runs a command by its menu id; false for an id that is not a job command.
     bool dispatch(int id);
-    // Whether the menu offers the command now.
-    bool enabled(int id) const;
+    // Binds every job command to the main window's router (whose rules enable them).
+    void bindTo(CommandRouter& router);
 
     void newJob();
     void openJob();

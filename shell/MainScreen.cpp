@@ -49,6 +49,7 @@ plat::Rect paneRect(void (ScreenLayout::*get)(std::int32_t&, std::int32_t&, std:
 
 MainScreen::MainScreen(StartupControl& startup)
     : startup_(startup), tabBar_(this), splash_(this, startup), jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
+    jobCommands_.bindTo(commands_);
     const auto screens = ScreenCatalogue::screens();
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
@@ -216,9 +217,6 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
         return 0;
     case plat::WM_APP_RUN_MODAL:
         return l ? runModal(reinterpret_cast<plat::ModalRequest*>(l)) : 0;
-    case plat::WM_COMMAND:
-        if (jobCommands_.dispatch(static_cast<int>(w & 0xFFFF))) return 0;
-        return plat::Window::windowProc(message, w, l);
     case plat::WM_APP_SHOW:
         if (Panel* p = panelById(static_cast<int>(l))) switchPanel(p);
         return 0;

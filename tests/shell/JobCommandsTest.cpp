@@ -32,7 +32,7 @@ protected:
     int promptAnswer = 1;
     int prompts = 0;
     std::vector<int> screenCodes;
-    std::vector<std::pair<int, std::uint32_t>> posted;
+    std::vector<std::pair<int, std::intptr_t>> posted;
     std::string typedNote;
     std::array<int, 2> roots{1, 1};
 
@@ -57,7 +57,7 @@ protected:
             return 1;
         };
         ui.screenCommand = [this](int code) { screenCodes.push_back(code); };
-        ui.postCommand = [this](int id, std::uint32_t l) { posted.emplace_back(id, l); };
+        ui.postCommand = [this](int id, std::intptr_t l) { posted.emplace_back(id, l); };
         return ui;
     }
     void TearDown() override {
@@ -144,7 +144,6 @@ TEST_F(Commands, CloseAndOpenFollowTheSequencePromptAndTheTestState) {
 
     promptAnswer = 1;
     ShellSettings::instance().testRunning.set(1, 0);
-    EXPECT_FALSE(commands.enabled(JobCommands::kCloseJob));
     answers.push_back({1, "\\CF\\a.VRN"});
     commands.openJob(); // never while a test runs
     commands.closeJob();
@@ -182,7 +181,7 @@ TEST_F(Commands, NotesAreStoredButTheAccessCodeNeverIs) {
               plat::ERROR_SUCCESS);
     typedNote = "SECRET";
     commands.jobNotes();
-    EXPECT_EQ(posted, (std::vector<std::pair<int, std::uint32_t>>{{JobCommands::kLayout2, JobCommands::kShellMarker}}));
+    EXPECT_EQ(posted, (std::vector<std::pair<int, std::intptr_t>>{{cmd::Layout2, cmd::kExitMarker}}));
     const std::string dump = sqlite3Cli(file, "SELECT * FROM T_JOB_NOTE;");
     EXPECT_EQ(dump.find("SECRET"), std::string::npos);
     EXPECT_TRUE(messages.empty());

@@ -49,26 +49,26 @@ constexpr DialogItem kFileBrowserItems[] = {
     {JobDbTemplates::kBrowserExtensionFilesId, ItemKind::Button, ".VRN Files", 226, 28, 70, 10, kRadioStyle},
     {JobDbTemplates::kBrowserListId, ItemKind::ListView, "", 7, 42, 287, 168, kListStyle},
     {JobDbTemplates::kBrowserNameId, ItemKind::Edit, "", 7, 215, 287, 14, kEditStyle},
-    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 300, 42, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 300, 62, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 300, 90, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 300, 110, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 300, 130, 46, 16, plat::kItemPushButton},
-    {plat::IDOK, ItemKind::Button, "OK", 300, 193, 46, 16, plat::kItemPushButton},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 213, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 298, 42, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 298, 62, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 298, 90, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 298, 110, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 298, 130, 50, 16, plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", 298, 193, 50, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 298, 213, 50, 16, plat::kItemPushButton},
 };
 
 constexpr DialogItem kPcapBrowserItems[] = {
     VORNE_BROWSER_ITEMS("Open PCAP File"),
     {JobDbTemplates::kBrowserListId, ItemKind::ListView, "", 7, 42, 287, 168, kListStyle},
     {JobDbTemplates::kBrowserNameId, ItemKind::Edit, "", 7, 215, 287, 14, kEditStyle},
-    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 300, 42, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 300, 62, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 300, 90, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 300, 110, 46, 16, plat::kItemPushButton},
-    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 300, 130, 46, 16, plat::kItemPushButton},
-    {plat::IDOK, ItemKind::Button, "OK", 300, 193, 46, 16, plat::kItemPushButton},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 213, 46, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserRenameId, ItemKind::Button, "Rename", 298, 42, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserDeleteId, ItemKind::Button, "Delete", 298, 62, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCopyId, ItemKind::Button, "Copy", 298, 90, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserCutId, ItemKind::Button, "Cut", 298, 110, 50, 16, plat::kItemPushButton},
+    {JobDbTemplates::kBrowserPasteId, ItemKind::Button, "Paste", 298, 130, 50, 16, plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", 298, 193, 50, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 298, 213, 50, 16, plat::kItemPushButton},
 };
 #undef VORNE_BROWSER_ITEMS
 
@@ -90,9 +90,9 @@ constexpr DialogItem kRenameFileItems[] = {
 #define VORNE_NOTES_ITEMS(title)                                                                            \
     {BaseTemplates::kTitleId, ItemKind::Static, title, 7, 5, 339, 12, plat::kItemCentredText},              \
         {JobDbTemplates::kNotesEditId, ItemKind::Edit, "", 7, 22, 287, 180, kNotesStyle},                   \
-        {JobDbTemplates::kNotesClearId, ItemKind::Button, "Clear", 300, 22, 46, 16, plat::kItemPushButton}, \
-        {plat::IDOK, ItemKind::Button, "OK", 300, 166, 46, 16, plat::kItemPushButton},                      \
-        {plat::IDCANCEL, ItemKind::Button, "Cancel", 300, 186, 46, 16, plat::kItemPushButton}
+        {JobDbTemplates::kNotesClearId, ItemKind::Button, "Clear", 298, 22, 50, 16, plat::kItemPushButton}, \
+        {plat::IDOK, ItemKind::Button, "OK", 298, 166, 50, 16, plat::kItemPushButton},                      \
+        {plat::IDCANCEL, ItemKind::Button, "Cancel", 298, 186, 50, 16, plat::kItemPushButton}
 
 constexpr DialogItem kJobNotesItems[] = {VORNE_NOTES_ITEMS("Job Notes")};
 constexpr DialogItem kSequenceNotesItems[] = {VORNE_NOTES_ITEMS("Sequence Notes")};
