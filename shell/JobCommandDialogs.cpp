@@ -2,10 +2,12 @@
 
 #include "core/startup/Device.h"
 #include "jobdb/FixInstaller.h"
+#include "jobdb/JobDatabase.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/DlgFileBrowser.h"
 #include "screens/jobdb/DlgJobNotes.h"
+#include "screens/jobdb/DlgTargetMapping.h"
 #include "shell/MainScreen.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -38,6 +40,11 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
         const int result = main.runModal(&notes);
         if (result == plat::IDOK) note = notes.note();
         return result;
+    };
+    ui.targetMapping = [&main] {
+        if (!jobdb::JobDatabase::instance().isOpen()) return 0;
+        DlgTargetMapping mapping(&main);
+        return main.runModal(&mapping);
     };
     ui.screenCommand = [&main](int code) {
         if (main.currentScreen()) main.currentScreen()->sendMessage(plat::WM_APP_SCREEN_CMD, 0, code);

@@ -44,5 +44,27 @@ public:
     static constexpr int kChangeTarget = 169;
     static constexpr int kChangeTargetTextId = 1128;
 
+    // The location and target mapping (166) and its name dialogs: location (224), target (225), wire
+    // (226).
+    static constexpr int kTargetMapping = 166;
+    static constexpr int kMappingTreeId = 1002;
+    static constexpr int kMappingLocationId = 1337;
+    static constexpr int kMappingTargetId = 1340;
+    static constexpr int kMappingWireId = 1359;
+    static constexpr int kMappingEditId = 1341;
+    static constexpr int kMappingDeleteId = 1016;
+    static constexpr int kMappingNullTargetId = 1382;
+    static constexpr int kMappingExportId = 1362;
+    static constexpr int kNewLocation = 224;
+    static constexpr int kEditTarget = 225;
+    static constexpr int kNewWire = 226;
+    static constexpr int kNodeNameLabelId = 1129;
+    static constexpr int kNodeNameEditId = 1130;
+    static constexpr int kTargetModularId = 1360;
+    static constexpr int kTargetCustomId = 1361;
+    static constexpr int kFirstWireToggleId = 1201; // .. 1208; 1209 and 1210 the on/off legend
+    static constexpr int kLegendOnId = 1209;
+    static constexpr int kLegendOffId = 1210;
+
     static void registerAll();
 };
