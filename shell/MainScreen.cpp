@@ -11,6 +11,7 @@
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "screens/system/ParkedBoards.h"
+#include "shell/JobCommandDialogs.h"
 #include "shell/PlaceholderPanel.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
@@ -53,7 +54,9 @@ plat::Rect paneRect(void (ScreenLayout::*get)(std::int32_t&, std::int32_t&, std:
 
 } // namespace
 
-MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(this), splash_(this, startup) {
+MainScreen::MainScreen(StartupControl& startup)
+    : startup_(startup), tabBar_(this), splash_(this, startup), jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
+    jobCommands_.bindTo(commands_);
     const auto screens = ScreenCatalogue::screens();
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);

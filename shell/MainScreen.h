@@ -7,6 +7,7 @@
 #include "ui/TabBar.h"
 #include "ui/TestScreenBase.h"
 #include "shell/DlgInitialSetup.h"
+#include "shell/JobCommands.h"
 #include "shell/ScreenCatalogue.h"
 #include "shell/commands/CommandRouter.h"
 #include "screens/panels/TitleBar.h"
@@ -86,6 +87,8 @@ public:
     bool installingDecoder() const { return installingDecoder_; }
     int jobStorageRoot() const { return storageRoots_[0]; }
     int updateStorageRoot() const { return storageRoots_[1]; }
+    // The job and file commands (New, Open, Export, Close Job, notes, Save and Recall Data, Update...).
+    JobCommands& jobCommands() { return jobCommands_; }
 
 private:
     bool onCreate();
@@ -108,6 +111,7 @@ private:
     Panel* currentPanel_ = nullptr;
     std::uint32_t pendingAction_ = 0;
     std::array<int, 2> storageRoots_{1, 1};
+    JobCommands jobCommands_;
     std::uint32_t volumeKeyTime_ = 0;
     int volumeDirection_ = 0;
     std::uint8_t volumeStep_ = 1;

@@ -34,6 +34,15 @@ int CurrentTarget::set(JobTreeNode* target, int notifyObservers) {
     return 1;
 }
 
+void CurrentTarget::applyAvailableWires() const {
+    AvailableWiresSink s;
+    {
+        std::lock_guard lock(sinkMutex);
+        s = sink();
+    }
+    if (s) s(availableWiresOf(target_.load()));
+}
+
 void CurrentTarget::setAvailableWiresSink(AvailableWiresSink s) {
     std::lock_guard lock(sinkMutex);
     sink() = std::move(s);

@@ -22,6 +22,8 @@ public:
     // The wire map's setter (WireMap::setAvailableWires(mask, notify)); installed by the wire map.
     using AvailableWiresSink = std::function<void(std::uint8_t mask)>;
     static void setAvailableWiresSink(AvailableWiresSink sink);
+    // Hands the current target's available wires to the sink again (after its mask changed).
+    void applyAvailableWires() const;
     static std::uint8_t availableWiresOf(const JobTreeNode* target);
 
 private:

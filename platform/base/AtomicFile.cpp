@@ -75,7 +75,13 @@ FsStatus AtomicFile::copy(const std::filesystem::path& from, const std::filesyst
                 if (errno == EINTR) continue;
                 return errno;
             }
-            if (n == 0) return 0;
+            if (n == 0) {
+                // The copy keeps the source's last-write time, as the device's copies do.
+                struct stat info {};
+                if (::fstat(in, &info) != 0) return errno;
+                const struct timespec times[2] = {info.st_atim, info.st_mtim};
+                return ::futimens(fd, times) == 0 ? 0 : errno;
+            }
             if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(n))) return errno;
         }
     });

@@ -15,6 +15,7 @@ public:
     // Writes size bytes to hostPath, replacing any file there.
     static FsStatus write(const std::filesystem::path& hostPath, const void* data, std::size_t size);
     // Copies the regular file `from` to `to` the same way; `to` is replaced when it exists.
+    // Copies the content and keeps the source's last-write time.
     static FsStatus copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:

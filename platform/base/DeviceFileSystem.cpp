@@ -272,6 +272,8 @@ DeviceEntry DeviceFileSystem::describe(const fs::path& hostPath) const {
             return entry; // a link that leads nowhere or out of the root counts as a plain file
     }
     entry.isFolder = fs::is_directory(subject, ec);
+    struct stat info {};
+    if (::stat(subject.c_str(), &info) == 0) entry.modified = static_cast<std::int64_t>(info.st_mtime);
     if (!entry.isFolder) {
         const auto size = fs::file_size(subject, ec);
         entry.size = ec ? 0 : size;
@@ -350,8 +352,11 @@ FsStatus DeviceFileSystem::move(std::string_view from, std::string_view to) cons
         split(to, parts);
         if (!parts.empty()) target = target.parent_path() / parts.back();
     }
-    if (::rename(source.c_str(), target.c_str()) == 0) return {};
+    // No replace, even of a file made since the look-up above (a case-only rename is the same entry).
+    const unsigned flags = sameEntry ? 0u : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), flags) == 0) return {};
     const int error = errno;
+    if (error == EEXIST) return pathError(std::errc::file_exists, to, "already exists");
     if (error != EXDEV || describe(source).isFolder)
         return hostError(std::error_code(error, std::generic_category()), from, "cannot move");
     // Across host file systems: copy, then remove the original.
@@ -360,6 +365,16 @@ FsStatus DeviceFileSystem::move(std::string_view from, std::string_view to) cons
     std::error_code ec;
     fs::remove(source, ec);
     return ec ? hostError(ec, from, "copied but not removed") : FsStatus();
+}
+
+bool DeviceFileSystem::sameFile(std::string_view a, std::string_view b) const {
+    fs::path hostA, hostB;
+    bool foundA = false, foundB = false;
+    if (!resolve(a, hostA, foundA).ok() || !resolve(b, hostB, foundB).ok() || !foundA || !foundB)
+        return false;
+    struct stat infoA {}, infoB {};
+    if (::stat(hostA.c_str(), &infoA) != 0 || ::stat(hostB.c_str(), &infoB) != 0) return false;
+    return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
 }
 
 FsStatus DeviceFileSystem::removeFile(std::string_view devicePath) const {
@@ -397,6 +412,32 @@ FsStatus DeviceFileSystem::removeFolder(std::string_view devicePath) const {
     if (::rmdir(host.c_str()) != 0)
         return hostError(std::error_code(errno, std::generic_category()), devicePath,
                          "cannot remove the folder");
+    return {};
+}
+
+FsStatus DeviceFileSystem::removeTree(std::string_view devicePath) const {
+    if (FsStatus status = refuseRoot(devicePath); !status) return status;
+    fs::path host;
+    if (FsStatus status = hostEntry(devicePath, host, false); !status) return status;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(host, ec))) return removeFile(devicePath);
+    // Depth first; a link is removed as itself.
+    std::vector<fs::path> order;
+    for (fs::recursive_directory_iterator it(host, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec))
+        order.push_back(it->path());
+    if (ec) return hostError(ec, devicePath, "cannot list");
+    std::sort(order.begin(), order.end(), [](const fs::path& x, const fs::path& y) {
+        return std::distance(x.begin(), x.end()) > std::distance(y.begin(), y.end());
+    });
+    order.push_back(host);
+    for (const fs::path& p : order) {
+        const bool folder = fs::is_directory(fs::symlink_status(p, ec));
+        if (!folder && readOnlyFile(p))
+            return pathError(std::errc::permission_denied, devicePath, "a file below is read-only");
+        if ((folder ? ::rmdir(p.c_str()) : ::unlink(p.c_str())) != 0)
+            return hostError(std::error_code(errno, std::generic_category()), devicePath, "cannot delete");
+    }
     return {};
 }
 

@@ -23,6 +23,7 @@ struct DeviceEntry {
     bool isFolder = false; // for a link: the kind of its target inside the root; false otherwise
     bool isLink = false;
     std::uint64_t size = 0;
+    std::int64_t modified = 0; // last write, seconds since 1970 (UTC)
 };
 
 class DeviceFileSystem {
@@ -68,8 +69,11 @@ public:
     // The entries of a folder whose names match the pattern, sorted by name.
     FsStatus list(std::string_view folder, std::string_view pattern, std::vector<DeviceEntry>& entries) const;
 
+    // Copies a file's content and last-write time through a temporary file renamed into place.
     FsStatus copy(std::string_view from, std::string_view to, bool failIfExists) const;
-    // Renames a file or folder; fails when the target exists.
+    // Whether both paths name one existing file or folder (same host file, whatever the spelling).
+    bool sameFile(std::string_view a, std::string_view b) const;
+    // Renames a file or folder; fails when the target exists, even one made in the meantime.
     FsStatus move(std::string_view from, std::string_view to) const;
     // Removes a file or a link (never a link's target); fails on a folder. A read-only file (no owner
     // write permission, FAT's read-only attribute) is neither removed nor overwritten.
@@ -78,6 +82,9 @@ public:
     FsStatus createFolder(std::string_view devicePath) const;
     // Removes an empty folder.
     FsStatus removeFolder(std::string_view devicePath) const;
+    // Removes a file, or a folder with everything below it (links removed, never followed); stops at
+    // the first failure.
+    FsStatus removeTree(std::string_view devicePath) const;
     FsStatus readFile(std::string_view devicePath, std::vector<std::uint8_t>& contents) const;
     // Replaces the file in one step (temporary file, flush, rename).
     FsStatus writeFile(std::string_view devicePath, const void* data, std::size_t size) const;

@@ -1,0 +1,60 @@
+#pragma once
+// "Location and Target Mapping and Selection" (166): the open job's tree of locations, targets and
+// wires. The selection chooses the current location and target; the buttons add, rename or change and
+// delete nodes; a drag moves a location or a target. Every change goes through
+// jobdb::TargetMappingModel (the job file first, then the tree), and the tree view is changed only
+// after it succeeded. Each item's data is its node.
+
+#include "jobdb/TargetMappingModel.h"
+#include "platform/gui/TreeView.h"
+#include "ui/DlgPopup.h"
+#include "ui/GreenButton.h"
+
+#include <functional>
+#include <memory>
+
+class JobTreeView : public plat::TreeView {
+public:
+    // The mapping's move; the view is rebuilt by its owner after a move.
+    std::function<bool(plat::TreeItem dragged, plat::TreeItem target)> move;
+    bool onDrop(plat::TreeItem dragged, plat::TreeItem target) override { return move && move(dragged, target); }
+};
+
+class DlgTargetMapping : public DlgPopup {
+public:
+    explicit DlgTargetMapping(plat::Window* parent);
+    ~DlgTargetMapping() override;
+
+    bool onInitDialog() override;
+    void onOK() override;
+    void onCancel() override;
+    void onCommand(int id, int code) override;
+    void onNotify(int id, int code, plat::LParam extra) override;
+
+    JobTreeView& tree() { return tree_; }
+    // The item of a node, 0 when none shows it.
+    plat::TreeItem itemOf(const TreeNode* node) const;
+
+    // The item images (normal, selected): location 0/1, wire-mask target 2/3, wire-list target 4/5, wire 6/7.
+    static int imageOf(const TreeNode* node);
+
+private:
+    plat::TreeItem buildTree(LocationNode* location, plat::TreeItem parent);
+    plat::TreeItem insertTargetNode(JobTreeNode* target, plat::TreeItem parent);
+    void rebuild(const TreeNode* select);
+    TreeNode* nodeOf(plat::TreeItem item) const;
+    void onSelChanged();
+    void onAddLocation();
+    void onAddTarget();
+    void onAddWire();
+    void onEdit();
+    void onDelete();
+    void tell(const std::string& text);
+    int runThroughMain(plat::ModalRequest& dialog);
+
+    std::unique_ptr<jobdb::TargetMappingModel> model_;
+    JobTreeView tree_;
+    GreenButton ok_, cancel_, location_, target_, wire_, edit_, delete_, nullTarget_, export_;
+    JobTreeNode* sequenceTarget_ = nullptr;
+    plat::TreeItem initialItem_ = 0;
+};

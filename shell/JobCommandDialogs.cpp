@@ -1,0 +1,73 @@
+#include "shell/JobCommandDialogs.h"
+
+#include "core/startup/Device.h"
+#include "jobdb/FixInstaller.h"
+#include "jobdb/JobDatabase.h"
+#include "platform/base/Messages.h"
+#include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/DlgFileBrowser.h"
+#include "screens/jobdb/DlgJobNotes.h"
+#include "screens/jobdb/DlgTargetMapping.h"
+#include "shell/MainScreen.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::uint16_t kEepromOffset = 328;
+constexpr std::uint8_t kEepromDevice = 12;
+constexpr std::uint32_t kTries = 5;
+
+} // namespace
+
+JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
+    JobCommands::Ui ui;
+    ui.browse = [&main](JobCommands::Mode mode, int& storageRoot, std::string& path) {
+        DlgFileBrowser browser(&main, storageRoot, mode);
+        const int result = main.runModal(&browser);
+        storageRoot = browser.storageRoot();
+        path = browser.resultPath();
+        return result;
+    };
+    ui.message = [&main](const std::string& text) {
+        DlgMessageOK box(text, &main);
+        main.runModal(&box);
+    };
+    ui.editNotes = [&main](std::string& note) {
+        DlgJobNotes notes(&main, note);
+        const int result = main.runModal(&notes);
+        if (result == plat::IDOK) note = notes.note();
+        return result;
+    };
+    ui.targetMapping = [&main] {
+        if (!jobdb::JobDatabase::instance().isOpen()) return 0;
+        DlgTargetMapping mapping(&main);
+        return main.runModal(&mapping);
+    };
+    ui.screenCommand = [&main](int code) {
+        if (main.currentScreen()) main.currentScreen()->sendMessage(plat::WM_APP_SCREEN_CMD, 0, code);
+    };
+    ui.postCommand = [&main](int id, std::intptr_t lParam) {
+        main.postMessage(plat::WM_COMMAND, static_cast<plat::WParam>(id), static_cast<plat::LParam>(lParam));
+    };
+    ui.invalidateAnalogEeprom = [] {
+        const std::array<std::uint8_t, 4> blank{0xFF, 0xFF, 0xFF, 0xFF};
+        return Device::instance().eeprom.write(kEepromDevice, kEepromOffset, blank.size(), blank.data(), kTries,
+                                               nullptr) == 1;
+    };
+    ui.install = [](const std::string& path, bool& restart) {
+        jobdb::FixInstaller installer;
+        const int result = installer.run(path);
+        restart = installer.needsRestart() != 0;
+        return result;
+    };
+    ui.restartPrompt = [&main] {
+        DlgMessage box("The Vorne must be restarted for the update to take effect.\nRestart now?", &main);
+        return main.runModal(&box);
+    };
+    ui.powerOff = [] { Device::instance().power.sendPowerControl(0, kTries, nullptr); };
+    ui.rebuildPhoneSystems = [] { Device::instance().phoneSystems.build(); };
+    return ui;
+}

@@ -1,0 +1,253 @@
+#include "jobdb/FileBrowserModel.h"
+
+#include "tests/jobdb/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using jobdb::FileBrowserModel;
+using Mode = FileBrowserModel::Mode;
+using Choice = FileBrowserModel::Choice;
+
+namespace {
+
+class Browser : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path root = dir.path() / "root";
+    plat::DeviceFileSystem device{root};
+    std::vector<std::string> busy;
+
+    void SetUp() override { ASSERT_TRUE(device.prepare().ok()); }
+    void write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary) << text;
+    }
+    std::string read(const std::string& relative) {
+        std::ifstream in(root / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    FileBrowserModel make(Mode mode, int storageRoot = FileBrowserModel::Cf) {
+        FileBrowserModel model(mode, storageRoot, device);
+        model.setInUse([this] { return busy; });
+        model.fillRoots();
+        model.fillList();
+        return model;
+    }
+    static std::vector<std::string> names(const FileBrowserModel& model) {
+        std::vector<std::string> out;
+        for (const auto& item : model.items())
+            out.push_back(item.name);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Browser, ListsFoldersFirstFiltersByExtensionAndSetsImages) {
+    write("CF/b.VRN", "x");
+    write("CF/a.txt", "y");
+    write("CF/z/keep", "");
+    write("CF/.CAP", "");
+    write("CF/big.vrn", "");
+    fs::resize_file(root / "CF/big.vrn", 3ull << 30); // sparse: 3 GiB
+    auto model = make(Mode::OpenJob);
+    EXPECT_EQ(names(model), (std::vector<std::string>{"z", "b.VRN", "big.vrn"}));
+    EXPECT_EQ(model.items()[0].image, 0);
+    EXPECT_EQ(model.items()[1].image, 1);
+    EXPECT_EQ(model.items()[2].sizeText, "3221225472");
+    model.setFilterByExtension(false);
+    EXPECT_EQ(names(model).size(), 5u);
+    EXPECT_EQ(model.find(".CAP")->image, -1); // four characters: no image
+    EXPECT_EQ(model.find("a.txt")->image, -1);
+
+    auto pcap = make(Mode::OpenPcap);
+    write("CF/t.cap", "");
+    write("CF/u.PCAP", "");
+    pcap.fillList();
+    EXPECT_EQ(names(pcap), (std::vector<std::string>{"z", "t.cap", "u.PCAP"}));
+}
+
+TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
+    EXPECT_EQ(FileBrowserModel::dateText(0), "1/1/1970 0:00:00");
+    EXPECT_EQ(FileBrowserModel::dateText(1709451005), "3/3/2024 7:30:05");
+}
+
+TEST_F(Browser, RootsFallBackToThePresentMedium) {
+    fs::remove_all(root / "USB");
+    auto model = make(Mode::OpenJob, FileBrowserModel::Usb);
+    EXPECT_EQ(model.roots(), (std::vector<std::string>{"CF"}));
+    EXPECT_EQ(model.storageRoot(), FileBrowserModel::Cf);
+    fs::create_directories(root / "USB");
+    model.fillRoots();
+    EXPECT_EQ(model.roots(), (std::vector<std::string>{"CF", "USB"}));
+    EXPECT_TRUE(model.chooseRoot("USB"));
+    EXPECT_FALSE(model.chooseRoot("USB"));
+    EXPECT_EQ(model.fullPath("a.VRN"), "\\USB\\a.VRN");
+}
+
+TEST_F(Browser, AcceptFindsTypedNameCaseInsensitivelyAndEntersFolders) {
+    write("CF/site1.VRN", "job");
+    write("CF/jobs/2024/x.VRN", "");
+    auto model = make(Mode::OpenJob);
+    Choice c = model.accept("  SITE1 ", "", true);
+    ASSERT_EQ(c.kind, Choice::Chosen);
+    EXPECT_EQ(c.path, "\\CF\\SITE1.VRN");
+    EXPECT_TRUE(device.sameFile(c.path, "\\CF\\site1.VRN"));
+
+    c = model.accept("site1.bak", "", true);
+    EXPECT_EQ(c.kind, Choice::Message);
+    EXPECT_EQ(c.message, "site1.bak does not exist.");
+
+    c = model.accept("", "jobs", false);
+    EXPECT_EQ(c.kind, Choice::EnteredFolder);
+    EXPECT_EQ(model.currentFolder(), "\\jobs");
+    model.accept("2024", "", true);
+    EXPECT_EQ(model.currentFolder(), "\\jobs\\2024");
+    EXPECT_EQ(names(model), std::vector<std::string>{"x.VRN"});
+    EXPECT_TRUE(model.goUp());
+    EXPECT_EQ(model.currentFolder(), "\\jobs");
+    model.goRoot();
+    EXPECT_EQ(model.currentFolder(), "");
+    EXPECT_FALSE(model.goUp());
+
+    // Invalid names choose nothing; a valid selection wins over an invalid typed name.
+    for (const char* bad : {"", "\\CF\\x", "..\\x", "a..b", "a?b"})
+        EXPECT_EQ(model.accept(bad, "", true).kind, Choice::Nothing) << bad;
+    EXPECT_EQ(model.accept("..", "site1.VRN", true).path, "\\CF\\site1.VRN");
+}
+
+TEST_F(Browser, NewJobAsksBeforeReplacingAndDeletesNothing) {
+    write("CF/old.VRN", "keep");
+    auto model = make(Mode::NewJob);
+    Choice c = model.accept("old", "", true);
+    EXPECT_EQ(c.kind, Choice::ConfirmOverwrite);
+    EXPECT_EQ(c.message, "Overwrite old.VRN?");
+    EXPECT_EQ(read("CF/old.VRN"), "keep");
+    c = model.accept("fresh", "", true);
+    EXPECT_EQ(c.kind, Choice::Chosen);
+    EXPECT_EQ(c.path, "\\CF\\fresh.VRN");
+}
+
+TEST_F(Browser, RenameChecksTheNewNameAndRefusesExistingAndBusyFiles) {
+    write("CF/a.VRN", "a");
+    write("CF/b.VRN", "b");
+    write("CF/open.VRN", "o");
+    busy = {"\\cf\\OPEN.vrn"};
+    auto model = make(Mode::OpenJob);
+    struct Case {
+        const char* from;
+        std::string to;
+        const char* message;
+    } cases[] = {
+        {"a.VRN", "..\\x", "Error renaming file: Invalid file name."},
+        {"a.VRN", "sub\\x", "Error renaming file: Invalid file name."},
+        {"a.VRN", "b.VRN", "Error renaming file: File already exists."},
+        {"a.VRN", "B.vrn", "Error renaming file: File already exists."},
+        {"open.VRN", "c.VRN", "Error creating file: Code = 32"},
+        {"gone.VRN", "c.VRN", "Error creating file: Code = 2"},
+        {"a.VRN", std::string(256, 'n'), "Error renaming file: Path too long."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(model.rename(c.from, c.to), c.message) << c.to;
+    EXPECT_EQ(read("CF/a.VRN"), "a");
+    EXPECT_EQ(read("CF/b.VRN"), "b");
+    EXPECT_FALSE(fs::exists(dir.path() / "x"));
+
+    // "\CF\" and 255 characters is a path of 259: the longest the medium takes.
+    const std::string longest(251, 'l');
+    EXPECT_EQ(model.rename("a.VRN", longest + ".VRN"), "");
+    EXPECT_TRUE(fs::exists(root / "CF" / (longest + ".VRN")));
+    EXPECT_NE(model.find(longest + ".VRN"), nullptr);
+}
+
+TEST_F(Browser, NewFolderAndDeleteReportTheirFailures) {
+    write("CF/open.VRN", "o");
+    write("CF/jobs/deep/x.VRN", "");
+    busy = {"\\CF\\open.VRN"};
+    auto model = make(Mode::OpenJob);
+    EXPECT_EQ(model.newFolder(".."), "Invalid folder name");
+    EXPECT_EQ(model.newFolder("a\\b"), "Invalid folder name");
+    EXPECT_EQ(model.newFolder("JOBS"), "Error creating folder: Folder already exists.");
+    EXPECT_EQ(model.newFolder("made"), "");
+    EXPECT_EQ(model.currentFolder(), "\\made");
+    model.goRoot();
+    EXPECT_EQ(model.remove("open.VRN"), "Error deleting file: Code = 32");
+    EXPECT_TRUE(fs::exists(root / "CF/open.VRN"));
+    EXPECT_EQ(model.remove("jobs"), "");
+    EXPECT_FALSE(fs::exists(root / "CF/jobs"));
+    EXPECT_EQ(model.find("jobs"), nullptr);
+    // A folder that holds the open job is in use too.
+    write("CF/held/open.VRN", "o");
+    busy = {"\\CF\\held\\open.VRN"};
+    EXPECT_EQ(model.remove("held"), "Error deleting file: Code = 32");
+}
+
+TEST_F(Browser, PasteOntoItselfUnderAnotherCaseIsRefusedAndTheFileIsIntact) {
+    write("CF/a.VRN", "content");
+    auto model = make(Mode::OpenJob);
+    ASSERT_TRUE(model.remember("A.vrn", false));
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "Unable to copy file onto itself.");
+    EXPECT_EQ(read("CF/a.VRN"), "content");
+}
+
+TEST_F(Browser, CopyKeepsContentAndTimeAndCutRemovesTheSourceAfterward) {
+    write("CF/a.VRN", "content");
+    fs::create_directories(root / "USB/dst");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(root / "CF/a.VRN", old);
+    auto model = make(Mode::OpenJob);
+    ASSERT_TRUE(model.remember("a.VRN", false));
+    model.chooseRoot("USB");
+    model.accept("dst", "", true);
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
+    EXPECT_EQ(read("USB/dst/a.VRN"), "content");
+    EXPECT_EQ(fs::last_write_time(root / "USB/dst/a.VRN"), old);
+    EXPECT_NE(model.find("a.VRN"), nullptr);
+
+    // Pasting again asks; No keeps the file.
+    std::string asked;
+    write("USB/dst/a.VRN", "other");
+    EXPECT_EQ(model.paste([&](const std::string& q) { asked = q; return false; }), "");
+    EXPECT_EQ(asked, "Overwrite a.VRN?");
+    EXPECT_EQ(read("USB/dst/a.VRN"), "other");
+
+    model.chooseRoot("CF");
+    ASSERT_TRUE(model.remember("a.VRN", true));
+    model.chooseRoot("USB");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
+    EXPECT_EQ(read("USB/dst/a.VRN"), "content");
+    EXPECT_FALSE(fs::exists(root / "CF/a.VRN"));
+    EXPECT_FALSE(model.pasteEnabled());
+
+    // Folders are not remembered.
+    EXPECT_FALSE(model.remember("..", false));
+}
+
+TEST_F(Browser, AJobWithAJournalIsNotCopied) {
+    write("CF/a.VRN", "content");
+    write("CF/a.VRN-journal", "hot");
+    auto model = make(Mode::OpenJob);
+    ASSERT_TRUE(model.remember("a.VRN", false));
+    model.chooseRoot("USB");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "Error copying file: Code = 32");
+    EXPECT_FALSE(fs::exists(root / "USB/a.VRN"));
+}
+
+TEST_F(Browser, MediumRemovedWhileBrowsing) {
+    write("CF/jobs/a.VRN", "");
+    auto model = make(Mode::OpenJob);
+    model.accept("jobs", "", true);
+    fs::remove_all(root / "CF");
+    EXPECT_NE(model.fillList(), "");
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_FALSE(model.rootPresent());
+    EXPECT_EQ(model.accept("a", "", true).kind, Choice::Message);
+    EXPECT_EQ(model.newFolder("x"), "Error creating folder: Invalid path.");
+    model.fillRoots();
+    EXPECT_EQ(model.roots(), std::vector<std::string>{"USB"});
+    EXPECT_EQ(model.storageRoot(), FileBrowserModel::Usb);
+}
