@@ -223,7 +223,7 @@ void SeqDmmPass::storePair(std::uint8_t a, std::uint8_t b, const DmmReading& rea
     if (!WirePairSelection::isMod8Pair(a, b) || !WireMap::wiresToNaturalPair(a, b, &natural)) return;
     const jobdb::ResultCell cell = DmmResultCell::toResultCell(reading);
     block().setPairCell(natural, pairRow(reading.function), cell.value, cell.range, cell.state, 1);
-    parts_.dmmDataChanged.notify(1);
+    parts_.dmmDataChanged.notify(0);
     int ordered = 0;
     if (!parts_.wireMap.wiresToPair(a, b, &ordered)) ordered = natural;
     screen_.rowStored(DmmList::Pairs, ordered);
@@ -233,7 +233,7 @@ void SeqDmmPass::storeWire(std::uint8_t wire, const DmmReading& reading) {
     if (!WirePairSelection::isMod8Wire(wire)) return;
     const jobdb::ResultCell cell = DmmResultCell::toResultCell(reading);
     block().setWireCell(wire - 1, reading.function == F::Idc ? 0 : 1, cell.value, cell.range, cell.state, 1);
-    parts_.dmmDataChanged.notify(1);
+    parts_.dmmDataChanged.notify(0);
     int position = 0;
     if (!parts_.wireMap.positionOfWire(wire, &position)) position = wire - 1;
     screen_.rowStored(DmmList::Currents, position);

@@ -128,7 +128,7 @@ void DlgSeqBase::clearData() {
     }
     // The dialog's answer does not matter: whatever it cleared, every observer redraws.
     if (runner) runner(jobdb::LiveSequence.getSequenceId(), parent());
-    jobdb::SequenceDataChanged.notify(1);
+    jobdb::SequenceDataChanged.notify(0);
 }
 
 void DlgSeqBase::requestOpenSequence() {
@@ -222,7 +222,9 @@ void DlgSeqBase::update(std::int32_t eventId) {
                      DlgManual::viewSuffix(s.seqCompareMode.get(), s.seqCompareDifference.get()));
         repaintTitle();
     } else if (eventId == EventId::Volume) {
-        setControlText(kStatusId, DlgManual::cutSuffix(statusText()) + DlgManual::muteSuffix());
+        // Composed again rather than cut at the first " - ": the line of a sequence without target
+        // ends in a lone hyphen, which a cut would take away with the suffix.
+        showStatus();
         repaintTitle();
     }
     TestScreenBase::update(eventId);

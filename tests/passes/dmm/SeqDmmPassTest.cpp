@@ -145,6 +145,11 @@ TEST(SeqDmmSafetyRule, MissingValuesCountAsZeroOnlyWhenTheirTestWasNotMeantForTh
 }
 
 TEST_F(SeqDmmPassSim, AllPairsFillTheStageAndSkipResAndCapOnLivePairs) {
+    struct Counter : Observer {
+        std::atomic<int> seen{0};
+        void update(std::int32_t) override { ++seen; }
+    } counter;
+    dataChanged.attach(&counter, 58, 0);
     screen.stageNo = 2;
     choose({2, 2, 2, 2, 1, 1});
     runToEnd();
@@ -152,6 +157,8 @@ TEST_F(SeqDmmPassSim, AllPairsFillTheStageAndSkipResAndCapOnLivePairs) {
     EXPECT_TRUE(screen.presetsEnabled);
     EXPECT_EQ(screen.asked, 0) << "every voltage was measured";
     EXPECT_EQ(screen.stored, 28 * 4 + 8 * 2);
+    dataChanged.detach(&counter);
+    EXPECT_EQ(counter.seen, 28 * 4 + 8 * 2) << "every stored cell is told to the DMM display";
     // Only the current stage received cells.
     EXPECT_FALSE(pairCell(7, 8, 0, 0).holdsValue());
     EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, 0, 2), F::Vdc), -48.0f);
