@@ -65,8 +65,29 @@ constexpr DialogItem kDmmItems[] = {
      plat::kItemCentredText},
 };
 
+constexpr std::uint32_t kFirstRadio = kRadio | plat::WS_GROUP;
+constexpr std::uint32_t kNote = plat::kItemLeftText;
+
+constexpr DialogItem kClearItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Clear Sequence Data", X(10), Y(8), X(500), Y(22),
+     plat::kItemCentredText},
+    {T::kTestDataId, ItemKind::Button, "Test data", X(20), Y(44), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Clears only the data from the current test", X(280), Y(48), X(230), Y(18), kNote},
+    {T::kStageDataId, ItemKind::Button, "Stage data", X(20), Y(74), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears all the data from the current stage", X(280), Y(78), X(230), Y(18), kNote},
+    {T::kSequenceDataId, ItemKind::Button, "Sequence data", X(20), Y(104), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears all the data from all stages", X(280), Y(108), X(230), Y(18), kNote},
+    {T::kMemoryOnlyId, ItemKind::Button, "In memory only", X(20), Y(150), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Clears unsaved data", X(280), Y(154), X(230), Y(18), kNote},
+    {T::kMemoryAndFileId, ItemKind::Button, "In memory and job file", X(20), Y(180), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears unsaved and saved data", X(280), Y(184), X(230), Y(18), kNote},
+    {plat::IDOK, ItemKind::Button, "OK", X(120), Y(226), X(120), Y(40), plat::kItemPushButton | plat::WS_GROUP},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(226), X(120), Y(40), plat::kItemPushButton},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {T::kSeqDmm, 0, 0, X(658), Y(560), plat::WS_CHILD, kDmmItems},
+    {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
 };
 
 } // namespace

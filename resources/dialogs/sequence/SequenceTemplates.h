@@ -5,6 +5,7 @@
 class SequenceTemplates {
 public:
     static constexpr int kSeqDmm = 152;
+    static constexpr int kClearSequenceData = 205;
 
     // Items every sequence screen's template has (DlgSeqBase's): the pair indicator strip, the status
     // line under the title and the Start/Stop button.
@@ -35,6 +36,14 @@ public:
     static constexpr int kDmmNoneId = 1070;
     static constexpr int kDmmWarningTitleId = 1504;
     static constexpr int kDmmWarningTextId = 1505;
+
+    // Items of the sequence data dialogs: what (the current test, stage or the whole sequence) and, in
+    // the clear dialog, where (memory only, memory and job file).
+    static constexpr int kTestDataId = 1365;
+    static constexpr int kStageDataId = 1366;
+    static constexpr int kSequenceDataId = 1367;
+    static constexpr int kMemoryOnlyId = 1363;
+    static constexpr int kMemoryAndFileId = 1364;
 
     static void registerAll();
 };

@@ -1,16 +1,13 @@
 #include "screens/sequence/base/DlgSeqBase.h"
 
-#include "core/model/CurrentLocation.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
-#include "core/model/JobTreeNode.h"
-#include "core/model/LocationNode.h"
 #include "core/startup/Device.h"
-#include "jobdb/JobTree.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/base/DlgManual.h"
+#include "screens/sequence/dialogs/DlgClearSequenceData.h"
+#include "screens/sequence/dialogs/SequenceHeader.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 
@@ -55,24 +52,9 @@ std::string DlgSeqBase::stageText(int stage) {
 
 std::string DlgSeqBase::composeStatus() {
     const ShellSettings& s = ShellSettings::instance();
-    JobTreeNode* target = jobdb::LiveSequence.getTarget();
-    if (!target) target = CurrentTarget::instance().get();
-    const LocationNode* location = nullptr;
-    if (target) {
-        TreeNode* parent = target->getParent();
-        if (parent && parent->kind() == 0) location = static_cast<const LocationNode*>(parent);
-    } else {
-        location = CurrentLocation::instance().get();
-    }
-    std::string locationName;
-    if (location && location != jobdb::JobTree::instance().root()) locationName = location->nameRef();
-    std::string targetName;
-    if (target) target->getName(targetName);
-
-    const std::string text = std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle") +
-                             ": " + stageText(s.currentStage.get()) + ", " + locationName + "-" + targetName +
-                             DlgManual::muteSuffix();
-    return text;
+    const SequenceHeader names = SequenceHeader::current();
+    return std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle") + ": " +
+           stageText(s.currentStage.get()) + ", " + names.location + "-" + names.target + DlgManual::muteSuffix();
 }
 
 std::string DlgSeqBase::statusText() const {
@@ -127,7 +109,13 @@ void DlgSeqBase::clearData() {
         runner = gClearRunner;
     }
     // The dialog's answer does not matter: whatever it cleared, every observer redraws.
-    if (runner) runner(jobdb::LiveSequence.getSequenceId(), parent());
+    if (runner) {
+        runner(jobdb::LiveSequence.getSequenceId(), parent());
+    } else if (plat::mainWindow()) {
+        DlgClearSequenceData dialog(jobdb::LiveSequence.getSequenceId(), parent());
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&dialog)));
+    }
     jobdb::SequenceDataChanged.notify(0);
 }
 

@@ -69,8 +69,7 @@ public:
     WorkerThread& worker() { return worker_; }
     SeqStartStopButton& startStopButton() { return startStop_; }
 
-    // The dialog that clearData runs: the sequence id and the parent window; its result is ignored.
-    // The sequence dialogs install "Clear Sequence Data"; tests may put their own in its place.
+    // The dialog that clearData runs in place of "Clear Sequence Data" (tests); null puts that back.
     using ClearDialogRunner = std::function<int(std::int64_t sequenceId, plat::Window* parent)>;
     static void setClearDialogRunner(ClearDialogRunner runner);
 
