@@ -85,9 +85,36 @@ constexpr DialogItem kClearItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(226), X(120), Y(40), plat::kItemPushButton},
 };
 
+constexpr DialogItem kTypesItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Sequence Test Types ---- Pair Selection", X(10), Y(8), X(640),
+     Y(22), plat::kItemCentredText},
+    {T::kTypesVdcLabelId + 0, ItemKind::Static, "VDC (V) Pairs to Test", X(14), Y(48), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 0, ItemKind::ComboBox, "", X(250), Y(44), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 1, ItemKind::Static, "VAC (V) Pairs to Test", X(14), Y(80), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 1, ItemKind::ComboBox, "", X(250), Y(76), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 2, ItemKind::Static, "RES Pairs to Test", X(14), Y(112), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 2, ItemKind::ComboBox, "", X(250), Y(108), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 3, ItemKind::Static, "CAP (F) Pairs to Test", X(14), Y(144), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 3, ItemKind::ComboBox, "", X(250), Y(140), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 4, ItemKind::Static, "IDC (A) Wire to Test", X(14), Y(176), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 4, ItemKind::ComboBox, "", X(250), Y(172), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 5, ItemKind::Static, "IAC (A) Wire to Test", X(14), Y(208), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 5, ItemKind::ComboBox, "", X(250), Y(204), X(150), Y(24), kCombo},
+    {T::kTypesCautionId, ItemKind::Static, " ", X(414), Y(44), X(236), Y(184), plat::kItemLeftText},
+    {T::kTypesSavePhoneId, ItemKind::Button, "Save As PHONE Test Types", X(14), Y(246), X(300), Y(34),
+     plat::kItemPushButton},
+    {T::kTypesSaveBlockId, ItemKind::Button, "Save As BLOCK Test Types", X(14), Y(286), X(300), Y(34),
+     plat::kItemPushButton},
+    {T::kTypesRestoreId, ItemKind::Button, "Restore BLOCK/PHONE To Suggested Defaults", X(14), Y(326), X(380),
+     Y(34), plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", X(420), Y(286), X(110), Y(40), plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(540), Y(286), X(110), Y(40), plat::kItemPushButton},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {T::kSeqDmm, 0, 0, X(658), Y(560), plat::WS_CHILD, kDmmItems},
     {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
+    {T::kSeqTestTypes, 0, 0, X(660), Y(370), plat::DS_CENTER, kTypesItems},
 };
 
 } // namespace

@@ -6,6 +6,7 @@ class SequenceTemplates {
 public:
     static constexpr int kSeqDmm = 152;
     static constexpr int kClearSequenceData = 205;
+    static constexpr int kSeqTestTypes = 270;
 
     // Items every sequence screen's template has (DlgSeqBase's): the pair indicator strip, the status
     // line under the title and the Start/Stop button.
@@ -44,6 +45,21 @@ public:
     static constexpr int kSequenceDataId = 1367;
     static constexpr int kMemoryOnlyId = 1363;
     static constexpr int kMemoryAndFileId = 1364;
+
+    // Items of the test types dialog (270): the labels and choices of the six tests, the caution, the
+    // preset buttons.
+    static constexpr int kTypesVdcLabelId = 1491;
+    static constexpr int kTypesResLabelId = 1493;
+    static constexpr int kTypesVdcId = 1497;
+    static constexpr int kTypesVacId = 1498;
+    static constexpr int kTypesResId = 1499;
+    static constexpr int kTypesCapId = 1500;
+    static constexpr int kTypesIdcId = 1501;
+    static constexpr int kTypesIacId = 1502;
+    static constexpr int kTypesCautionId = 1503;
+    static constexpr int kTypesSavePhoneId = 1506;
+    static constexpr int kTypesSaveBlockId = 1507;
+    static constexpr int kTypesRestoreId = 1508;
 
     static void registerAll();
 };
