@@ -7,6 +7,7 @@
 #include "screens/panels/PanelSystemScan.h"
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
+#include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -61,6 +62,7 @@ MainScreen::MainScreen(StartupControl& startup)
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
+    screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

@@ -88,8 +88,7 @@ public:
     static void setWaitDivisor(std::uint32_t n);
     static std::uint32_t waitDivisor();
 
-private:
-    // The worker's stop check with the waits divided.
+    // The worker's stop check with the waits divided (the sequence DMM pass waits the same way).
     class Waits : public StopCheck {
     public:
         explicit Waits(WorkerThread& worker) : worker_(worker) {}
@@ -98,6 +97,8 @@ private:
     private:
         WorkerThread& worker_;
     };
+
+private:
 
     enum class Outcome { Done, Restart, End }; // a step went through, the pass starts again, the run ends
 

@@ -9,11 +9,30 @@
 
 using jobdb::ManualResults;
 
+class DmmResultsModel::ManualSource : public DmmResultsModel::Source {
+public:
+    explicit ManualSource(const ManualResults& results) : results_(results) {}
+    void copy(ManualResults::DmmPart& live, ManualResults::DmmPart& reference) const override {
+        live = results_.read(ManualResults::Live, [](const ManualResults::Parts& p) { return p.dmm; });
+        reference = results_.read(ManualResults::Reference, [](const ManualResults::Parts& p) { return p.dmm; });
+    }
+
+private:
+    const ManualResults& results_;
+};
+
 DmmResultsModel::DmmResultsModel(const ManualResults& results, const WireMap& order)
-    : results_(results), order_(order) {
+    : ownSource_(std::make_unique<ManualSource>(results)), source_(*ownSource_), order_(order) {
     for (auto& list : scales_)
         list.fill(FLT_MAX);
 }
+
+DmmResultsModel::DmmResultsModel(const Source& source, const WireMap& order) : source_(source), order_(order) {
+    for (auto& list : scales_)
+        list.fill(FLT_MAX);
+}
+
+DmmResultsModel::~DmmResultsModel() = default;
 
 int DmmResultsModel::rowCount(DmmList list) {
     return DmmResultCell::cellCount(list);
@@ -53,10 +72,10 @@ DmmReading DmmResultsModel::reading(ManualResults::Set set, DmmList list, int ro
     return set == ManualResults::Reference ? both.reference : both.live;
 }
 
-void DmmResultsModel::refresh(const View& view) {
+bool DmmResultsModel::refresh(const View& view) {
     view_ = view;
-    live_ = results_.read(ManualResults::Live, [](const ManualResults::Parts& p) { return p.dmm; });
-    reference_ = results_.read(ManualResults::Reference, [](const ManualResults::Parts& p) { return p.dmm; });
+    source_.copy(live_, reference_);
+    const auto before = scales_;
     std::vector<DmmShownValue> values;
     for (int l = 0; l < kLists; ++l) {
         const auto list = static_cast<DmmList>(l);
@@ -71,6 +90,7 @@ void DmmResultsModel::refresh(const View& view) {
                 DmmCellMath::columnScale(values);
         }
     }
+    return scales_ != before;
 }
 
 float DmmResultsModel::columnScale(DmmList list, int column) const {

@@ -1,9 +1,10 @@
 #pragma once
-// What the DMM screen's four result lists show, without drawing: for each row and column its text, the
-// text's style, the bar and the column's scale, from the live and reference DMM parts of the manual
-// results and the screen's view (live, reference or their difference, and whether bars are drawn).
+// What the DMM screens' result lists show, without drawing: for each row and column its text, the
+// text's style, the bar and the column's scale, from two DMM parts (the live and reference parts of
+// the manual results, or two stages' DMM blocks of the sequences, through a `Source`) and the screen's
+// view (live, reference or their difference, and whether bars are drawn).
 //
-// refresh() takes a copy of both parts and recomputes the scales; the screen calls it when the results
+// refresh() takes a copy of both sides and recomputes the scales; the screen calls it when the results
 // tell it of a change and when its view changes, so the cells and the bars' scale always come from the
 // same copy. Rows follow the operator's wire order at the time they are asked for. Used on one thread
 // (the screen's), the store itself is read under its lock.
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class WireMap;
@@ -34,10 +36,23 @@ public:
         bool negative = false; // the value under the bar is below zero
     };
 
-    DmmResultsModel(const jobdb::ManualResults& results, const WireMap& order);
+    // Where the two sides come from; copy() runs on the model's thread and reads under the store's lock.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        virtual void copy(jobdb::ManualResults::DmmPart& live, jobdb::ManualResults::DmmPart& reference) const = 0;
+    };
 
-    // Copies both sets' DMM parts, takes the view and recomputes every column's scale.
-    void refresh(const View& view);
+    // The live and reference DMM parts of the manual results.
+    DmmResultsModel(const jobdb::ManualResults& results, const WireMap& order);
+    // Any two parts; the source outlives the model.
+    DmmResultsModel(const Source& source, const WireMap& order);
+    ~DmmResultsModel();
+    DmmResultsModel(const DmmResultsModel&) = delete;
+    DmmResultsModel& operator=(const DmmResultsModel&) = delete;
+
+    // Copies both sides, takes the view and recomputes every column's scale; true when a scale changed.
+    bool refresh(const View& view);
     const View& view() const { return view_; }
 
     static int rowCount(DmmList list);    // 28 pairs, else the 8 wires
@@ -66,7 +81,10 @@ private:
     // Both sets' readings of a row and column, the row looked up once.
     Sides sides(DmmList list, int row, int column) const;
 
-    const jobdb::ManualResults& results_;
+    class ManualSource;
+
+    std::unique_ptr<Source> ownSource_;
+    const Source& source_;
     const WireMap& order_;
     View view_;
     jobdb::ManualResults::DmmPart live_;

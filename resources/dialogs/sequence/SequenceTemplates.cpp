@@ -1,0 +1,124 @@
+#include "resources/dialogs/sequence/SequenceTemplates.h"
+
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/GuiMessages.h"
+#include "resources/dialogs/base/BaseTemplates.h"
+
+using plat::DialogItem;
+using plat::DialogTemplate;
+using plat::ItemKind;
+using T = SequenceTemplates;
+
+namespace {
+
+// The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
+constexpr int X(int px) {
+    return (px * 4 + 3) / 6;
+}
+constexpr int Y(int px) {
+    return (px * 8 + 6) / 13;
+}
+
+constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
+constexpr std::uint32_t kList = plat::kItemVisible | plat::LVS_REPORT;
+constexpr std::uint32_t kRadio = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_AUTORADIOBUTTON;
+
+constexpr int kListLeft = 42, kListWidth = 332, kRight = 384, kRightWidth = 268;
+constexpr int kColumn = kListWidth / 4;
+
+constexpr DialogItem kDmmItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "DMM", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},
+    {T::kStatusId, ItemKind::Static, "Sequence", X(44), Y(24), X(440), Y(16), plat::kItemCentredText},
+    {T::kStartStopId, ItemKind::Button, "Start", X(500), Y(4), X(150), Y(40), plat::kItemPushButton},
+    {T::kDmmVdcHeadingId, ItemKind::Static, "VDC (V)", X(kListLeft), Y(40), X(kColumn), Y(12),
+     plat::kItemCentredText},
+    {T::kDmmVacHeadingId, ItemKind::Static, "VAC (V)", X(kListLeft + kColumn), Y(40), X(kColumn), Y(12),
+     plat::kItemCentredText},
+    {T::kDmmResHeadingId, ItemKind::Static, "R", X(kListLeft + 2 * kColumn), Y(40), X(kColumn), Y(12),
+     plat::kItemCentredText},
+    {T::kDmmCapHeadingId, ItemKind::Static, "C (F)", X(kListLeft + 3 * kColumn), Y(40), X(kColumn), Y(12),
+     plat::kItemCentredText},
+    {T::kPairsStripId, ItemKind::Custom, "", X(4), Y(53), X(36), Y(505), plat::kItemVisible},
+    {T::kDmmPairListId, ItemKind::ListView, "", X(kListLeft), Y(53), X(kListWidth), Y(505), kList},
+    {T::kDmmReadingId, ItemKind::Custom, "", X(kRight), Y(48), X(kRightWidth), Y(48), plat::kItemVisible},
+    {T::kDmmDwellLabelId, ItemKind::Static, "Dwell", X(kRight), Y(106), X(60), Y(16), plat::kItemLeftText},
+    {T::kDmmDwellId, ItemKind::ComboBox, "", X(kRight + 62), Y(102), X(kRightWidth - 62), Y(24), kCombo},
+    {T::kDmmTestTypeGroupId, ItemKind::Static, "TEST TYPE -------- PAIRS ", X(kRight), Y(132), X(kRightWidth),
+     Y(16), plat::kItemLeftText},
+    {T::kDmmBlockId, ItemKind::Button, "Block", X(kRight + 4), Y(150), X(80), Y(22), kRadio},
+    {T::kDmmPhoneId, ItemKind::Button, "Phone", X(kRight + 90), Y(150), X(80), Y(22), kRadio},
+    {T::kDmmTestNamesId, ItemKind::Static, "VDC\nVAC\nRES\nCAP\nIDC\nIAC", X(kRight + 4), Y(176), X(48),
+     Y(96), plat::kItemLeftText},
+    {T::kDmmSummaryId, ItemKind::Static, "", X(kRight + 54), Y(176), X(130), Y(96), plat::kItemLeftText},
+    {T::kDmmCustomId, ItemKind::Button, "Custom", X(kRight + 190), Y(150), X(74), Y(34), plat::kItemPushButton},
+    {T::kDmmAllId, ItemKind::Button, "ALL", X(kRight + 190), Y(192), X(74), Y(34), plat::kItemPushButton},
+    {T::kDmmNoneId, ItemKind::Button, "NONE", X(kRight + 190), Y(234), X(74), Y(34), plat::kItemPushButton},
+    {T::kDmmIdcHeadingId, ItemKind::Static, "IDC (A)", X(kRight + 28), Y(282), X(120), Y(12),
+     plat::kItemCentredText},
+    {T::kDmmIacHeadingId, ItemKind::Static, "IAC (A)", X(kRight + 148), Y(282), X(120), Y(12),
+     plat::kItemCentredText},
+    {T::kDmmWireIndicatorId, ItemKind::Custom, "", X(kRight + 8), Y(296), X(18), Y(145), plat::kItemVisible},
+    {T::kDmmWireListId, ItemKind::ListView, "", X(kRight + 28), Y(296), X(240), Y(145), kList},
+    {T::kDmmWarningTitleId, ItemKind::Static, " ", X(kRight), Y(452), X(kRightWidth), Y(18),
+     plat::kItemCentredText},
+    {T::kDmmWarningTextId, ItemKind::Static, " ", X(kRight), Y(472), X(kRightWidth), Y(60),
+     plat::kItemCentredText},
+};
+
+constexpr std::uint32_t kFirstRadio = kRadio | plat::WS_GROUP;
+constexpr std::uint32_t kNote = plat::kItemLeftText;
+
+constexpr DialogItem kClearItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Clear Sequence Data", X(10), Y(8), X(500), Y(22),
+     plat::kItemCentredText},
+    {T::kTestDataId, ItemKind::Button, "Test data", X(20), Y(44), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Clears only the data from the current test", X(280), Y(48), X(230), Y(18), kNote},
+    {T::kStageDataId, ItemKind::Button, "Stage data", X(20), Y(74), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears all the data from the current stage", X(280), Y(78), X(230), Y(18), kNote},
+    {T::kSequenceDataId, ItemKind::Button, "Sequence data", X(20), Y(104), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears all the data from all stages", X(280), Y(108), X(230), Y(18), kNote},
+    {T::kMemoryOnlyId, ItemKind::Button, "In memory only", X(20), Y(150), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Clears unsaved data", X(280), Y(154), X(230), Y(18), kNote},
+    {T::kMemoryAndFileId, ItemKind::Button, "In memory and job file", X(20), Y(180), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Clears unsaved and saved data", X(280), Y(184), X(230), Y(18), kNote},
+    {plat::IDOK, ItemKind::Button, "OK", X(120), Y(226), X(120), Y(40), plat::kItemPushButton | plat::WS_GROUP},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(226), X(120), Y(40), plat::kItemPushButton},
+};
+
+constexpr DialogItem kTypesItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Sequence Test Types ---- Pair Selection", X(10), Y(8), X(640),
+     Y(22), plat::kItemCentredText},
+    {T::kTypesVdcLabelId + 0, ItemKind::Static, "VDC (V) Pairs to Test", X(14), Y(48), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 0, ItemKind::ComboBox, "", X(250), Y(44), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 1, ItemKind::Static, "VAC (V) Pairs to Test", X(14), Y(80), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 1, ItemKind::ComboBox, "", X(250), Y(76), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 2, ItemKind::Static, "RES Pairs to Test", X(14), Y(112), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 2, ItemKind::ComboBox, "", X(250), Y(108), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 3, ItemKind::Static, "CAP (F) Pairs to Test", X(14), Y(144), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 3, ItemKind::ComboBox, "", X(250), Y(140), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 4, ItemKind::Static, "IDC (A) Wire to Test", X(14), Y(176), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 4, ItemKind::ComboBox, "", X(250), Y(172), X(150), Y(24), kCombo},
+    {T::kTypesVdcLabelId + 5, ItemKind::Static, "IAC (A) Wire to Test", X(14), Y(208), X(230), Y(18), plat::kItemLeftText},
+    {T::kTypesVdcId + 5, ItemKind::ComboBox, "", X(250), Y(204), X(150), Y(24), kCombo},
+    {T::kTypesCautionId, ItemKind::Static, " ", X(414), Y(44), X(236), Y(184), plat::kItemLeftText},
+    {T::kTypesSavePhoneId, ItemKind::Button, "Save As PHONE Test Types", X(14), Y(246), X(300), Y(34),
+     plat::kItemPushButton},
+    {T::kTypesSaveBlockId, ItemKind::Button, "Save As BLOCK Test Types", X(14), Y(286), X(300), Y(34),
+     plat::kItemPushButton},
+    {T::kTypesRestoreId, ItemKind::Button, "Restore BLOCK/PHONE To Suggested Defaults", X(14), Y(326), X(380),
+     Y(34), plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", X(420), Y(286), X(110), Y(40), plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(540), Y(286), X(110), Y(40), plat::kItemPushButton},
+};
+
+constexpr DialogTemplate kTemplates[] = {
+    {T::kSeqDmm, 0, 0, X(658), Y(560), plat::WS_CHILD, kDmmItems},
+    {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
+    {T::kSeqTestTypes, 0, 0, X(660), Y(370), plat::DS_CENTER, kTypesItems},
+};
+
+} // namespace
+
+void SequenceTemplates::registerAll() {
+    plat::DialogTemplates::add(kTemplates);
+}

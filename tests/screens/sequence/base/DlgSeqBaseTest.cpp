@@ -1,0 +1,251 @@
+// The sequence screen base: the status line (state, stage, location and target, mute), the title's
+// compare suffix, the command codes, the end-of-run message of old runs, the rules during a run and the
+// clear request, over a small concrete screen whose worker waits to be stopped.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "core/model/CurrentLocation.h"
+#include "core/model/CurrentTarget.h"
+#include "core/model/EventIds.h"
+#include "core/model/JobTreeNode.h"
+#include "core/model/LocationNode.h"
+#include "core/model/WireMaskTarget.h"
+#include "core/startup/Device.h"
+#include "jobdb/JobTree.h"
+#include "jobdb/SequenceGlobals.h"
+#include "platform/gui/DialogTemplate.h"
+#include "screens/sequence/base/DlgSeqBase.h"
+#include "tests/ui/FakePairModel.h"
+#include "ui/ShellSettings.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTemplate = 8611; // an id no template of the program uses
+constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
+constexpr plat::DialogItem kItems[] = {
+    {DlgBase::kTitleId, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
+    {DlgSeqBase::kStatusId, plat::ItemKind::Static, "Sequence", 40, 24, 300, 10, kVis},
+    {DlgSeqBase::kStartStopId, plat::ItemKind::Button, "Start", 350, 6, 60, 20, kVis},
+    {DlgSeqBase::kPairsStripId, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
+};
+constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat::WS_CHILD, kItems}};
+
+class ProbeScreen : public DlgSeqBase, public ThreadProxy {
+public:
+    explicit ProbeScreen(plat::Window* parent) : DlgSeqBase(kTemplate, parent) {}
+    ~ProbeScreen() override { stop(); }
+    int getDialogId() const override { return kTemplate; }
+    std::string getName() const override { return "Seq_Probe"; }
+
+    int start() override {
+        if (ShellSettings::instance().testRunning.get()) return 1;
+        prepareRun();
+        if (!launchWorker(*this)) return 0;
+        return DlgSeqBase::start();
+    }
+    void stop() override {
+        stopWorker();
+        DlgSeqBase::stop();
+    }
+    void proxyThreadProc(std::uintptr_t run) override {
+        if (!finishAlone.load()) worker().shouldStop(20000);
+        postRunFinished(run);
+    }
+    void showAll() override { calls.push_back("showAll"); }
+    void hideAll() override { calls.push_back("hideAll"); }
+    void requestOpenSequence() override { calls.push_back("open"); }
+    void requestCopySequence() override { calls.push_back("copy"); }
+    void clearReference() override { calls.push_back("clearRef"); }
+
+    std::vector<std::string> calls;
+    std::atomic<bool> finishAlone{false};
+};
+
+void setMuted(bool muted) {
+    const std::uint8_t level = muted ? 0 : 20;
+    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
+}
+
+class DlgSeqBaseTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        plat::DialogTemplates::add(kTemplates);
+        ShellSettings& s = ShellSettings::instance();
+        s.testRunning.set(0, 0);
+        s.currentStage.set(0, 0);
+        s.pairsMode.set(0, 0);
+        s.seqCompareMode.set(0, 0);
+        s.seqCompareDifference.set(0, 0);
+        setMuted(false);
+        CurrentTarget::instance().set(nullptr, 0);
+        CurrentLocation::instance().set(jobdb::JobTree::instance().root(), 0);
+        jobdb::LiveSequence.resetIdentity();
+        PairSelectionModel::install(&pairs);
+        ASSERT_TRUE(screen.create());
+        screen.show();
+    }
+    void TearDown() override {
+        screen.destroyWindow();
+        ShellSettings::instance().testRunning.set(0, 0);
+        CurrentTarget::instance().set(nullptr, 0);
+        CurrentLocation::instance().set(nullptr, 0);
+        PairSelectionModel::install(nullptr);
+        DlgSeqBase::setClearDialogRunner(nullptr);
+        setMuted(false);
+        UiTest::TearDown();
+    }
+    std::string title() const { return screen.item(DlgBase::kTitleId)->windowText(); }
+    void click() {
+        screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgSeqBase::kStartStopId, plat::BN_CLICKED), 0);
+    }
+    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
+    FakePairModel pairs;
+    ProbeScreen screen{nullptr};
+};
+
+} // namespace
+
+TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
+    // No target anywhere and the root as location: both names empty, a lone hyphen after the comma.
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook, -");
+    const char* stages[] = {"Telephone On-hook", "Telephone Off-hook", "Telephone Disconnected",
+                            "Line Isolated (Open Circuit)", "Line Terminated (End of Line)", ""};
+    for (int stage = 0; stage <= 5; ++stage) {
+        ShellSettings::instance().currentStage.set(stage, 1);
+        EXPECT_EQ(screen.statusText(), std::string("Sequence Test Idle: ") + stages[stage] + ", -");
+    }
+    ShellSettings::instance().currentStage.set(3, 1);
+
+    // A target in a location below the root names both; the target of the live sequence goes first.
+    auto* location = new LocationNode("Basement", 7);
+    std::unique_ptr<LocationNode> owned(location);
+    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+    auto* target = new WireMaskTarget("Phone 12", 255, 9);
+    std::unique_ptr<JobTreeNode> ownedTarget(target);
+    ASSERT_TRUE(location->addTarget(ownedTarget));
+    CurrentTarget::instance().set(target, 0);
+    screen.update(EventId::CurrentStage);
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Isolated (Open Circuit), Basement-Phone 12");
+
+    click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen.statusText(), "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12");
+    EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
+    EXPECT_TRUE(screen.startStopButton().running());
+    setMuted(true);
+    guitest::pumpUntil([&] { return screen.statusText().ends_with(" - MUTE"); }, 2000);
+    EXPECT_EQ(screen.statusText(),
+              "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12 - MUTE");
+    EXPECT_TRUE(screen.consumesKey(DlgSeqBase::kStartKey, 0)); // key 22 stops
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.statusText(),
+              "Sequence Test Idle: Line Isolated (Open Circuit), Basement-Phone 12 - MUTE");
+    setMuted(false);
+    guitest::pumpUntil([&] { return !screen.statusText().ends_with(" - MUTE"); }, 2000);
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Isolated (Open Circuit), Basement-Phone 12");
+
+    CurrentTarget::instance().set(nullptr, 0);
+    jobdb::JobTree::instance().clear();
+}
+
+TEST_F(DlgSeqBaseTest, RunningFaceIsDarkRedUnlessPressedOrGrayed) {
+    SeqStartStopButton& b = screen.startStopButton();
+    plat::ColorRef bg = 0, top = 0, bottom = 0;
+    b.setRunning(true);
+    b.getColors(bg, top, bottom, 0);
+    EXPECT_EQ(top, SeqStartStopButton::kRunningFace);
+    EXPECT_EQ(bottom, SeqStartStopButton::kRunningEdge);
+    b.getColors(bg, top, bottom, plat::ODS_SELECTED);
+    EXPECT_NE(top, SeqStartStopButton::kRunningFace);
+    b.setRunning(false);
+    b.getColors(bg, top, bottom, 0);
+    EXPECT_NE(top, SeqStartStopButton::kRunningFace);
+}
+
+TEST_F(DlgSeqBaseTest, SecondStartDoesNothingAndAStopWhileIdleNeither) {
+    click();
+    const std::uint32_t run = screen.currentRun();
+    EXPECT_EQ(screen.DlgSeqBase::start(), 1); // already running: the running value, nothing else
+    EXPECT_EQ(screen.currentRun(), run);
+    click();
+    EXPECT_FALSE(running());
+    screen.setControlText(DlgSeqBase::kStatusId, "marker");
+    screen.DlgSeqBase::stop();
+    EXPECT_EQ(screen.statusText(), "marker");
+}
+
+TEST_F(DlgSeqBaseTest, TitleSuffixFollowsTheSequenceCompareView) {
+    struct Case {
+        std::uint8_t view, difference;
+        const char* title;
+    };
+    const Case cases[] = {{2, 0, "Probe - A-B"}, {1, 0, "Probe - B"}, {2, 1, "Probe - B-A"},
+                          {2, 2, "Probe - |A-B|"}, {0, 0, "Probe"}};
+    ShellSettings& s = ShellSettings::instance();
+    for (const Case& c : cases) {
+        s.seqCompareDifference.set(c.difference, 1);
+        s.seqCompareMode.set(c.view, 1);
+        guitest::pumpUntil([&] { return title() == c.title; }, 2000);
+        EXPECT_EQ(title(), c.title) << int(c.view) << "/" << int(c.difference);
+    }
+}
+
+TEST_F(DlgSeqBaseTest, CommandCodesReachTheirSlotsAndOthersDoNothing) {
+    int cleared = 0;
+    std::int64_t seenId = -1;
+    DlgSeqBase::setClearDialogRunner([&](std::int64_t id, plat::Window*) {
+        ++cleared;
+        seenId = id;
+        return 0; // a cancel: the data-changed notification still goes out
+    });
+    struct Watcher : Observer {
+        int seen = 0;
+        void update(std::int32_t) override { ++seen; }
+    } watcher;
+    jobdb::SequenceDataChanged.attach(&watcher, EventId::SequenceDataChanged, 1);
+    for (plat::LParam code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        screen.sendMessage(plat::WM_APP_SCREEN_CMD, 0, code);
+    guitest::pumpUntil([&] { return watcher.seen > 0; }, 2000);
+    guitest::pumpFor(50);
+    jobdb::SequenceDataChanged.detach(&watcher);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(seenId, jobdb::LiveSequence.getSequenceId());
+    EXPECT_EQ(watcher.seen, 1);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"showAll", "hideAll", "copy", "clearRef", "open"}));
+}
+
+TEST_F(DlgSeqBaseTest, OnlyTheCurrentRunsEndStopsTheScreen) {
+    click();
+    const std::uint32_t first = screen.currentRun();
+    click();
+    click();
+    ASSERT_TRUE(running());
+    screen.sendMessage(plat::WM_APP_NOTIFY, DlgSeqBase::kWorkerFinished, static_cast<plat::LParam>(first));
+    EXPECT_TRUE(running());
+    screen.sendMessage(plat::WM_APP_NOTIFY, 0, static_cast<plat::LParam>(screen.currentRun()));
+    EXPECT_TRUE(running()); // wParam 0 is not the end of a run
+    screen.sendMessage(plat::WM_APP_NOTIFY, DlgSeqBase::kWorkerFinished, 0);
+    EXPECT_FALSE(running());
+
+    screen.finishAlone.store(true);
+    click();
+    guitest::pumpUntil([&] { return !running(); }, 5000);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen.startStopButton().windowText(), "Start");
+}
+
+TEST_F(DlgSeqBaseTest, PairAndWireChangesAreIgnoredDuringARun) {
+    ShellSettings& s = ShellSettings::instance();
+    click();
+    EXPECT_EQ(screen.selectPair(1, 2), 0);
+    EXPECT_EQ(s.pairsMode.get(), 0);
+    click();
+    screen.selectPair(1, 2);
+    EXPECT_EQ(s.pairsMode.get(), 2);
+}

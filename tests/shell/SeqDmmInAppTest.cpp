@@ -1,0 +1,101 @@
+// The sequence DMM screen in the running application against the simulator in this process: the real
+// start-up, the main screen switched to "Seq_DMM", a run over all 28 pairs of the default line, and
+// the whole screen captured during and after the run.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "shell/App.h"
+#include "shell/StartupThreadControl.h"
+
+#include "core/comm/SerialPortMap.h"
+#include "core/startup/Device.h"
+#include "jobdb/PairLabels.h"
+#include "jobdb/SequenceGlobals.h"
+#include "passes/dmm/DmmPass.h"
+#include "platform/base/AudioSourceFactory.h"
+#include "platform/base/DeviceBringUp.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/Surface.h"
+#include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "sim/Simulator.h"
+#include "ui/ShellSettings.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+class SeqDmmInApp : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        AppFonts::create();
+        root = std::filesystem::temp_directory_path() / ("vorne-seqdmm-app-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
+        ASSERT_TRUE(simulator.start()) << simulator.error();
+        SerialPortMap::set("COM6:", simulator.com6Path());
+        SerialPortMap::set("COM7:", simulator.com7Path());
+        plat::AudioSourceFactory::setSoundCardAllowed(false);
+        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
+        ShellSettings::instance().testRunning.set(0, 0);
+        DmmPass::setWaitDivisor(30);
+    }
+    void TearDown() override {
+        app.exitInstance();
+        DmmPass::setWaitDivisor(1);
+        plat::AudioSourceFactory::setSimulatorPath("");
+        plat::AudioSourceFactory::setSoundCardAllowed(true);
+        simulator.stop();
+        SerialPortMap::clear();
+        plat::DeviceBringUp::stop();
+        jobdb::LiveSequence.clear(0);
+        std::filesystem::remove_all(root);
+        guitest::GuiTest::TearDown();
+    }
+
+    std::filesystem::path root;
+    sim::Simulator simulator;
+    StartupThreadControl startup{Device::instance()};
+    App app;
+};
+
+jobdb::ResultCell vdcOf(int stage, int a, int b) {
+    int natural = 0;
+    WireMap::wiresToNaturalPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), &natural);
+    jobdb::ResultCell c;
+    jobdb::LiveSequence.stageAt(stage).getDmm()->getPairCell(natural, 0, &c.value, &c.range, &c.state);
+    return c;
+}
+
+} // namespace
+
+TEST_F(SeqDmmInApp, TheSequenceDmmScreenMeasuresAllPairsOfTheLine) {
+    ASSERT_TRUE(app.initInstance("", startup));
+    MainScreen& main = app.frame()->mainScreen();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
+    auto& screen = dynamic_cast<DlgSeqDMM&>(main.screen(ScreenCatalogue::SeqDmm));
+    ASSERT_EQ(main.switchScreen(&screen), 1);
+    EXPECT_EQ(main.currentScreen()->getName(), "Seq_DMM");
+    guitest::pumpFor(100);
+
+    const int stage = ShellSettings::instance().currentStage.get();
+    screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgSeqDMM::kAll, plat::BN_CLICKED), 0);
+    screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgSeqDMM::kStartStopId, plat::BN_CLICKED), 0);
+    ASSERT_NE(ShellSettings::instance().testRunning.get(), 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return vdcOf(stage, 4, 5).holdsValue(); }, 60000));
+    // The list follows the run: the telephone pair's row shows its voltage while the run goes on.
+    int row45 = 0;
+    Device::instance().wireMap.wiresToPair(4, 5, &row45);
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return screen.resultsModel().look(DmmList::Pairs, row45, 0, 80).text == "-48"; }, 5000));
+    EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("seq_dmm_app_running.png")));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return ShellSettings::instance().testRunning.get() == 0; }, 120000));
+    for (int a = 1; a <= 8; ++a)
+        for (int b = a + 1; b <= 8; ++b) EXPECT_TRUE(vdcOf(stage, a, b).holdsValue()) << a << "-" << b;
+    guitest::pumpFor(100);
+    EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("seq_dmm_app_after.png")));
+
+    EXPECT_TRUE(main.requestExit());
+    app.exitInstance();
+}
