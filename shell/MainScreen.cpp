@@ -1,6 +1,7 @@
 #include "shell/MainScreen.h"
 
 #include "screens/manual/dmm/DlgManualDMM.h"
+#include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -51,6 +52,7 @@ MainScreen::MainScreen(StartupControl& startup) : startup_(startup), tabBar_(thi
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
+    screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

@@ -23,6 +23,12 @@ private:
 
 } // namespace
 
+int FdrPass::slotOf(int a, int b) {
+    if (a < 1 || a > 8 || b < 1 || b > 8 || a == b) return -1;
+    int natural = -1;
+    return WireMap::wiresToNaturalPair(a, b, &natural) ? natural : -1;
+}
+
 FdrPass::FdrPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), parts_(parts) {}
 
@@ -159,8 +165,8 @@ void FdrPass::store(std::uint8_t a, std::uint8_t b) {
     record.twoTraces = 1;
     record.status = 1;
 
-    int natural = -1;
-    if (!WireMap::wiresToNaturalPair(a, b, &natural) || natural < 0 || natural >= jobdb::ManualResults::kPairs) {
+    const int natural = slotOf(a, b);
+    if (natural < 0) {
         screen_.pairlessStored(record);
         return;
     }

@@ -71,6 +71,10 @@ public:
     };
     static constexpr std::array<Standard, 3> kStandards{{{1, 8}, {1, 1}, {4, 5}}};
 
+    // The pair slot (natural pair index) of two of the wires 1-8; -1 for any other pair (a wire against
+    // the shield or earth lead, or a wire with itself), whose traces have no slot.
+    static int slotOf(int a, int b);
+
     FdrPass(Screen& screen, WorkerThread& worker, Parts parts);
     void run();
 

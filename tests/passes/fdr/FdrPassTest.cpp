@@ -44,7 +44,7 @@ protected:
         FdrPassSim::SetUp();
         if (HasFatalFailure()) return;
         // Long enough for the set-up's echo to reach the host first, as from the board.
-        sim.analogInstruments().setResultDelayMs(30);
+        sim.analogInstruments().setResultDelayMs(60);
     }
     void lineWith(const std::string& reflections) {
         std::string error;
@@ -123,6 +123,20 @@ TEST_F(FdrPassTest, AFarEndNoLongerFoldsBackAsAPhantomEcho) {
     EXPECT_NEAR(peakOf(far.longTrace, 512), positionOf(1300, 1), positionOf(26, 1));
 }
 
+TEST_F(FdrPassTest, APairWithoutASlotGoesToThePlotOnly) {
+    EXPECT_EQ(FdrPass::slotOf(4, 5), FdrPass::slotOf(5, 4));
+    EXPECT_EQ(FdrPass::slotOf(1, 11), -1) << "a wire against the shield lead";
+    EXPECT_EQ(FdrPass::slotOf(3, 3), -1);
+    const Record r = measure(1, 11);
+    EXPECT_EQ(r.status, 0u);
+    EXPECT_EQ(screen.pairlessCount.load(), 1);
+    EXPECT_TRUE(screen.rows().empty());
+    results.read(jobdb::ManualResults::Live, [](const jobdb::ManualResults::Parts& p) {
+        for (const auto& record : p.fdr)
+            EXPECT_EQ(record.status, 0u);
+    });
+}
+
 TEST_F(FdrPassTest, AllPairsRoundMeasuresEveryPairOnceAndEnds) {
     calibrate();
     screen.choice = FdrPass::kAllPairs;
@@ -143,7 +157,7 @@ TEST_F(FdrPassTest, ASweepWithoutAResultIsSentAgain) {
     screen.pair = 0x0405;
     start();
     ASSERT_TRUE(eventually([&] { return sim.analogInstruments().sweepsStarted() > before; }, 10000));
-    sim.analogInstruments().setResultDelayMs(30);
+    sim.analogInstruments().setResultDelayMs(60);
     ASSERT_TRUE(worker.waitDone(30000));
     EXPECT_EQ(pass->resentSweeps(), 1u);
     EXPECT_EQ(sim.analogInstruments().sweepsStarted(), before + 3) << "Short twice, then Long";
