@@ -56,12 +56,18 @@ AnalogPhysics::DmmWord AnalogPhysics::dmmWord(std::uint8_t function, std::uint8_
     return w;
 }
 
+double AnalogPhysics::echoLoss(double hertz, double metres) {
+    if (hertz <= 0.0 || metres <= 0.0) return 1.0;
+    const double db = kLossDbPerMetreAtMHz * std::sqrt(hertz / 1e6) * 2.0 * metres;
+    return std::pow(10.0, -db / 20.0);
+}
+
 AnalogPhysics::Complex AnalogPhysics::lineGamma(double hertz, double lineOhms,
                                                 const std::vector<Echo>& echoes) {
     Complex g = (lineOhms - kReferenceOhms) / (lineOhms + kReferenceOhms);
     for (const Echo& e : echoes) {
         const double delay = 2.0 * e.metres / (kVelocityFactor * kLightSpeed);
-        g += std::polar(e.rho, -2.0 * M_PI * hertz * delay);
+        g += std::polar(e.rho * echoLoss(hertz, e.metres), -2.0 * M_PI * hertz * delay);
     }
     return g;
 }

@@ -18,6 +18,9 @@ public:
     static constexpr double kLightSpeed = 299792458.0;
     static constexpr double kReferenceOhms = 100.0; // the FDR's reference impedance
     static constexpr std::size_t kCalibrationBlock = 1024;
+    // The cable's loss: dB per metre at 1 MHz, growing with the square root of the frequency (the skin
+    // effect of a 0.6 mm telephone pair: about 10 dB per kilometre at 1 MHz).
+    static constexpr double kLossDbPerMetreAtMHz = 0.01;
 
     // DMM function codes as they travel in the function byte.
     enum Function : std::uint8_t { VDC = 0, VAC = 8, RES = 16, CAP = 24, IDC = 32, IAC = 40 };
@@ -37,7 +40,10 @@ public:
         double metres = 0;
         double rho = 0;
     };
-    // Reflection seen at a frequency: the mismatch of the line's own impedance plus the delayed echoes.
+    // The part of an echo's amplitude left after the way out to `metres` and back at a frequency.
+    static double echoLoss(double hertz, double metres);
+    // Reflection seen at a frequency: the mismatch of the line's own impedance plus the delayed echoes,
+    // each weakened by the cable's loss over its way there and back.
     static Complex lineGamma(double hertz, double lineOhms, const std::vector<Echo>& echoes);
     // Reflection of a capacitor against the reference impedance.
     static Complex capacitorGamma(double farads, double hertz);

@@ -239,6 +239,7 @@ bool Window::onEraseBackground(DrawContext&, const Rect&) {
 void Window::onPaint(DrawContext&, const Rect&) {}
 void Window::onLButtonDown(Point) {}
 void Window::onLButtonUp(Point) {}
+void Window::onMouseMove(Point) {}
 void Window::onTimer(unsigned) {}
 
 QImage Window::grabImage() {

@@ -85,6 +85,8 @@ public:
     virtual void onPaint(DrawContext& dc, const Rect& client);
     virtual void onLButtonDown(Point p);
     virtual void onLButtonUp(Point p);
+    // The pointer moved while a button is held.
+    virtual void onMouseMove(Point p);
     virtual void onTimer(unsigned timerId);
 
     // Paints the widget now into an image (tests and screen grabs).

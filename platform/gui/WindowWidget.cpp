@@ -35,4 +35,9 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
         owner_->onLButtonUp({e->position().toPoint().x(), e->position().toPoint().y()});
 }
 
+void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (owner_ && (e->buttons() & Qt::LeftButton))
+        owner_->onMouseMove({e->position().toPoint().x(), e->position().toPoint().y()});
+}
+
 } // namespace plat

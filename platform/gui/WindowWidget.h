@@ -1,6 +1,6 @@
 #pragma once
 // The widget of a custom-drawn window: paints through the window's erase and paint hooks and hands
-// mouse presses to it.
+// mouse presses, moves while a button is held, and releases to it.
 
 #include <QWidget>
 
@@ -17,6 +17,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     Window* owner_;

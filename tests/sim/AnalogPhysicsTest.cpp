@@ -1,5 +1,7 @@
 #include "sim/AnalogPhysics.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using sim::AnalogPhysics;
@@ -51,7 +53,22 @@ TEST(AnalogPhysics, FdrSamples) {
     // A matched line without echoes reflects nothing; 180 ohms about 0.29.
     EXPECT_NEAR(std::abs(AnalogPhysics::lineGamma(1e6, 100, {})), 0.0, 1e-12);
     EXPECT_NEAR(AnalogPhysics::lineGamma(1e6, 180, {}).real(), 0.2857, 1e-4);
-    EXPECT_NEAR(std::abs(AnalogPhysics::lineGamma(1e6, 100, {{100, 0.4}})), 0.4, 1e-12);
+    // An echo 100 m away at 1 MHz: 200 m of cable at 10 dB/km, 2 dB down.
+    EXPECT_NEAR(std::abs(AnalogPhysics::lineGamma(1e6, 100, {{100, 0.4}})), 0.4 * std::pow(10.0, -0.1), 1e-12);
+}
+
+TEST(AnalogPhysics, CableLossGrowsWithFrequencyAndDistance) {
+    EXPECT_DOUBLE_EQ(AnalogPhysics::echoLoss(0.0, 100), 1.0);
+    EXPECT_DOUBLE_EQ(AnalogPhysics::echoLoss(1e6, 0.0), 1.0);
+    // Four times the frequency: twice the decibels; twice the distance: twice the decibels.
+    const auto db = [](double hz, double m) { return -20.0 * std::log10(AnalogPhysics::echoLoss(hz, m)); };
+    EXPECT_NEAR(db(1e6, 100), 2.0, 1e-9);
+    EXPECT_NEAR(db(4e6, 100), 4.0, 1e-9);
+    EXPECT_NEAR(db(1e6, 200), 4.0, 1e-9);
+    // An end 1,300 m away is almost gone above 1 MHz, so its fold-back in a sweep with 80 kHz between
+    // points is no full-strength echo.
+    EXPECT_LT(AnalogPhysics::echoLoss(1e6, 1300), 0.06);
+    EXPECT_GT(AnalogPhysics::echoLoss(20e3, 30), 0.95);
 }
 
 TEST(AnalogPhysics, FactoryCalibrationBlocks) {

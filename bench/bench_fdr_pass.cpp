@@ -1,0 +1,85 @@
+// One pair's FDR measurement (a Short and a Long sweep, their four 1,024-byte result frames and the
+// processing of both traces) through the FDR pass against the simulator with the line paced at
+// 115,200 baud and 20 ms of board time a sweep (so the set-up's echo leaves before the results, as on
+// the board). Reported as wall time and as a ratio to the result frames' own
+// transfer time at that rate (4 x 1,031 bytes x 10 bits), the measurement's lower bound.
+#include "passes/fdr/FdrPass.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/comm/AnalogPbxComm.h"
+#include "core/comm/SerialPortMap.h"
+#include "core/comm/SmcComm.h"
+#include "core/startup/Device.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+struct OnePair : FdrPass::Screen {
+    bool calibrating() const override { return false; }
+    std::uint16_t testPair() const override { return 0x0405; }
+    void setTestPair(std::uint16_t) override {}
+    std::uint8_t pairsMode() const override { return FdrPass::kSinglePair; }
+    bool continuousMode() const override { return false; }
+    void pairStored(int) override {}
+    void pairlessStored(const jobdb::ManualResults::FdrRecord&) override {}
+    void finished() override {}
+};
+
+struct Body : ThreadProxy {
+    FdrPass* pass = nullptr;
+    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
+};
+
+constexpr double kLowerBoundSeconds = 4.0 * 1031.0 * 10.0 / 115200.0;
+
+void BM_FdrOnePairAtLineRate(benchmark::State& state) {
+    sim::SimulatorOptions options;
+    options.com7Faults.pace = true;
+    sim::Simulator simulator(options);
+    if (!simulator.start()) {
+        state.SkipWithError(simulator.error().c_str());
+        return;
+    }
+    simulator.analogInstruments().setResultDelayMs(20);
+    SerialPortMap::set("COM6:", simulator.com6Path());
+    SerialPortMap::set("COM7:", simulator.com7Path());
+    SmcComm smc;
+    AnalogPbxComm com7;
+    {
+        Device device(smc, com7);
+        if (!smc.open() || !com7.open()) {
+            state.SkipWithError("the links did not open");
+            return;
+        }
+        OnePair screen;
+        jobdb::ManualResults results;
+        WorkerThread worker;
+        FdrPass pass(screen, worker,
+                     FdrPass::Parts{device.fdr, device.fdrSweep, device.fdrBlock, device.sweepConfig,
+                                    device.fdrCalibration, device.wirePairs, device.wireMap, device.balancedPairs,
+                                    device.modeSelect, results});
+        Body body;
+        body.pass = &pass;
+        for (auto _ : state) {
+            const auto begin = std::chrono::steady_clock::now();
+            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(60000)) {
+                state.SkipWithError("the run did not end");
+                break;
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            state.counters["lower_bound_s"] = kLowerBoundSeconds;
+            state.counters["ratio"] = seconds / kLowerBoundSeconds;
+        }
+    }
+    smc.close();
+    com7.close();
+    SerialPortMap::clear();
+}
+BENCHMARK(BM_FdrOnePairAtLineRate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "passes/fdr/FdrPass.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/feature/BoardCommand.h"
+
+#include "platform/base/DebugOutput.h"
+
+#include <algorithm>
+
+namespace {
+
+// FdrMode for the duration of a sweep, put back on every way out.
+class ModeFor {
+public:
+    explicit ModeFor(std::uint8_t mode) : saved_(FdrMode.get()) { FdrMode.set(mode, 0); }
+    ~ModeFor() { FdrMode.set(saved_, 0); }
+    ModeFor(const ModeFor&) = delete;
+    ModeFor& operator=(const ModeFor&) = delete;
+
+private:
+    std::uint8_t saved_;
+};
+
+} // namespace
+
+int FdrPass::slotOf(int a, int b) {
+    if (a < 1 || a > 8 || b < 1 || b > 8 || a == b) return -1;
+    int natural = -1;
+    return WireMap::wiresToNaturalPair(a, b, &natural) ? natural : -1;
+}
+
+FdrPass::FdrPass(Screen& screen, WorkerThread& worker, Parts parts)
+    : screen_(screen), worker_(worker), parts_(parts) {}
+
+void FdrPass::run() {
+    std::uint8_t mode = 0, level = 0;
+    parts_.modeSelect.getMode(mode, level);
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kFdrInputPath), 0, kModeTries, &worker_.stopEvent());
+
+    calibrating_ = screen_.calibrating();
+    if (calibrating_) {
+        FdrMode.set(0, 0);
+        if (!calibrate()) plat::debugRaw("FDR calibration not completed: the previous calibration stays\r\n");
+    } else {
+        std::uint8_t last = screen_.pairsMode();
+        Outcome o = measureRound(last);
+        while (o != Outcome::End) {
+            const std::uint8_t now = screen_.pairsMode();
+            if (now == last && !screen_.continuousMode()) break;
+            last = now;
+            o = measureRound(now);
+        }
+    }
+    FdrMode.set(0, 0);
+    // Put back with no cancel object: a stop must not leave the front end parked.
+    parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    screen_.finished();
+}
+
+FdrPass::Outcome FdrPass::measureRound(std::uint8_t mode) {
+    if (mode == kAllPairs) {
+        for (int index = 0; index < jobdb::ManualResults::kPairs; ++index) {
+            if (worker_.shouldStop(0)) return Outcome::End;
+            if (screen_.pairsMode() != kAllPairs) return Outcome::Again;
+            std::uint8_t a = 0, b = 0;
+            if (!parts_.wireMap.pairToWires(index, &a, &b)) continue;
+            if (!parts_.wireMap.arePairWiresAvailable(a, b)) continue;
+            screen_.setTestPair(static_cast<std::uint16_t>(a << 8 | b));
+            if (!measurePair(a, b)) return Outcome::End;
+        }
+        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
+    }
+    if (mode == kBalancedPairs) {
+        int n = 0;
+        std::uint8_t as[BalancedPairs::kEntries], bs[BalancedPairs::kEntries];
+        parts_.balanced.getAll(&n, as, bs, nullptr);
+        if (n == 0) return Outcome::End;
+        for (int k = 0; k < n; ++k) {
+            if (screen_.pairsMode() != kBalancedPairs) return Outcome::Again;
+            screen_.setTestPair(static_cast<std::uint16_t>(as[k] << 8 | bs[k]));
+            if (!measurePair(as[k], bs[k])) return Outcome::End;
+        }
+        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
+    }
+    const std::uint16_t pair = screen_.testPair();
+    return measurePair(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF))
+               ? Outcome::Done
+               : Outcome::End;
+}
+
+bool FdrPass::measurePair(std::uint8_t a, std::uint8_t b) {
+    ModeFor measuring(0);
+    if (!sweep(0, a, b)) return false;
+    {
+        ModeFor longRange(4);
+        if (!sweep(1, a, b)) return false;
+    }
+    store(a, b);
+    return true;
+}
+
+bool FdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
+    const FdrRangeSettings s = range == 0 ? parts_.config.getShort() : parts_.config.getLong();
+    const auto stop = static_cast<std::uint16_t>(s.start + s.step * 1023);
+    for (;;) {
+        if (range == 0)
+            parts_.fdr.reset80K();
+        else
+            parts_.fdr.reset20K();
+        if (!parts_.sweep.write(kSweepStart, a, b, s.start, stop, s.step, s.dwell, BoardCommand::kNoLimit,
+                                &worker_.stopEvent()))
+            return false;
+        for (std::uint32_t waited = 0; parts_.fdr.isBusy() && waited < kSweepWaitMs; waited += kBusyPollMs)
+            if (worker_.shouldStop(kBusyPollMs)) return false;
+        if (!parts_.fdr.isBusy()) break;
+        if (worker_.shouldStop(0)) return false;
+        ++resent_; // the result never came: the sweep is sent again
+    }
+    // A calibration keeps the raw result for the commit; a measurement builds the trace.
+    if (!calibrating_) parts_.fdr.processResults();
+    return true;
+}
+
+bool FdrPass::calibrate() {
+    std::vector<Block> blocks(FdrCalibrationStore::kBlocks);
+    for (std::size_t range = 0; range < 2; ++range) {
+        for (std::size_t k = 0; k < kStandards.size(); ++k) {
+            const std::size_t first = (range * kStandards.size() + k) * 2;
+            ModeFor standard(static_cast<std::uint8_t>(k + 1 + range * 4));
+            if (!sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b)) return false;
+            parts_.fdr.getRawBuffers(blocks[first], blocks[first + 1]);
+            blocks[first][0] = 0;
+            blocks[first + 1][0] = 0;
+        }
+    }
+    return commitCalibration(blocks);
+}
+
+bool FdrPass::commitCalibration(const std::vector<Block>& blocks) {
+    // All six standards are in: the board's blocks, the model and the file, without a cancel object,
+    // so a stop now cannot leave the board half written.
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (!parts_.block.write(static_cast<std::uint8_t>(i), FdrCalibrationStore::kBlockSize, blocks[i].data(),
+                                kBlockTries, nullptr)) {
+            plat::debugRaw("FDR calibration block %u not written\r\n", static_cast<unsigned>(i));
+            return false;
+        }
+    std::vector<std::uint8_t> contents;
+    contents.reserve(blocks.size() * FdrCalibrationStore::kBlockSize);
+    for (const Block& b : blocks)
+        contents.insert(contents.end(), b.begin(), b.end());
+    if (!parts_.calibration.takeFileContents(contents)) return false;
+    parts_.calibration.loadIntoModel();
+    FdrMode.set(0, 0);
+    return parts_.calibration.writeFDRCalibFile();
+}
+
+void FdrPass::store(std::uint8_t a, std::uint8_t b) {
+    jobdb::ManualResults::FdrRecord record;
+    std::size_t count = 0;
+    const double* shortTrace = parts_.fdr.get80KTrace(count);
+    std::copy_n(shortTrace, std::min(count, record.shortTrace.size()), record.shortTrace.begin());
+    const double* longTrace = parts_.fdr.get20KTrace(count);
+    std::copy_n(longTrace, std::min(count, record.longTrace.size()), record.longTrace.begin());
+    record.twoTraces = 1;
+    record.status = 1;
+
+    const int natural = slotOf(a, b);
+    if (natural < 0) {
+        screen_.pairlessStored(record);
+        return;
+    }
+    parts_.results.write(jobdb::ManualResults::Live,
+                         [&](jobdb::ManualResults::Parts& p) { p.fdr[static_cast<std::size_t>(natural)] = record; });
+    parts_.results.notify(0);
+    int row = natural;
+    parts_.wireMap.naturalToOrderedPair(natural, &row);
+    screen_.pairStored(row);
+}

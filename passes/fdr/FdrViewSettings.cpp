@@ -1,0 +1,6 @@
+#include "passes/fdr/FdrViewSettings.h"
+
+FdrViewSettings& FdrViewSettings::instance() {
+    static FdrViewSettings settings;
+    return settings;
+}

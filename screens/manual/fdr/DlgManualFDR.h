@@ -1,0 +1,133 @@
+#pragma once
+// The manual FDR screen (dialog 164, "Manual_FDR"): a Short and a Long sweep per pair turned into
+// reflection traces over distance, drawn on the trace plot for the pairs chosen in the pair list with
+// the distance at the cursor in feet or metres for the chosen velocity coefficient; the calibration
+// pass with the calibration load; the live traces beside a reference; runs saved to and recalled from
+// the open job.
+
+#include "passes/fdr/FdrPass.h"
+#include "passes/fdr/FdrPlotModel.h"
+#include "passes/fdr/FdrView.h"
+#include "resources/dialogs/manual/FdrTemplates.h"
+#include "screens/manual/base/DlgManual.h"
+#include "screens/manual/fdr/FdrGainSlider.h"
+#include "screens/manual/fdr/FdrPairList.h"
+#include "screens/manual/fdr/FdrRunLink.h"
+#include "screens/manual/fdr/FdrTracePlot.h"
+#include "platform/gui/RadioButton.h"
+#include "ui/GreenButton.h"
+
+#include <cstdint>
+#include <string>
+
+class DlgManualFDR : public DlgManual, public ThreadProxy {
+public:
+    static constexpr int kDialogId = FdrTemplates::kManualFdr;
+    static constexpr std::uint8_t kTestKind = 5;
+    static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
+    static constexpr int kPlot = FdrTemplates::kPlotId;
+    static constexpr int kPairList = FdrTemplates::kPairListId;
+    static constexpr int kShowLabel = FdrTemplates::kShowLabelId;
+    static constexpr int kZoomIn = FdrTemplates::kZoomInId;
+    static constexpr int kZoomOut = FdrTemplates::kZoomOutId;
+    static constexpr int kMeasurementLabel = FdrTemplates::kMeasurementLabelId;
+    static constexpr int kEnglish = FdrTemplates::kEnglishId;
+    static constexpr int kMetric = FdrTemplates::kMetricId;
+    static constexpr int kVelocityLabel = FdrTemplates::kVelocityLabelId;
+    static constexpr int kVelocity = FdrTemplates::kVelocityId;
+    static constexpr int kGainLabel = FdrTemplates::kGainLabelId;
+    static constexpr int kGain = FdrTemplates::kGainId;
+    static constexpr int kDistanceLabel = FdrTemplates::kDistanceLabelId;
+    static constexpr int kShort = FdrTemplates::kShortId;
+    static constexpr int kLong = FdrTemplates::kLongId;
+    static constexpr int kHint = FdrTemplates::kHintId;
+    static constexpr plat::ColorRef kHintColour = 0x000080;
+    static constexpr const char* kHintIdle = "Testing recommended only with phone disconnected.";
+    static constexpr const char* kHintCalibration = "Insert calibration load and press Start.";
+    static constexpr const char* kHintCalibrating = "Calibrating ....";
+    static constexpr std::int32_t kResultsEvent = 60;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    static constexpr std::uint32_t kBoardTries = 5;
+    // The set-up and stop sweeps the screen sends outside a run.
+    static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
+    static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
+
+    explicit DlgManualFDR(plat::Window* parent);
+    ~DlgManualFDR() override;
+
+    int getDialogId() const override { return kDialogId; }
+    std::string getName() const override { return "Manual_FDR"; }
+
+    bool onInitDialog() override;
+    void reset() override;
+    void start() override;
+    void stop() override;
+    bool screenChangeAllowed() override;
+    int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    bool consumesKey(int keyCode, int flag) override;
+    bool onKnob(int steps) override;
+    void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+
+    void saveToJob() override;
+    void recallFromJob() override;
+    void clearLive() override;
+    void showAllPairs() override;
+    void hideAllPairs() override;
+    void copyLiveToReference() override;
+    void copyReferenceToLive() override;
+    void clearReference() override;
+    void swapLiveAndReference() override;
+
+    // The view operations.
+    void zoomIn();
+    void zoomOut();
+    void updateZoomButtons();
+    void onShort();
+    void onLong();
+    // A cursor or zoom key (25 "+", 26 right, 27 "-", 28 left) with its count; true when handled.
+    bool onKey(int keyCode, int count);
+
+    void proxyThreadProc(std::uintptr_t run) override;
+    void postFinished(std::uintptr_t run) { postRunFinished(run); }
+    void postPairless();
+
+    // For the tests and the screen capture.
+    FdrTracePlot& plot() { return plot_; }
+    FdrPairList& pairList() { return pairList_; }
+    const FdrPlotModel& plotModel() const { return model_; }
+    std::string hintText() const { return itemText(kHint); }
+    plat::Button& zoomInButton() { return zoomIn_; }
+    plat::Button& zoomOutButton() { return zoomOut_; }
+
+private:
+    void switchRange(int range);
+    void setWindow(const FdrWindow& w);
+    void refreshResults();
+    void redraw();
+    void showHint();
+    void onVelocityChosen();
+    int ask(const std::string& text);
+    void tell(const std::string& text);
+    bool otherControlHasFocus() const;
+
+    FdrPlotModel model_;
+    FdrPairList pairList_{model_};
+    FdrTracePlot plot_{model_};
+    plat::ComboBox velocity_;
+    plat::RadioButton english_;
+    plat::RadioButton metric_;
+    plat::RadioButton short_;
+    plat::RadioButton long_;
+    FdrGainSlider gain_{plot_};
+    GreenButton zoomIn_;
+    GreenButton zoomOut_;
+    std::uint8_t listDisplayStyle_ = kDisplayStyle;
+
+    FdrRunLink link_{*this};
+    FdrPass pass_;
+};

@@ -1,0 +1,48 @@
+#include "screens/manual/fdr/FdrRunLink.h"
+
+#include "screens/manual/fdr/DlgManualFDR.h"
+#include "ui/ShellSettings.h"
+
+namespace {
+thread_local std::uintptr_t t_run = 0;
+}
+
+void FdrRunLink::setThreadRun(std::uintptr_t run) {
+    t_run = run;
+}
+
+bool FdrRunLink::calibrating() const {
+    return ShellSettings::instance().fdrCalibrationMode.get() != 0;
+}
+std::uint16_t FdrRunLink::testPair() const {
+    return screen_.testPair();
+}
+void FdrRunLink::setTestPair(std::uint16_t pair) {
+    screen_.setTestPairWord(pair);
+}
+std::uint8_t FdrRunLink::pairsMode() const {
+    return ShellSettings::instance().pairsMode.get();
+}
+bool FdrRunLink::continuousMode() const {
+    return ShellSettings::instance().continuousMode.get() != 0;
+}
+void FdrRunLink::pairStored(int) {
+    // Nothing to post: the plot and the pair list repaint from the results store's notification.
+}
+void FdrRunLink::pairlessStored(const jobdb::ManualResults::FdrRecord& record) {
+    {
+        std::lock_guard lock(mutex_);
+        pairless_ = record;
+    }
+    screen_.postPairless();
+}
+void FdrRunLink::finished() {
+    screen_.postFinished(t_run);
+}
+
+std::optional<jobdb::ManualResults::FdrRecord> FdrRunLink::takePairless() {
+    std::lock_guard lock(mutex_);
+    std::optional<jobdb::ManualResults::FdrRecord> out;
+    out.swap(pairless_);
+    return out;
+}
