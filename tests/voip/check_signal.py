@@ -57,15 +57,15 @@ def main(path):
         b = np.pad(b, (0, 3 - len(b)))
         a = np.pad(a, (0, 3 - len(a)))
         b, a = b / a[0], a / a[0]
-        check(np.allclose(ours_b, b, atol=1e-12) and np.allclose(ours_a, a, atol=1e-12),
-              "design %s: ours %s %s, scipy %s %s" % (d, ours_b, ours_a, b, a))
+        check(np.allclose(ours_b, b, rtol=0, atol=1e-12) and np.allclose(ours_a, a, rtol=0, atol=1e-12),
+              "design %s: ours %s %s, scipy %s %s" % ({k: d[k] for k in ("type", "cutoff", "q", "gain")}, ours_b, ours_a, b, a))
         y = signal.lfilter(ours_b, ours_a, np.array(d["input"], dtype=np.float64))
         ours_y = np.array(d["output"])
         check(np.allclose(ours_y, y, rtol=1e-5, atol=1e-3 * max(1.0, np.max(np.abs(y)))),
               "lfilter %s: max diff %g" % (kind, np.max(np.abs(ours_y - y))))
     bh, ah = signal.butter(2, 0.25, "highpass")
     hp = data["worker_highpass"]
-    check(np.allclose(hp["a"], bh, atol=1e-12) and np.allclose([1.0] + hp["b"], ah, atol=1e-12),
+    check(np.allclose(hp["a"], bh, rtol=0, atol=1e-12) and np.allclose([1.0] + hp["b"], ah, rtol=0, atol=1e-12),
           "worker high-pass %s differs from butter %s %s" % (hp, bh, ah))
     for s in data["spectra"]:
         x = np.array(s["input"], dtype=np.float64)
