@@ -56,20 +56,24 @@ bool AdapterAccess::loadAdapterDriver() {
 void AdapterAccess::fail(const std::string& label, const char* line) {
     driverLoaded_ = false;
     label_ = label;
-    adapter_.reset();
+    close();
     list_.assign(1, line);
 }
 
 void AdapterAccess::openAdapter() {
     // A reopen starts from a closed adapter.
-    adapter_.reset();
+    close();
     if (!loadAdapterDriver())
         return;
     if (position_ < 0) {
         fail("AdapterFailname", kNoDrivers);
         return;
     }
-    adapter_ = driver_.open(list_[position_]);
+    {
+        auto opened = driver_.open(list_[position_]);
+        std::lock_guard lock(adapterMutex_);
+        adapter_ = std::move(opened);
+    }
     if (!adapter_) {
         fail("OpenFail:" + name_, kNoDrivers);
         return;
@@ -90,8 +94,19 @@ void AdapterAccess::openAdapter() {
     label_ = name_;
 }
 
-void AdapterAccess::unloadDriver() {
+void AdapterAccess::close() {
+    std::lock_guard lock(adapterMutex_);
     adapter_.reset();
+}
+
+void AdapterAccess::interrupt() {
+    std::lock_guard lock(adapterMutex_);
+    if (adapter_)
+        adapter_->interrupt();
+}
+
+void AdapterAccess::unloadDriver() {
+    close();
     if (driverLoaded_) {
         driver_.unload();
         driverLoaded_ = false;

@@ -10,6 +10,7 @@
 #include "platform/base/PacketDriver.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void openAdapter();
     // Leaving the screen: unloads the driver and closes the adapter.
     void unloadDriver();
+    // Ends a pending receive of the open adapter (any thread; the adapter stays until the run's end).
+    void interrupt();
 
     bool driverLoaded() const { return driverLoaded_; }
     plat::PacketAdapter* adapter() const { return adapter_.get(); }
@@ -40,6 +43,7 @@ public:
 
 private:
     void fail(const std::string& label, const char* line);
+    void close();
 
     plat::PacketDriver& driver_;
     std::string name_;
@@ -47,6 +51,8 @@ private:
     std::string label_;
     int position_ = -1;
     bool driverLoaded_ = false;
+    // Guards the adapter object against a close while another thread interrupts it.
+    mutable std::mutex adapterMutex_;
     std::unique_ptr<plat::PacketAdapter> adapter_;
 };
 

@@ -12,7 +12,11 @@ namespace plat {
 
 namespace {
 
-constexpr int kSnapLength = 65535;
+// The adapter's frames are at most 1,522 bytes (four more per stacked tag). The kernel's capture ring
+// holds one slot per frame of the snapshot length, so a short one makes the 256 KiB buffer hold more
+// than a hundred frames. Larger frames (offloaded segments) are captured cut to this length with
+// their wire length kept.
+constexpr int kSnapLength = 2048;
 
 class LibpcapAdapter : public PacketAdapter {
 public:
@@ -191,6 +195,8 @@ std::unique_ptr<PacketAdapter> LibpcapDriver::open(const std::string& name) {
         return nullptr;
     }
     pcap_set_snaplen(handle, kSnapLength);
+    // Frame by frame: the block-wise ring lost a frame where a block was handed over on its time-out.
+    pcap_set_immediate_mode(handle, 1);
     return std::make_unique<LibpcapAdapter>(handle);
 }
 
