@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 using namespace voip;
 using voiptest::ReplayRun;
@@ -303,4 +304,30 @@ TEST(CaptureWorker, LivePathOverTheReplayDriverSeesEveryFrame) {
     };
     EXPECT_EQ(tables.read(summary), replay.tables.read(summary));
     EXPECT_GT(std::get<0>(tables.read(summary)), 1000u);
+}
+
+TEST(CaptureWorker, TheScreenReadsWhileALoopedReplayRunsAndStopsIt) {
+    ReplayRun run(kCaptures + "a_sip_call_pcmu.pcap");
+    run.screen.replayPath = kCaptures + "a_sip_call_pcmu.pcap";
+    run.options.loop = true;
+    run.options.graphMode = 1;
+    std::thread worker([&] { run.worker.run(); });
+    // Read as the screen would until the replay has looped at least once, then stop it.
+    std::uint32_t seenMost = 0;
+    bool looped = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!looped && std::chrono::steady_clock::now() < deadline) {
+        run.tables.read([&](const VoipTables& t) {
+            std::string info1, info2;
+            t.formatStreamInfo(t.streamsInUse - 1, info1, info2);
+            if (t.packetsSeen < seenMost)
+                looped = true; // a loop resets the counters
+            seenMost = std::max(seenMost, t.packetsSeen);
+        });
+        run.options.stayAtEnd = !run.options.stayAtEnd;
+    }
+    run.options.receiving = false;
+    worker.join();
+    EXPECT_TRUE(looped);
+    EXPECT_TRUE(run.screen.ended);
 }
