@@ -1,0 +1,36 @@
+#pragma once
+// The packet-capture driver over libpcap. The system's adapter name is matched by prefix; here it maps
+// to a Linux interface given by the device settings (by default the first interface that is up and not
+// loopback; "lo" may be named for tests). That interface is listed under the system's adapter name
+// followed by the interface name in brackets; the other interfaces by their own names.
+//
+// Adapters capture promiscuously with a 1,000 ms read time-out and a 262,144-byte kernel buffer, as
+// the system sets them. Live capture needs the capture permission (root or CAP_NET_RAW): without it
+// the adapter does not open.
+
+#include "platform/base/PacketDriver.h"
+
+#include <string>
+
+namespace plat {
+
+class LibpcapDriver : public PacketDriver {
+public:
+    // `adapterName`: the name the system looks for; `interfaceName`: its Linux interface (empty: the
+    // first interface that is up and not loopback).
+    LibpcapDriver(std::string adapterName, std::string interfaceName);
+
+    void load() override {}
+    void unload() override {}
+    bool adapterNames(char* buffer, std::size_t size) override;
+    std::unique_ptr<PacketAdapter> open(const std::string& name) override;
+
+    // The Linux interface the adapter name stands for (the configured or the default one).
+    std::string mappedInterface() const;
+
+private:
+    std::string adapterName_;
+    std::string interfaceName_;
+};
+
+} // namespace plat

@@ -1,0 +1,333 @@
+// The capture worker on captures of real traffic, against what tshark makes of the same files.
+
+#include "platform/base/PacketDriver.h"
+#include "tests/voip/VoipTestSupport.h"
+#include "tests/voip/VoipWorkerFixture.h"
+#include "voip/AdapterAccess.h"
+#include "voip/PcapReplayDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <sstream>
+#include <thread>
+
+using namespace voip;
+using voiptest::ReplayRun;
+
+namespace {
+
+const std::string kCaptures = VORNE_VOIP_TEST_DIR "/captures/";
+
+struct ExpectedStream {
+    std::string source, destination;
+    std::uint32_t sourcePort = 0, destinationPort = 0, packets = 0, bytes = 0, average = 0;
+    double first = 0, last = 0, gap = 0;
+};
+
+std::vector<ExpectedStream> tsharkStreams(const std::string& file) {
+    std::vector<ExpectedStream> out;
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        ExpectedStream s;
+        f >> s.source >> s.destination >> s.sourcePort >> s.destinationPort >> s.packets >> s.bytes >> s.average >> s.first >>
+            s.last >> s.gap;
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool haveTshark() { return voiptest::have("tshark"); }
+
+// The worker's IPv4 streams must be exactly tshark's, grouped the same way.
+void expectStreamsMatch(const std::string& file) {
+    const auto expected = tsharkStreams(file);
+    ASSERT_FALSE(expected.empty());
+    ReplayRun run(file);
+    run.worker.run();
+    EXPECT_TRUE(run.screen.messages.empty()) << run.screen.messages[0];
+    EXPECT_TRUE(run.screen.ended);
+    run.tables.read([&](const VoipTables& t) {
+        int ipv4 = 0;
+        for (int i = 0; i < t.streamsInUse; ++i)
+            if (t.streams[i].typeValue == 0x0800)
+                ++ipv4;
+        EXPECT_EQ(ipv4, static_cast<int>(expected.size()));
+        for (const ExpectedStream& e : expected) {
+            const VoipStreamEntry* found = nullptr;
+            for (int i = 0; i < t.streamsInUse; ++i) {
+                const VoipStreamEntry& s = t.streams[i];
+                if (e.source == s.sourceAddress && e.destination == s.destinationAddress && e.sourcePort == s.sourcePort &&
+                    e.destinationPort == s.destinationPort)
+                    found = &s;
+            }
+            ASSERT_NE(found, nullptr) << e.source << ":" << e.sourcePort << " > " << e.destination << ":" << e.destinationPort;
+            EXPECT_EQ(found->packets, e.packets);
+            EXPECT_EQ(found->totalWireBytes, e.bytes);
+            EXPECT_EQ(found->averageCapturedBytes, e.average);
+            EXPECT_NEAR(found->firstTime, e.first, 1e-6);
+            EXPECT_NEAR(found->lastTime, e.last, 1e-6);
+            EXPECT_NEAR(found->averageGapMs(), e.gap, 1e-5);
+        }
+        // Every frame of the file was seen and listed (filter All).
+        EXPECT_EQ(t.packetsSeen, t.packetsListed);
+    });
+}
+
+std::vector<std::uint8_t> fromHex(const std::string& text) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        if (std::isxdigit(static_cast<unsigned char>(text[i])))
+            out.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+} // namespace
+
+TEST(CaptureWorker, StreamsOfASipCallEqualTshark) {
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
+    expectStreamsMatch(kCaptures + "a_sip_call_pcmu.pcap");
+}
+
+TEST(CaptureWorker, SixSimultaneousStreamsEqualTshark) {
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
+    expectStreamsMatch(kCaptures + "b_multi_streams.pcap");
+}
+
+TEST(CaptureWorker, PlayedBytesOfAMuLawStreamAreItsRtpPayload) {
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
+    const std::string file = kCaptures + "b_multi_streams.pcap";
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR
+                                           "/tshark_streams.py payload " + file + " 198.51.100.20 41000 198.51.100.40 40000"));
+    std::vector<std::vector<std::uint8_t>> payloads;
+    std::string line;
+    while (std::getline(lines, line))
+        payloads.push_back(fromHex(line));
+    ASSERT_EQ(payloads.size(), 600u);
+    ReplayRun run(file);
+    run.options.listen = true;
+    run.options.codec = 0;
+    run.options.gainPosition = 180; // level 1: the received bytes are played as they are
+    run.tables.write([](VoipTables& t) {
+        SelectedStream& s = t.selection;
+        std::snprintf(s.typeText, sizeof s.typeText, "UDP");
+        std::snprintf(s.sourceAddress, sizeof s.sourceAddress, "198.51.100.20");
+        std::snprintf(s.destinationAddress, sizeof s.destinationAddress, "198.51.100.40");
+        std::snprintf(s.sourcePortText, sizeof s.sourcePortText, "41000");
+        std::snprintf(s.destinationPortText, sizeof s.destinationPortText, "40000");
+        s.selected = true;
+    });
+    run.worker.run();
+    // The first packet makes the stream; playing starts with the second. Whole buffers of 16,000 bytes
+    // (twice the play sample rate) are handed over.
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 1; i < payloads.size(); ++i)
+        expected.insert(expected.end(), payloads[i].begin(), payloads[i].end());
+    ASSERT_EQ(run.screen.played.size(), expected.size() / 16000 * 16000);
+    EXPECT_TRUE(std::equal(run.screen.played.begin(), run.screen.played.end(), expected.begin()));
+    run.tables.read([](const VoipTables& t) {
+        EXPECT_TRUE(t.selection.seen);
+        EXPECT_NEAR(t.selection.averageGapMs, 19.996, 0.01);
+    });
+}
+
+TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
+    const std::string file = kCaptures + "a_sip_call_pcmu.pcap";
+    const auto dir = voiptest::scratch("capture");
+    ReplayRun run(file);
+    run.worker.setCaptureFolder(dir);
+    run.options.captureQueued = true;
+    run.worker.run();
+    std::ifstream in(file, std::ios::binary), out(dir / "running.pcap", std::ios::binary);
+    std::string input((std::istreambuf_iterator<char>(in)), {}), written((std::istreambuf_iterator<char>(out)), {});
+    std::uint32_t firstLength = 0;
+    std::memcpy(&firstLength, input.data() + 24 + 8, 4);
+    ASSERT_GT(written.size(), 24u);
+    EXPECT_EQ(written.substr(24), input.substr(24 + 16 + firstLength));
+    run.tables.read([](const VoipTables& t) {
+        EXPECT_EQ(t.packetsWritten, 1102u);
+        EXPECT_EQ(t.text(VoipText::CapturedCount), ": 1102");
+        EXPECT_TRUE(t.saveEnabled);
+    });
+    EXPECT_NE(run.worker.saveName().find("VorneIP_"), std::string::npos);
+}
+
+TEST(CaptureWorker, ReplayWithoutQuickScanLastsTheRecordedSpan) {
+    const auto dir = voiptest::scratch("pacing");
+    std::string bytes = voiptest::pcapHeader();
+    for (std::uint32_t ms : {0u, 150u, 300u})
+        bytes += voiptest::pcapRecord({100u, ms * 1000u, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1, 2, {1})});
+    voiptest::writeFile(dir / "paced.pcap", bytes);
+    ReplayRun run((dir / "paced.pcap").string());
+    run.options.quickScan = false;
+    const auto start = std::chrono::steady_clock::now();
+    run.worker.run();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(295));
+    run.tables.read([](const VoipTables& t) { EXPECT_EQ(t.packetsSeen, 3u); });
+}
+
+TEST(CaptureWorker, AFullTableDropsTheTrailingSmallestStreams) {
+    const auto dir = voiptest::scratch("fulltable");
+    std::string bytes = voiptest::pcapHeader();
+    auto frame = [](std::uint16_t port) { return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2}); };
+    // 200 streams; the first 100 get a second packet; then a new one.
+    for (std::uint16_t p = 1; p <= 200; ++p)
+        bytes += voiptest::pcapRecord({1u, p, frame(p)});
+    for (std::uint16_t p = 1; p <= 100; ++p)
+        bytes += voiptest::pcapRecord({2u, p, frame(p)});
+    bytes += voiptest::pcapRecord({3u, 0u, frame(1000)});
+    voiptest::writeFile(dir / "full.pcap", bytes);
+    ReplayRun run((dir / "full.pcap").string());
+    run.worker.run();
+    run.tables.read([](const VoipTables& t) {
+        EXPECT_EQ(t.streamsInUse, 101);
+        EXPECT_EQ(t.streams[100].sourcePort, 1000u);
+        EXPECT_EQ(t.streamsReceived, 201u);
+    });
+}
+
+TEST(CaptureWorker, ReplayMessagesEndTheRun) {
+    ReplayRun missing("/nonexistent.pcap");
+    missing.worker.run();
+    ASSERT_EQ(missing.screen.messages.size(), 1u);
+    EXPECT_EQ(missing.screen.messages[0], "Error! Unable to open the PCAP input file");
+    EXPECT_TRUE(missing.screen.ended);
+    EXPECT_FALSE(missing.options.receiving);
+}
+
+namespace {
+
+// A driver whose answers the test sets.
+class ScriptedDriver : public plat::PacketDriver {
+public:
+    std::vector<std::string> names;
+    bool openFails = false;
+    std::array<bool, 4> settings = {true, true, true, true};
+
+    void load() override {}
+    void unload() override {}
+    bool adapterNames(char* buffer, std::size_t size) override {
+        if (names.empty())
+            return false;
+        std::size_t used = 0;
+        for (const std::string& n : names) {
+            std::memcpy(buffer + used, n.c_str(), n.size() + 1);
+            used += n.size() + 1;
+        }
+        buffer[used] = 0;
+        (void)size;
+        return true;
+    }
+    std::unique_ptr<plat::PacketAdapter> open(const std::string&) override {
+        if (openFails)
+            return nullptr;
+        struct A : plat::PacketAdapter {
+            std::array<bool, 4> s;
+            bool setPromiscuous() override { return s[0]; }
+            bool setReadTimeout(int) override { return s[1]; }
+            bool setBufferSize(int) override { return s[2]; }
+            bool setNumWrites(int) override { return s[3]; }
+            bool receive(std::uint8_t*, std::uint32_t, std::uint32_t& d) override { return d = 0, false; }
+            void interrupt() override {}
+        };
+        auto a = std::make_unique<A>();
+        a->s = settings;
+        return a;
+    }
+};
+
+} // namespace
+
+TEST(AdapterAccess, FindsOpensAndReportsFailures) {
+    ScriptedDriver driver;
+    AdapterAccess access(driver);
+    access.openAdapter();
+    EXPECT_EQ(access.label(), "AdapterFAIL2");
+    EXPECT_EQ(access.adapterList(), std::vector<std::string>{"CANNOT LOAD NETWORK ADAPTER DRIVERS"});
+    driver.names = {"eth0", "wlan0"};
+    access.openAdapter();
+    EXPECT_EQ(access.label(), "AdapterFAIL1");
+    EXPECT_EQ(access.adapterList(), std::vector<std::string>{"COULD NOT FIND DEFAULT NETWORK ADAPTER"});
+    driver.names = {"eth0", "lpd_SMSC91C111_ASYNC1 (eth1)"};
+    EXPECT_TRUE(access.loadAdapterDriver());
+    EXPECT_EQ(access.adapterList(), (std::vector<std::string>{"lpd_SMSC91C111_ASYNC1 (eth1)", "eth0"})) << "reversed";
+    EXPECT_EQ(access.position(), 0);
+    access.openAdapter();
+    EXPECT_TRUE(access.driverLoaded());
+    EXPECT_NE(access.adapter(), nullptr);
+    EXPECT_EQ(access.label(), "lpd_SMSC91C111_ASYNC1");
+    struct Case {
+        std::array<bool, 4> settings;
+        const char* label;
+    } cases[] = {
+        {{true, false, true, true}, "ReadTOFail:lpd_SMSC91C111_ASYNC1"},
+        {{true, false, false, true}, "BuffsizeFail:lpd_SMSC91C111_ASYNC1"},
+        {{false, true, true, true}, "PromFail:lpd_SMSC91C111_ASYNC1"},
+        {{true, true, true, false}, "WriteCountfail:lpd_SMSC91C111_ASYNC1"},
+    };
+    for (const Case& c : cases) {
+        driver.settings = c.settings;
+        access.openAdapter();
+        EXPECT_EQ(access.label(), c.label);
+        EXPECT_FALSE(access.driverLoaded());
+        EXPECT_EQ(access.adapter(), nullptr);
+        EXPECT_EQ(access.adapterList(), std::vector<std::string>{"NO ADAPTER DRIVERS LOADED"});
+    }
+    driver.settings = {true, true, true, true};
+    driver.openFails = true;
+    access.openAdapter();
+    EXPECT_EQ(access.label(), "OpenFail:lpd_SMSC91C111_ASYNC1");
+}
+
+TEST(CaptureWorker, LivePathOverTheReplayDriverSeesEveryFrame) {
+    PcapReplayDriver driver(kCaptures + "b_multi_streams.pcap", AdapterAccess::kDefaultAdapterName, false);
+    AdapterAccess access(driver);
+    VoipTables tables;
+    VoipOptions options;
+    voiptest::HeadlessScreen screen;
+    VoipCaptureWorker worker(tables, options, screen);
+    worker.setAdapter(&access);
+    options.receiving = true;
+    worker.run();
+    EXPECT_TRUE(screen.ended);
+    EXPECT_FALSE(access.driverLoaded()) << "the run's end unloads the driver";
+    ReplayRun replay(kCaptures + "b_multi_streams.pcap");
+    replay.worker.run();
+    const auto summary = [](const VoipTables& t) {
+        return std::make_tuple(t.packetsSeen, t.bytesReceived, t.streamsInUse);
+    };
+    EXPECT_EQ(tables.read(summary), replay.tables.read(summary));
+    EXPECT_GT(std::get<0>(tables.read(summary)), 1000u);
+}
+
+TEST(CaptureWorker, TheScreenReadsWhileALoopedReplayRunsAndStopsIt) {
+    ReplayRun run(kCaptures + "a_sip_call_pcmu.pcap");
+    run.screen.replayPath = kCaptures + "a_sip_call_pcmu.pcap";
+    run.options.loop = true;
+    run.options.graphMode = 1;
+    std::thread worker([&] { run.worker.run(); });
+    // Read as the screen would until the replay has looped at least once, then stop it.
+    std::uint32_t seenMost = 0;
+    bool looped = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!looped && std::chrono::steady_clock::now() < deadline) {
+        run.tables.read([&](const VoipTables& t) {
+            std::string info1, info2;
+            t.formatStreamInfo(t.streamsInUse - 1, info1, info2);
+            if (t.packetsSeen < seenMost)
+                looped = true; // a loop resets the counters
+            seenMost = std::max(seenMost, t.packetsSeen);
+        });
+        run.options.stayAtEnd = !run.options.stayAtEnd;
+    }
+    run.options.receiving = false;
+    worker.join();
+    EXPECT_TRUE(looped);
+    EXPECT_TRUE(run.screen.ended);
+}

@@ -1,0 +1,174 @@
+// Dissection of single frames: tags, the IPv6 text, 802.3, header lengths, and frames cut short.
+
+#include "tests/voip/VoipTestSupport.h"
+#include "voip/FrameDissector.h"
+#include "voip/ProtocolNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace voip;
+using voiptest::ipv4Frame;
+
+namespace {
+FrameInfo dissect(const std::vector<std::uint8_t>& f, DissectOptions o = {true, false}, std::size_t length = ~std::size_t{0}) {
+    FrameInfo info;
+    dissectFrame(f.data(), static_cast<std::uint32_t>(std::min(length, f.size())), o, info);
+    return info;
+}
+const std::vector<std::uint8_t> kRtp = {0x80, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 1, 0xFF, 0xFE};
+} // namespace
+
+TEST(FrameDissector, UdpRtpAndRtcpOverIPv4) {
+    const auto rtp = dissect(ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, kRtp));
+    EXPECT_STREQ(rtp.sourceMac, "20:21:22:23:24:25");
+    EXPECT_STREQ(rtp.destinationMac, "10:11:12:13:14:15");
+    EXPECT_STREQ(rtp.sourceAddress, "10.0.0.1");
+    EXPECT_EQ(rtp.sourceAddressNumber, 0x0A000001u);
+    EXPECT_EQ(rtp.typeIndex, kUdp);
+    EXPECT_EQ(rtp.serviceIndex, kRtpUdp);
+    EXPECT_TRUE(rtp.rtp);
+    EXPECT_EQ(rtp.payloadLength, kRtp.size());
+    EXPECT_STREQ(rtp.sourcePortText, "40000");
+    EXPECT_EQ(rtp.streamKey, streamKeyOf(17, 40000, 40002));
+    // An RTCP sender report (0x80, 200) is named as RTCP, not as RTP.
+    const auto rtcp = dissect(ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, {0x80, 200, 0, 6}));
+    EXPECT_EQ(rtcp.serviceIndex, kRtcpQuery);
+    EXPECT_FALSE(rtcp.rtp);
+}
+
+TEST(FrameDissector, StackedTagsMoveTheHeadersEightBytes) {
+    auto plain = ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1000, 2000, kRtp);
+    std::vector<std::uint8_t> tagged(plain.begin(), plain.begin() + 12);
+    for (std::uint16_t tpid : {0x88A8, 0x8100}) {
+        tagged.push_back(std::uint8_t(tpid >> 8));
+        tagged.push_back(std::uint8_t(tpid));
+        tagged.push_back(0);
+        tagged.push_back(5);
+    }
+    tagged.insert(tagged.end(), plain.begin() + 12, plain.end());
+    const auto info = dissect(tagged);
+    EXPECT_EQ(info.etherType, 0x0800u);
+    EXPECT_STREQ(info.destinationAddress, "10.0.0.2");
+    EXPECT_EQ(info.sourcePort, 1000u);
+    EXPECT_TRUE(info.rtp);
+}
+
+TEST(FrameDissector, IPv6Texts) {
+    struct Case {
+        std::array<std::uint8_t, 16> address;
+        const char* text;
+    } cases[] = {
+        {{0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x11, 0x22, 0xff, 0xfe, 0x33, 0x44, 0x55}, "fe80::0211:22ff:fe33:4455"},
+        {{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "2001::0db8:0000:0000:0000:0000:0000:0001"},
+        {{0xff, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "ff02::0000"},
+    };
+    for (const Case& c : cases) {
+        char text[48];
+        formatIPv6(c.address.data(), text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+    std::vector<std::uint8_t> f(14 + 40 + 8 + 4, 0);
+    f[12] = 0x86;
+    f[13] = 0xDD;
+    f[14 + 6] = 17;
+    std::copy(cases[0].address.begin(), cases[0].address.end(), f.begin() + 22);
+    f[54] = 0x13;
+    f[55] = 0xC4;
+    f[58] = 0;
+    f[59] = 12;
+    const auto info = dissect(f);
+    EXPECT_STREQ(info.sourceAddress, "fe80::0211:22ff:fe33:4455");
+    EXPECT_EQ(info.sourceAddressNumber, 1u);
+    EXPECT_EQ(info.sourcePort, 5060u);
+    EXPECT_EQ(info.typeIndex, kUdp);
+}
+
+TEST(FrameDissector, LinkTypesAnd8023) {
+    std::vector<std::uint8_t> f(60, 0);
+    f[12] = 0x00;
+    f[13] = 0x40; // a length: 802.3
+    f[14] = 0xAA;
+    f[15] = 0xAA;
+    auto info = dissect(f, {false, true});
+    EXPECT_TRUE(info.notEthernet2);
+    EXPECT_STREQ(info.frameTypeLine, "802.2 SNAP");
+    EXPECT_EQ(info.typeIndex, kSnap);
+    EXPECT_STREQ(info.sourceAddress, "170.0.0.64");
+    f[14] = f[15] = 0xFF;
+    EXPECT_EQ(dissect(f).typeIndex, kNovell);
+    f[14] = 0x42;
+    EXPECT_STREQ(dissect(f).frameTypeLine, "802.3 LLC");
+    EXPECT_FALSE(dissect(f, {false, false}).notEthernet2) << "only with All or Not Ethernet2";
+    f[12] = 0x88;
+    f[13] = 0xCC;
+    info = dissect(f);
+    EXPECT_EQ(info.typeIndex, kLldp);
+    EXPECT_STREQ(info.sourcePortText, "-");
+    EXPECT_STREQ(info.sourceAddress, "-");
+    f[13] = 0x74;
+    info = dissect(f);
+    EXPECT_EQ(info.typeIndex, kBrcm);
+    EXPECT_EQ(info.serviceIndex, kSpTree);
+    f[12] = 0x08;
+    f[13] = 0x06;
+    for (int i = 0; i < 4; ++i) {
+        f[28 + i] = std::uint8_t(192 - i);
+        f[38 + i] = std::uint8_t(10 + i);
+    }
+    info = dissect(f);
+    EXPECT_TRUE(info.arp);
+    EXPECT_STREQ(info.sourceAddress, "192.191.190.189");
+    EXPECT_STREQ(info.destinationAddress, "10.11.12.13");
+}
+
+TEST(FrameDissector, IcmpNamesItsMessageType) {
+    auto f = ipv4Frame(1, {10, 0, 0, 1}, {10, 0, 0, 2}, 0, 0, {8, 0, 0, 0});
+    const auto info = dissect(f);
+    EXPECT_EQ(info.typeIndex, kIcmp);
+    EXPECT_STREQ(protocolName(info.serviceIndex), "EchoRquest");
+    EXPECT_TRUE(info.arp);
+    EXPECT_EQ(info.sourcePort, 1u);
+}
+
+TEST(FrameDissector, HeaderLengthsAreFollowedAndFragmentsHaveNoPorts) {
+    // IPv4 with 4 bytes of options: the UDP header lies 24 bytes in.
+    auto plain = ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 4000, 4002, kRtp);
+    std::vector<std::uint8_t> f(plain.begin(), plain.begin() + 34);
+    f.insert(f.end(), {1, 1, 1, 0});
+    f.insert(f.end(), plain.begin() + 34, plain.end());
+    f[14] = 0x46;
+    auto info = dissect(f);
+    EXPECT_EQ(info.sourcePort, 4000u);
+    EXPECT_TRUE(info.rtp);
+    // A later fragment carries no transport header.
+    plain[20] = 0x00;
+    plain[21] = 0xB9;
+    info = dissect(plain);
+    EXPECT_EQ(info.sourcePort, 0u);
+    EXPECT_EQ(info.payload, nullptr);
+    // TCP with options: the payload starts where the data offset says.
+    auto tcp = ipv4Frame(6, {10, 0, 0, 1}, {10, 0, 0, 2}, 5060, 5060, {'I', 'N', 'V', 'I', 'T', 'E', ' ', 'x'});
+    std::vector<std::uint8_t> t(tcp.begin(), tcp.begin() + 54);
+    t.insert(t.end(), {1, 1, 1, 1});
+    t.insert(t.end(), tcp.begin() + 54, tcp.end());
+    t[46] = 0x60;
+    info = dissect(t);
+    ASSERT_NE(info.payload, nullptr);
+    EXPECT_EQ(info.payload[0], 'I');
+    EXPECT_EQ(info.payloadLength, 8u);
+}
+
+TEST(FrameDissector, FramesCutShortAreReadOnlyAsFarAsCaptured) {
+    const auto f = ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, kRtp);
+    for (std::size_t length = 0; length <= f.size(); ++length) {
+        const auto info = dissect(f, {true, true}, length);
+        if (info.payload) {
+            EXPECT_LE(info.payload + info.payloadLength, f.data() + length) << length;
+        }
+    }
+    // A UDP length beyond the captured bytes is cut to them.
+    auto lying = f;
+    lying[38] = 0x05;
+    const auto info = dissect(lying);
+    EXPECT_EQ(info.payloadLength, kRtp.size());
+}

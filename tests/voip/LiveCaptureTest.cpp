@@ -1,0 +1,132 @@
+// Live capture on the loopback interface through libpcap while RTP is sent over a real socket.
+
+#include "platform/base/LibpcapDriver.h"
+#include "tests/voip/VoipWorkerFixture.h"
+#include "voip/AdapterAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace voip;
+
+namespace {
+
+bool haveCapturePermission() {
+    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    return driver.open(AdapterAccess::kDefaultAdapterName) != nullptr;
+}
+
+class UdpSender {
+public:
+    explicit UdpSender(std::uint16_t localPort) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(localPort);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~UdpSender() { ::close(fd_); }
+    bool send(std::uint16_t port, const std::vector<std::uint8_t>& payload) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return sendto(fd_, payload.data(), payload.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
+               static_cast<ssize_t>(payload.size());
+    }
+
+private:
+    int fd_;
+};
+
+std::uint32_t streamPackets(const VoipTables& t, std::uint32_t sourcePort, std::uint32_t destinationPort) {
+    for (int i = 0; i < t.streamsInUse; ++i)
+        if (t.streams[i].sourcePort == sourcePort && t.streams[i].destinationPort == destinationPort &&
+            std::string(t.streams[i].sourceAddress) == "127.0.0.1")
+            return t.streams[i].packets;
+    return 0;
+}
+
+template <class F> bool pollUntil(F done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
+    if (!haveCapturePermission())
+        GTEST_SKIP() << "skipped: no capture permission";
+    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    AdapterAccess access(driver);
+    VoipTables tables;
+    VoipOptions options;
+    voiptest::HeadlessScreen screen;
+    VoipCaptureWorker worker(tables, options, screen);
+    worker.setAdapter(&access);
+    options.receiving = true;
+    std::thread thread([&] { worker.run(); });
+    // Probes until the capture is seen to run, then the stream.
+    // Receivers on both destination ports, so no port-unreachable messages double the traffic.
+    UdpSender probe(41010), rtp(41000), probeSink(41012), rtpSink(41002);
+    const bool running = pollUntil([&] {
+        probe.send(41012, {1, 2, 3});
+        return tables.read([](const VoipTables& t) { return streamPackets(t, 41010, 41012); }) > 0;
+    });
+    constexpr int kPackets = 500;
+    int sent = 0;
+    if (running)
+        for (int i = 0; i < kPackets; ++i) {
+            std::vector<std::uint8_t> packet(12 + 160, 0xFF);
+            packet[0] = 0x80;
+            packet[2] = std::uint8_t(i >> 8);
+            packet[3] = std::uint8_t(i);
+            sent += rtp.send(41002, packet) ? 1 : 0;
+            // Paced like a fast sender: a burst would overrun the 256 KiB kernel buffer the adapter
+            // asks for, and the kernel would drop frames before capture sees them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    // Probes go on meanwhile, so a partly filled kernel block is handed over without waiting for its
+    // time-out.
+    const bool all = running && pollUntil([&] {
+        probe.send(41012, {1, 2, 3});
+        return tables.read([](const VoipTables& t) { return streamPackets(t, 41000, 41002); }) >= kPackets;
+    });
+    options.receiving = false;
+    access.interrupt();
+    thread.join();
+    ASSERT_TRUE(running) << access.label();
+    EXPECT_EQ(sent, kPackets);
+    EXPECT_TRUE(all);
+    tables.read([](const VoipTables& t) {
+        EXPECT_EQ(streamPackets(t, 41000, 41002), std::uint32_t(kPackets));
+    });
+    EXPECT_TRUE(screen.ended);
+    EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST(LiveCapture, AdapterNameMapsToTheConfiguredInterface) {
+    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    AdapterAccess access(driver);
+    ASSERT_TRUE(access.loadAdapterDriver());
+    EXPECT_EQ(access.adapterList()[access.position()], "lpd_SMSC91C111_ASYNC1 (lo)");
+    access.openAdapter();
+    if (!haveCapturePermission()) {
+        EXPECT_EQ(access.label(), "OpenFail:lpd_SMSC91C111_ASYNC1");
+        GTEST_SKIP() << "skipped: no capture permission";
+    }
+    EXPECT_EQ(access.label(), "lpd_SMSC91C111_ASYNC1");
+    EXPECT_TRUE(access.driverLoaded());
+}

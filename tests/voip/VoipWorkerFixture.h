@@ -1,0 +1,54 @@
+#pragma once
+// A headless screen for the capture worker: it records messages and played bytes and answers the stop
+// request; runs happen on the test's own thread or on a worker thread it joins.
+
+#include "voip/PcapReader.h"
+#include "voip/VoipCaptureWorker.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace voiptest {
+
+class HeadlessScreen : public voip::VoipCaptureWorker::Screen {
+public:
+    void showMessage(const std::string& text) override {
+        std::lock_guard lock(mutex);
+        messages.push_back(text);
+    }
+    bool stopRequested() override { return stop.load(); }
+    void play(const std::uint8_t* bytes, std::size_t length) override {
+        std::lock_guard lock(mutex);
+        played.insert(played.end(), bytes, bytes + length);
+    }
+    void runEnded() override { ended = true; }
+    bool reopenReplay(voip::PcapReader& reader) override { return !replayPath.empty() && reader.open(replayPath); }
+
+    std::mutex mutex;
+    std::vector<std::string> messages;
+    std::vector<std::uint8_t> played;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    std::string replayPath;
+};
+
+// Replays `path` through a worker, QuickScan, to its end.
+struct ReplayRun {
+    voip::VoipTables tables;
+    voip::VoipOptions options;
+    HeadlessScreen screen;
+    voip::PcapReader reader;
+    voip::VoipCaptureWorker worker{tables, options, screen};
+
+    explicit ReplayRun(const std::string& path) {
+        options.quickScan = true;
+        options.replaying = true;
+        options.receiving = true;
+        reader.open(path);
+        worker.setReader(&reader);
+    }
+};
+
+} // namespace voiptest

@@ -1,0 +1,325 @@
+#include "voip/FrameDissector.h"
+
+#include "voip/PacketClassifier.h"
+#include "voip/ProtocolNames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace voip {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kHexLower[] = "0123456789abcdef";
+
+std::uint16_t be16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+void setText(char* text, std::size_t size, const char* value) {
+    std::snprintf(text, size, "%s", value);
+}
+
+void formatPort(std::uint32_t port, char* text) {
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + port % 10);
+        port /= 10;
+    } while (port && n < 7);
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    text[n] = 0;
+}
+
+void formatIPv4Text(const std::uint8_t* b, char* text) {
+    char* out = text;
+    for (int i = 0; i < 4; ++i) {
+        unsigned v = b[i];
+        if (v >= 100)
+            *out++ = char('0' + v / 100);
+        if (v >= 10)
+            *out++ = char('0' + v / 10 % 10);
+        *out++ = char('0' + v % 10);
+        *out++ = i < 3 ? '.' : 0;
+    }
+}
+
+std::uint32_t icmpService(std::uint8_t type) {
+    switch (type) {
+    case 0: return 30;
+    case 3: return 31;
+    case 4: return 32;
+    case 5: return 33;
+    case 6: return 34;
+    case 8: return 35;
+    case 30: return 36;
+    case 33: return 37;
+    case 34: return 38;
+    default: return kIcmpOther;
+    }
+}
+
+// The index naming an IP protocol; 0 when the protocol is not in the map.
+std::uint32_t protocolIndex(std::uint8_t protocol) {
+    switch (protocol) {
+    case 1: return kIcmp;
+    case 2: case 88: return 17;
+    case 3: return 15;
+    case 6: return kTcp;
+    case 8: return 14;
+    case 12: return 20;
+    case 17: return kUdp;
+    case 20: return 16;
+    case 27: return 21;
+    case 46: return 22;
+    case 47: return 12;
+    case 50: case 51: return 13;
+    case 66: return 18;
+    case 89: return 19;
+    case 132: return kSctp;
+    default: return 0;
+    }
+}
+
+void setPorts(FrameInfo& info, std::uint32_t source, std::uint32_t destination) {
+    info.sourcePort = source;
+    info.destinationPort = destination;
+    info.hasPortTexts = true;
+    formatPort(source, info.sourcePortText);
+    formatPort(destination, info.destinationPortText);
+}
+
+void setPlaceholderPorts(FrameInfo& info) {
+    info.sourcePort = info.destinationPort = 1;
+    info.hasPortTexts = true;
+    setText(info.sourcePortText, sizeof info.sourcePortText, protocolName(kPlaceholder));
+    setText(info.destinationPortText, sizeof info.destinationPortText, protocolName(kPlaceholder));
+}
+
+// The transport layer at `t` (inside the frame, `end` its captured end).
+void dissectTransport(FrameInfo& info, const std::uint8_t* t, const std::uint8_t* end, bool ipv4) {
+    const std::size_t left = t <= end ? std::size_t(end - t) : 0;
+    switch (info.ipProtocol) {
+    case 6:
+        if (left >= 20) {
+            setPorts(info, be16(t), be16(t + 2));
+            const std::size_t offset = std::size_t(t[12] >> 4) * 4;
+            if (offset >= 20 && offset <= left) {
+                info.payload = t + offset;
+                info.payloadLength = std::uint32_t(left - offset);
+            }
+        }
+        break;
+    case 17:
+        if (left >= 8) {
+            setPorts(info, be16(t), be16(t + 2));
+            const std::uint16_t udpLength = be16(t + 4);
+            info.payload = t + 8;
+            info.payloadLength = udpLength >= 8 ? std::min<std::uint32_t>(udpLength - 8, std::uint32_t(left - 8)) : 0;
+            if (ipv4) {
+                if (isRtcp(info.payload, info.payloadLength)) {
+                    info.serviceIndex = kRtcpQuery;
+                } else if (isRtp(info.payload, info.payloadLength)) {
+                    info.serviceIndex = kRtpUdp;
+                    info.rtp = true;
+                }
+            }
+        }
+        break;
+    case 132:
+        if (left >= 16) {
+            setPorts(info, be16(t), be16(t + 2));
+            info.payload = t + 16;
+            info.payloadLength = std::min<std::uint32_t>(be16(t + 14), std::uint32_t(left - 16));
+        }
+        break;
+    case 1:
+        if (ipv4) {
+            setPlaceholderPorts(info);
+            if (left >= 1)
+                info.serviceIndex = icmpService(t[0]);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void formatMac(const std::uint8_t* mac, char* text) {
+    for (int i = 0; i < 6; ++i) {
+        text[3 * i] = kHex[mac[i] >> 4];
+        text[3 * i + 1] = kHex[mac[i] & 15];
+        text[3 * i + 2] = i < 5 ? ':' : 0;
+    }
+}
+
+void formatIPv6(const std::uint8_t* a, char* text, std::size_t size) {
+    char out[48];
+    std::size_t n = 0;
+    auto group = [&](int g) {
+        const std::uint8_t hi = a[2 * g], lo = a[2 * g + 1];
+        out[n++] = kHexLower[hi >> 4];
+        out[n++] = kHexLower[hi & 15];
+        out[n++] = kHexLower[lo >> 4];
+        out[n++] = kHexLower[lo & 15];
+    };
+    group(0);
+    out[n++] = ':';
+    out[n++] = ':';
+    int g = 1;
+    while (g < 7 && a[2 * g] == 0 && a[2 * g + 1] == 0)
+        ++g;
+    for (; g < 7; ++g) {
+        group(g);
+        out[n++] = ':';
+    }
+    group(7);
+    out[n] = 0;
+    std::snprintf(text, size, "%s", out);
+}
+
+void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const DissectOptions& options,
+                  FrameInfo& info) {
+    info = FrameInfo{};
+    const std::uint8_t* end = frame + capturedLength;
+    if (capturedLength >= 12) {
+        formatMac(frame, info.destinationMac);
+        formatMac(frame + 6, info.sourceMac);
+    }
+    // Tags: while the type field holds 0x8100 or 0x88A8, the next one lies 4 bytes on.
+    std::size_t base = 0;
+    std::uint32_t type = 0;
+    if (capturedLength >= 14) {
+        type = be16(frame + 12);
+        while ((type == 0x8100 || type == 0x88A8) && base + 18 <= capturedLength) {
+            base += 4;
+            type = be16(frame + base + 12);
+        }
+    }
+    info.etherType = type;
+    const std::uint8_t* net = frame + base + 14;
+    const std::size_t netLeft = capturedLength > base + 14 ? capturedLength - base - 14 : 0;
+    std::uint32_t typeIndex = kPlaceholder;
+    switch (type) {
+    case 0x0806:
+        typeIndex = kArp;
+        info.arp = true;
+        if (base + 42 <= capturedLength) {
+            const std::uint8_t* s = frame + base + 28;
+            const std::uint8_t* d = frame + base + 38;
+            formatIPv4Text(s, info.sourceAddress);
+            formatIPv4Text(d, info.destinationAddress);
+            info.sourceAddressNumber = be32(s);
+            info.destinationAddressNumber = be32(d);
+            std::memcpy(info.sourceAddressBytes, s, 4);
+            std::memcpy(info.destinationAddressBytes, d, 4);
+        }
+        break;
+    case 0x0800: {
+        typeIndex = kIpv4;
+        if (netLeft < 20)
+            break;
+        formatIPv4Text(net + 12, info.sourceAddress);
+        formatIPv4Text(net + 16, info.destinationAddress);
+        info.sourceAddressNumber = be32(net + 12);
+        info.destinationAddressNumber = be32(net + 16);
+        std::memcpy(info.sourceAddressBytes, net + 12, 4);
+        std::memcpy(info.destinationAddressBytes, net + 16, 4);
+        info.ipProtocol = net[9];
+        if (const std::uint32_t index = protocolIndex(info.ipProtocol))
+            typeIndex = index;
+        info.typeIndex = info.serviceIndex = typeIndex;
+        const std::size_t headerLength = std::size_t(net[0] & 15) * 4;
+        const bool laterFragment = (be16(net + 6) & 0x1FFF) != 0;
+        if (info.ipProtocol == 1)
+            info.arp = true;
+        if (headerLength < 20 || headerLength > netLeft)
+            break;
+        info.ipPayload = net + headerLength;
+        info.ipPayloadLength = std::uint32_t(netLeft - headerLength);
+        if (!laterFragment)
+            dissectTransport(info, net + headerLength, end, true);
+        break;
+    }
+    case 0x86DD: {
+        typeIndex = kIpv6;
+        if (netLeft < 40)
+            break;
+        formatIPv6(net + 8, info.sourceAddress, sizeof info.sourceAddress);
+        formatIPv6(net + 24, info.destinationAddress, sizeof info.destinationAddress);
+        info.sourceAddressNumber = info.destinationAddressNumber = 1;
+        std::memcpy(info.sourceAddressBytes, net + 8, 16);
+        std::memcpy(info.destinationAddressBytes, net + 24, 16);
+        info.ipProtocol = net[6];
+        if (const std::uint32_t index = protocolIndex(info.ipProtocol))
+            typeIndex = index;
+        info.typeIndex = info.serviceIndex = typeIndex;
+        if (info.ipProtocol == 1)
+            info.arp = true;
+        info.ipPayload = net + 40;
+        info.ipPayloadLength = std::uint32_t(netLeft - 40);
+        dissectTransport(info, net + 40, end, false);
+        break;
+    }
+    case 0x8874:
+        typeIndex = kBrcm;
+        break;
+    case 0x88CC:
+        typeIndex = kLldp;
+        setPlaceholderPorts(info);
+        break;
+    case 0:
+        typeIndex = kUnk;
+        break;
+    case 1:
+        typeIndex = kPkt;
+        break;
+    case 2:
+        typeIndex = kInv;
+        break;
+    default:
+        break;
+    }
+    if (type != 0x0800 && type != 0x86DD) {
+        info.typeIndex = typeIndex;
+        info.serviceIndex = type == 0x8874 ? std::uint32_t(kSpTree) : typeIndex;
+        if (!info.sourceAddress[0]) {
+            setText(info.sourceAddress, sizeof info.sourceAddress, protocolName(kPlaceholder));
+            setText(info.destinationAddress, sizeof info.destinationAddress, protocolName(kPlaceholder));
+        }
+    } else if (!info.sourceAddress[0]) {
+        setText(info.sourceAddress, sizeof info.sourceAddress, protocolName(kPlaceholder));
+        setText(info.destinationAddress, sizeof info.destinationAddress, protocolName(kPlaceholder));
+        info.typeIndex = info.serviceIndex = typeIndex;
+    }
+    // 802.3: a type field below 1518 is a length; the LLC header follows it.
+    if (type < 1518 && (options.all || options.notEthernet2) && base + 18 <= capturedLength) {
+        const std::uint8_t* b = frame + base;
+        info.notEthernet2 = true;
+        const unsigned dsap = b[14], ssap = b[15];
+        std::snprintf(info.sourcePortText, sizeof info.sourcePortText, "%d", ssap);
+        std::snprintf(info.destinationPortText, sizeof info.destinationPortText, "%d", dsap);
+        info.hasPortTexts = true;
+        std::snprintf(info.sourceAddress, sizeof info.sourceAddress, "%d.0.%d.%d", ssap, b[12], b[13]);
+        std::snprintf(info.destinationAddress, sizeof info.destinationAddress, "%d.0.%d.%d", dsap, b[16], b[17]);
+        if (dsap == 0xAA && ssap == 0xAA) {
+            info.frameTypeLine = "802.2 SNAP";
+            info.typeIndex = info.serviceIndex = kSnap;
+        } else if (dsap == 0xFF && ssap == 0xFF) {
+            info.frameTypeLine = "Novell Raw/IEEE 802.3";
+            info.typeIndex = info.serviceIndex = kNovell;
+        } else {
+            info.frameTypeLine = "802.3 LLC";
+            info.typeIndex = info.serviceIndex = kLlc;
+        }
+    }
+    info.streamKey = streamKeyOf(info.ipProtocol, info.sourcePort, info.destinationPort);
+}
+
+} // namespace voip

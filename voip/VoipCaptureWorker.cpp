@@ -1,0 +1,835 @@
+#include "voip/VoipCaptureWorker.h"
+
+#include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "voip/AdapterAccess.h"
+#include "voip/FrameDissector.h"
+#include "voip/PacketClassifier.h"
+#include "voip/PcapReader.h"
+#include "voip/ProtocolNames.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <thread>
+
+namespace voip {
+
+namespace {
+
+std::uint64_t nowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void copyText(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
+
+std::string format(const char* fmt, auto... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, fmt, args...);
+    return text;
+}
+
+std::string localStartTime() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return format("%4.0d-%0.2d-%0.2d %0.2d:%0.2d:%0.2d.%0.3d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+}
+
+} // namespace
+
+VoipCaptureWorker::VoipCaptureWorker(VoipTables& tables, VoipOptions& options, Screen& screen)
+    : tables_(tables), options_(options), screen_(screen), receive_(kReceiveBufferBytes) {}
+
+void VoipCaptureWorker::startRun() {
+    tables_.write([](VoipTables& t) {
+        t.packetsSeen = t.packetsListed = t.bytesReceived = t.streamsReceived = 0;
+        t.spinner = 0;
+    });
+    haveReference_ = false;
+    startTick_ = nowMs();
+    lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ = lastBytesText_ =
+        lastElapsed_ = startTick_;
+    shownPackets_ = shownStreams_ = shownBytes_ = shownWritten_ = ~0u;
+    playLength_ = 0;
+    playIndex_ = 0;
+}
+
+bool VoipCaptureWorker::startOfRun() {
+    replaying_ = options_.replaying.load();
+    if (!replaying_) {
+        tables_.write([](VoipTables& t) {
+            t.text(VoipText::StartButton) = "Stop Receiving";
+            t.text(VoipText::FileName) = "Live Data";
+        });
+        if (adapter_ && !adapter_->driverLoaded())
+            adapter_->openAdapter();
+        if (adapter_)
+            tables_.write([&](VoipTables& t) { t.text(VoipText::AdapterLabel) = adapter_->label(); });
+    } else {
+        if (!reader_ || !reader_->isOpen()) {
+            screen_.showMessage("Error! Unable to open the PCAP input file");
+            return false;
+        }
+        std::string message;
+        if (!reader_->load(message)) {
+            screen_.showMessage(message);
+            return false;
+        }
+    }
+    if (!options_.all && !options_.portsMode && !options_.ipsMode && !options_.notEthernet2 && !options_.voipPorts &&
+        !options_.suspect) {
+        options_.all = true;
+        options_.http = false;
+        options_.ignoreArps = false;
+    }
+    startRun();
+    std::string caption;
+    if (options_.all) {
+        caption = "Filter All ";
+    } else if (options_.portsMode) {
+        caption = "Filter By Specific Ports ";
+    } else if (options_.ipsMode) {
+        caption = "Filter By Specific IP Addr ";
+    } else {
+        if (options_.voipPorts)
+            caption += "VoIP Ports-";
+        if (options_.http)
+            caption += "HTTP-";
+        if (options_.suspect)
+            caption += "Suspect-";
+        if (options_.notEthernet2)
+            caption += "NotEth2-";
+    }
+    if (options_.ignoreArps)
+        caption += "NoARPs";
+    const bool capturing = options_.capturing.load();
+    int mode = options_.graphMode.load();
+    if (mode != 0 && mode != 1)
+        options_.graphMode = mode = 2;
+    tables_.write([&](VoipTables& t) {
+        t.text(VoipText::StartTime) = localStartTime();
+        t.text(VoipText::ElapsedTime) = "--";
+        t.text(VoipText::FilterCaption) = caption;
+        t.text(VoipText::CapturedCaption) = capturing ? "Packets Captured" : " ";
+        t.text(VoipText::CapturedCount) = capturing ? ": 0" : " ";
+        t.text(VoipText::GraphCaptionLeft) = mode == 0 ? "0" : "0 s";
+        t.text(VoipText::GraphCaptionRight) = mode == 0 ? "250 Hz" : "0 s";
+    });
+    levelGain_ = options_.gainPosition.load();
+    level_ = levelClass(levelGain_);
+    filter_.set(AudioFilter::HighPass, AudioFilter::kWorkerCutOff, AudioFilter::kWorkerQ, AudioFilter::kWorkerGainDb);
+    return options_.receiving.load();
+}
+
+void VoipCaptureWorker::run() {
+    if (active_)
+        return;
+    active_ = true;
+    if (startOfRun()) {
+        while (options_.receiving.load()) {
+            std::uint32_t delivered = 0;
+            if (replaying_) {
+                if (!replayStep(delivered))
+                    break;
+            } else {
+                plat::PacketAdapter* adapter = adapter_ ? adapter_->adapter() : nullptr;
+                if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered))
+                    break;
+            }
+            if (delivered > kReceiveBufferBytes)
+                break;
+            std::size_t offset = 0;
+            while (offset + kRecordHeaderBytes <= delivered && options_.receiving.load()) {
+                const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
+                // A record the buffer does not hold whole is not read.
+                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes)
+                    break;
+                processRecord(receive_.data() + offset);
+                offset = nextRecordOffset(offset, h);
+            }
+            periodicTasks();
+            if (screen_.stopRequested())
+                break;
+        }
+    }
+    endOfRun();
+}
+
+bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
+    std::string message;
+    PcapReader::Step step = reader_ && reader_->isOpen()
+                                ? reader_->readRecord(receive_.data(), delivered, tables_.read([](const VoipTables& t) {
+                                                          return t.packetsSeen + 1;
+                                                      }),
+                                                      message)
+                                : PcapReader::Step::End;
+    if (step == PcapReader::Step::End) {
+        periodicTasks(true);
+        if (!options_.loop || !reader_ || !screen_.reopenReplay(*reader_))
+            return false;
+        tables_.write([](VoipTables& t) { t.resetTables(); });
+        if (!reader_->load(message)) {
+            screen_.showMessage(message);
+            return false;
+        }
+        startRun();
+        step = reader_->readRecord(receive_.data(), delivered, 1, message);
+    }
+    if (step != PcapReader::Step::Record) {
+        if (!message.empty())
+            screen_.showMessage(message);
+        return false;
+    }
+    return true;
+}
+
+bool VoipCaptureWorker::pace(double recordMs) {
+    if (!haveReference_) {
+        haveReference_ = true;
+        referenceMs_ = recordMs;
+        referenceTick_ = nowMs();
+        firstRecordMs_ = recordMs;
+        return true;
+    }
+    if (!options_.quickScan) {
+        // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
+        const double gap = recordMs - referenceMs_;
+        for (;;) {
+            const double due = gap - static_cast<double>(nowMs() - referenceTick_);
+            if (due <= 0.0 || !options_.receiving.load())
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
+        }
+    }
+    referenceMs_ = recordMs;
+    referenceTick_ = nowMs();
+    return true;
+}
+
+void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
+    const CaptureRecordHeader h = readRecordHeader(record);
+    const std::uint8_t* frame = record + h.headerLength;
+    const double time = h.seconds + h.microseconds * 1e-6;
+    tables_.write([](VoipTables& t) { ++t.packetsSeen; });
+    if (replaying_) {
+        pace(time * 1000.0);
+        lastRecordMs_ = time * 1000.0;
+    }
+    // Every frame goes to the capture file before filtering.
+    if (options_.capturing && writer_.isOpen()) {
+        if (writer_.write(record, frame, h.capturedLength))
+            tables_.write([](VoipTables& t) { ++t.packetsWritten; });
+    }
+    FrameInfo& f = frame_;
+    DissectOptions dissect{options_.all.load(), options_.notEthernet2.load()};
+    dissectFrame(frame, h.capturedLength, dissect, f);
+    if (f.frameTypeLine) {
+        lastFrameType_ = nowMs();
+        tables_.write([&](VoipTables& t) { t.text(VoipText::FrameType) = f.frameTypeLine; });
+    }
+    bool candidate = false;
+    const bool match = filterMatches(f, candidate);
+    if (match || candidate) {
+        PortNamingInput naming{f.sourcePort, f.destinationPort, f.ipProtocol, f.payload, f.payloadLength};
+        f.serviceIndex = serviceByPort(naming, f.serviceIndex);
+        if (f.serviceIndex == kZrtp) {
+            f.zrtp = true;
+            lastFrameType_ = nowMs();
+            tables_.write([](VoipTables& t) { t.text(VoipText::FrameType) = "ZRTP"; });
+        }
+    }
+    bool listed = match;
+    if (!match) {
+        if (options_.suspect && isVoIPPort(f.sourcePort, f.destinationPort)) {
+            f.serviceIndex = kSuspect;
+            listed = true;
+        } else if (options_.voipPorts &&
+                   (f.serviceIndex > kSpTree ||
+                    (options_.http && (f.sourcePort == 80 || f.destinationPort == 80 || f.sourcePort == 443 ||
+                                       f.destinationPort == 443)))) {
+            listed = true;
+        } else if (options_.notEthernet2 && f.notEthernet2) {
+            listed = true;
+        }
+    }
+    tables_.write([&](VoipTables& t) { t.bytesReceived += h.wireLength; });
+    if (listed) {
+        listFrame(f, h, time);
+        updateStream(f, h, time, frame);
+    }
+    captureControl();
+}
+
+bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const {
+    candidate = false;
+    bool match = false;
+    if (options_.all) {
+        match = true;
+    } else if (options_.portsMode) {
+        if (f.sourcePort != 0 && f.destinationPort != 0)
+            for (const auto& port : options_.filterPorts) {
+                const std::uint32_t p = port.load();
+                if (p != 0 && (p == f.sourcePort || p == f.destinationPort))
+                    match = true;
+            }
+    } else if (options_.ipsMode) {
+        const std::string text = options_.filterText();
+        match = text == f.sourceAddress || text == f.destinationAddress;
+    } else {
+        candidate = options_.notEthernet2 || options_.suspect || options_.voipPorts;
+    }
+    if (f.arp && options_.ignoreArps)
+        match = candidate = false;
+    return match;
+}
+
+void VoipCaptureWorker::listFrame(const FrameInfo& f, const CaptureRecordHeader& h, double time) {
+    tables_.write([&](VoipTables& t) {
+        ++t.packetsListed;
+        VoipListRow& row = t.listRows[t.listWrite];
+        row.lineNumber = ++t.listedLines;
+        std::snprintf(row.texts[VoipListRow::No], sizeof row.texts[0], "%7u", row.lineNumber);
+        copyText(row.texts[VoipListRow::SrcMac], sizeof row.texts[0], f.sourceMac);
+        copyText(row.texts[VoipListRow::DstMac], sizeof row.texts[0], f.destinationMac);
+        copyText(row.texts[VoipListRow::Type], sizeof row.texts[0], protocolName(f.typeIndex));
+        copyText(row.texts[VoipListRow::SrcIp], sizeof row.texts[0], f.sourceAddress);
+        copyText(row.texts[VoipListRow::DstIp], sizeof row.texts[0], f.destinationAddress);
+        copyText(row.texts[VoipListRow::SrcPort], sizeof row.texts[0], f.hasPortTexts ? f.sourcePortText : "");
+        copyText(row.texts[VoipListRow::DstPort], sizeof row.texts[0], f.hasPortTexts ? f.destinationPortText : "");
+        copyText(row.texts[VoipListRow::Service], sizeof row.texts[0], protocolName(f.serviceIndex));
+        std::snprintf(row.texts[VoipListRow::Len], sizeof row.texts[0], "%d", static_cast<int>(h.wireLength));
+        t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
+        if (t.listWrite == t.listOldest)
+            t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
+
+        VoipPacketRingEntry& e = t.ring[t.ringNext];
+        e.packetNumber = t.packetsSeen;
+        copyText(e.typeText, sizeof e.typeText, protocolName(f.typeIndex));
+        e.typeValue = f.etherType;
+        copyText(e.sourceAddress, sizeof e.sourceAddress, f.sourceAddress);
+        copyText(e.destinationAddress, sizeof e.destinationAddress, f.destinationAddress);
+        e.sourceAddressNumber = f.sourceAddressNumber;
+        e.destinationAddressNumber = f.destinationAddressNumber;
+        e.sourcePort = f.sourcePort;
+        e.destinationPort = f.destinationPort;
+        copyText(e.serviceText, sizeof e.serviceText, protocolName(f.serviceIndex));
+        e.seconds = h.seconds;
+        e.microseconds = h.microseconds;
+        e.time = time;
+        e.capturedLength = h.capturedLength;
+        e.wireLength = h.wireLength;
+        e.streamKey = f.streamKey;
+        if (time > t.latestPacketTime)
+            t.latestPacketTime = time;
+        t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
+        if (t.ringNext == t.ringOldest)
+            t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
+    });
+}
+
+void VoipCaptureWorker::updateStream(const FrameInfo& f, const CaptureRecordHeader& h, double time,
+                                     const std::uint8_t* frame) {
+    StreamIdentity id;
+    std::memcpy(id.source, f.sourceAddressBytes, 16);
+    std::memcpy(id.destination, f.destinationAddressBytes, 16);
+    id.sourcePort = f.sourcePort;
+    id.destinationPort = f.destinationPort;
+    id.protocol = f.ipProtocol;
+    bool listenNow = false;
+    tables_.write([&](VoipTables& t) {
+        int found = -1;
+        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+            const VoipStreamEntry& s = t.streams[i];
+            if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
+                s.streamKey == f.streamKey && s.identity == id) {
+                found = i;
+                break;
+            }
+        }
+        if (found >= 0) {
+            VoipStreamEntry& s = t.streams[found];
+            ++s.packets;
+            s.lastSeconds = h.seconds;
+            s.lastMicroseconds = h.microseconds;
+            s.lastTime = time;
+            s.latestMs = time * 1000.0;
+            s.totalCapturedBytes += h.capturedLength;
+            s.lastWireLength = h.wireLength;
+            s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
+            s.totalWireBytes += h.wireLength;
+            SelectedStream& sel = t.selection;
+            if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
+                std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
+                std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
+                std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
+                std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
+                sel.firstTime = s.firstTime;
+                sel.lastTime = s.lastTime;
+                sel.latestMs = s.latestMs;
+                sel.streamKey = s.streamKey;
+                sel.seen = true;
+                sel.averageGapMs = s.averageGapMs();
+                listenNow = true;
+            }
+            return;
+        }
+        ++t.streamsReceived;
+        int at = t.streamsInUse;
+        if (t.streamsInUse >= VoipTables::kStreams) {
+            // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
+            std::uint32_t smallest = ~0u;
+            for (const VoipStreamEntry& s : t.streams)
+                smallest = std::min(smallest, s.packets);
+            int end = VoipTables::kStreams;
+            while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
+                --end;
+            at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
+            t.streamsInUse = at;
+        }
+        VoipStreamEntry& s = t.streams[at];
+        s = VoipStreamEntry{};
+        s.packets = 1;
+        copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
+        copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
+        copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
+        s.typeValue = f.etherType;
+        copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
+        copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
+        s.sourceAddressNumber = f.sourceAddressNumber;
+        s.destinationAddressNumber = f.destinationAddressNumber;
+        copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
+        copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
+        s.sourcePort = f.sourcePort;
+        s.destinationPort = f.destinationPort;
+        copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
+        s.firstSeconds = s.lastSeconds = h.seconds;
+        s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
+        s.firstTime = s.lastTime = time;
+        s.latestMs = time * 1000.0;
+        s.totalCapturedBytes = h.capturedLength;
+        s.lastWireLength = h.wireLength;
+        s.averageCapturedBytes = h.capturedLength;
+        s.totalWireBytes = h.wireLength;
+        s.streamKey = f.streamKey;
+        s.identity = id;
+        t.streamsInUse = at + 1;
+        ++t.streamsGeneration;
+    });
+    if (listenNow && options_.listen)
+        listen(f, frame, h.capturedLength);
+}
+
+void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength) {
+    const int gain = options_.gainPosition.load();
+    if (gain != levelGain_) {
+        levelGain_ = gain;
+        level_ = levelClass(gain);
+    }
+    const std::uint8_t* payload = nullptr;
+    std::size_t length = 0;
+    if (f.ipProtocol == 6 || f.ipProtocol == 132) {
+        payload = f.payload;
+        length = f.payloadLength;
+    } else if (f.ipProtocol == 17) {
+        payload = f.payload;
+        length = f.payloadLength;
+        if ((f.rtp || f.zrtp) && payload) {
+            // The fixed 12-byte RTP header (contributing sources are played).
+            const std::size_t skip = std::min<std::size_t>(12, length);
+            payload += skip;
+            length -= skip;
+        }
+    } else if (f.ipPayload) {
+        payload = f.ipPayload;
+        length = f.ipPayloadLength;
+    }
+    if (!payload || length == 0 || payload < frame || payload + length > frame + capturedLength)
+        return;
+    length = std::min(length, kMaxPlayPayload);
+    const std::uint32_t codec = options_.codec.load();
+    const bool useFilter = options_.audioFilter.load();
+    std::int32_t samples[kMaxPlayPayload];
+    std::size_t count = 0;
+    switch (codec) {
+    case 0:
+        for (std::size_t i = 0; i < length; ++i)
+            samples[count++] = muLawToLinear(payload[i]);
+        break;
+    case 1:
+        for (std::size_t i = 0; i < length; ++i)
+            samples[count++] = aLawToLinear(payload[i]);
+        break;
+    case 2:
+        // Signed 8-bit samples, taken as they are.
+        for (std::size_t i = 0; i < length; ++i)
+            samples[count++] = static_cast<std::int8_t>(payload[i]);
+        break;
+    default:
+        for (std::size_t i = 0; i + 1 < length; i += 2)
+            samples[count++] = static_cast<std::int16_t>(payload[i] << 8 | payload[i + 1]);
+        break;
+    }
+    if (level_ > 1 || useFilter) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int32_t s = samples[i];
+            if (level_ > 1)
+                s *= level_;
+            s = std::clamp(s, -32768, 32767);
+            if (useFilter)
+                s = std::clamp(static_cast<std::int32_t>(std::lround(filter_.step(static_cast<float>(s)))), -32768, 32767);
+            samples[i] = s;
+        }
+    }
+    std::uint8_t bytes[kMaxPlayPayload];
+    if (codec == 0 && level_ == 1 && !useFilter)
+        std::memcpy(bytes, payload, length), count = length;
+    else
+        linearToMuLaw(count, samples, bytes);
+    appendPlayBytes(bytes, count);
+    tables_.write([&](VoipTables& t) {
+        for (std::size_t i = 0; i < count; ++i) {
+            t.scope[t.scopeNext] = samples[i] / 2;
+            t.scopeNext = (t.scopeNext + 1) % VoipTables::kScopeSamples;
+        }
+        t.scopeShown = std::min<std::uint32_t>(VoipTables::kScopeSamples, t.scopeShown + static_cast<std::uint32_t>(count));
+    });
+}
+
+void VoipCaptureWorker::appendPlayBytes(const std::uint8_t* bytes, std::size_t length) {
+    // Room is checked before appending: a full buffer is handed over first, then the bytes go on.
+    const std::size_t ready = std::min<std::size_t>(2 * options_.playSampleRate.load(), kPlayBufferBytes);
+    while (length > 0) {
+        const std::size_t take = std::min(length, ready - std::min(ready, playLength_));
+        std::memcpy(play_[playIndex_].data() + playLength_, bytes, take);
+        playLength_ += take;
+        bytes += take;
+        length -= take;
+        if (playLength_ >= ready) {
+            screen_.play(play_[playIndex_].data(), playLength_);
+            playIndex_ = (playIndex_ + 1) % 3;
+            playLength_ = 0;
+        }
+    }
+}
+
+void VoipCaptureWorker::captureControl() {
+    if (options_.captureQueued) {
+        options_.capturing = true;
+        options_.captureQueued = false;
+        if (!writer_.isOpen())
+            openCaptureFile();
+    }
+    if (options_.captureStopRequested) {
+        options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
+        writer_.close();
+        tables_.write([](VoipTables& t) {
+            t.text(VoipText::CaptureButton) = "Captured";
+            t.saveEnabled = true;
+        });
+    }
+    if (options_.capturing)
+        writtenCountText();
+}
+
+void VoipCaptureWorker::openCaptureFile() {
+    std::filesystem::path folder = captureFolder_;
+    std::string deviceFolder;
+    if (folder.empty()) {
+        if (auto device = plat::DeviceFileSystem::current()) {
+            for (const char* candidate : {"\\USB", "\\CF", "\\kzo"})
+                if (device->isFolder(candidate)) {
+                    deviceFolder = std::string(candidate) + "\\";
+                    device->toHost(candidate, folder);
+                    break;
+                }
+        }
+    }
+    if (folder.empty()) {
+        plat::logAlways("VoipCaptureWorker", "no capture folder: capturing goes on without a file");
+        return;
+    }
+    captureFile_ = folder / "running.pcap";
+    std::error_code ignored;
+    std::filesystem::remove(captureFile_, ignored);
+    writer_.open(captureFile_);
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    saveName_ = format("%sVorneIP_%4.0d%0.2d%0.2d_%0.2d_%0.2d_%0.2d.pcap",
+                       deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(), tm.tm_year + 1900,
+                       tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    tables_.write([](VoipTables& t) {
+        t.text(VoipText::CaptureButton) = "Stop Capturing";
+        t.text(VoipText::CapturedCaption) = "Packets Captured";
+    });
+}
+
+void VoipCaptureWorker::writtenCountText() {
+    tables_.write([&](VoipTables& t) {
+        const std::uint32_t n = t.packetsWritten;
+        if (n == shownWritten_)
+            return;
+        shownWritten_ = n;
+        std::string text;
+        if (n < 1000)
+            text = format(": %-u", n);
+        else if (n % 50 != 0)
+            return;
+        else if (n < 1000000)
+            text = format(": %-uK", n / 1000);
+        else if (n < 1000000000)
+            text = format(": %-uM", n / 1000000);
+        else
+            text = format(": %-uG", n / 1000000000);
+        static const char* const kSpin[] = {" |", " /", "--", " \\"};
+        t.spinner = (t.spinner + 1) % 4;
+        text += kSpin[t.spinner];
+        t.text(VoipText::CapturedCount) = text;
+    });
+}
+
+void VoipCaptureWorker::periodicTasks(bool force) {
+    const std::uint64_t now = nowMs();
+    auto due = [&](std::uint64_t& last, std::uint64_t interval) {
+        if (!force && now - last < interval)
+            return false;
+        last = now;
+        return true;
+    };
+    if (due(lastCounters_, 430))
+        tables_.write([&](VoipTables& t) {
+            if (t.packetsSeen != shownPackets_) {
+                shownPackets_ = t.packetsSeen;
+                t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
+            }
+        });
+    if (options_.packetListShown && due(lastList_, 1500))
+        appendPacketList();
+    if (options_.streamListShown && due(lastStreams_, 1500))
+        tables_.write([&](VoipTables& t) {
+            if (t.latestPacketTime == lastLatest_ && !replaying_)
+                t.latestPacketTime += 1.0;
+            lastLatest_ = t.latestPacketTime;
+            ++t.streamsGeneration;
+        });
+    const int mode = options_.graphMode.load();
+    if (mode == 1 && due(lastGraph_, 1500))
+        tables_.write([&](VoipTables& t) {
+            const double window = options_.packetHitsWindowMs.load();
+            const VoipTables::ArrivalResult r = t.arrivalStatistics(false, window, options_.graphPoints.load());
+            t.graphMax = r.largestBin;
+            ++t.graphGeneration;
+            t.text(VoipText::GraphCaptionLeft) = format("%d s", static_cast<int>(window / 1000));
+            t.text(VoipText::GraphCaptionRight) = "PeakHits";
+        });
+    if (mode == 2 && due(lastGraph_, 1500))
+        payloadGraph();
+    if (mode == 0 && due(lastSpectrum_, 1075))
+        spectrum();
+    if (due(lastStreamsText_, 438))
+        tables_.write([&](VoipTables& t) {
+            if (t.streamsReceived != shownStreams_) {
+                shownStreams_ = t.streamsReceived;
+                t.text(VoipText::StreamsReceived) = format(": %-u (%u)", t.streamsReceived, t.streamsInUse);
+            }
+        });
+    if (due(lastBytesText_, 505))
+        tables_.write([&](VoipTables& t) {
+            if (t.bytesReceived != shownBytes_) {
+                shownBytes_ = t.bytesReceived;
+                t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
+            }
+        });
+    if (options_.clearPending.exchange(false))
+        tables_.write([&](VoipTables& t) {
+            t.resetTables();
+            t.text(VoipText::StartTime) = localStartTime();
+            t.text(VoipText::ElapsedTime) = "--";
+            startTick_ = now;
+        });
+    if (lastFrameType_ != 0 && now - lastFrameType_ >= 10000) {
+        lastFrameType_ = 0;
+        tables_.write([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
+    }
+    if (due(lastElapsed_, 1000))
+        elapsedText();
+}
+
+void VoipCaptureWorker::elapsedText() {
+    const std::uint64_t seconds = (nowMs() - startTick_) / 1000;
+    std::string text = format("%-d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                              static_cast<int>(seconds % 60));
+    if (replaying_ && haveReference_) {
+        const auto file = static_cast<std::uint64_t>(std::max(0.0, (lastRecordMs_ - firstRecordMs_) / 1000.0));
+        text += format(" (%-d:%02d:%02d)", static_cast<int>(file / 3600), static_cast<int>(file / 60 % 60),
+                       static_cast<int>(file % 60));
+    }
+    tables_.write([&](VoipTables& t) { t.text(VoipText::ElapsedTime) = text; });
+}
+
+void VoipCaptureWorker::appendPacketList() {
+    tables_.write([&](VoipTables& t) {
+        for (int i = t.listOldest; i != t.listWrite; i = (i + 1) % VoipTables::kListRows) {
+            const VoipListRow& row = t.listRows[i];
+            if (!t.packetList.empty() && t.packetList.back().lineNumber >= row.lineNumber)
+                continue; // already listed
+            t.packetList.push_back(row);
+        }
+        while (t.packetList.size() > static_cast<std::size_t>(VoipTables::kPacketListLines))
+            t.packetList.pop_front();
+    });
+}
+
+void VoipCaptureWorker::payloadGraph() {
+    tables_.write([&](VoipTables& t) {
+        const double window = options_.payloadWindowMs.load();
+        const int points = std::clamp(options_.graphPoints.load(), 1, VoipTables::kGraphValues);
+        t.graph.fill(0.0);
+        t.graphMax = 0.0;
+        int i = t.ringNext == 0 ? VoipTables::kRingEntries - 1 : t.ringNext - 1;
+        while (i != t.ringOldest || t.ring[i].packetNumber != 0) {
+            const VoipPacketRingEntry& e = t.ring[i];
+            if (e.packetNumber == 0)
+                break;
+            const double age = std::max(0.0, (t.latestPacketTime - e.time) * 1000.0);
+            if (age >= window)
+                break;
+            if (!t.selection.selected || e.streamKey == t.selection.streamKey) {
+                const int bin = std::clamp(static_cast<int>((window - age) / window * points), 0, points - 1);
+                t.graph[bin] += e.wireLength;
+                t.graphMax = std::max(t.graphMax, t.graph[bin]);
+            }
+            if (i == t.ringOldest)
+                break;
+            i = i == 0 ? VoipTables::kRingEntries - 1 : i - 1;
+        }
+        ++t.graphGeneration;
+        t.text(VoipText::GraphCaptionLeft) = format("%d s", static_cast<int>(window / 1000));
+        t.text(VoipText::GraphCaptionRight) = " ";
+    });
+}
+
+void VoipCaptureWorker::spectrum() {
+    static thread_local std::array<float, 5000> input;
+    input.fill(0.0f);
+    std::uint32_t hits = 0;
+    double histogramMax = 0.0;
+    std::array<double, VoipTables::kGraphValues> histogram{};
+    tables_.write([&](VoipTables& t) {
+        const VoipTables::ArrivalResult r = t.arrivalStatistics(true, 0.0, VoipTables::kGraphValues);
+        hits = r.hits;
+        histogramMax = r.largestBin;
+        histogram = t.graph;
+    });
+    if (hits != 0)
+        for (int i = 0; i < VoipTables::kGraphValues; ++i)
+            input[i] = static_cast<float>(histogram[i]);
+    const bool wasFound = fft_.found();
+    const int previousPeak = fft_.peakBin();
+    if (hits != 0) {
+        const int count = static_cast<int>(std::min<std::uint32_t>(hits, 5000));
+        if (options_.hammingWindow) {
+            fft_.applyHamming(input.data(), count);
+            fft_.transform(fft_.windowOutput(), std::min(count, SpectrumFFT::kMaxPoints), 512, 1);
+        } else {
+            fft_.transform(input.data(), count, 512, 1);
+        }
+    } else {
+        fft_.transform(input.data(), 0, 512, 1);
+    }
+    if (wasFound) {
+        fft_.previousFound = true;
+        fft_.previousFundamental = previousPeak;
+    }
+    std::string text;
+    if (fft_.found())
+        text = format("Fundamental at %u Hz", static_cast<unsigned>(fft_.peakBin()));
+    else if (fft_.previousFound)
+        text = format("Fundamental at %u Hz", static_cast<unsigned>(fft_.previousFundamental));
+    else
+        text = "No Fundamental found";
+    if (!fft_.found() || fft_.peakBin() < 11 || fft_.peakBin() > 219) {
+        // Fallback: the histogram's largest count over bins 10..220 beyond half its maximum; the bin
+        // number is shown as Hz.
+        int best = -1;
+        double bestValue = histogramMax / 2.0;
+        for (int bin = 10; bin <= 220; ++bin)
+            if (histogram[bin] > bestValue) {
+                bestValue = histogram[bin];
+                best = bin;
+            }
+        if (best >= 0) {
+            text = format("Fundamental at %u Hz.", static_cast<unsigned>(best));
+            fft_.previousFound = true;
+            fft_.previousFundamental = best;
+        }
+    }
+    const float peakMagnitude = fft_.magnitude(fft_.peakBin());
+    const double scale = options_.scaleValue.load();
+    const int points = std::clamp(options_.graphPoints.load(), 1, VoipTables::kGraphValues);
+    tables_.write([&](VoipTables& t) {
+        t.graph.fill(0.0);
+        t.graphMax = 0.0;
+        // A silent spectrum (peak magnitude 0) draws flat.
+        if (peakMagnitude > 0.0f)
+            for (int p = 0; p < points; ++p) {
+                const int j = p * 256 / points;
+                t.graph[p] = scale * fft_.magnitude(j) / peakMagnitude;
+                t.graphMax = std::max(t.graphMax, t.graph[p]);
+            }
+        ++t.graphGeneration;
+        t.text(VoipText::Fundamental) = text;
+    });
+}
+
+void VoipCaptureWorker::endOfRun() {
+    periodicTasks(true);
+    tables_.write([](VoipTables& t) {
+        t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
+        t.text(VoipText::StreamsReceived) = format(": %-u (%u)", t.streamsReceived, t.streamsInUse);
+        t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
+        t.scope.fill(0);
+        t.scopeNext = 0;
+        t.scopeShown = VoipTables::kScopeSamples;
+        t.text(VoipText::StartButton) = "!!Please Wait!!";
+        t.text(VoipText::LoadButton) = "!!Please Wait!!";
+    });
+    const bool capture = options_.capturing || options_.captureQueued || options_.captureStopRequested;
+    writer_.close();
+    options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
+    tables_.write([&](VoipTables& t) {
+        t.text(VoipText::CaptureButton) = "Capture";
+        t.saveEnabled = capture;
+        if (capture) {
+            t.text(VoipText::CapturedCount) = format(": %-u", t.packetsWritten);
+        } else {
+            t.text(VoipText::CapturedCaption).clear();
+            t.text(VoipText::CapturedCount).clear();
+            t.packetsWritten = 0;
+        }
+        t.text(VoipText::FrameType).clear();
+    });
+    if (adapter_ && adapter_->driverLoaded())
+        adapter_->unloadDriver();
+    options_.receiving = false;
+    active_ = false;
+    tables_.write([](VoipTables& t) {
+        t.text(VoipText::StartButton) = "Start Receiving";
+        t.text(VoipText::LoadButton) = "Load File";
+    });
+    if (options_.clearPending.exchange(false))
+        tables_.write([](VoipTables& t) { t.resetTables(); });
+    screen_.runEnded();
+}
+
+} // namespace voip

@@ -1,0 +1,97 @@
+#pragma once
+// The records the capture worker fills and the screen shows: a line of the packet list, an entry of
+// the packet ring and an entry of the stream table. Texts are fixed character arrays, so a record is
+// written without allocating and copied by value.
+
+#include <cstdint>
+
+namespace voip {
+
+using ShortText = char[24];
+using AddressText = char[48];
+
+struct VoipListRow {
+    enum Column { No, SrcMac, DstMac, Type, SrcIp, DstIp, SrcPort, DstPort, Service, Len, ColumnCount };
+    std::uint32_t lineNumber = 0;
+    char texts[ColumnCount][48] = {};
+};
+
+struct VoipPacketRingEntry {
+    std::uint32_t packetNumber = 0; // 0: never written
+    ShortText typeText = {};
+    std::uint32_t typeValue = 0;
+    AddressText sourceAddress = {};
+    AddressText destinationAddress = {};
+    std::uint32_t sourceAddressNumber = 0;
+    std::uint32_t destinationAddressNumber = 0;
+    std::uint32_t sourcePort = 0;
+    std::uint32_t destinationPort = 0;
+    ShortText serviceText = {};
+    std::uint32_t seconds = 0;
+    std::uint32_t microseconds = 0;
+    double time = 0.0;
+    std::uint32_t capturedLength = 0;
+    std::uint32_t wireLength = 0;
+    std::uint32_t streamKey = 0;
+};
+
+// What tells two streams apart beyond the stream key: the full addresses and ports.
+struct StreamIdentity {
+    std::uint8_t source[16] = {};
+    std::uint8_t destination[16] = {};
+    std::uint32_t sourcePort = 0;
+    std::uint32_t destinationPort = 0;
+    std::uint8_t protocol = 0;
+    bool operator==(const StreamIdentity&) const = default;
+};
+
+struct VoipStreamEntry {
+    std::uint32_t packets = 0;
+    ShortText sourceMac = {};
+    ShortText destinationMac = {};
+    ShortText typeText = {};
+    std::uint32_t typeValue = 0;
+    AddressText sourceAddress = {};
+    AddressText destinationAddress = {};
+    std::uint32_t sourceAddressNumber = 1;
+    std::uint32_t destinationAddressNumber = 2;
+    char sourcePortText[8] = {};
+    char destinationPortText[8] = {};
+    std::uint32_t sourcePort = 1;
+    std::uint32_t destinationPort = 2;
+    ShortText serviceText = {};
+    std::uint32_t firstSeconds = 0;
+    std::uint32_t firstMicroseconds = 0;
+    double firstTime = 0.0;
+    std::uint32_t lastSeconds = 0;
+    std::uint32_t lastMicroseconds = 0;
+    double lastTime = 0.0;
+    double latestMs = 0.0;
+    std::uint32_t totalCapturedBytes = 0;
+    std::uint32_t lastWireLength = 0;
+    std::uint32_t averageCapturedBytes = 0;
+    std::uint32_t totalWireBytes = 0;
+    std::uint32_t streamKey = 1;
+    StreamIdentity identity;
+
+    // Average inter-packet gap in ms: (last - first) x 1000 / (packets - 1), 0 below 2 packets.
+    double averageGapMs() const { return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1); }
+};
+
+// The stream chosen in the stream list.
+struct SelectedStream {
+    char typeText[24] = {};
+    AddressText sourceAddress = {};
+    AddressText destinationAddress = {};
+    char sourcePortText[8] = {};
+    char destinationPortText[8] = {};
+    double firstTime = 0.0;
+    double lastTime = 0.0;
+    double latestMs = 0.0;
+    std::uint32_t streamKey = 0xFFFFFFFFu;
+    bool selected = false; // a stream is chosen
+    bool seen = false;     // the chosen stream has had a packet this run
+    double averageGapMs = 0.0;
+};
+
+} // namespace voip

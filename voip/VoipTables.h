@@ -1,0 +1,109 @@
+#pragma once
+// What the capture worker fills and the VoIP screen draws: the packet-list ring, the packet ring, the
+// stream table, the selection, the counters and texts, the graph values and the audio scope. One mutex
+// guards it all: the worker holds it while it writes a record's results, the screen while it reads
+// (`read`), so the screen always sees whole records. Nothing here blocks on the UI.
+
+#include "voip/VoipRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace voip {
+
+// The texts the worker writes for the screen (buttons, captions and status lines).
+enum class VoipText {
+    StartButton, LoadButton, CaptureButton, FileName, StartTime, ElapsedTime, FilterCaption,
+    PacketsReceived, StreamsReceived, BytesReceived, CapturedCaption, CapturedCount, FrameType,
+    Fundamental, GraphCaptionLeft, GraphCaptionRight, AdapterLabel, StreamInfo1, StreamInfo2, Count
+};
+
+class VoipTables {
+public:
+    static constexpr int kListRows = 500;
+    static constexpr int kRingEntries = 10000;
+    static constexpr int kStreams = 200;
+    static constexpr int kPacketListLines = 1000;
+    static constexpr int kGraphValues = 2048;
+    static constexpr int kScopeSamples = 400;
+
+    VoipTables();
+
+    // Empties the rings, the stream table, the packet list and the graph (the screen's Clear).
+    void resetTables();
+
+    // Runs `f(tables)` under the lock.
+    template <class F> decltype(auto) read(F&& f) const {
+        std::lock_guard lock(mutex_);
+        return f(*this);
+    }
+    template <class F> decltype(auto) write(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f(*this);
+    }
+
+    // Outputs of the arrival statistics.
+    struct ArrivalResult {
+        double largestBin = 0.0;
+        std::uint32_t walked = 0;
+        std::uint32_t hits = 0;
+        std::uint32_t largestAgeMs = 0;
+    };
+    // Fills the graph values from the packet ring (call with the lock held). In Frequency mode 2-ms
+    // bins over 4,096 ms; else Packet Hits over its window on `graphPoints` points. Every bin index is
+    // clamped to the graph.
+    ArrivalResult arrivalStatistics(bool frequencyMode, double packetHitsWindowMs, int graphPoints,
+                                    bool running = true);
+    // The two status texts of the stream at `index` of the table (negative: none) (lock held).
+    void formatStreamInfo(int index, std::string& text1, std::string& text2) const;
+    // Selects the stream at `index` of the table, or none (lock held).
+    void selectStream(int index);
+
+    // Packet-list ring.
+    std::array<VoipListRow, kListRows> listRows;
+    int listWrite = 0;
+    int listOldest = 0;
+    std::uint32_t listedLines = 0;
+    // The packet list as shown (at most 1,000 lines), appended from the ring every 1.5 s.
+    std::deque<VoipListRow> packetList;
+    // Packet ring.
+    std::array<VoipPacketRingEntry, kRingEntries> ring;
+    int ringOldest = 0;
+    int ringNext = 0;
+    double latestPacketTime = 0.0;
+    // Stream table.
+    std::array<VoipStreamEntry, kStreams> streams;
+    int streamsFirstUsed = 0;
+    int streamsInUse = 0;
+    std::uint32_t streamsGeneration = 0; // raised whenever the stream list should be refreshed
+    SelectedStream selection;
+    // Counters.
+    std::uint32_t packetsSeen = 0;
+    std::uint32_t packetsListed = 0;
+    std::uint32_t bytesReceived = 0;
+    std::uint32_t streamsReceived = 0;
+    std::uint32_t packetsWritten = 0;
+    int spinner = 0;
+    // Texts.
+    std::array<std::string, static_cast<int>(VoipText::Count)> texts;
+    std::string& text(VoipText t) { return texts[static_cast<int>(t)]; }
+    const std::string& text(VoipText t) const { return texts[static_cast<int>(t)]; }
+    // Graph.
+    std::array<double, kGraphValues> graph{};
+    double graphMax = 0.0;
+    std::uint32_t graphGeneration = 0;
+    // Audio scope.
+    std::array<std::int32_t, kScopeSamples> scope{};
+    std::uint32_t scopeNext = 0;
+    std::uint32_t scopeShown = 0;
+    // Save controls (Save To File and its companions) enabled.
+    bool saveEnabled = false;
+
+private:
+    mutable std::mutex mutex_;
+};
+
+} // namespace voip
