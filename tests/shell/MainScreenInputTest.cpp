@@ -38,9 +38,11 @@ void shoot(const std::string& name) {
 struct DoneStartup : StartupControl {
     bool start(plat::Hwnd) override { return true; }
     void stop(std::uint32_t) override {}
-    std::string getLog() const override { return "start-up log line\r\n"; }
+    std::string getLog() const override { return "start-up log line\r\n" + appended; }
+    void appendLog(const std::string& text) override { appended += text; }
     void setAbort() override {}
     bool finished() const override { return true; }
+    std::string appended;
 };
 
 class MainScreenInputTest : public guitest::GuiTest {
