@@ -14,7 +14,10 @@ namespace {
 constexpr const char* kUsbFolder = "\\USB";
 }
 
-ScreenCapture::ScreenCapture() : ObservableInt(kIdle), keys_(core::access::screenCapture()) {}
+ScreenCapture::ScreenCapture(ObservableInt& statusValue)
+    : status_(statusValue), keys_(core::access::screenCapture()) {
+    status(kIdle);
+}
 
 ScreenCapture::~ScreenCapture() { worker_.stop(WorkerThread::kDestructorWaitMs); }
 

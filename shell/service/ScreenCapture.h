@@ -1,12 +1,13 @@
 #pragma once
 // The screen capture: a two-key combination saves the whole 800 x 600 screen as a 24-bit BMP on the
-// USB stick, named after the screen, the selected pair and the local time. The value is the status
-// colour that the title box shows (event 30). The name is made on the UI thread; the picture is taken
+// USB stick, named after the screen, the selected pair and the local time. Its status colour goes to
+// the shell's capture status value (event 30), which the title bar shows. The name is made on the UI thread; the picture is taken
 // on the UI thread (asked by the worker, with a time-out) and written by the worker.
 
 #include "core/model/ObservableValues.h"
 #include "core/model/WorkerThread.h"
 #include "core/util/KeySequence.h"
+#include "ui/ShellValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,9 @@
 #include <string>
 #include <vector>
 
-class ScreenCapture : public ObservableInt, public ThreadProxy {
+class ScreenCapture : public ThreadProxy {
 public:
-    static constexpr std::int32_t kIdle = 0x30080C;
+    static constexpr std::int32_t kIdle = kCaptureStatusDefault;
     static constexpr std::int32_t kStarted = 0x801020;
     static constexpr std::int32_t kNoUsb = 0x201080;
     static constexpr std::int32_t kUsbPresent = 0x208010;
@@ -42,7 +43,7 @@ public:
         std::function<void()> beep;
     };
 
-    ScreenCapture();
+    explicit ScreenCapture(ObservableInt& statusValue = captureStatusValue());
     ~ScreenCapture() override;
 
     void setHooks(Hooks hooks);
@@ -53,12 +54,14 @@ public:
     // The device path of the last capture started ("" before the first).
     std::string lastName() const;
     bool waitDone(std::uint32_t timeoutMs) { return worker_.waitDone(timeoutMs); }
+    ObservableInt& statusValue() { return status_; }
 
     void proxyThreadProc(std::uintptr_t param) override;
 
 private:
-    void status(std::int32_t colour) { set(colour, 1); }
+    void status(std::int32_t colour) { status_.set(colour, 1); }
 
+    ObservableInt& status_;
     Hooks hooks_;
     WorkerThread worker_;
     core::KeySequence keys_;

@@ -19,9 +19,10 @@ from vorne_dmm_by_key import Reader, SANITIZERS  # noqa: E402
 
 # From "Starting application ..." to the painted screen, and from the quit request to the end of the
 # message loop (the restore requests are bounded at 800 ms), with room for a loaded machine under the
-# sanitizers; the process's own tear-down after the loop only has to end.
-PAINT_LIMIT_MS = 2000
-QUIT_LIMIT_MS = 1500
+# sanitizers on two busy cores (an unbounded restore held the quit for over 4 s, a reset on the UI
+# thread the first paint for 6 s); the process's own tear-down after the loop only has to end.
+PAINT_LIMIT_MS = 4000
+QUIT_LIMIT_MS = 3000
 TEARDOWN_LIMIT_S = 30
 
 AFTER_MS = re.compile(r"after (\d+) ms")

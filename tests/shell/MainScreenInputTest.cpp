@@ -197,18 +197,18 @@ TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) 
     struct Watch : Observer {
         std::vector<int>* out;
         ScreenCapture* capture;
-        void update(std::int32_t) override { out->push_back(capture->get()); }
+        void update(std::int32_t) override { out->push_back(capture->statusValue().get()); }
     } watch;
     watch.out = &colours;
     watch.capture = &input->capture();
-    input->capture().attach(&watch, 30, 1);
+    input->capture().statusValue().attach(&watch, 30, 1);
     key(38);
     key(39);
     ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
     guitest::pumpFor(50);
-    input->capture().detach(&watch);
+    input->capture().statusValue().detach(&watch);
     EXPECT_NE(std::find(colours.begin(), colours.end(), ScreenCapture::kNoUsb), colours.end());
-    EXPECT_EQ(input->capture().get(), ScreenCapture::kIdle);
+    EXPECT_EQ(input->capture().statusValue().get(), ScreenCapture::kIdle);
 }
 
 } // namespace
