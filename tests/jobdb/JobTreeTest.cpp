@@ -15,9 +15,27 @@
 
 #include <functional>
 
+#include <pthread.h>
+
 using namespace jobdb;
 
 namespace {
+
+// Runs `body` on a thread with a small stack, so that a walk that recursed once per level of a deep
+// chain would overflow it at a depth the sanitized build still handles quickly.
+void onSmallStack(std::size_t bytes, const std::function<void()>& body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    auto call = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, call, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
 
 // Every location reachable from the root, each once; fails on a node seen twice.
 int countLocations(const LocationNode* at) {
@@ -163,26 +181,29 @@ TEST(JobTree, ClearResetsCurrentSelectionBeforeNodesGo) {
 }
 
 TEST(JobTree, AVeryDeepChainLoadsSearchesAndClears) {
-    // A damaged file can nest locations as deep as it has rows.
-    constexpr int kDepth = 200000;
-    LocationRowArray rows;
-    rows.reserve(kDepth);
-    for (int i = 1; i <= kDepth; ++i)
-        rows.push_back({i, i - 1, "L"});
-    JobTree tree;
-    tree.build(rows, {{kDepth + 1, kDepth, "Deepest target", 0, 1}}, {});
-    JobTreeNode* target = tree.findTarget(kDepth + 1);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(JobTree::locationContainsTarget(tree.root()->getLocation(0), target), 1);
+    // A damaged file can nest locations as deep as it has rows. On a 1 MiB stack, 40,000 levels are
+    // far more than a walk that recursed per level could take.
+    constexpr int kDepth = 40000;
+    onSmallStack(std::size_t{1} << 20, [] {
+        LocationRowArray rows;
+        rows.reserve(kDepth);
+        for (int i = 1; i <= kDepth; ++i)
+            rows.push_back({i, i - 1, "L"});
+        JobTree tree;
+        tree.build(rows, {{kDepth + 1, kDepth, "Deepest target", 0, 1}}, {});
+        JobTreeNode* target = tree.findTarget(kDepth + 1);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(JobTree::locationContainsTarget(tree.root()->getLocation(0), target), 1);
 
-    // Export writes it all.
-    TempDir dir;
-    sqlite3* db = DBUtility::open(dir.file("deep.VRN"));
-    ASSERT_EQ(SaveJobTreeOp(tree.root()).runSync(db, 1), 1);
-    LocationRowArray saved;
-    ASSERT_TRUE(LocationTable::listAll(db, nullptr, saved));
-    EXPECT_EQ(saved.size(), static_cast<std::size_t>(kDepth));
-    DBUtility::close(db);
-    tree.clear();
-    EXPECT_EQ(tree.root()->getLocationCount(), 0);
+        // Export writes it all.
+        TempDir dir;
+        sqlite3* db = DBUtility::open(dir.file("deep.VRN"));
+        ASSERT_EQ(SaveJobTreeOp(tree.root()).runSync(db, 1), 1);
+        LocationRowArray saved;
+        ASSERT_TRUE(LocationTable::listAll(db, nullptr, saved));
+        EXPECT_EQ(saved.size(), static_cast<std::size_t>(kDepth));
+        DBUtility::close(db);
+        tree.clear();
+        EXPECT_EQ(tree.root()->getLocationCount(), 0);
+    });
 }
