@@ -14,6 +14,7 @@
 #include "screens/system/DlgInstallDecoder.h"
 #include "screens/system/ParkedBoards.h"
 #include "shell/JobCommandDialogs.h"
+#include "shell/SequenceCommandDialogs.h"
 #include "shell/PlaceholderPanel.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
@@ -57,8 +58,13 @@ plat::Rect paneRect(void (ScreenLayout::*get)(std::int32_t&, std::int32_t&, std:
 } // namespace
 
 MainScreen::MainScreen(StartupControl& startup)
-    : startup_(startup), tabBar_(this), splash_(this, startup), jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
+    : startup_(startup), tabBar_(this), splash_(this, startup),
+      sequenceCommands_(SequenceCommandDialogs::make(*this)), jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
     jobCommands_.bindTo(commands_);
+    sequenceCommands_.bindTo(commands_);
+    // The sequence screens' requests: a stored sequence as the reference, the live data copied into it.
+    hooks_.openSequence = [this] { sequenceCommands_.openAsReference(); };
+    hooks_.copySequence = [this] { sequenceCommands_.copyToReference(); };
     const auto screens = ScreenCatalogue::screens();
     for (std::size_t i = 0; i < screens_.size(); ++i)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);

@@ -8,6 +8,7 @@
 #include "ui/TestScreenBase.h"
 #include "shell/DlgInitialSetup.h"
 #include "shell/JobCommands.h"
+#include "shell/SequenceCommands.h"
 #include "shell/ScreenCatalogue.h"
 #include "shell/commands/CommandRouter.h"
 #include "screens/panels/TitleBar.h"
@@ -89,6 +90,8 @@ public:
     int updateStorageRoot() const { return storageRoots_[1]; }
     // The job and file commands (New, Open, Export, Close Job, notes, Save and Recall Data, Update...).
     JobCommands& jobCommands() { return jobCommands_; }
+    // The sequence commands (New, Open, Save, Save as, Close, Notes, Clear, test types, reference).
+    SequenceCommands& sequenceCommands() { return sequenceCommands_; }
 
 private:
     bool onCreate();
@@ -111,6 +114,7 @@ private:
     Panel* currentPanel_ = nullptr;
     std::uint32_t pendingAction_ = 0;
     std::array<int, 2> storageRoots_{1, 1};
+    SequenceCommands sequenceCommands_;
     JobCommands jobCommands_;
     std::uint32_t volumeKeyTime_ = 0;
     int volumeDirection_ = 0;

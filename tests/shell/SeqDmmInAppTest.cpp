@@ -16,7 +16,10 @@
 #include "platform/base/DeviceBringUp.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
+#include "platform/gui/ScriptedModalRunner.h"
+#include "screens/sequence/dialogs/DlgSeqTestTypes.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "shell/commands/CommandIds.h"
 #include "sim/Simulator.h"
 #include "ui/ShellSettings.h"
 
@@ -95,6 +98,37 @@ TEST_F(SeqDmmInApp, TheSequenceDmmScreenMeasuresAllPairsOfTheLine) {
         for (int b = a + 1; b <= 8; ++b) EXPECT_TRUE(vdcOf(stage, a, b).holdsValue()) << a << "-" << b;
     guitest::pumpFor(100);
     EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("seq_dmm_app_after.png")));
+
+    EXPECT_TRUE(main.requestExit());
+    app.exitInstance();
+}
+
+TEST_F(SeqDmmInApp, CustomOpensTheTestTypesDialogThroughTheMainWindowsCommands) {
+    ASSERT_TRUE(app.initInstance("", startup));
+    MainScreen& main = app.frame()->mainScreen();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
+    auto& screen = dynamic_cast<DlgSeqDMM&>(main.screen(ScreenCatalogue::SeqDmm));
+    ASSERT_EQ(main.switchScreen(&screen), 1);
+    guitest::pumpFor(100);
+
+    plat::ScriptedModalRunner runner;
+    bool shown = false;
+    runner.push([&](plat::Dialog&) {
+        shown = true;
+        guitest::pumpFor(50);
+        EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("seq_test_types_from_custom.png")));
+        return 2;
+    });
+    screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgSeqDMM::kCustom, plat::BN_CLICKED), 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return shown; }, 10000));
+    EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgSeqTestTypes::kDialogId});
+
+    // While a test runs the command is refused: no dialog.
+    ShellSettings::instance().testRunning.set(1, 0);
+    main.sendMessage(plat::WM_COMMAND, cmd::SequenceTestTypes, 0);
+    guitest::pumpFor(100);
+    EXPECT_EQ(runner.templatesSeen().size(), 1u);
+    ShellSettings::instance().testRunning.set(0, 0);
 
     EXPECT_TRUE(main.requestExit());
     app.exitInstance();

@@ -1,0 +1,184 @@
+// The sequence commands on a real job file, with the operator's answers scripted.
+
+#include "shell/SequenceCommands.h"
+
+#include "core/model/CurrentLocation.h"
+#include "core/model/CurrentTarget.h"
+#include "jobdb/JobDatabase.h"
+#include "jobdb/JobTree.h"
+#include "jobdb/SaveSequenceOp.h"
+#include "jobdb/SequenceGlobals.h"
+#include "jobdb/TargetMappingModel.h"
+#include "ui/ShellSettings.h"
+
+#include "tests/jobdb/UiFixture.h"
+
+using namespace jobdb;
+
+namespace {
+
+class SeqCommands : public UiFixture {
+protected:
+    std::vector<std::string> messages;
+    std::vector<std::string> asked; // the dialogs in the order they ran
+    int promptAnswer = 1;
+    int dataAnswer = 1;
+    std::string typedName = "Survey";
+    std::int64_t chosen = 0;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        ASSERT_EQ(JobDatabase::instance().create("\\CF\\seq.VRN", 0), 1);
+        TargetMappingModel model(JobTree::instance().root(), JobDatabase::instance().getHandle());
+        floor_ = model.addLocation(JobTree::instance().root(), "Floor");
+        desk_ = model.addTarget(floor_, "Desk", false, 0x0F);
+        ASSERT_TRUE(floor_ && desk_ && desk_->getRowId() != 0);
+    }
+    void TearDown() override {
+        LiveSequence.resetIdentity();
+        LiveSequence.clear(0);
+        ReferenceSequence.resetData();
+        JobDatabase::instance().close();
+        ShellSettings::instance().testRunning.set(0, 0);
+        UiFixture::TearDown();
+    }
+    SequenceCommands::Ui ui() {
+        SequenceCommands::Ui ui;
+        ui.message = [this](const std::string& text) { messages.push_back(text); };
+        ui.saveSequencePrompt = [this] {
+            asked.push_back("prompt");
+            return promptAnswer;
+        };
+        ui.saveSequenceData = [this](std::int64_t id) {
+            asked.push_back("data");
+            if (dataAnswer != 1) return dataAnswer;
+            return SaveSequenceOp(id, 0, 0, LiveSequence).run(JobDatabase::instance().getHandle(), 1);
+        };
+        ui.saveSequenceAs = [this](const SequenceRowArray&, std::string& name) {
+            asked.push_back("save as");
+            name = typedName;
+            return 1;
+        };
+        ui.openSequence = [this](const SequenceRowArray& rows, std::int64_t& id) {
+            asked.push_back("open");
+            id = chosen ? chosen : (rows.empty() ? 0 : rows.front().rowId);
+            return 1;
+        };
+        return ui;
+    }
+    std::string rows(const char* sql) { return sqlite3Cli(host("CF/seq.VRN"), sql); }
+    static void measure(std::uint16_t value) {
+        LiveSequence.stageAt(0).getDmm()->setPairCell(0, 0, value, 1, 'A', 1);
+    }
+    static std::uint16_t measured(SequenceResults& s) {
+        std::uint16_t v = 0;
+        std::uint8_t r = 0, st = 0;
+        s.stageAt(0).getDmm()->getPairCell(0, 0, &v, &r, &st);
+        return v;
+    }
+
+    LocationNode* floor_ = nullptr;
+    JobTreeNode* desk_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(SeqCommands, SaveAsStoresTheSequenceAndOpenBringsItBackOnItsTarget) {
+    SequenceCommands commands(ui());
+    measure(1234);
+    ASSERT_EQ(LiveSequence.isUnsaved(), 1);
+    const std::int64_t id = commands.saveSequenceAs();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"save as", "data"}));
+    EXPECT_EQ(LiveSequence.getSequenceId(), id);
+    EXPECT_EQ(LiveSequence.getName(), "Survey");
+    EXPECT_EQ(LiveSequence.getTarget(), desk_);
+    EXPECT_EQ(rows("SELECT NAME, TARGET_IID FROM T_SEQUENCE;"), "Survey;" + std::to_string(desk_->getRowId()));
+
+    // Closed without unsaved data: no prompt, a new empty sequence.
+    asked.clear();
+    commands.closeSequence();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(LiveSequence.getSequenceId(), 0);
+    EXPECT_NE(measured(LiveSequence), 1234);
+
+    // Opening moves the current target and location to the sequence's own.
+    CurrentTarget::instance().set(nullptr, 0);
+    CurrentLocation::instance().set(JobTree::instance().root(), 0);
+    commands.openSequence();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(LiveSequence.getSequenceId(), id);
+    EXPECT_EQ(LiveSequence.getName(), "Survey");
+    EXPECT_EQ(measured(LiveSequence), 1234);
+    EXPECT_EQ(CurrentTarget::instance().get(), desk_);
+    EXPECT_EQ(CurrentLocation::instance().get(), floor_);
+
+    // The same as the reference leaves the live sequence and the current target alone.
+    commands.openAsReference();
+    EXPECT_EQ(measured(ReferenceSequence), 1234);
+    EXPECT_EQ(LiveSequence.getSequenceId(), id);
+}
+
+TEST_F(SeqCommands, SaveAsStoresNothingWithoutATargetANameOrTheData) {
+    SequenceCommands commands(ui());
+    measure(7);
+    CurrentTarget::instance().set(nullptr, 0);
+    EXPECT_EQ(commands.saveSequenceAs(), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{SequenceCommands::kNoTarget});
+    EXPECT_TRUE(asked.empty());
+
+    CurrentTarget::instance().set(desk_, 0);
+    typedName.clear();
+    EXPECT_EQ(commands.saveSequenceAs(), 0);
+    typedName = "Survey";
+    dataAnswer = 2; // cancelled in the data dialog: the new row goes again
+    EXPECT_EQ(commands.saveSequenceAs(), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM T_SEQUENCE;"), "0");
+    EXPECT_EQ(LiveSequence.getSequenceId(), 0);
+    EXPECT_EQ(LiveSequence.isUnsaved(), 1);
+
+    // A running test refuses every command before it asks anything.
+    asked.clear();
+    ShellSettings::instance().testRunning.set(1, 0);
+    commands.saveSequenceAs();
+    commands.newSequence();
+    commands.openSequence();
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SeqCommands, OpenInAJobWithoutSequencesSaysSo) {
+    SequenceCommands commands(ui());
+    dataAnswer = 2; // a sequence named and dropped again: the job's sequence table is there and empty
+    commands.saveSequenceAs();
+    asked.clear();
+    commands.openSequence();
+    commands.openAsReference();
+    EXPECT_EQ(messages, std::vector<std::string>(2, SequenceCommands::kNoEntries));
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SeqCommands, NewSequencePromptsForUnsavedDataAndNamesWithoutTheDataDialog) {
+    SequenceCommands commands(ui());
+    measure(55);
+    const std::int64_t first = commands.saveSequenceAs();
+    ASSERT_NE(first, 0);
+    measure(56); // unsaved again
+    asked.clear();
+    promptAnswer = 2;
+    commands.newSequence();
+    EXPECT_EQ(asked, std::vector<std::string>{"prompt"});
+    EXPECT_EQ(LiveSequence.getSequenceId(), first);
+    EXPECT_EQ(measured(LiveSequence), 56);
+
+    // Prompt answered: the data goes, the identity stays until the new name replaces it; with
+    // nothing unsaved no data dialog follows the name.
+    asked.clear();
+    promptAnswer = 1;
+    typedName = "Second";
+    commands.newSequence();
+    EXPECT_EQ(asked, (std::vector<std::string>{"prompt", "save as"}));
+    EXPECT_EQ(LiveSequence.getName(), "Second");
+    EXPECT_NE(LiveSequence.getSequenceId(), first);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM T_SEQUENCE;"), "2");
+    EXPECT_FALSE(commands.newSequenceFlag());
+}
