@@ -4,6 +4,9 @@
 #include "screens/panels/PanelDisplayOptions.h"
 #include "screens/panels/PanelPageSelector.h"
 #include "screens/panels/PanelStatusButtons.h"
+#include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelBacklight.h"
+#include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSystemScan.h"
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
@@ -78,6 +81,9 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::SystemScan] = std::make_unique<PanelSystemScan>(this);
     panels_[ScreenCatalogue::StatusButtons] = std::make_unique<PanelStatusButtons>(this);
     panels_[ScreenCatalogue::DisplayOptions] = std::make_unique<PanelDisplayOptions>(this);
+    panels_[ScreenCatalogue::Backlight] = std::make_unique<PanelBacklight>(this);
+    panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
+    panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

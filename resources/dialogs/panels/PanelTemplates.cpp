@@ -80,11 +80,60 @@ constexpr DialogItem kOptionsItems[] = {
     {T::kCompareId, ItemKind::Button, "Compare", X(8), Y(358), X(124), Y(36), kDrawn},
 };
 
+constexpr std::uint32_t kVertical = plat::kItemVisible | plat::TBS_VERT;
+constexpr std::uint32_t kRadioFirst = plat::kItemVisible | plat::WS_TABSTOP | plat::WS_GROUP | plat::BS_AUTORADIOBUTTON;
+constexpr std::uint32_t kRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
+
+constexpr DialogItem kBacklightItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Backlight", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {T::kBacklightFullId, ItemKind::Static, "Full", X(20), Y(32), X(100), Y(18), plat::kItemCentredText},
+    {T::kBacklightSliderId, ItemKind::Slider, "", X(50), Y(54), X(40), Y(380), kVertical},
+    {T::kBacklightOffId, ItemKind::Static, "Off", X(20), Y(438), X(100), Y(18), plat::kItemCentredText},
+};
+
+// The DC and AC power sliders share one place; the frequency slider stands left of them.
+constexpr DialogItem kLineBiasItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Line Bias", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {T::kBiasOnId, ItemKind::Button, "On", X(8), Y(28), X(124), Y(20), kCheck},
+    {T::kBiasDcId, ItemKind::Button, "DC (Static)", X(8), Y(52), X(124), Y(20), kRadioFirst},
+    {T::kBiasAcId, ItemKind::Button, "AC (Sine)", X(8), Y(74), X(124), Y(20), kRadio},
+    {T::kBiasFreqLabelId, ItemKind::Static, "Freq", X(4), Y(102), X(62), Y(18), plat::kItemCentredText},
+    {T::kBiasPowerLabelId, ItemKind::Static, "Power", X(72), Y(102), X(64), Y(18), plat::kItemCentredText},
+    {T::kBias300HzId, ItemKind::Static, "300 Hz", X(4), Y(122), X(62), Y(18), plat::kItemCentredText},
+    {T::kBiasPlusId, ItemKind::Static, "+100%", X(72), Y(122), X(64), Y(18), plat::kItemCentredText},
+    {T::kBiasFreqSliderId, ItemKind::Slider, "", X(16), Y(142), X(40), Y(250), kVertical},
+    {T::kBiasDcSliderId, ItemKind::Slider, "", X(84), Y(142), X(40), Y(250), kVertical},
+    {T::kBiasAcSliderId, ItemKind::Slider, "", X(84), Y(142), X(40), Y(250), kVertical},
+    {T::kBias10HzId, ItemKind::Static, "10 Hz", X(4), Y(394), X(62), Y(18), plat::kItemCentredText},
+    {T::kBiasMinusId, ItemKind::Static, "-100%", X(72), Y(394), X(64), Y(18), plat::kItemCentredText},
+    {T::kBiasOnePercentId, ItemKind::Static, "1%", X(72), Y(394), X(64), Y(18), plat::kItemCentredText},
+    {T::kBiasZeroId, ItemKind::Button, "0", X(78), Y(420), X(52), Y(36), kDrawn},
+};
+
+constexpr DialogItem kAudioItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Audio", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {T::kAudioVolumeLabelId, ItemKind::Static, "Volume", X(2), Y(28), X(68), Y(18), plat::kItemCentredText},
+    {T::kAudioGainLabelId, ItemKind::Static, "Gain", X(70), Y(28), X(68), Y(18), plat::kItemCentredText},
+    {T::kAudioVolumeId, ItemKind::Slider, "", X(16), Y(48), X(40), Y(200), kVertical},
+    {T::kAudioGainId, ItemKind::Slider, "", X(84), Y(48), X(40), Y(200), kVertical},
+    {T::kAudioMuteId, ItemKind::Button, "Mute", X(8), Y(252), X(62), Y(20), kCheck},
+    {T::kAudioAutoId, ItemKind::Button, "Auto", X(74), Y(252), X(62), Y(20), kCheck},
+    {T::kAudioPreId, ItemKind::Button, "Pre", X(74), Y(276), X(62), Y(20), kCheck},
+    {T::kAudioBandpassId, ItemKind::Button, "Bandpass Filter", X(8), Y(302), X(128), Y(20), kCheck},
+    {T::kAudioAmId, ItemKind::Button, "AM", X(8), Y(328), X(60), Y(20), kRadioFirst},
+    {T::kAudioFmId, ItemKind::Button, "FM", X(74), Y(328), X(60), Y(20), kRadio},
+    {T::kAudioDecodeId, ItemKind::Button, "Digital Decode", X(8), Y(354), X(128), Y(20), kCheck},
+    {T::kAudioDigitalId, ItemKind::Button, "Digital", X(8), Y(392), X(124), Y(36), kDrawn},
+};
+
 const DialogTemplate kTemplates[] = {
     {T::kPageSelector, 0, 0, X(140), Y(24), plat::WS_CHILD, kSelectorItems},
     {T::kSystemScan, 0, 0, X(140), Y(492), plat::WS_CHILD, kScanItems},
     {T::kStatusButtons, 0, 0, 80, 244, plat::WS_CHILD, {}},
     {T::kDisplayOptions, 0, 0, X(140), Y(492), plat::WS_CHILD, kOptionsItems},
+    {T::kBacklight, 0, 0, X(140), Y(492), plat::WS_CHILD, kBacklightItems},
+    {T::kLineBias, 0, 0, X(140), Y(492), plat::WS_CHILD, kLineBiasItems},
+    {T::kAudio, 0, 0, X(140), Y(492), plat::WS_CHILD, kAudioItems},
 };
 
 } // namespace

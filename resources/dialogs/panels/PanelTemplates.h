@@ -1,6 +1,7 @@
 #pragma once
 // Dialog templates of the side panels built here: the page selector (108), the system scan (208), the
-// status-button panel (209) and the display options (210). registerAll() adds them over the shell's
+// status-button panel (209), the display options (210), the backlight (140), the line bias (144) and the
+// audio panel (165). registerAll() adds them over the shell's
 // stand-ins; it may be called again and then puts them back on top.
 
 class PanelTemplates {
@@ -9,6 +10,10 @@ public:
     static constexpr int kSystemScan = 208;
     static constexpr int kStatusButtons = 209;
     static constexpr int kDisplayOptions = 210;
+    static constexpr int kBacklight = 140;
+    static constexpr int kLineBias = 144;
+    static constexpr int kAudio = 165;
+    static constexpr int kDigitalAudio = 204;
 
     // The page selector's combo box.
     static constexpr int kPageComboId = 1006;
@@ -57,6 +62,41 @@ public:
     static constexpr int kShowAllId = 196;
     static constexpr int kHideAllId = 197;
     static constexpr int kCompareId = 1477;
+
+    // Backlight.
+    static constexpr int kBacklightSliderId = 1004;
+    static constexpr int kBacklightFullId = 1128;
+    static constexpr int kBacklightOffId = 1127;
+
+    // Line bias.
+    static constexpr int kBiasFreqSliderId = 1046;
+    static constexpr int kBiasDcSliderId = 1030;
+    static constexpr int kBiasAcSliderId = 1031;
+    static constexpr int kBiasOnId = 1044;
+    static constexpr int kBiasDcId = 1378;
+    static constexpr int kBiasAcId = 1379;
+    static constexpr int kBiasZeroId = 1376;
+    static constexpr int kBiasFreqLabelId = 1155;
+    static constexpr int kBiasPowerLabelId = 1156;
+    static constexpr int kBiasMinusId = 1131;
+    static constexpr int kBiasPlusId = 1132;
+    static constexpr int kBias10HzId = 1152;
+    static constexpr int kBias300HzId = 1153;
+    static constexpr int kBiasOnePercentId = 1377;
+
+    // Audio.
+    static constexpr int kAudioDigitalId = 1331;
+    static constexpr int kAudioMuteId = 1043;
+    static constexpr int kAudioAutoId = 1034;
+    static constexpr int kAudioPreId = 1036;
+    static constexpr int kAudioBandpassId = 1038;
+    static constexpr int kAudioDecodeId = 1302;
+    static constexpr int kAudioAmId = 1306;
+    static constexpr int kAudioFmId = 1307;
+    static constexpr int kAudioVolumeId = 1029;
+    static constexpr int kAudioGainId = 1040;
+    static constexpr int kAudioVolumeLabelId = 1117;
+    static constexpr int kAudioGainLabelId = 1116;
 
     static void registerAll();
 };

@@ -1,0 +1,15 @@
+#pragma once
+// Switches the listening path between the analog front end and the PBX board's digital decode: the
+// mode in use is remembered first (so a gain set by the knob is kept), the speaker's source is set, and
+// the remembered mode of the new path (bit 6 set for the digital path) is sent and remembered. Both
+// audio panels use it. Results: 1 when the board confirmed both writes.
+
+#include <cstdint>
+
+class AnalogModeSelect;
+class AudioSource;
+
+class DecodePathSwitch {
+public:
+    static int apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries);
+};

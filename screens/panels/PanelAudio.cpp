@@ -1,0 +1,254 @@
+#include "screens/panels/PanelAudio.h"
+
+#include "resources/dialogs/panels/PanelTemplates.h"
+#include "screens/panels/AudioPanelRules.h"
+#include "screens/panels/DecodePathSwitch.h"
+#include "screens/panels/PanelSliderMath.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellSettings.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+
+#include <algorithm>
+
+using T = PanelTemplates;
+using R = AudioPanelRules;
+
+namespace {
+
+Device& device() {
+    return Device::instance();
+}
+
+bool digitalSource() {
+    return device().audioSource.get() == 1;
+}
+
+bool running() {
+    return ShellSettings::instance().testRunning.get() != 0;
+}
+
+} // namespace
+
+PanelAudio::PanelAudio(plat::Window* parent) : Panel(T::kAudio, parent) {
+    PanelTemplates::registerAll();
+    volume_.onMoved([this](int position) { onVolume(position); });
+    gain_.onMoved([this](int position) { onGain(position); });
+}
+
+PanelAudio::~PanelAudio() {
+    detachHooks();
+}
+
+bool PanelAudio::onInitDialog() {
+    Panel::onInitDialog();
+    attachOwnerDrawButton(digital_, T::kAudioDigitalId);
+    attachControl(mute_, T::kAudioMuteId);
+    attachControl(auto_, T::kAudioAutoId);
+    attachControl(pre_, T::kAudioPreId);
+    attachControl(bandpass_, T::kAudioBandpassId);
+    attachControl(decode_, T::kAudioDecodeId);
+    attachControl(am_, T::kAudioAmId);
+    attachControl(fm_, T::kAudioFmId);
+    attachControl(volume_, T::kAudioVolumeId);
+    attachControl(gain_, T::kAudioGainId);
+    volume_.setRange(R::kVolumeMinPos, R::kVolumeMaxPos);
+    gain_.setRange(0, R::kGainMax);
+    for (int id : {T::kAudioVolumeLabelId, T::kAudioGainLabelId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    return true;
+}
+
+void PanelAudio::reset() {
+    Panel::reset();
+    for (std::int32_t e : {EventId::Volume, EventId::AudioSource, EventId::AnalogModeSelect, EventId::ActiveTestKind,
+                           EventId::TestRunning})
+        update(e);
+}
+
+void PanelAudio::attachHooks() {
+    Panel::attachHooks();
+    if (attached_) return;
+    attached_ = true;
+    device().volume.attach(this, EventId::Volume, 1);
+    device().audioSource.attach(this, EventId::AudioSource, 1);
+    device().modeSelect.attach(this, EventId::AnalogModeSelect, 1);
+    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
+    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
+}
+
+void PanelAudio::detachHooks() {
+    if (attached_) {
+        attached_ = false;
+        device().volume.detach(this);
+        device().audioSource.detach(this);
+        device().modeSelect.detach(this);
+        ActiveTestKind.detach(this);
+        ShellSettings::instance().testRunning.detach(this);
+    }
+    Panel::detachHooks();
+}
+
+void PanelAudio::update(std::int32_t eventId) {
+    if (!exists()) return;
+    switch (eventId) {
+    case EventId::Volume:
+        mute_.setCheck(device().volume.isMuted());
+        volume_.setPos(R::volumePosition(device().volume.get()));
+        break;
+    case EventId::AudioSource:
+        decode_.setCheck(digitalSource());
+        showEnables();
+        break;
+    case EventId::AnalogModeSelect: {
+        std::uint8_t mode = 0, level = 0;
+        device().modeSelect.getMode(mode, level);
+        auto_.setCheck((mode & R::kAutoGain) != 0);
+        pre_.setCheck((mode & R::kPre) != 0);
+        const int position = R::gainPosition(level);
+        gain_.setPos(position);
+        device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
+        bandpass_.setCheck((mode & R::kBandpassOff) == 0);
+        showAmFm();
+        break;
+    }
+    case EventId::ActiveTestKind:
+    case EventId::TestRunning:
+        showEnables();
+        showAmFm();
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelAudio::showEnables() {
+    const R::Enables e = R::enables(ActiveTestKind.get(), digitalSource(), running());
+    mute_.setEnabled(e.mute);
+    volume_.setEnabled(e.sliders);
+    gain_.setEnabled(e.sliders);
+    digital_.setEnabled(e.digitalButton);
+    auto_.setEnabled(e.autoGain);
+    pre_.setEnabled(e.pre);
+    bandpass_.setEnabled(e.bandpass);
+    am_.setEnabled(e.amFm);
+    fm_.setEnabled(e.amFm);
+    decode_.setEnabled(e.decode);
+}
+
+void PanelAudio::showAmFm() {
+    std::uint8_t mode = 0, level = 0;
+    device().modeSelect.getMode(mode, level);
+    const R::Checks c = R::amFmChecks(ActiveTestKind.get(), mode);
+    am_.setCheck(c.am);
+    fm_.setCheck(c.fm);
+}
+
+void PanelAudio::onCommand(int id, int code) {
+    if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
+    switch (id) {
+    case T::kAudioMuteId:
+        // Unmuting sends the level the model kept while muted.
+        return setVolume(mute_.getCheck() ? std::uint8_t{0} : device().volume.get(), kButtonTries);
+    case T::kAudioAutoId:
+        return onModeBit(R::kAutoGain, auto_.getCheck());
+    case T::kAudioPreId:
+        return onModeBit(R::kPre, pre_.getCheck());
+    case T::kAudioBandpassId:
+        return onModeBit(R::kBandpassOff, !bandpass_.getCheck());
+    case T::kAudioAmId:
+        return onInputPath(R::kAm);
+    case T::kAudioFmId:
+        return onInputPath(R::kFm);
+    case T::kAudioDecodeId:
+        return onDecode();
+    case T::kAudioDigitalId:
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, T::kDigitalAudio);
+        return;
+    default:
+        return Panel::onCommand(id, code);
+    }
+}
+
+void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
+    if (device().volume.set(level, tries, nullptr) != 1) update(EventId::Volume);
+}
+
+void PanelAudio::writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save) {
+    const int result = device().modeSelect.setMode(mode, level, tries, nullptr);
+    if (save) device().modeSelect.saveMode(mode, level);
+    if (result != 1) update(EventId::AnalogModeSelect);
+}
+
+void PanelAudio::onVolume(int position) {
+    if (position < R::kVolumeMinPos || position > R::kVolumeMaxPos) return;
+    mute_.setCheck(false);
+    setVolume(R::volumeLevel(position), kSliderTries);
+}
+
+// The lowest position (200) is never sent by a drag; the knob can reach it.
+void PanelAudio::onGain(int position) {
+    if (position < 0 || position >= R::kGainMax) return;
+    if (R::gainSends(ActiveTestKind.get())) {
+        std::uint8_t mode = 0, level = 0;
+        device().modeSelect.getMode(mode, level);
+        writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, true);
+    }
+    device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
+}
+
+void PanelAudio::onModeBit(std::uint8_t bit, bool set) {
+    std::uint8_t mode = 0, level = 0;
+    device().modeSelect.getMode(mode, level);
+    mode = static_cast<std::uint8_t>(set ? mode | bit : mode & ~bit);
+    writeMode(mode, level, kButtonTries, true);
+}
+
+// Only the RF spectrum screen (kind 2) changes the input path; elsewhere the radios go back.
+void PanelAudio::onInputPath(std::uint8_t field) {
+    std::uint8_t mode = 0, level = 0;
+    device().modeSelect.getMode(mode, level);
+    if (!R::amFmWritable(ActiveTestKind.get()) || (mode & R::kInputPath) == field) {
+        showAmFm();
+        return;
+    }
+    writeMode(static_cast<std::uint8_t>((mode & ~R::kInputPath) | field), level, kButtonTries, true);
+}
+
+void PanelAudio::onDecode() {
+    if (DecodePathSwitch::apply(device().audioSource, device().modeSelect, decode_.getCheck(), kButtonTries) != 1) {
+        update(EventId::AudioSource);
+        update(EventId::AnalogModeSelect);
+    }
+}
+
+bool PanelAudio::onKnob(int steps) {
+    int delta = 0;
+    const int kind = ActiveTestKind.get();
+    if (!PanelSliderMath::knobDelta(steps, 4, delta) || !R::usable(kind)) return false;
+    if (gain_.exists() && gain_.hasFocus()) {
+        const int position = std::clamp(gain_.getPos() + delta, 0, R::kGainMax);
+        gain_.setPos(position);
+        if (R::gainSends(kind)) {
+            std::uint8_t mode = 0, level = 0;
+            device().modeSelect.getMode(mode, level);
+            writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, false);
+        }
+        device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
+        return true;
+    }
+    if (volume_.exists() && volume_.hasFocus()) {
+        const int position = std::clamp(volume_.getPos() + delta, R::kVolumeMinPos, R::kVolumeMaxPos);
+        volume_.setPos(position);
+        mute_.setCheck(false);
+        setVolume(R::volumeLevel(position), kSliderTries);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The Audio panel (165): speaker volume and mute, the analog front end's gain, automatic gain,
+// preamplifier, band-pass filter and AM/FM input path, and the digital decode path. Every control
+// writes straight to its board model and the panel redraws from the models' notifications; a write the
+// board does not confirm, or a click the test kind refuses, leaves the controls showing the models.
+
+#include "screens/panels/PanelSlider.h"
+#include "ui/Panel.h"
+#include "ui/PanelButton.h"
+
+#include "core/model/Observer.h"
+
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/RadioButton.h"
+
+#include <cstdint>
+
+class PanelAudio : public Panel, public Observer {
+public:
+    static constexpr std::uint32_t kButtonTries = 5;
+    static constexpr std::uint32_t kSliderTries = 1;
+
+    explicit PanelAudio(plat::Window* parent);
+    ~PanelAudio() override;
+
+    int getDialogId() const override { return 165; }
+    bool onInitDialog() override;
+    void reset() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    bool onKnob(int steps) override;
+
+    PanelSlider& volumeSlider() { return volume_; }
+    PanelSlider& gainSlider() { return gain_; }
+    plat::CheckBox& muteCheck() { return mute_; }
+    plat::CheckBox& autoCheck() { return auto_; }
+    plat::CheckBox& preCheck() { return pre_; }
+    plat::CheckBox& bandpassCheck() { return bandpass_; }
+    plat::CheckBox& decodeCheck() { return decode_; }
+    plat::RadioButton& amRadio() { return am_; }
+    plat::RadioButton& fmRadio() { return fm_; }
+    PanelButton& digitalButton() { return digital_; }
+
+private:
+    void showEnables();
+    void showAmFm();
+    void onVolume(int position);
+    void onGain(int position);
+    void onModeBit(std::uint8_t bit, bool set);
+    void onInputPath(std::uint8_t field);
+    void onDecode();
+    // Sends the front end's mode and remembers it; a refusal redraws from the model.
+    void writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save);
+    void setVolume(std::uint8_t level, std::uint32_t tries);
+
+    PanelButton digital_;
+    plat::CheckBox mute_;
+    plat::CheckBox auto_;
+    plat::CheckBox pre_;
+    plat::CheckBox bandpass_;
+    plat::CheckBox decode_;
+    plat::RadioButton am_;
+    plat::RadioButton fm_;
+    PanelSlider volume_;
+    PanelSlider gain_;
+    bool attached_ = false;
+};

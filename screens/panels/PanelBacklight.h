@@ -1,0 +1,35 @@
+#pragma once
+// The Backlight panel (140): one slider for the SMC board's display backlight, full at the top and off
+// at the bottom. It follows the board's reports; the operator's moves and knob steps on the focused
+// slider set the board, and a refused setting puts the slider back where the board is.
+
+#include "screens/panels/PanelSlider.h"
+#include "ui/Panel.h"
+
+#include "core/model/Observer.h"
+
+#include <cstdint>
+
+class PanelBacklight : public Panel, public Observer {
+public:
+    static constexpr std::uint32_t kTries = 2;
+
+    explicit PanelBacklight(plat::Window* parent);
+    ~PanelBacklight() override;
+
+    int getDialogId() const override { return 140; }
+    bool onInitDialog() override;
+    void reset() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    bool onKnob(int steps) override;
+
+    PanelSlider& slider() { return slider_; }
+
+private:
+    void send(int position);
+
+    PanelSlider slider_;
+    bool attached_ = false;
+};

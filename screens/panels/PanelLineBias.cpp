@@ -1,0 +1,221 @@
+#include "screens/panels/PanelLineBias.h"
+
+#include "resources/dialogs/panels/PanelTemplates.h"
+#include "screens/panels/PanelSliderMath.h"
+#include "ui/AppFonts.h"
+
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+
+#include "platform/gui/GuiMessages.h"
+
+#include <algorithm>
+
+using T = PanelTemplates;
+using M = PanelSliderMath;
+
+namespace {
+
+AnalogLineBias& bias() {
+    return Device::instance().lineBias;
+}
+
+} // namespace
+
+PanelLineBias::PanelLineBias(plat::Window* parent) : Panel(T::kLineBias, parent) {
+    PanelTemplates::registerAll();
+    freq_.onMoved([this](int position) { onFrequency(position, kSliderTries); });
+    dcLevel_.onMoved([this](int position) { onDcLevel(position, kSliderTries); });
+    acLevel_.onMoved([this](int position) { onAcLevel(position, kSliderTries); });
+}
+
+PanelLineBias::~PanelLineBias() {
+    detachHooks();
+}
+
+bool PanelLineBias::onInitDialog() {
+    Panel::onInitDialog();
+    attachControl(freq_, T::kBiasFreqSliderId);
+    attachControl(dcLevel_, T::kBiasDcSliderId);
+    attachControl(acLevel_, T::kBiasAcSliderId);
+    attachControl(on_, T::kBiasOnId);
+    attachControl(dc_, T::kBiasDcId);
+    attachControl(ac_, T::kBiasAcId);
+    attachOwnerDrawButton(zero_, T::kBiasZeroId);
+    freq_.setRange(0, M::kFreqMax);
+    dcLevel_.setRange(0, M::kDcMax);
+    dcLevel_.setPageSize(5);
+    acLevel_.setRange(M::kAcMinPos, M::kAcMaxPos);
+    acLevel_.setPageSize(5);
+    for (int id : {T::kBiasFreqLabelId, T::kBiasPowerLabelId, T::kBiasMinusId, T::kBiasPlusId, T::kBias10HzId,
+                   T::kBias300HzId, T::kBiasOnePercentId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    return true;
+}
+
+void PanelLineBias::reset() {
+    Panel::reset();
+    update(EventId::AnalogLineBias);
+}
+
+void PanelLineBias::attachHooks() {
+    Panel::attachHooks();
+    if (attached_) return;
+    attached_ = true;
+    bias().attach(this, EventId::AnalogLineBias, 1);
+}
+
+void PanelLineBias::detachHooks() {
+    if (attached_) {
+        attached_ = false;
+        bias().detach(this);
+    }
+    Panel::detachHooks();
+}
+
+void PanelLineBias::update(std::int32_t) {
+    if (!exists()) return;
+    on_.setCheck(!bias().isOff());
+    const bool dc = bias().getMode() == AnalogLineBias::kDc;
+    if (dc) {
+        dcLevel_.setPos(M::dcPosition(bias().getDcLevel()));
+    } else {
+        std::uint8_t level = 0;
+        std::uint16_t frequency = 0;
+        bias().getAcSettings(level, frequency);
+        acLevel_.setPos(M::acPosition(level));
+        freq_.setPos(M::frequencyPosition(frequency));
+    }
+    dc_.setCheck(dc);
+    ac_.setCheck(!dc);
+    showMode(dc);
+}
+
+void PanelLineBias::showMode(bool dc) {
+    for (int id : {T::kBiasDcSliderId, T::kBiasZeroId, T::kBiasMinusId})
+        if (plat::Control* c = item(id)) c->show(dc);
+    for (int id : {T::kBiasFreqSliderId, T::kBiasAcSliderId, T::kBiasFreqLabelId, T::kBias300HzId, T::kBias10HzId,
+                   T::kBiasOnePercentId})
+        if (plat::Control* c = item(id)) c->show(!dc);
+}
+
+void PanelLineBias::onCommand(int id, int code) {
+    if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
+    switch (id) {
+    case T::kBiasOnId:
+        return onOnClicked();
+    case T::kBiasDcId:
+        return onModeClicked(AnalogLineBias::kDc);
+    case T::kBiasAcId:
+        return onModeClicked(AnalogLineBias::kAc);
+    case T::kBiasZeroId:
+        return onZero();
+    default:
+        return Panel::onCommand(id, code);
+    }
+}
+
+void PanelLineBias::resyncOnFailure(int result) {
+    if (result != 1) update(EventId::AnalogLineBias);
+}
+
+void PanelLineBias::writeDc(std::uint8_t level, std::uint32_t tries) {
+    const AnalogLineBias::State s = bias().getState();
+    resyncOnFailure(bias().write(AnalogLineBias::kDc, level, s.min, s.max, s.freq, s.trip, tries, nullptr));
+}
+
+// An AC power below 129 (the model starts at 128) is sent as 129, the lowest the slider shows.
+void PanelLineBias::writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries) {
+    const AnalogLineBias::State s = bias().getState();
+    resyncOnFailure(bias().write(AnalogLineBias::kAc, M::sendableAcLevel(level), s.min, s.max, frequency, s.trip,
+                                 tries, nullptr));
+}
+
+void PanelLineBias::onOnClicked() {
+    const bool dc = bias().getMode() == AnalogLineBias::kDc;
+    if (!on_.getCheck()) {
+        resyncOnFailure(bias().writeOff());
+    } else if (dc) {
+        writeDc(bias().getDcLevel(), kButtonTries);
+    } else {
+        std::uint8_t level = 0;
+        std::uint16_t frequency = 0;
+        bias().getAcSettings(level, frequency);
+        writeAc(level, frequency, kButtonTries);
+    }
+    (dc ? dcLevel_ : acLevel_).setFocus();
+}
+
+void PanelLineBias::onModeClicked(std::uint8_t mode) {
+    bias().setMode(mode, 1);
+    if (!bias().isOff()) {
+        if (mode == AnalogLineBias::kDc) {
+            writeDc(bias().getDcLevel(), kButtonTries);
+        } else {
+            std::uint8_t level = 0;
+            std::uint16_t frequency = 0;
+            bias().getAcSettings(level, frequency);
+            writeAc(level, frequency, kButtonTries);
+        }
+    }
+    (mode == AnalogLineBias::kDc ? dcLevel_ : acLevel_).setFocus();
+}
+
+// "0" with the bias on sends the DC zero point whatever mode is selected.
+void PanelLineBias::onZero() {
+    if (!bias().isOff()) {
+        writeDc(M::kDcZero, kButtonTries);
+    } else {
+        bias().setDcLevel(M::kDcZero);
+        update(EventId::AnalogLineBias);
+    }
+    dcLevel_.setFocus();
+}
+
+void PanelLineBias::onFrequency(int position, std::uint32_t tries) {
+    const std::uint16_t frequency = M::frequency(position);
+    std::uint8_t level = 0;
+    std::uint16_t kept = 0;
+    bias().getAcSettings(level, kept);
+    if (!bias().isOff()) writeAc(level, frequency, tries);
+    else bias().setAcSettings(level, frequency);
+}
+
+void PanelLineBias::onDcLevel(int position, std::uint32_t tries) {
+    const std::uint8_t level = M::dcLevel(position);
+    if (!bias().isOff()) writeDc(level, tries);
+    else bias().setDcLevel(level);
+}
+
+void PanelLineBias::onAcLevel(int position, std::uint32_t tries) {
+    const std::uint8_t level = M::acLevel(position);
+    std::uint8_t keptLevel = 0;
+    std::uint16_t frequency = 0;
+    bias().getAcSettings(keptLevel, frequency);
+    if (!bias().isOff()) writeAc(level, frequency, tries);
+    else bias().setAcSettings(level, frequency);
+}
+
+bool PanelLineBias::consumesKey(int keyCode, int flag) {
+    if (keyCode == kSwallowedKey) return true;
+    return Panel::consumesKey(keyCode, flag);
+}
+
+// The knob moves the focused slider a quarter of its steps, as a move of the operator's would; while
+// the bias is off the kept setting changes and the panel redraws.
+bool PanelLineBias::onKnob(int steps) {
+    int delta = 0;
+    if (!M::knobDelta(steps, 4, delta)) return false;
+    PanelSlider* focused = nullptr;
+    for (PanelSlider* s : {&freq_, &dcLevel_, &acLevel_})
+        if (s->exists() && s->hasFocus()) focused = s;
+    if (!focused) return false;
+    const int position =
+        std::clamp(focused->getPos() + delta, focused->getRangeMin(), focused->getRangeMax());
+    focused->setPos(position);
+    if (focused == &freq_) onFrequency(position, kSliderTries);
+    else if (focused == &dcLevel_) onDcLevel(position, kSliderTries);
+    else onAcLevel(position, kSliderTries);
+    if (bias().isOff()) update(EventId::AnalogLineBias);
+    return true;
+}

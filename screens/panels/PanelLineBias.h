@@ -1,0 +1,69 @@
+#pragma once
+// The Line Bias panel (144): switches the analog board's bias on the selected pair on and off, in DC
+// (a static level, 128 the zero point) or AC (a sine of a power and a frequency). The DC and AC power
+// sliders share one place and only the one of the selected mode shows. While the bias is off, the
+// operator's changes are kept in the model and sent with the next "On". A write the board does not
+// confirm leaves the controls showing the board's state. It swallows front-panel key 14.
+
+#include "screens/panels/PanelSlider.h"
+#include "ui/Panel.h"
+#include "ui/PanelButton.h"
+
+#include "core/model/Observer.h"
+
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/RadioButton.h"
+
+#include <cstdint>
+
+class PanelLineBias : public Panel, public Observer {
+public:
+    // Tries per write: the check box, the radios and "0"; the sliders and the knob.
+    static constexpr std::uint32_t kButtonTries = 5;
+    static constexpr std::uint32_t kSliderTries = 1;
+    static constexpr int kSwallowedKey = 14;
+
+    explicit PanelLineBias(plat::Window* parent);
+    ~PanelLineBias() override;
+
+    int getDialogId() const override { return 144; }
+    bool onInitDialog() override;
+    void reset() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    bool consumesKey(int keyCode, int flag) override;
+    bool onKnob(int steps) override;
+
+    plat::CheckBox& onCheck() { return on_; }
+    plat::RadioButton& dcRadio() { return dc_; }
+    plat::RadioButton& acRadio() { return ac_; }
+    PanelButton& zeroButton() { return zero_; }
+    PanelSlider& frequencySlider() { return freq_; }
+    PanelSlider& dcSlider() { return dcLevel_; }
+    PanelSlider& acSlider() { return acLevel_; }
+
+private:
+    void onOnClicked();
+    void onModeClicked(std::uint8_t mode);
+    void onZero();
+    void onFrequency(int position, std::uint32_t tries);
+    void onDcLevel(int position, std::uint32_t tries);
+    void onAcLevel(int position, std::uint32_t tries);
+    // Writes in DC with this level, or in AC with the kept AC power (at least 129) and this frequency.
+    void writeDc(std::uint8_t level, std::uint32_t tries);
+    void writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries);
+    // After a write the board did not confirm, the controls show the board's state again.
+    void resyncOnFailure(int result);
+    void showMode(bool dc);
+
+    PanelSlider freq_;
+    PanelSlider dcLevel_;
+    PanelSlider acLevel_;
+    plat::CheckBox on_;
+    plat::RadioButton dc_;
+    plat::RadioButton ac_;
+    PanelButton zero_;
+    bool attached_ = false;
+};

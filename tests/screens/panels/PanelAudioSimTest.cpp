@@ -1,0 +1,148 @@
+// The Audio panel over the in-process simulator: the sliders and checks write the speaker volume, the
+// front end's mode and gain and the audio source, and the simulator's state follows; a write the board
+// does not answer, or an AM/FM click the kind refuses, leaves the controls showing the models.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "screens/panels/PanelAudio.h"
+#include "ui/ShellSettings.h"
+
+#include "core/model/ActiveTestKind.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+
+namespace {
+
+class AudioPanelSim : public dialogs_test::SimDeviceTest {
+protected:
+    void SetUp() override {
+        dialogs_test::SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
+        main.show(true);
+        plat::setMainWindow(main.hwnd());
+        ActiveTestKind.set(8, 1);
+        ASSERT_EQ(device().volume.query(2, nullptr), 1);
+        ASSERT_EQ(device().audioSource.query(2, nullptr), 1);
+        ASSERT_EQ(device().modeSelect.setMode(0x00, 100, 2, nullptr), 1);
+    }
+    void TearDown() override {
+        sim.smc().setSilent(false);
+        sim.analog().setSilent(false);
+        ActiveTestKind.set(0, 1);
+        plat::setMainWindow(0);
+        main.destroyWindow();
+        dialogs_test::SimDeviceTest::TearDown();
+    }
+    static void drag(plat::Slider& s, int position) {
+        auto* q = static_cast<QAbstractSlider*>(s.widget());
+        q->setSliderPosition(position);
+        q->triggerAction(QAbstractSlider::SliderMove);
+    }
+    static void click(plat::Control& c) {
+        static_cast<QAbstractButton*>(c.widget())->click();
+    }
+    // The front end's mode and level as the simulated board holds them.
+    std::pair<int, int> boardMode() const {
+        const sim::Board::Bytes s = sim.analog().state(36);
+        return {s.at(0), s.at(1)};
+    }
+    static std::string outDir() {
+        const char* base = std::getenv("VORNE_TEST_OUT");
+        return base && *base ? base : "/tmp";
+    }
+    dialogs_test::DispatchingMainWindow main;
+};
+
+TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
+    PanelAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(panel.gainSlider().getPos(), 100);
+
+    // Volume: position 38 (top) is level 108; mute sends 0 and unmute the kept level.
+    drag(panel.volumeSlider(), 38);
+    EXPECT_EQ(sim.smc().volume(), 108);
+    click(panel.muteCheck());
+    EXPECT_TRUE(sim.smc().muted());
+    click(panel.muteCheck());
+    EXPECT_FALSE(sim.smc().muted());
+    EXPECT_EQ(sim.smc().volume(), 108);
+    // The board's own level 20 shows at the bottom.
+    std::string why;
+    ASSERT_TRUE(sim.command("volume 20", why)) << why;
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.volumeSlider().getPos() == 108; }));
+
+    // Gain: a drag sends 200 - position with automatic gain cleared; position 200 sends nothing.
+    click(panel.autoCheck());
+    EXPECT_EQ(boardMode().first & 0x80, 0x80);
+    drag(panel.gainSlider(), 50);
+    EXPECT_EQ(boardMode(), std::make_pair(0x00, 150));
+    drag(panel.gainSlider(), 200);
+    EXPECT_EQ(boardMode(), std::make_pair(0x00, 150));
+    EXPECT_EQ(device().modeSelect.getGainPosition(), 50u);
+
+    // Pre and band-pass.
+    click(panel.preCheck());
+    EXPECT_EQ(boardMode().first, 0x02);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.bandpassCheck().getCheck(); }));
+    click(panel.bandpassCheck());
+    EXPECT_EQ(boardMode().first, 0x06);
+
+    // A silent analog board: the gain drag is not confirmed and the slider shows the model again.
+    sim.analog().setSilent(true);
+    drag(panel.gainSlider(), 10);
+    EXPECT_EQ(panel.gainSlider().getPos(), 50);
+    sim.analog().setSilent(false);
+
+    // The knob's gain is kept over a decode toggle: the analog mode comes back with it.
+    panel.gainSlider().setFocus();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.gainSlider().hasFocus(); }));
+    EXPECT_TRUE(panel.onKnob(-3));
+    EXPECT_EQ(panel.gainSlider().getPos(), 50);
+    EXPECT_TRUE(panel.onKnob(8));
+    EXPECT_EQ(boardMode(), std::make_pair(0x06, 148));
+    click(panel.decodeCheck());
+    EXPECT_EQ(sim.smc().audioSource(), 1);
+    EXPECT_EQ(boardMode().first & 0x40, 0x40);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.bandpassCheck().isEnabled(); }));
+    EXPECT_FALSE(panel.preCheck().isEnabled());
+    click(panel.decodeCheck());
+    EXPECT_EQ(sim.smc().audioSource(), 0);
+    EXPECT_EQ(boardMode(), std::make_pair(0x06, 148));
+    guitest::pumpFor(30);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_audio.png"));
+}
+
+TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {
+    PanelAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    ActiveTestKind.set(2, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.amRadio().isEnabled(); }));
+    click(panel.fmRadio());
+    EXPECT_EQ(boardMode().first & 0x38, 0x08);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.fmRadio().getCheck(); }));
+
+    // Kind 13 shows the radios but a click sends nothing and they go back.
+    ActiveTestKind.set(13, 1);
+    guitest::pumpFor(30);
+    const std::size_t before = framesTo("AUH", 36);
+    click(panel.amRadio());
+    EXPECT_EQ(framesTo("AUH", 36), before);
+    EXPECT_FALSE(panel.amRadio().getCheck());
+    EXPECT_TRUE(panel.fmRadio().getCheck());
+
+    // Kind 11: the gain moves the stored position only.
+    ActiveTestKind.set(11, 1);
+    guitest::pumpFor(30);
+    const std::size_t modes = framesTo("AUH", 36);
+    drag(panel.gainSlider(), 30);
+    EXPECT_EQ(framesTo("AUH", 36), modes);
+    EXPECT_EQ(device().modeSelect.getGainPosition(), 30u);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The backlight and line-bias panels over the in-process simulator: each slider, check, radio and
+// button writes its board command and the simulator's state follows; a write the board does not answer
+// leaves the control showing the board's value; the knob moves the focused slider. Screens are saved as
+// PNG files.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "screens/panels/PanelBacklight.h"
+#include "screens/panels/PanelLineBias.h"
+
+#include "core/model/EventIds.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+
+namespace {
+
+class BiasPanelsSim : public dialogs_test::SimDeviceTest {
+protected:
+    void SetUp() override {
+        dialogs_test::SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
+        main.show(true);
+        plat::setMainWindow(main.hwnd());
+    }
+    void TearDown() override {
+        sim.smc().setSilent(false);
+        sim.analog().setSilent(false);
+        plat::setMainWindow(0);
+        main.destroyWindow();
+        dialogs_test::SimDeviceTest::TearDown();
+    }
+    void command(const std::string& line) {
+        std::string why;
+        ASSERT_TRUE(sim.command(line, why)) << line << ": " << why;
+    }
+    // The operator drags the thumb to a position, or takes a line or page step (no position of its own).
+    static void drag(plat::Slider& s, int position) {
+        auto* q = static_cast<QAbstractSlider*>(s.widget());
+        q->setSliderPosition(position);
+        q->triggerAction(QAbstractSlider::SliderMove);
+    }
+    static void step(plat::Slider& s, QAbstractSlider::SliderAction action) {
+        static_cast<QAbstractSlider*>(s.widget())->triggerAction(action);
+    }
+    static void click(plat::Control& c) {
+        static_cast<QAbstractButton*>(c.widget())->click();
+    }
+    // The bias the simulated board holds: mode, level, min, max, frequency, trip.
+    std::vector<int> boardBias() const {
+        const sim::Board::Bytes s = sim.analog().state(24);
+        if (s.size() < 7) return {};
+        return {s[0], s[1], s[2], s[3], s[4] << 8 | s[5], s[6]};
+    }
+    static std::string outDir() {
+        const char* base = std::getenv("VORNE_TEST_OUT");
+        return base && *base ? base : "/tmp";
+    }
+    dialogs_test::DispatchingMainWindow main;
+};
+
+TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
+    ASSERT_EQ(device().backlight.query(2, nullptr), 1);
+    PanelBacklight panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(panel.slider().getPos(), 255 - sim.smc().backlight());
+
+    // Dragged to the top: full brightness.
+    drag(panel.slider(), 0);
+    EXPECT_EQ(sim.smc().backlight(), 255);
+    // A page step carries no position: the slider's own one (5) is sent.
+    step(panel.slider(), QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(panel.slider().getPos(), 5);
+    EXPECT_EQ(sim.smc().backlight(), 250);
+
+    // The board's own change moves the slider.
+    ASSERT_EQ(device().backlight.set(10, 2, nullptr), 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.slider().getPos() == 245; }));
+
+    // A silent board: the drag is not confirmed and the slider goes back to the board's level.
+    sim.smc().setSilent(true);
+    drag(panel.slider(), 100);
+    EXPECT_EQ(panel.slider().getPos(), 245);
+    sim.smc().setSilent(false);
+
+    // The knob: a third of its steps on the focused slider, rounded up; -2 moves nothing.
+    panel.slider().setFocus();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.slider().hasFocus(); }));
+    EXPECT_TRUE(panel.onKnob(-2));
+    EXPECT_EQ(panel.slider().getPos(), 245);
+    EXPECT_TRUE(panel.onKnob(4));
+    EXPECT_EQ(panel.slider().getPos(), 247);
+    EXPECT_EQ(sim.smc().backlight(), 8);
+    EXPECT_TRUE(panel.onKnob(-6));
+    EXPECT_EQ(sim.smc().backlight(), 10);
+    // Level 0 puts the slider at the bottom.
+    ASSERT_EQ(device().backlight.set(0, 2, nullptr), 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.slider().getPos() == 255; }));
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_backlight.png"));
+}
+
+TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
+    command("bias off");
+    ASSERT_EQ(device().lineBias.query(2, nullptr), 1);
+    PanelLineBias panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_FALSE(panel.onCheck().getCheck());
+
+    // Off: DC selected and the DC slider moved; nothing reaches the board until "On".
+    click(panel.dcRadio());
+    EXPECT_TRUE(panel.dcSlider().isVisible());
+    EXPECT_FALSE(panel.acSlider().isVisible());
+    EXPECT_FALSE(panel.frequencySlider().isVisible());
+    const std::size_t before = framesTo("AUH", 24);
+    drag(panel.dcSlider(), 40);
+    EXPECT_EQ(framesTo("AUH", 24), before);
+    EXPECT_EQ(device().lineBias.getDcLevel(), 40);
+    click(panel.onCheck());
+    EXPECT_EQ(boardBias().at(0), 1);
+    EXPECT_EQ(boardBias().at(1), 40);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.onCheck().getCheck(); }));
+
+    // On: "0" sends the zero point, a page step the slider's own position.
+    click(panel.zeroButton());
+    EXPECT_EQ(boardBias().at(1), 128);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().getPos() == 128; }));
+    step(panel.dcSlider(), QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(boardBias().at(1), 123);
+
+    // AC: the kept power 128 goes out as 129, the slider at its bottom; then power and frequency.
+    click(panel.acRadio());
+    EXPECT_EQ(boardBias().at(0), 2);
+    EXPECT_EQ(boardBias().at(1), 129);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.acSlider().isVisible(); }));
+    EXPECT_FALSE(panel.dcSlider().isVisible());
+    EXPECT_EQ(panel.acSlider().getPos(), 255);
+    step(panel.acSlider(), QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(boardBias().at(1), 134);
+    drag(panel.frequencySlider(), 94);
+    EXPECT_EQ(boardBias().at(4), 100);
+    EXPECT_EQ(boardBias().at(1), 134);
+    guitest::pumpFor(30);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_ac.png"));
+
+    // "0" with the bias on sends DC 128 even in AC mode.
+    click(panel.zeroButton());
+    EXPECT_EQ(boardBias().at(0), 1);
+    EXPECT_EQ(boardBias().at(1), 128);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().isVisible(); }));
+
+    // A silent board: the drag is not confirmed and the slider shows the board's level again.
+    sim.analog().setSilent(true);
+    drag(panel.dcSlider(), 10);
+    EXPECT_EQ(panel.dcSlider().getPos(), 128);
+    sim.analog().setSilent(false);
+
+    // The knob: a quarter of its steps on the focused slider; one step down moves nothing.
+    panel.dcSlider().setFocus();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().hasFocus(); }));
+    EXPECT_TRUE(panel.onKnob(-3));
+    EXPECT_EQ(panel.dcSlider().getPos(), 128);
+    EXPECT_TRUE(panel.onKnob(5));
+    EXPECT_EQ(panel.dcSlider().getPos(), 130);
+    EXPECT_EQ(boardBias().at(1), 130);
+    EXPECT_FALSE(panel.onKnob(0));
+    guitest::pumpFor(30);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_dc.png"));
+
+    // Off again: the board reports mode 0.
+    click(panel.onCheck());
+    EXPECT_EQ(boardBias().at(0), 0);
+
+    // Key 14 is swallowed, others pass.
+    EXPECT_TRUE(panel.consumesKey(14, 1));
+    EXPECT_FALSE(panel.consumesKey(15, 1));
+}
+
+TEST_F(BiasPanelsSim, ReportedAcPowerBelowTheRangeShowsAtTheBottom) {
+    PanelLineBias panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    command("bias ac 100 50");
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.acRadio().getCheck() && panel.onCheck().getCheck(); }));
+    EXPECT_EQ(panel.acSlider().getPos(), 255);
+    EXPECT_EQ(panel.frequencySlider().getPos(), 144);
+    EXPECT_TRUE(panel.acSlider().isVisible());
+}
+
+} // namespace
