@@ -1,6 +1,8 @@
 #include "platform/base/LibpcapDriver.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/Registry.h"
+#include "platform/base/Utf16.h"
 
 #include <pcap/pcap.h>
 
@@ -129,6 +131,27 @@ private:
 
 LibpcapDriver::LibpcapDriver(std::string adapterName, std::string interfaceName)
     : adapterName_(std::move(adapterName)), interfaceName_(std::move(interfaceName)) {}
+
+LibpcapDriver::LibpcapDriver(std::string adapterName)
+    : adapterName_(std::move(adapterName)),
+      interfaceName_(configuredInterface(Registry::current().get(), adapterName_)) {}
+
+std::string LibpcapDriver::settingsKey(const std::string& adapterName) {
+    return "Comm\\" + adapterName + "\\Parms";
+}
+
+std::string LibpcapDriver::configuredInterface(const Registry* registry, const std::string& adapterName) {
+    RegValue value;
+    if (!registry ||
+        registry->queryValue(HKEY_LOCAL_MACHINE, settingsKey(adapterName), kInterfaceValue, value) != ERROR_SUCCESS)
+        return {};
+    if (value.type != REG_SZ) {
+        logAlways("LibpcapDriver", "the setting %s\\%s is not a string: the default interface is used",
+                  settingsKey(adapterName).c_str(), kInterfaceValue);
+        return {};
+    }
+    return Utf16::fromBytes(value.data.data(), value.data.size());
+}
 
 std::string LibpcapDriver::mappedInterface() const {
     if (!interfaceName_.empty())
