@@ -60,6 +60,17 @@ public:
         return true;
     }
 
+    bool statistics(std::uint64_t& received, std::uint64_t& dropped) override {
+        received = dropped = 0;
+        pcap_stat counts{};
+        if (!activated_ || pcap_stats(handle_, &counts) != 0)
+            return false;
+        // On Linux the received count includes the frames the kernel dropped.
+        received = counts.ps_recv >= counts.ps_drop ? counts.ps_recv - counts.ps_drop : 0;
+        dropped = counts.ps_drop;
+        return true;
+    }
+
     void interrupt() override {
         interrupted_ = true;
         pcap_breakloop(handle_);
@@ -122,7 +133,7 @@ private:
     }
 
     pcap_t* handle_;
-    bool activated_ = false;
+    std::atomic<bool> activated_{false};
     std::atomic<bool> interrupted_{false};
     std::vector<std::vector<std::uint8_t>> held_;
 };
