@@ -113,11 +113,17 @@ void BM_LiveCaptureOnLoopbackAt100kFramesPerSecond(benchmark::State& state) {
         const bool started = pollUntil([&] { return kernel(received, dropped); }, std::chrono::seconds(30));
         double rate = 0;
         const int sent = started ? sendPaced(kFramesPerSecond * kSeconds, rate) : 0;
-        // Every frame the kernel handed over reaches the worker within its read time-out.
+        // The worker has caught up once its count stays put for a whole read time-out. On "lo" the
+        // kernel counts each frame twice (libpcap leaves out the outgoing copy), so the kernel's figure
+        // is printed beside the worker's and the sent frames, not required equal.
+        std::uint32_t last = 0;
+        int quiet = 0;
         const bool caughtUp = started && pollUntil([&] {
-            kernel(received, dropped);
-            return seen() >= received;
-        }, std::chrono::seconds(30));
+            const std::uint32_t now = seen();
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+            return quiet >= 150;
+        }, std::chrono::seconds(60));
         kernel(received, dropped);
         const std::uint32_t captured = seen();
         options.receiving = false;
@@ -130,13 +136,14 @@ void BM_LiveCaptureOnLoopbackAt100kFramesPerSecond(benchmark::State& state) {
             break;
         }
         if (!caughtUp)
-            state.SkipWithError("the worker did not see every frame the kernel delivered");
+            state.SkipWithError("the worker's count did not settle");
         state.counters["sent"] = sent;
         state.counters["send_rate_frames/s"] = rate;
         state.counters["kernel_received"] = double(received);
         state.counters["kernel_dropped"] = double(dropped);
         state.counters["engine_frames"] = captured;
         state.counters["engine/kernel"] = received ? double(captured) / double(received) : 0.0;
+        state.counters["engine/sent"] = sent ? double(captured) / double(sent) : 0.0;
     }
 }
 BENCHMARK(BM_LiveCaptureOnLoopbackAt100kFramesPerSecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
