@@ -1,6 +1,7 @@
 // The VoIP analyzer's per-record pipeline: one record through dissection, naming, filters, listing and
 // the stream table; and a QuickScan replay of a one-million-frame capture of six RTP streams against
-// tshark's RTP stream statistics of the same file, as a ratio of frame rates in one run.
+// tshark's RTP stream statistics of a smaller capture of the same kind, as a ratio of frame rates in
+// one run.
 
 #include "voip/CaptureRecord.h"
 #include "voip/PcapReader.h"
@@ -57,27 +58,25 @@ std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
     return f;
 }
 
-const std::filesystem::path& millionFrameCapture() {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / "vorne_bench_voip_1m.pcap";
-        if (std::filesystem::exists(p))
-            return p;
-        voip::PcapWriter writer;
-        writer.open(p);
-        for (std::uint32_t i = 0; i < 1000000; ++i) {
-            const int stream = static_cast<int>(i % 6);
-            const auto frame = rtpFrame(stream, std::uint16_t(i / 6));
-            // Six streams of 50 packets per second each, a little apart.
-            const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
-            std::uint8_t header[20];
-            voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
-                                             std::uint32_t(frame.size()), std::uint32_t(frame.size())});
-            writer.write(header, frame.data(), std::uint32_t(frame.size()));
-        }
-        writer.close();
+// A capture of `frames` frames of six RTP streams, written once per size.
+std::filesystem::path captureOf(std::uint32_t frames) {
+    const auto p = std::filesystem::temp_directory_path() / ("vorne_bench_voip_" + std::to_string(frames) + ".pcap");
+    if (std::filesystem::exists(p))
         return p;
-    }();
-    return path;
+    voip::PcapWriter writer;
+    writer.open(p);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const int stream = static_cast<int>(i % 6);
+        const auto frame = rtpFrame(stream, std::uint16_t(i / 6));
+        // Six streams of 50 packets per second each, a little apart.
+        const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
+        std::uint8_t header[20];
+        voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
+                                         std::uint32_t(frame.size()), std::uint32_t(frame.size())});
+        writer.write(header, frame.data(), std::uint32_t(frame.size()));
+    }
+    writer.close();
+    return p;
 }
 
 void BM_PerRecordPipeline(benchmark::State& state) {
@@ -104,10 +103,13 @@ void BM_PerRecordPipeline(benchmark::State& state) {
 }
 BENCHMARK(BM_PerRecordPipeline);
 
-// One QuickScan replay of the whole file through the worker, then tshark's RTP stream statistics of the
-// same file; the counters give both frame rates and their ratio.
+// One QuickScan replay of a one-million-frame capture through the worker, then tshark's RTP stream
+// statistics of a capture of the same kind cut to 20,000 frames (tshark takes more than half an hour
+// over the million); the counters give both frame rates and their ratio.
 void BM_QuickScanReplayAgainstTshark(benchmark::State& state) {
-    const auto& file = millionFrameCapture();
+    constexpr std::uint32_t kFrames = 1000000, kTsharkFrames = 20000;
+    const auto file = captureOf(kFrames);
+    const auto tsharkFile = captureOf(kTsharkFrames);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         voip::VoipTables tables;
@@ -123,15 +125,18 @@ void BM_QuickScanReplayAgainstTshark(benchmark::State& state) {
         worker.run();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const auto frames = tables.read([](const voip::VoipTables& t) { return t.packetsSeen; });
-        if (frames != 1000000)
+        if (frames != kFrames)
             state.SkipWithError("the replay did not see every frame");
         ours = frames / seconds;
         state.PauseTiming();
         const auto tsharkStart = std::chrono::steady_clock::now();
-        const std::string command = "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " + file.string() + " >/dev/null 2>&1";
+        const std::string command =
+            "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " + tsharkFile.string() + " >/dev/null 2>&1";
         const int rc = std::system(command.c_str());
         const double tsharkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tsharkStart).count();
-        theirs = rc == 0 ? 1e6 / tsharkSeconds : 0.0;
+        theirs = rc == 0 ? kTsharkFrames / tsharkSeconds : 0.0;
+        if (rc != 0)
+            state.SkipWithError("tshark failed (is it installed?)");
         state.ResumeTiming();
     }
     state.counters["ours_frames/s"] = ours;

@@ -1,6 +1,8 @@
 #include "platform/base/LibpcapDriver.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/Registry.h"
+#include "platform/base/Utf16.h"
 
 #include <pcap/pcap.h>
 
@@ -55,6 +57,17 @@ public:
             }
         }
         delivered = fill.used;
+        return true;
+    }
+
+    bool statistics(std::uint64_t& received, std::uint64_t& dropped) override {
+        received = dropped = 0;
+        pcap_stat counts{};
+        if (!activated_ || pcap_stats(handle_, &counts) != 0)
+            return false;
+        // On Linux the received count includes the frames the kernel dropped.
+        received = counts.ps_recv >= counts.ps_drop ? counts.ps_recv - counts.ps_drop : 0;
+        dropped = counts.ps_drop;
         return true;
     }
 
@@ -120,7 +133,7 @@ private:
     }
 
     pcap_t* handle_;
-    bool activated_ = false;
+    std::atomic<bool> activated_{false};
     std::atomic<bool> interrupted_{false};
     std::vector<std::vector<std::uint8_t>> held_;
 };
@@ -129,6 +142,27 @@ private:
 
 LibpcapDriver::LibpcapDriver(std::string adapterName, std::string interfaceName)
     : adapterName_(std::move(adapterName)), interfaceName_(std::move(interfaceName)) {}
+
+LibpcapDriver::LibpcapDriver(std::string adapterName)
+    : adapterName_(std::move(adapterName)),
+      interfaceName_(configuredInterface(Registry::current().get(), adapterName_)) {}
+
+std::string LibpcapDriver::settingsKey(const std::string& adapterName) {
+    return "Comm\\" + adapterName + "\\Parms";
+}
+
+std::string LibpcapDriver::configuredInterface(const Registry* registry, const std::string& adapterName) {
+    RegValue value;
+    if (!registry ||
+        registry->queryValue(HKEY_LOCAL_MACHINE, settingsKey(adapterName), kInterfaceValue, value) != ERROR_SUCCESS)
+        return {};
+    if (value.type != REG_SZ) {
+        logAlways("LibpcapDriver", "the setting %s\\%s is not a string: the default interface is used",
+                  settingsKey(adapterName).c_str(), kInterfaceValue);
+        return {};
+    }
+    return Utf16::fromBytes(value.data.data(), value.data.size());
+}
 
 std::string LibpcapDriver::mappedInterface() const {
     if (!interfaceName_.empty())

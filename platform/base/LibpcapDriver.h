@@ -1,7 +1,8 @@
 #pragma once
 // The packet-capture driver over libpcap. The system's adapter name is matched by prefix; here it maps
-// to a Linux interface given by the device settings (by default the first interface that is up and not
-// loopback; "lo" may be named for tests). That interface is listed under the system's adapter name
+// to a Linux interface given by the device settings: the REG_SZ value "Interface" of the key
+// HKLM\Comm\<adapter name>\Parms (absent or empty: the first interface that is up and not loopback;
+// "lo" may be named for tests). That interface is listed under the system's adapter name
 // followed by the interface name in brackets; the other interfaces by their own names.
 //
 // Adapters capture promiscuously with a 1,000 ms read time-out and a 262,144-byte kernel buffer, as
@@ -14,11 +15,21 @@
 
 namespace plat {
 
+class Registry;
+
 class LibpcapDriver : public PacketDriver {
 public:
     // `adapterName`: the name the system looks for; `interfaceName`: its Linux interface (empty: the
     // first interface that is up and not loopback).
     LibpcapDriver(std::string adapterName, std::string interfaceName);
+    // The interface from the device settings of the current registry (none: the default choice).
+    explicit LibpcapDriver(std::string adapterName);
+
+    // The registry key and value that name the adapter's Linux interface.
+    static std::string settingsKey(const std::string& adapterName);
+    static constexpr const char* kInterfaceValue = "Interface";
+    // The configured interface of `adapterName` in `registry`; empty when none is set.
+    static std::string configuredInterface(const Registry* registry, const std::string& adapterName);
 
     void load() override {}
     void unload() override {}

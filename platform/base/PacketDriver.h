@@ -25,6 +25,12 @@ public:
     virtual bool receive(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& delivered) = 0;
     // Ends a pending or the next receive with false; callable from any thread.
     virtual void interrupt() = 0;
+    // The frames the kernel handed to the adapter since it started and those it dropped for want of
+    // room; false when the adapter keeps no such counts.
+    virtual bool statistics(std::uint64_t& received, std::uint64_t& dropped) {
+        received = dropped = 0;
+        return false;
+    }
 };
 
 class PacketDriver {

@@ -1,6 +1,9 @@
 // Live capture on the loopback interface through libpcap while RTP is sent over a real socket.
 
 #include "platform/base/LibpcapDriver.h"
+#include "platform/base/Registry.h"
+#include "platform/base/Utf16.h"
+#include "tests/voip/VoipTestSupport.h"
 #include "tests/voip/VoipWorkerFixture.h"
 #include "voip/AdapterAccess.h"
 
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace voip;
@@ -117,8 +121,55 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
     EXPECT_TRUE(screen.messages.empty());
 }
 
+// A registry of its own made current for one test, and let go afterwards.
+class CurrentRegistry {
+public:
+    CurrentRegistry() : dir_(voiptest::scratch("registry")), registry_(std::make_shared<plat::Registry>()) {
+        ok_ = registry_->open(dir_ / "registry.db") == plat::ERROR_SUCCESS;
+        plat::Registry::setCurrent(registry_);
+    }
+    ~CurrentRegistry() {
+        plat::Registry::setCurrent(nullptr);
+        registry_->close();
+        std::filesystem::remove_all(dir_);
+    }
+    bool ok() const { return ok_; }
+    // Sets the adapter's interface value; `type` other than REG_SZ stores four bytes.
+    bool setInterface(const std::string& name, std::uint32_t type = plat::REG_SZ) {
+        const std::string key = plat::LibpcapDriver::settingsKey(AdapterAccess::kDefaultAdapterName);
+        const auto text = plat::Utf16::toBytes(name, true);
+        const std::uint8_t number[4] = {1, 0, 0, 0};
+        return registry_->createKey(plat::HKEY_LOCAL_MACHINE, key) == plat::ERROR_SUCCESS &&
+               (type == plat::REG_SZ
+                    ? registry_->setValue(plat::HKEY_LOCAL_MACHINE, key, plat::LibpcapDriver::kInterfaceValue,
+                                          type, text.data(), text.size())
+                    : registry_->setValue(plat::HKEY_LOCAL_MACHINE, key, plat::LibpcapDriver::kInterfaceValue,
+                                          type, number, sizeof number)) == plat::ERROR_SUCCESS;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::shared_ptr<plat::Registry> registry_;
+    bool ok_ = false;
+};
+
+TEST(LiveCapture, InterfaceComesFromTheDeviceSettingsElseTheFirstUpNonLoopback) {
+    CurrentRegistry settings;
+    ASSERT_TRUE(settings.ok());
+    // Nothing configured, an empty name, or a value of the wrong type: the default choice, never loopback.
+    EXPECT_NE(plat::LibpcapDriver(AdapterAccess::kDefaultAdapterName).mappedInterface(), "lo");
+    ASSERT_TRUE(settings.setInterface(""));
+    EXPECT_NE(plat::LibpcapDriver(AdapterAccess::kDefaultAdapterName).mappedInterface(), "lo");
+    ASSERT_TRUE(settings.setInterface("lo", plat::REG_DWORD));
+    EXPECT_NE(plat::LibpcapDriver(AdapterAccess::kDefaultAdapterName).mappedInterface(), "lo");
+    ASSERT_TRUE(settings.setInterface("lo"));
+    EXPECT_EQ(plat::LibpcapDriver(AdapterAccess::kDefaultAdapterName).mappedInterface(), "lo");
+}
+
 TEST(LiveCapture, AdapterNameMapsToTheConfiguredInterface) {
-    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    CurrentRegistry settings;
+    ASSERT_TRUE(settings.ok() && settings.setInterface("lo"));
+    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName);
     AdapterAccess access(driver);
     ASSERT_TRUE(access.loadAdapterDriver());
     EXPECT_EQ(access.adapterList()[access.position()], "lpd_SMSC91C111_ASYNC1 (lo)");
