@@ -1,5 +1,8 @@
 // A full sequence (five stages, every family, 28 pairs) saved to and loaded from a job file, against
-// a minimal sqlite3 program that writes and reads the same rows and blobs in one transaction.
+// a minimal sqlite3 program that writes the same rows and blobs in one transaction, and that reads the
+// sequence back from the very job file the layer wrote (same tables, same rows, same key lookups) in
+// one read transaction. Each load, ours and the minimal program's, opens a fresh connection on that
+// file: a read on the connection that just wrote the rows would find every page still in its cache.
 // Run by hand: build/release/bench/bench_jobdb_results. The save and the load are each timed against
 // the minimal program's write and read; the "ratio" counters are ours / minimal.
 
@@ -7,6 +10,7 @@
 #include "jobdb/DBUtility.h"
 #include "jobdb/LoadSequenceOp.h"
 #include "jobdb/PairLabels.h"
+#include "jobdb/ResultTableNames.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
 
@@ -60,12 +64,8 @@ void fillFull(SequenceResults& s) {
 
 // The same rows as a full save: 40 stage rows; per stage 52 DMM, 28 audio, 28 spectrum (8,498 bytes),
 // 28 RF level and 1 antenna row; 84 FDR rows (8,192 bytes), 28 classify and 28 NLJD rows.
-struct MinimalTimes {
-    double save = 0; // open, create, write the rows, commit
-    double load = 0; // read them all back
-};
-
-MinimalTimes minimalProgram(const std::string& path) {
+// The minimal program's save: open, create, write the rows, commit.
+double minimalSave(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -119,26 +119,72 @@ MinimalTimes minimalProgram(const std::string& path) {
     sqlite3_finalize(num);
     sqlite3_finalize(blob);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    const auto saved = std::chrono::steady_clock::now();
-    // Read everything back, in one read transaction.
+    sqlite3_close(db);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every stage table of a sequence with the data tables that hang off its rows.
+struct StageTables {
+    const char* stage;
+    std::vector<const char*> data;
+};
+
+// The minimal program's recall of one sequence from the job file the layer wrote: a fresh connection,
+// one read transaction, each stage row found by its key and each of its data rows read whole.
+double minimalLoad(const std::string& path, std::int64_t sequenceId) {
+    using namespace ResultTableNames;
+    static const StageTables kTables[] = {
+        {kDmmSequence, {kDmmSequenceVcrData, kDmmSequenceShieldData, kDmmSequenceEgData, kDmmSequenceIData}},
+        {kAudioSequence, {kAudioSequenceData}},
+        {kRfSpectrumSequence, {kRfSpectrumSequenceData}},
+        {kRfLevelSequence, {kRfLevelSequenceData}},
+        {kRfAntennaSequence, {kRfAntennaSequenceData}},
+        {kFdrSequence, {kFdrSequenceData}},
+        {kClassifySequence, {kClassifySequenceData}},
+        {kNljdSequence, {kNljdSequenceData}},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     std::int64_t sum = 0;
-    for (const char* sql :
-         {"SELECT * FROM S;", "SELECT * FROM N;", "SELECT RIID, PRI, SEC, FLAGS, DATA FROM B;"}) {
-        sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            sum += sqlite3_column_int(q, 1);
-            if (sqlite3_column_count(q) == 5) sum += sqlite3_column_bytes(q, 4);
+    for (const StageTables& t : kTables) {
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT ROWID FROM ") + t.stage + " WHERE SEQIID=? AND STAGE=?;").c_str(),
+                           -1, &find, nullptr);
+        std::vector<sqlite3_stmt*> reads;
+        for (const char* data : t.data) {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(db, (std::string("SELECT * FROM ") + data + " WHERE RIID=?;").c_str(), -1, &q,
+                               nullptr);
+            reads.push_back(q);
         }
-        sqlite3_finalize(q);
+        for (int stage = 0; stage < 5; ++stage) {
+            sqlite3_bind_int64(find, 1, sequenceId);
+            sqlite3_bind_int(find, 2, stage);
+            const sqlite3_int64 stageRow = sqlite3_step(find) == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+            sqlite3_reset(find);
+            if (!stageRow) continue;
+            for (sqlite3_stmt* q : reads) {
+                sqlite3_bind_int64(q, 1, stageRow);
+                const int columns = sqlite3_column_count(q);
+                while (sqlite3_step(q) == SQLITE_ROW) {
+                    // Every value of the row, as a load hands each one to its block.
+                    for (int c = 0; c < columns; ++c)
+                        sum += sqlite3_column_type(q, c) == SQLITE_BLOB ? sqlite3_column_bytes(q, c)
+                                                                         : sqlite3_column_int(q, c);
+                }
+                sqlite3_reset(q);
+            }
+        }
+        for (sqlite3_stmt* q : reads)
+            sqlite3_finalize(q);
+        sqlite3_finalize(find);
     }
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     benchmark::DoNotOptimize(sum);
-    const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double>(saved - start).count(),
-            std::chrono::duration<double>(end - saved).count()};
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
@@ -152,27 +198,28 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     fillFull(*live);
     std::int64_t id = 0;
     CreateSequenceOp(std::string("bench"), 1, id, *live).runSync(db, 1);
-    double saveTime = 0, loadTime = 0, minimalSave = 0, minimalLoad = 0;
+    double saveTime = 0, loadTime = 0, minimalSaveTime = 0, minimalLoadTime = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
         const auto t1 = std::chrono::steady_clock::now();
-        if (!LoadSequenceOp(id, *loaded).runSync(db, 0)) state.SkipWithError("load failed");
+        sqlite3* reader = DBUtility::open(path);
+        if (!LoadSequenceOp(id, *loaded).runSync(reader, 0)) state.SkipWithError("load failed");
+        DBUtility::close(reader);
         const auto t2 = std::chrono::steady_clock::now();
         saveTime += std::chrono::duration<double>(t1 - t0).count();
         loadTime += std::chrono::duration<double>(t2 - t1).count();
-        const MinimalTimes minimal = minimalProgram(rawPath);
-        minimalSave += minimal.save;
-        minimalLoad += minimal.load;
+        minimalSaveTime += minimalSave(rawPath);
+        minimalLoadTime += minimalLoad(path, id);
     }
     DBUtility::close(db);
     const double n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = 1000 * saveTime / n;
-    state.counters["ref_minimal_save_ms"] = 1000 * minimalSave / n;
-    state.counters["save_ratio"] = minimalSave > 0 ? saveTime / minimalSave : 0;
+    state.counters["ref_minimal_save_ms"] = 1000 * minimalSaveTime / n;
+    state.counters["save_ratio"] = minimalSaveTime > 0 ? saveTime / minimalSaveTime : 0;
     state.counters["load_ms"] = 1000 * loadTime / n;
-    state.counters["ref_minimal_load_ms"] = 1000 * minimalLoad / n;
-    state.counters["load_ratio"] = minimalLoad > 0 ? loadTime / minimalLoad : 0;
+    state.counters["ref_minimal_load_ms"] = 1000 * minimalLoadTime / n;
+    state.counters["load_ratio"] = minimalLoadTime > 0 ? loadTime / minimalLoadTime : 0;
     PairLabels::setPlusHW(false);
 }
 BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -3,6 +3,7 @@
 #include "jobdb/DBUtility.h"
 #include "jobdb/DataTableSql.h"
 #include "jobdb/PairLabels.h"
+#include "jobdb/StatementCache.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +11,8 @@ namespace jobdb::DataRows {
 
 bool write(sqlite3* db, CancelSource* cancel, std::string_view insertSql, std::int64_t riid, int count,
            const CellFn& cell) {
-    sqlite3_stmt* statement = nullptr;
-    if (!DBUtility::prepare(db, insertSql, &statement)) return false;
+    sqlite3_stmt* statement = StatementCache::acquire(db, insertSql);
+    if (!statement) return false;
     std::vector<SqlValue> params;
     bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
@@ -28,14 +29,14 @@ bool write(sqlite3* db, CancelSource* cancel, std::string_view insertSql, std::i
         if (sqlite3_reset(statement) != SQLITE_OK) ok = false;
         sqlite3_clear_bindings(statement);
     }
-    DBUtility::finalize(statement);
+    StatementCache::release(db, insertSql, statement);
     return ok;
 }
 
 bool read(sqlite3* db, CancelSource* cancel, std::string_view selectSql, std::int64_t riid,
           const std::function<bool(sqlite3_stmt*)>& row) {
-    sqlite3_stmt* statement = nullptr;
-    if (!DBUtility::prepare(db, selectSql, &statement)) return false;
+    sqlite3_stmt* statement = StatementCache::acquire(db, selectSql);
+    if (!statement) return false;
     const SqlValue id = riid;
     bool ok = DBUtility::bind(statement, DBUtility::Params(&id, 1));
     while (ok) {
@@ -51,7 +52,7 @@ bool read(sqlite3* db, CancelSource* cancel, std::string_view selectSql, std::in
         if (done) break;
         if (stopRequested(cancel) || !row(statement)) ok = false;
     }
-    DBUtility::finalize(statement);
+    StatementCache::release(db, selectSql, statement);
     return ok;
 }
 
