@@ -5,11 +5,13 @@
 //         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [LAUNCH-NUMBER]
 //
 // --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
-// sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen
-// and the side panels built on it (system scan, display options, status), and the pair the
-// Connections panel would select once the application screen is up.
+// sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen,
+// the side panels built on it (system scan, display options, status) and the grab of every screen
+// capture (capture_grab.ppm); and the pair the Connections panel would select once the application
+// screen is up.
 
 #include "shell/App.h"
+#include "shell/MainScreenInput.h"
 #include "shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -189,6 +192,11 @@ int main(int argc, char** argv) {
     });
 
     const std::string shots = options->screenshots;
+    // The grab of every screen capture as the program took it, beside the capture's own file.
+    if (!shots.empty())
+        MainScreenInput::setGrabObserver([shots](const QImage& image) {
+            image.save(QString::fromStdString(shots + "/capture_grab.ppm"), "PPM");
+        });
     const plat::LParam pairRequest = options->primary << 8 | options->secondary;
     if (!app.initInstance(options->commandLine, startup, [&](MainScreen& main) {
             main.hooks().beforeApplication = [&sinceStart, shots] {

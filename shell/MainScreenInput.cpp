@@ -49,7 +49,8 @@ MainScreenInput::MainScreenInput(MainScreen& main, Device* device)
     };
     if (device)
         actions_ = std::make_unique<ServiceActions>(SmcComm::instance(), AnalogPbxComm::instance(),
-                                                    &device->senseLines, box);
+                                                    &device->senseLines, box, &device->eeprom,
+                                                    &device->wirePairs);
     ServiceKeys::Hooks keyHooks;
     keyHooks.startupFinished = [m] { return m->startupCompleted(); };
     keyHooks.requestSmcData = [device] {
@@ -63,6 +64,7 @@ MainScreenInput::MainScreenInput(MainScreen& main, Device* device)
         m->setPendingAction(MainScreen::kDebugAction);
         m->postMessage(plat::WM_APP_PENDING);
     };
+    if (device) keyHooks.sweepKeys = &device->sweepConfig;
     serviceKeys_ = std::make_unique<ServiceKeys>(&capture_, actions_.get(), std::move(keyHooks));
     ServiceActions* actions = actions_.get();
     ServiceKeys* keys = serviceKeys_.get();
@@ -84,6 +86,14 @@ MainScreenInput::~MainScreenInput() {
     h.pendingAction = nullptr;
 }
 
+namespace {
+std::function<void(const QImage&)> g_grabObserver;
+} // namespace
+
+void MainScreenInput::setGrabObserver(std::function<void(const QImage&)> observer) {
+    g_grabObserver = std::move(observer);
+}
+
 std::optional<std::vector<std::uint8_t>> MainScreenInput::grabScreen(std::uint32_t timeoutMs) {
     struct Shared {
         std::mutex mutex;
@@ -94,6 +104,7 @@ std::optional<std::vector<std::uint8_t>> MainScreenInput::grabScreen(std::uint32
     auto shared = std::make_shared<Shared>();
     auto take = [shared] {
         const QImage image = plat::Surface::grab().convertToFormat(QImage::Format_RGB888);
+        if (g_grabObserver) g_grabObserver(image);
         std::vector<std::uint8_t> pixels;
         if (image.width() == ScreenCapture::kWidth && image.height() == ScreenCapture::kHeight) {
             pixels.resize(static_cast<std::size_t>(ScreenCapture::kWidth) * ScreenCapture::kHeight * 3);

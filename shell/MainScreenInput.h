@@ -8,7 +8,10 @@
 #include "shell/service/ServiceActions.h"
 #include "shell/service/ServiceKeys.h"
 
+class QImage;
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +31,8 @@ public:
 
     // The operator's screen as bottom-up BGR rows, taken on the UI thread (any thread may ask).
     static std::optional<std::vector<std::uint8_t>> grabScreen(std::uint32_t timeoutMs);
+    // Test hook: told every screen grab of a capture, as the program took it (UI thread).
+    static void setGrabObserver(std::function<void(const QImage&)> observer);
 
 private:
     MainScreen& main_;

@@ -6,6 +6,8 @@
 #include "screens/system/DBSysClock.h"
 #include "screens/system/DlgAbout.h"
 #include "screens/system/DlgPowerOff.h"
+#include "screens/system/DlgSysHelp.h"
+#include "screens/system/DlgTouchCalibrate.h"
 #include "screens/system/DlgYesNoPrompt.h"
 #include "screens/system/HardwareGeneration.h"
 #include "ui/ShellSettings.h"
@@ -31,6 +33,18 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
     r.bind(cmd::CalibrateDmm, [m] { calibrate(*m, false); });
     r.bind(cmd::About, [m] {
         DlgAbout dialog(hardwareGenerationText(), m->startupLog(), m);
+        m->runModal(&dialog);
+    });
+    r.bind(cmd::Help, [m] {
+        DlgSysHelp dialog(hardwareGenerationText(), [] {
+            std::uint8_t mode = 0, count = 0;
+            Device::instance().wirePairs.getPairMode(mode, count);
+            return mode;
+        }, m);
+        m->runModal(&dialog);
+    });
+    r.bind(cmd::TouchScreen, [m] {
+        DlgTouchCalibrate dialog(&DlgTouchCalibrate::calibrateScreen, &DlgTouchCalibrate::saveToSettings, m);
         m->runModal(&dialog);
     });
     r.bind(cmd::Clock, [m] {

@@ -1,6 +1,6 @@
 #pragma once
-// The System menu's dialogs: the calibration prompts, Clock, About, and the power-off dialog of the pending
-// action. Each dialog is built by its handler, run modally through the main screen and destroyed when
+// The System menu's dialogs: the calibration prompts, Clock, About, Help, Touch Screen, and the power-off
+// dialog of the pending action. Each dialog is built by its handler, run modally through the main screen and destroyed when
 // the handler returns.
 
 class FrontPanelInput;

@@ -1,9 +1,12 @@
 #include "shell/service/ServiceActions.h"
 
 #include "core/boards/analog/AnalogByteBlock.h"
+#include "core/boards/analog/AnalogEEProm.h"
+#include "core/boards/analog/WirePairSelection.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/FramedComm.h"
 #include "core/util/AccessCodes.h"
+#include "shell/service/EepromReports.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -13,8 +16,14 @@
 #include <utility>
 #include <vector>
 
-ServiceActions::ServiceActions(FramedComm& smc, FramedComm& analog, AnalogByteBlock* senseLines, MessageBox box)
-    : smc_(smc), analog_(analog), senseLines_(senseLines), box_(std::move(box)) {}
+ServiceActions::ServiceActions(FramedComm& smc, FramedComm& analog, AnalogByteBlock* senseLines, MessageBox box,
+                               const AnalogEEProm* eeprom, const WirePairSelection* wires)
+    : smc_(smc), analog_(analog), senseLines_(senseLines), box_(std::move(box)), eeprom_(eeprom), wires_(wires) {}
+
+bool ServiceActions::eepromImage(std::uint8_t* image) const {
+    std::uint8_t id = 0;
+    return eeprom_ && eeprom_->copyWindow(id, 0, static_cast<std::uint16_t>(EepromReports::kImageSize), image);
+}
 
 void ServiceActions::sendTwoBytes(FramedComm& link, std::uint8_t command, std::uint32_t n) {
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
@@ -76,6 +85,20 @@ void ServiceActions::serviceCommand(std::uint32_t code) {
         std::snprintf(text, sizeof text, "893 Entered\nBlack=[%3d] Red=[%3d] Green=[%3d]\r\nLine=[%3d] Phone=[%3d]",
                       v[0], v[1], v[2], v[3], v[4]);
         if (box_) box_(text);
+        return;
+    }
+    case core::access::kResistorCode: {
+        std::uint8_t image[EepromReports::kImageSize];
+        if (eepromImage(image)) plat::DebugOutput::write(EepromReports::resistors(image, plat::tickCount()));
+        return;
+    }
+    case core::access::kEepromDumpCode: {
+        std::uint8_t image[EepromReports::kImageSize];
+        if (!eepromImage(image)) return;
+        std::uint8_t primary = 0, secondary = 0;
+        if (wires_) wires_->getLimits(primary, secondary);
+        plat::DebugOutput::write(EepromReports::imageDump(image, secondary >= WirePairSelection::kPlusHWSecondaryLimit,
+                                                          wires_ && wires_->getPlusHW() != 0));
         return;
     }
     case core::access::kDmmDefaultsHelpCode:

@@ -11,6 +11,8 @@
 
 class FramedComm;
 class AnalogByteBlock;
+class AnalogEEProm;
+class WirePairSelection;
 
 class ServiceActions {
 public:
@@ -20,7 +22,9 @@ public:
 
     using MessageBox = std::function<void(const std::string& text)>;
 
-    ServiceActions(FramedComm& smc, FramedComm& analog, AnalogByteBlock* senseLines, MessageBox box);
+    // `eeprom` and `wires` feed the resistor and image reports (none without them).
+    ServiceActions(FramedComm& smc, FramedComm& analog, AnalogByteBlock* senseLines, MessageBox box,
+                   const AnalogEEProm* eeprom = nullptr, const WirePairSelection* wires = nullptr);
 
     void act(const core::ServiceKeypad::Entry& entry, core::ServiceKeypad& keypad);
     void serviceCommand(std::uint32_t code);
@@ -29,9 +33,13 @@ public:
 
 private:
     void sendTwoBytes(FramedComm& link, std::uint8_t command, std::uint32_t n);
+    // The EEPROM image as it stands; false without one.
+    bool eepromImage(std::uint8_t* image) const;
 
     FramedComm& smc_;
     FramedComm& analog_;
     AnalogByteBlock* senseLines_;
     MessageBox box_;
+    const AnalogEEProm* eeprom_;
+    const WirePairSelection* wires_;
 };

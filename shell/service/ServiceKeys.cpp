@@ -82,5 +82,6 @@ bool ServiceKeys::feed(std::uint32_t key) {
         used = true;
         if (hooks_.debugCommand) hooks_.debugCommand();
     }
+    if (hooks_.sweepKeys && hooks_.sweepKeys->onKey(key)) used = true;
     return used;
 }

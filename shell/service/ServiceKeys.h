@@ -3,6 +3,7 @@
 // in a fixed order before the main window acts on it. Every detector sees the key; the key counts as
 // used when any of them used it.
 
+#include "core/util/KeyListener.h"
 #include "core/util/KeySequence.h"
 #include "core/util/ServiceKeypad.h"
 
@@ -19,6 +20,7 @@ public:
         std::function<void()> requestSmcData;
         std::function<void()> exitCommand;  // main-window command A
         std::function<void()> debugCommand; // main-window command B
+        core::KeyListener* sweepKeys = nullptr; // the FDR sweep settings' five keys, consulted last
     };
 
     ServiceKeys(ScreenCapture* capture, ServiceActions* actions, Hooks hooks);

@@ -1,6 +1,10 @@
 #include "core/boards/analog/FDRSweepConfig.h"
 
-FDRSweepConfig::FDRSweepConfig() = default;
+#include "core/util/AccessCodes.h"
+
+FDRSweepConfig::FDRSweepConfig() : detector_(core::access::fdrSweepDetector()) {}
+
+int FDRSweepConfig::onKey(std::uint32_t keyCode) { return detector_.feed(keyCode); }
 
 int FDRSweepConfig::store(FdrRangeSettings& target, const FdrRangeSettings& value) {
     {

@@ -55,6 +55,11 @@ constexpr DialogItem kClockItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 160, 178, 60, 16, plat::kItemPushButton},
 };
 
+constexpr DialogItem kHelpItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 6, 260, 16, kBold},
+    {plat::IDOK, ItemKind::Button, "Close", 285, 6, 60, 16, plat::kItemPushButton},
+};
+
 constexpr DialogItem kPowerItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Power", 8, 6, 184, 14, kBold},
     {S::kPowerTextId, ItemKind::Static, "Turn device off?", 8, 28, 184, 14, kBold},
@@ -120,6 +125,7 @@ constexpr DialogItem kPhoneSystemsItems[] = {
 constexpr DialogTemplate kTemplates[] = {
     {SystemTemplates::kInstallDecoder, 0, 0, 216, 74, plat::DS_CENTER, kInstallDecoderItems},
     {S::kAbout, 0, 0, 355, 250, 0, kAboutItems},
+    {S::kHelp, 0, 0, 353, 250, 0, kHelpItems},
     {S::kClock, 0, 0, 296, 200, 0, kClockItems},
     {S::kPowerOff, 0, 0, 200, 76, plat::DS_CENTER, kPowerItems},
     {S::kTouch, 0, 0, 240, 88, plat::DS_CENTER, kTouchItems},

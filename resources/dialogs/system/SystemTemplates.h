@@ -1,5 +1,5 @@
 #pragma once
-// The dialog templates of the system dialogs: the decoder installer (193), About (172), Clock (176),
+// The dialog templates of the system dialogs: the decoder installer (193), About (172), Help (173), Clock (176),
 // Power (167), Touch Screen (168), the three Yes/No prompts (191, 255, 195), Debug (229) and Phone
 // Systems (136).
 // registerAll() adds them to the template table once.
@@ -12,6 +12,7 @@ public:
     static constexpr int kInstallDecoderProgressId = 1003;
 
     static constexpr int kAbout = 172;
+    static constexpr int kHelp = 173;
     static constexpr int kClock = 176;
     static constexpr int kPowerOff = 167;
     static constexpr int kTouch = 168;
@@ -26,6 +27,8 @@ public:
     static constexpr int kAboutFirstLineId = 1171; // to 1175
     static constexpr int kAboutLogId = 1010;
     static constexpr int kAboutLogButtonId = 1176;
+    // Help: the browser view made over the client area
+    static constexpr int kHelpBrowserId = 1420;
     // Clock
     static constexpr int kClockCalendarId = 1000;
     static constexpr int kClockTimeId = 1001;
