@@ -118,14 +118,14 @@ constexpr DialogItem kTypesItems[] = {
 constexpr std::uint32_t kOwnerDraw = plat::kItemVisible | plat::BS_OWNERDRAW;
 constexpr std::uint32_t kFdrRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
 constexpr std::uint32_t kFdrFirstRadio = kFdrRadio | plat::WS_GROUP | plat::WS_TABSTOP;
-constexpr int kFdrPlotLeft = 4, kFdrPlotTop = 48, kFdrPlotWidth = 516, kFdrPlotHeight = 300;
+constexpr int kFdrPlotLeft = 4, kFdrPlotTop = 62, kFdrPlotWidth = 516, kFdrPlotHeight = 300;
 constexpr int kFdrListLeft = kFdrPlotLeft + kFdrPlotWidth + 5, kFdrRowsHeight = 28 * 18;
 constexpr int kFdrBand = 396;
 using F = FdrTemplates;
 
 constexpr DialogItem kFdrItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "FDR", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},
-    {T::kStatusId, ItemKind::Static, "Sequence", X(4), Y(24), X(440), Y(16), plat::kItemCentredText},
+    {T::kStatusId, ItemKind::Static, "Sequence", X(4), Y(44), X(516), Y(16), plat::kItemCentredText},
     {T::kStartStopId, ItemKind::Button, "Start", X(380), Y(4), X(136), Y(40), plat::kItemPushButton},
     {F::kPlotId, ItemKind::Custom, "", X(kFdrPlotLeft), Y(kFdrPlotTop), X(kFdrPlotWidth), Y(kFdrPlotHeight),
      plat::kItemVisible},
