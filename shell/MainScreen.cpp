@@ -11,6 +11,7 @@
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "screens/sequence/fdr/DlgSeqFDR.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
@@ -73,6 +74,7 @@ MainScreen::MainScreen(StartupControl& startup)
         screens_[i] = std::make_unique<PlaceholderScreen>(screens[i], this);
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
+    screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)

@@ -1,27 +1,13 @@
 #include "passes/fdr/FdrPass.h"
 
+#include "passes/fdr/FdrModeScope.h"
+
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/feature/BoardCommand.h"
 
 #include "platform/base/DebugOutput.h"
 
 #include <algorithm>
-
-namespace {
-
-// FdrMode for the duration of a sweep, put back on every way out.
-class ModeFor {
-public:
-    explicit ModeFor(std::uint8_t mode) : saved_(FdrMode.get()) { FdrMode.set(mode, 0); }
-    ~ModeFor() { FdrMode.set(saved_, 0); }
-    ModeFor(const ModeFor&) = delete;
-    ModeFor& operator=(const ModeFor&) = delete;
-
-private:
-    std::uint8_t saved_;
-};
-
-} // namespace
 
 int FdrPass::slotOf(int a, int b) {
     if (a < 1 || a > 8 || b < 1 || b > 8 || a == b) return -1;
@@ -89,10 +75,10 @@ FdrPass::Outcome FdrPass::measureRound(std::uint8_t mode) {
 }
 
 bool FdrPass::measurePair(std::uint8_t a, std::uint8_t b) {
-    ModeFor measuring(0);
+    FdrModeScope measuring(0, 0);
     if (!sweep(0, a, b)) return false;
     {
-        ModeFor longRange(4);
+        FdrModeScope longRange(4, 0);
         if (!sweep(1, a, b)) return false;
     }
     store(a, b);
@@ -126,7 +112,7 @@ bool FdrPass::calibrate() {
     for (std::size_t range = 0; range < 2; ++range) {
         for (std::size_t k = 0; k < kStandards.size(); ++k) {
             const std::size_t first = (range * kStandards.size() + k) * 2;
-            ModeFor standard(static_cast<std::uint8_t>(k + 1 + range * 4));
+            FdrModeScope standard(static_cast<std::uint8_t>(k + 1 + range * 4), 0);
             if (!sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b)) return false;
             parts_.fdr.getRawBuffers(blocks[first], blocks[first + 1]);
             blocks[first][0] = 0;

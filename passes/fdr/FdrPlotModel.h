@@ -34,6 +34,11 @@ public:
 
     // Copies the FDR records of both sets.
     void take(const jobdb::ManualResults& results);
+    // Copies two sets of records (the sequence screen's A and B).
+    void take(const Records& live, const Records& reference) {
+        live_ = live;
+        reference_ = reference;
+    }
     void setPairless(const Record& record) { pairless_ = record; }
     void clearPairless() { pairless_ = Record{}; }
     const Record& pairless() const { return pairless_; }

@@ -1,5 +1,7 @@
 #include "resources/dialogs/sequence/SequenceTemplates.h"
 
+#include "resources/dialogs/manual/FdrTemplates.h"
+
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
@@ -111,8 +113,44 @@ constexpr DialogItem kTypesItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", X(540), Y(286), X(110), Y(40), plat::kItemPushButton},
 };
 
+// The FDR screen: the plot 516 pixels wide, the pair list 5 pixels to its right, the pair strip beside
+// it; the choices under the plot.
+constexpr std::uint32_t kOwnerDraw = plat::kItemVisible | plat::BS_OWNERDRAW;
+constexpr std::uint32_t kFdrRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
+constexpr std::uint32_t kFdrFirstRadio = kFdrRadio | plat::WS_GROUP | plat::WS_TABSTOP;
+constexpr int kFdrPlotLeft = 4, kFdrPlotTop = 62, kFdrPlotWidth = 516, kFdrPlotHeight = 300;
+constexpr int kFdrListLeft = kFdrPlotLeft + kFdrPlotWidth + 5, kFdrRowsHeight = 28 * 18;
+constexpr int kFdrBand = 396;
+using F = FdrTemplates;
+
+constexpr DialogItem kFdrItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "FDR", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},
+    {T::kStatusId, ItemKind::Static, "Sequence", X(4), Y(44), X(516), Y(16), plat::kItemCentredText},
+    {T::kStartStopId, ItemKind::Button, "Start", X(380), Y(4), X(136), Y(40), plat::kItemPushButton},
+    {F::kPlotId, ItemKind::Custom, "", X(kFdrPlotLeft), Y(kFdrPlotTop), X(kFdrPlotWidth), Y(kFdrPlotHeight),
+     plat::kItemVisible},
+    {F::kZoomInId, ItemKind::Button, "+", X(218), Y(352), X(40), Y(28), kOwnerDraw},
+    {F::kZoomOutId, ItemKind::Button, "-", X(266), Y(352), X(40), Y(28), kOwnerDraw},
+    {F::kMeasurementLabelId, ItemKind::Static, "Measurement", X(4), Y(kFdrBand), X(150), Y(20), plat::kItemLeftText},
+    {F::kEnglishId, ItemKind::Button, "English", X(10), Y(kFdrBand + 26), X(130), Y(24), kFdrFirstRadio},
+    {F::kMetricId, ItemKind::Button, "Metric", X(10), Y(kFdrBand + 54), X(130), Y(24), kFdrRadio},
+    {F::kVelocityLabelId, ItemKind::Static, "Velocity Coefficient", X(150), Y(kFdrBand), X(200), Y(20),
+     plat::kItemLeftText},
+    {F::kVelocityId, ItemKind::ComboBox, "", X(170), Y(kFdrBand + 26), X(100), Y(30), kCombo},
+    {F::kGainLabelId, ItemKind::Static, "Gain", X(352), Y(kFdrBand), X(60), Y(20), plat::kItemLeftText},
+    {F::kGainId, ItemKind::Slider, "", X(360), Y(kFdrBand + 24), X(40), Y(128), plat::kItemVisible | plat::TBS_VERT},
+    {F::kDistanceLabelId, ItemKind::Static, "Distance", X(418), Y(kFdrBand), X(100), Y(20), plat::kItemLeftText},
+    {F::kShortId, ItemKind::Button, "Short", X(424), Y(kFdrBand + 26), X(96), Y(24), kFdrFirstRadio},
+    {F::kLongId, ItemKind::Button, "Long", X(424), Y(kFdrBand + 54), X(96), Y(24), kFdrRadio},
+    {F::kShowLabelId, ItemKind::Static, "Show", X(kFdrListLeft), Y(30), X(60), Y(16), plat::kItemCentredText},
+    {F::kPairListId, ItemKind::ListView, "", X(kFdrListLeft), Y(48), X(60), Y(kFdrRowsHeight), kList},
+    {T::kPairsStripId, ItemKind::Custom, "", X(kFdrListLeft + 64), Y(48), X(36), Y(kFdrRowsHeight),
+     plat::kItemVisible},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {T::kSeqDmm, 0, 0, X(658), Y(560), plat::WS_CHILD, kDmmItems},
+    {T::kSeqFdr, 0, 0, X(658), Y(560), plat::WS_CHILD, kFdrItems},
     {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
     {T::kSeqTestTypes, 0, 0, X(660), Y(370), plat::DS_CENTER, kTypesItems},
 };

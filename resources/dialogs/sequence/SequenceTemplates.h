@@ -5,6 +5,7 @@
 class SequenceTemplates {
 public:
     static constexpr int kSeqDmm = 152;
+    static constexpr int kSeqFdr = 156; // its items are the manual FDR screen's (FdrTemplates)
     static constexpr int kClearSequenceData = 205;
     static constexpr int kSeqTestTypes = 270;
 

@@ -8,6 +8,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/ManualRunStore.h"
+#include "screens/manual/fdr/FdrViewActions.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -21,7 +22,6 @@ namespace {
 using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
-constexpr int kFirstVelocity = 65, kLastVelocity = 73, kDefaultVelocity = 67;
 
 ManualResults& results() {
     return ManualResults::global();
@@ -67,37 +67,13 @@ bool DlgManualFDR::onInitDialog() {
     setControlFont(kHint, AppFonts::tahoma10Bold(), false);
 
     attachControl(velocity_, kVelocity);
-    velocity_.setFont(&AppFonts::tahoma14());
-    velocity_.resetContent();
-    for (int v = kFirstVelocity; v <= kLastVelocity; ++v) {
-        char text[8];
-        std::snprintf(text, sizeof text, ".%02d", v);
-        const int at = velocity_.addString(text);
-        velocity_.setItemData(at, v);
-        if (v == kDefaultVelocity) velocity_.setCurSel(at);
-    }
+    FdrViewActions::fillVelocities(velocity_);
 
     attachOwnerDrawButton(zoomIn_, kZoomIn);
     attachOwnerDrawButton(zoomOut_, kZoomOut);
     attachControl(plot_, kPlot);
-    // The plot is 516 pixels wide and its height less the 28-pixel top band a multiple of 8; "+" sits
-    // 4 pixels under it, right of centre less 2, "-" left of centre plus 2; the list starts 5 pixels
-    // right of the plot and keeps its right edge.
-    const plat::Rect r = plot_.windowRect();
-    const int height = 28 + (r.height() - 28 + 7) / 8 * 8;
-    plot_.moveWindow(plat::Rect::fromXywh(r.left, r.top, 516, height));
-    const int centre = r.left + 258;
-    for (GreenButton* b : {&zoomIn_, &zoomOut_}) {
-        if (!b->exists()) continue;
-        const plat::Rect br = b->windowRect();
-        const int left = b == &zoomIn_ ? centre - 2 - br.width() : centre + 2;
-        b->moveWindow(plat::Rect::fromXywh(left, r.top + height + 4, br.width(), br.height()));
-    }
     setupGridList(pairList_, kPairList);
-    if (pairList_.exists()) {
-        const plat::Rect lr = pairList_.windowRect();
-        pairList_.moveWindow({r.left + 516 + 5, lr.top, lr.right, lr.bottom});
-    }
+    FdrViewActions::layout(plot_, zoomIn_, zoomOut_, pairList_);
     attachControl(gain_, kGain);
     gain_.setRange(FdrGainSlider::kMin, FdrGainSlider::kMax);
     gain_.setPos(plot_.gain());
@@ -108,7 +84,7 @@ bool DlgManualFDR::onInitDialog() {
 
     clearLive();
     clearReference();
-    plot_.setVelocity(kDefaultVelocity);
+    plot_.setVelocity(FdrViewActions::kDefaultVelocity);
     plot_.setFeet(true);
     english_.setCheck(true);
     short_.setCheck(true);
@@ -314,44 +290,28 @@ void DlgManualFDR::ctlColor(plat::Control& control, plat::CtlColors& colors) {
 // ---------------------------------------------------------------------------------------------------
 // View operations
 
-void DlgManualFDR::setWindow(const FdrWindow& w) {
-    views().view(FdrTracePlot::range()).setAll(w.minimum, w.cursor, w.maximum, 1);
+void DlgManualFDR::zoomIn() {
+    FdrViewActions::zoomIn();
     if (plot_.exists()) plot_.invalidate(false);
     updateZoomButtons();
 }
 
-void DlgManualFDR::zoomIn() {
-    setWindow(FdrView::zoomIn(FdrTracePlot::window()));
-}
-
 void DlgManualFDR::zoomOut() {
-    setWindow(FdrView::zoomOut(FdrTracePlot::window()));
+    FdrViewActions::zoomOut();
+    if (plot_.exists()) plot_.invalidate(false);
+    updateZoomButtons();
 }
 
 void DlgManualFDR::updateZoomButtons() {
-    const FdrWindow w = FdrTracePlot::window();
-    if (zoomIn_.exists()) zoomIn_.setEnabled(FdrView::canZoomIn(w));
-    if (zoomOut_.exists()) zoomOut_.setEnabled(FdrView::canZoomOut(w));
-}
-
-void DlgManualFDR::switchRange(int range) {
-    const int from = FdrTracePlot::range();
-    if (from == range) return;
-    const FdrWindow old = FdrTracePlot::window();
-    std::int32_t minimum = 0, cursor = 0, maximum = 0;
-    views().view(range).getAll(&minimum, &cursor, &maximum);
-    const FdrWindow target = FdrView::switchRange({minimum, cursor, maximum}, old.cursor, FdrTracePlot::step(from),
-                                                  FdrTracePlot::step(range));
-    views().view(range).setAll(target.minimum, target.cursor, target.maximum, 1);
-    views().distanceRange.set(range, 1);
+    FdrViewActions::updateZoomButtons(zoomIn_, zoomOut_);
 }
 
 void DlgManualFDR::onShort() {
-    switchRange(FdrViewSettings::kShort);
+    FdrViewActions::switchRange(FdrViewSettings::kShort);
 }
 
 void DlgManualFDR::onLong() {
-    switchRange(FdrViewSettings::kLong);
+    FdrViewActions::switchRange(FdrViewSettings::kLong);
 }
 
 bool DlgManualFDR::otherControlHasFocus() const {
@@ -362,29 +322,13 @@ bool DlgManualFDR::otherControlHasFocus() const {
 }
 
 bool DlgManualFDR::onKey(int keyCode, int count) {
-    const bool viewKey = keyCode == FdrView::kZoomInKey || keyCode == FdrView::kZoomOutKey ||
-                         keyCode == FdrView::kRightKey || keyCode == FdrView::kLeftKey;
-    if (!viewKey) return DlgManual::consumesKey(keyCode, count);
+    if (!FdrViewActions::isViewKey(keyCode)) return DlgManual::consumesKey(keyCode, count);
     // The keys reach the plot when it has the focus or nothing else of the screen has it.
     if (otherControlHasFocus()) return DlgManual::consumesKey(keyCode, count);
     if (plot_.exists() && !plot_.hasFocus()) plot_.setFocus();
-    const FdrWindow w = FdrTracePlot::window();
-    switch (keyCode) {
-    case FdrView::kZoomInKey:
-        if (FdrView::canZoomIn(w)) zoomIn();
-        return true;
-    case FdrView::kZoomOutKey:
-        if (FdrView::canZoomOut(w)) zoomOut();
-        return true;
-    default: {
-        const FdrWindow moved = FdrView::moveCursor(w, keyCode == FdrView::kRightKey ? count : -count);
-        if (moved.minimum == w.minimum && moved.maximum == w.maximum)
-            views().view(FdrTracePlot::range()).setValue(moved.cursor, 1);
-        else
-            views().view(FdrTracePlot::range()).setAll(moved.minimum, moved.cursor, moved.maximum, 1);
-        return true;
-    }
-    }
+    FdrViewActions::applyKey(keyCode, count);
+    updateZoomButtons();
+    return true;
 }
 
 bool DlgManualFDR::consumesKey(int keyCode, int flag) {
@@ -398,9 +342,9 @@ bool DlgManualFDR::onKnob(int steps) {
 }
 
 void DlgManualFDR::onVelocityChosen() {
-    const int sel = velocity_.getCurSel();
-    if (sel < 0) return;
-    plot_.setVelocity(static_cast<int>(velocity_.getItemData(sel)));
+    const int velocity = FdrViewActions::chosenVelocity(velocity_);
+    if (velocity == 0) return;
+    plot_.setVelocity(velocity);
     if (plot_.exists()) plot_.invalidate(false);
 }
 

@@ -105,8 +105,6 @@ public:
     plat::Button& zoomOutButton() { return zoomOut_; }
 
 private:
-    void switchRange(int range);
-    void setWindow(const FdrWindow& w);
     void refreshResults();
     void redraw();
     void showHint();

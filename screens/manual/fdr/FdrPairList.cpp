@@ -12,10 +12,14 @@ int FdrPairList::slotOfRow(int row) const {
     return natural;
 }
 
+int FdrPairList::compareView() const {
+    return plot_ ? plot_->compareView() : ShellSettings::instance().compareMode.get();
+}
+
 void FdrPairList::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int) {
     const int slot = slotOfRow(row);
     const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom};
-    if (model_.hasData(slot, ShellSettings::instance().compareMode.get())) dc.fillSolidRect(inside, 0xFFFFFF);
+    if (model_.hasData(slot, compareView())) dc.fillSolidRect(inside, 0xFFFFFF);
     if (!shown(slot)) return;
     dc.setBkMode(plat::BkMode::Transparent);
     dc.setFont(&AppFonts::tahoma10());
@@ -39,6 +43,6 @@ void FdrPairList::setShow(int slot, bool flag) {
     if (exists()) invalidate(false);
     if (!plot_ || !plot_->exists()) return;
     const bool current = plot_->currentSlot() == slot;
-    if (current && (!changed || !model_.hasData(slot, ShellSettings::instance().compareMode.get()))) return;
+    if (current && (!changed || !model_.hasData(slot, compareView()))) return;
     plot_->invalidate(false);
 }

@@ -25,6 +25,7 @@ public:
     const std::array<bool, jobdb::ManualResults::kPairs>& shownSlots() const { return shown_; }
 
 private:
+    int compareView() const; // the plot's
     int slotOfRow(int row) const;
 
     const FdrPlotModel& model_;

@@ -41,6 +41,10 @@ int FdrTracePlot::step(int range) {
     return range == FdrViewSettings::kLong ? c.getLong().step : c.getShort().step;
 }
 
+int FdrTracePlot::compareView() const {
+    return compare_ ? compare_->get() : ShellSettings::instance().compareMode.get();
+}
+
 int FdrTracePlot::currentSlot() const {
     std::uint8_t p = 0, s = 0;
     Device::instance().wirePairs.getPair(p, s);
@@ -96,7 +100,7 @@ void FdrTracePlot::draw(plat::DrawContext& dc, const plat::Rect& client) {
 
     plat::Rect area{plot.left, plot.top + 28, plot.right, plot.bottom - 8};
     plat::Rect reference = area;
-    if (ShellSettings::instance().compareMode.get() == 2) {
+    if (compareView() == 2) {
         area.bottom = area.top + area.height() / 2;
         reference.top = area.bottom;
     }
@@ -110,7 +114,7 @@ void FdrTracePlot::draw(plat::DrawContext& dc, const plat::Rect& client) {
 void FdrTracePlot::drawTraces(plat::DrawContext& dc, const plat::Rect& area, const plat::Rect& reference,
                               const plat::Rect& strip, const FdrWindow& w) {
     FdrPlotModel::View view;
-    view.compareView = ShellSettings::instance().compareMode.get();
+    view.compareView = compareView();
     view.range = range();
     view.currentSlot = currentSlot();
     view.testRunning = ShellSettings::instance().testRunning.get() != 0;

@@ -5,6 +5,7 @@
 // the window bar and the current pair's whole trace. The pointer moves the cursor, or the window when
 // pressed in the strip. What it draws comes from the FDR plot model and the FDR view values.
 
+#include "core/model/ObservableValues.h"
 #include "core/model/Observer.h"
 #include "passes/fdr/FdrPlotModel.h"
 #include "passes/fdr/FdrView.h"
@@ -25,6 +26,10 @@ public:
 
     explicit FdrTracePlot(FdrPlotModel& model) : model_(model) {}
     void setPairList(const FdrPairList* list) { pairList_ = list; }
+    // The compare view drawn (0 live, 1 reference, 2 both): the manual screens' value unless another
+    // is given (the sequence screens').
+    void setCompareValue(const ObservableByte* value) { compare_ = value; }
+    int compareView() const;
 
     int velocity() const { return velocity_; }
     void setVelocity(int percent) { velocity_ = percent; }
@@ -62,6 +67,7 @@ private:
 
     FdrPlotModel& model_;
     const FdrPairList* pairList_ = nullptr;
+    const ObservableByte* compare_ = nullptr;
     int velocity_ = 67;
     bool feet_ = true;
     int gain_ = 1;

@@ -1,0 +1,77 @@
+#pragma once
+// The sequence FDR screen's worker body: parks the analog front end on the FDR's input path, then
+// for every pair of the eight wires in the current wire order (a pair with a missing wire is skipped)
+// makes a Short (80K) and a Long (20K) sweep and stores both traces with flag 3 in the FDR block of
+// the stage the run writes: Disconnected or Open Circuit when that is the current stage, else End of
+// Line. A run in a stage without an FDR block of its own (On Hook, Off Hook) clears the End of Line
+// block first, so old traces never mix with new ones. The front end is put back at the end, whatever
+// ended the run.
+//
+// A sweep whose result does not come within 20 polls is sent again until it comes or the run is
+// stopped; a sweep that cannot be sent ends the run, and the pairs measured so far keep their traces.
+//
+// Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
+// windows only by posting.
+
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/AnalogModeSelect.h"
+#include "core/model/WorkerThread.h"
+#include "core/wires/WireMap.h"
+#include "jobdb/FdrResultBlock.h"
+#include "jobdb/SequenceResults.h"
+
+#include <cstdint>
+
+class SeqFdrPass {
+public:
+    class Screen {
+    public:
+        virtual ~Screen() = default;
+        virtual int stage() const = 0;        // the current stage, read once as the run starts
+        virtual void pairStored(int row) = 0; // the row (in the wire order) of a stored record
+        virtual void finished() = 0;          // end of the run: the post-when-finished post
+    };
+    struct Parts {
+        AnalogFDR& fdr;
+        AnalogFDRSweep& sweep;
+        WireMap& wireMap;
+        AnalogModeSelect& modeSelect;
+        jobdb::SequenceResults& results;
+    };
+
+    static constexpr std::uint8_t kFdrInputPath = 0x38;
+    static constexpr std::uint32_t kModeTries = 5;
+    // The two sweeps as the sequence screen sends them.
+    static constexpr std::uint16_t kSweepStart = 1, kShortStop = 4096, kLongStop = 1024;
+    static constexpr std::uint8_t kShortStep = 4, kLongStep = 1, kDwell = 10;
+    static constexpr int kBusyPolls = 20;
+    static constexpr std::uint32_t kBusyPollMs = 200;
+    static constexpr std::uint32_t kAfterPassMs = 300;
+    static constexpr std::uint8_t kBothTraces = 3; // flag bit 0 the Short trace, bit 1 the Long trace
+
+    // The stage whose FDR block a run in `current` writes.
+    static int stageOf(int current) { return current == 2 || current == 3 ? current : 4; }
+    // That stage's FDR block of a sequence.
+    static jobdb::FdrResultBlock* blockOf(jobdb::SequenceResults& results, int stage);
+    static const jobdb::FdrResultBlock* blockOf(const jobdb::SequenceResults& results, int stage);
+
+    SeqFdrPass(Screen& screen, WorkerThread& worker, Parts parts);
+    void run();
+
+    // How many sweeps were sent again because their result did not come in time (for the tests).
+    std::uint32_t resentSweeps() const { return resent_; }
+
+private:
+    void measurePairs();
+    // One sweep of a range (0 Short, 1 Long) on the pair, until its result came; false when stopped or
+    // the sweep could not be sent.
+    bool sweep(int range, std::uint8_t a, std::uint8_t b);
+    void store(int row, std::uint8_t a, std::uint8_t b);
+
+    Screen& screen_;
+    WorkerThread& worker_;
+    Parts parts_;
+    int stage_ = 4;
+    std::uint32_t resent_ = 0;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The sequence FDR screen (dialog 156, "Seq_FDR"): a Short (80K) and a Long (20K) sweep on every pair
+// of the eight wires into the FDR block of the Disconnected, Open Circuit or End of Line stage, drawn
+// on the FDR trace plot for the pairs chosen in the pair list, compared as the compare panel asks,
+// with the distance at the cursor in feet or metres for the chosen velocity coefficient.
+
+#include "passes/fdr/FdrPlotModel.h"
+#include "passes/fdr/SeqFdrPass.h"
+#include "passes/fdr/SeqFdrSource.h"
+#include "resources/dialogs/manual/FdrTemplates.h"
+#include "resources/dialogs/sequence/SequenceTemplates.h"
+#include "screens/manual/fdr/FdrGainSlider.h"
+#include "screens/manual/fdr/FdrPairList.h"
+#include "screens/manual/fdr/FdrTracePlot.h"
+#include "screens/sequence/base/DlgSeqBase.h"
+#include "ui/GreenButton.h"
+
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/RadioButton.h"
+
+#include <cstdint>
+#include <string>
+
+class DlgSeqFDR : public DlgSeqBase, public ThreadProxy, private SeqFdrPass::Screen {
+public:
+    using F = FdrTemplates;
+    static constexpr int kDialogId = SequenceTemplates::kSeqFdr;
+    static constexpr std::uint8_t kTestKind = 16;
+    static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
+    // Observer events of the FDR blocks of the live and reference sequences.
+    static constexpr std::int32_t kResultsEvent = 60;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    static constexpr std::uint32_t kBoardTries = 5;
+    // The set-up and stop sweeps the screen sends outside a run.
+    static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
+    static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
+
+    explicit DlgSeqFDR(plat::Window* parent);
+    ~DlgSeqFDR() override;
+
+    int getDialogId() const override { return kDialogId; }
+    std::string getName() const override { return "Seq_FDR"; }
+
+    bool onInitDialog() override;
+    void reset() override;
+    int start() override;
+    void stop() override;
+    bool screenChangeAllowed() override;
+    void showAll() override;
+    void hideAll() override;
+    void requestOpenSequence() override;
+    void clearReference() override;
+    void requestCopySequence() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    bool consumesKey(int keyCode, int flag) override;
+    bool onKnob(int steps) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+
+    // The FDR block of the current stage (none for stages 0 and 1) cleared, the FDR model's traces
+    // reset, the plot and the list repainted.
+    void clearStageResults();
+    void zoomIn();
+    void zoomOut();
+    void onShort();
+    void onLong();
+    // A cursor or zoom key (25 "+", 26 right, 27 "-", 28 left) with its count; true when handled.
+    bool onKey(int keyCode, int count);
+
+    void proxyThreadProc(std::uintptr_t run) override;
+
+    // For the tests and the screen capture.
+    FdrTracePlot& plot() { return plot_; }
+    FdrPairList& pairList() { return pairList_; }
+    const FdrPlotModel& plotModel() const { return model_; }
+    plat::Button& zoomInButton() { return zoomIn_; }
+    plat::Button& zoomOutButton() { return zoomOut_; }
+
+private:
+    // SeqFdrPass::Screen, on the worker thread.
+    int stage() const override { return runStage_.load(); }
+    void pairStored(int row) override;
+    void finished() override;
+
+    void refreshResults();
+    void redraw();
+    void updateZoomButtons();
+    void attachBlocks(bool attach);
+    bool otherControlHasFocus() const;
+
+    FdrPlotModel model_;
+    SeqFdrSource source_;
+    FdrPairList pairList_{model_};
+    FdrTracePlot plot_{model_};
+    plat::ComboBox velocity_;
+    plat::RadioButton english_;
+    plat::RadioButton metric_;
+    plat::RadioButton short_;
+    plat::RadioButton long_;
+    FdrGainSlider gain_{plot_};
+    GreenButton zoomIn_;
+    GreenButton zoomOut_;
+    std::uint8_t lastDisplay_ = kDisplayStyle;
+    std::atomic<int> runStage_{4};
+    SeqFdrPass pass_;
+};

@@ -1,0 +1,217 @@
+#include "passes/fdr/SeqFdrPass.h"
+
+#include "passes/fdr/FdrPass.h"
+#include "passes/fdr/SeqFdrSource.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/startup/Device.h"
+#include "jobdb/SequenceResults.h"
+
+#include "tests/sim_link/SimBoardsFixture.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+class FakeScreen : public SeqFdrPass::Screen {
+public:
+    std::atomic<int> currentStage{2};
+    std::atomic<int> finishedCount{0};
+
+    int stage() const override { return currentStage; }
+    void pairStored(int row) override {
+        std::lock_guard lock(mutex_);
+        rows_.push_back(row);
+    }
+    void finished() override { ++finishedCount; }
+    std::vector<int> rows() const {
+        std::lock_guard lock(mutex_);
+        return rows_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<int> rows_;
+};
+
+struct PassBody : ThreadProxy {
+    SeqFdrPass* pass = nullptr;
+    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
+};
+
+// A record of two traces whose values tell them apart.
+jobdb::FdrResultBlock::Record markedRecord(double value) {
+    jobdb::FdrResultBlock::Record r{};
+    for (std::size_t i = 0; i + sizeof(double) <= r.size(); i += sizeof(double))
+        std::memcpy(r.data() + i, &value, sizeof value);
+    return r;
+}
+
+} // namespace
+
+class SeqFdrPassTest : public simlink::SimBoards {
+protected:
+    std::unique_ptr<Device> device;
+    FakeScreen screen;
+    jobdb::SequenceResults results;
+    WorkerThread worker;
+    std::unique_ptr<SeqFdrPass> pass;
+    PassBody body;
+
+    void SetUp() override {
+        simlink::SimBoards::SetUp();
+        if (HasFatalFailure()) return;
+        device = std::make_unique<Device>(smc, com7);
+        openLinks();
+        if (HasFatalFailure()) return;
+        FdrMode.set(0, 0);
+        ASSERT_EQ(device->modeSelect.setMode(0x02, 7, 5, nullptr), 1);
+        sim.analogInstruments().setResultDelayMs(60);
+        pass = std::make_unique<SeqFdrPass>(
+            screen, worker, SeqFdrPass::Parts{device->fdr, device->fdrSweep, device->wireMap, device->modeSelect, results});
+        body.pass = pass.get();
+    }
+    void TearDown() override {
+        worker.stop(5000);
+        pass.reset();
+        device.reset();
+        FdrMode.set(0, 0);
+        simlink::SimBoards::TearDown();
+    }
+    void start() { ASSERT_EQ(worker.start(&body, 0, 3000), 1); }
+    void runToEnd() {
+        start();
+        ASSERT_TRUE(worker.waitDone(240000)) << "the run did not end";
+    }
+    std::uint8_t flagOf(int stage, int a, int b) const {
+        std::uint8_t flag = 0;
+        SeqFdrPass::blockOf(results, stage)->get(FdrPass::slotOf(a, b), &flag, nullptr);
+        return flag;
+    }
+    // Only wires 1, 2 and 3: the pairs 1-2, 1-3 and 2-3.
+    void threeWires() { device->wireMap.setAvailableWires(0x07, 0); }
+};
+
+TEST_F(SeqFdrPassTest, StageTheRunWrites) {
+    EXPECT_EQ(SeqFdrPass::stageOf(0), 4);
+    EXPECT_EQ(SeqFdrPass::stageOf(1), 4);
+    EXPECT_EQ(SeqFdrPass::stageOf(2), 2);
+    EXPECT_EQ(SeqFdrPass::stageOf(3), 3);
+    EXPECT_EQ(SeqFdrPass::stageOf(4), 4);
+    EXPECT_EQ(SeqFdrPass::blockOf(results, 0), nullptr);
+    EXPECT_EQ(SeqFdrPass::blockOf(results, 1), nullptr);
+}
+
+TEST_F(SeqFdrPassTest, AllPairsGoIntoTheOpenCircuitStageWithBothTraces) {
+    screen.currentStage = 3;
+    runToEnd();
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    const std::vector<int> rows = screen.rows();
+    ASSERT_EQ(rows.size(), 28u);
+    for (int row = 0; row < 28; ++row)
+        EXPECT_EQ(rows[static_cast<std::size_t>(row)], row) << "in the current pair order";
+    for (int pair = 0; pair < 28; ++pair) {
+        std::uint8_t flag = 0;
+        SeqFdrPass::blockOf(results, 3)->get(pair, &flag, nullptr);
+        EXPECT_EQ(flag, SeqFdrPass::kBothTraces) << pair;
+    }
+    EXPECT_EQ(SeqFdrPass::blockOf(results, 2)->isEmpty(), 1);
+    EXPECT_EQ(SeqFdrPass::blockOf(results, 4)->isEmpty(), 1);
+    // The last pair's stored traces are the FDR model's.
+    jobdb::FdrResultBlock::Record stored{};
+    SeqFdrPass::blockOf(results, 3)->get(FdrPass::slotOf(7, 8), nullptr, &stored);
+    std::size_t count = 0;
+    const double* shortTrace = device->fdr.get80KTrace(count);
+    ASSERT_EQ(count, 512u);
+    EXPECT_EQ(std::memcmp(stored.data(), shortTrace, 4096), 0);
+    const double* longTrace = device->fdr.get20KTrace(count);
+    EXPECT_EQ(std::memcmp(stored.data() + 4096, longTrace, 4096), 0);
+    EXPECT_EQ(FdrMode.get(), 0);
+    EXPECT_EQ(framesTo("AUC", 36), 3u) << "the fixture's set-up, the park and the put-back";
+}
+
+TEST_F(SeqFdrPassTest, EachStageWritesItsBlockAndOnHookClearsEndOfLineFirst) {
+    struct Case {
+        int current, written;
+        bool oldTracesKept;
+    } cases[] = {{2, 2, true}, {4, 4, true}, {0, 4, false}, {1, 4, false}};
+    threeWires();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.current));
+        results.clear(0);
+        screen.currentStage = c.current;
+        // An old trace on a pair the run does not reach (7-8).
+        const auto old = markedRecord(0.25);
+        SeqFdrPass::blockOf(results, c.written)
+            ->set(FdrPass::slotOf(7, 8), 3, old.data(), old.data() + 4096, 0);
+        runToEnd();
+        EXPECT_EQ(flagOf(c.written, 1, 2), 3);
+        EXPECT_EQ(flagOf(c.written, 2, 3), 3);
+        EXPECT_EQ(flagOf(c.written, 4, 5), jobdb::ResultsLayout::kNoRecord) << "wire 4 is missing";
+        EXPECT_EQ(flagOf(c.written, 7, 8), c.oldTracesKept ? 3 : jobdb::ResultsLayout::kNoRecord);
+        for (int other : {2, 3, 4}) {
+            if (other != c.written) {
+                EXPECT_EQ(SeqFdrPass::blockOf(results, other)->isEmpty(), 1) << other;
+            }
+        }
+    }
+}
+
+TEST_F(SeqFdrPassTest, AStopKeepsThePairsMeasuredAndPutsTheModeBack) {
+    screen.currentStage = 2;
+    start();
+    ASSERT_TRUE(eventually([&] { return screen.rows().size() >= 2; }, 60000));
+    worker.stop(5000);
+    ASSERT_TRUE(worker.waitDone(30000));
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    const std::size_t stored = screen.rows().size();
+    EXPECT_GE(stored, 2u);
+    EXPECT_LT(stored, 28u);
+    EXPECT_EQ(flagOf(2, 1, 2), 3);
+    EXPECT_EQ(FdrMode.get(), 0) << "the Long sweep's mode is put back";
+    std::uint8_t mode = 0, level = 0;
+    device->modeSelect.getMode(mode, level);
+    EXPECT_EQ(mode, 0x02);
+    EXPECT_EQ(level, 7);
+}
+
+TEST_F(SeqFdrPassTest, ASweepWithoutAResultIsSentAgain) {
+    threeWires();
+    sim.analogInstruments().setResultDelayMs(60000);
+    start();
+    ASSERT_TRUE(eventually([&] { return sim.analogInstruments().sweepsStarted() >= 1; }, 10000));
+    // Well past the 20 polls of 200 ms: the first sweep is sent again.
+    ASSERT_TRUE(eventually([&] { return pass->resentSweeps() >= 1; }, 30000));
+    sim.analogInstruments().setResultDelayMs(60);
+    ASSERT_TRUE(worker.waitDone(60000));
+    EXPECT_EQ(screen.rows().size(), 3u);
+    EXPECT_EQ(flagOf(2, 1, 2), 3);
+}
+
+TEST_F(SeqFdrPassTest, TheSourceReadsTheFlagsAsTracesPresent) {
+    jobdb::SequenceResults reference;
+    const auto a = markedRecord(0.5), b = markedRecord(-0.5);
+    SeqFdrPass::blockOf(results, 4)->set(0, 3, a.data(), a.data() + 4096, 0);
+    SeqFdrPass::blockOf(results, 4)->set(1, 1, a.data(), nullptr, 0);
+    SeqFdrPass::blockOf(reference, 2)->set(0, 3, b.data(), b.data() + 4096, 0);
+    SeqFdrSource source(results, reference);
+    FdrPlotModel model;
+    source.refresh({0, false, 2}, model); // On Hook shows End of Line; B the reference's Disconnected
+    EXPECT_EQ(model.live()[0].status, 1u);
+    EXPECT_EQ(model.live()[0].twoTraces, 1u);
+    EXPECT_EQ(model.live()[0].longTrace[511], 0.5);
+    EXPECT_EQ(model.live()[1].status, 1u);
+    EXPECT_EQ(model.live()[1].twoTraces, 0u);
+    EXPECT_EQ(model.live()[2].status, 0u);
+    EXPECT_EQ(model.reference()[0].shortTrace[0], -0.5);
+    source.refresh({4, true, 3}, model); // B within the live sequence, in an empty stage
+    EXPECT_EQ(model.reference()[0].status, 0u);
+    source.refresh({4, true, 1}, model); // Off Hook keeps no traces: it reads End of Line, as a run writes
+    EXPECT_EQ(model.reference()[0].status, 1u);
+    source.refresh({4, true, 3}, model);
+    EXPECT_TRUE(model.hasData(0, 0));
+    EXPECT_FALSE(model.hasData(0, 1));
+}
