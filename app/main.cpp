@@ -2,13 +2,16 @@
 // the board simulator in-process and uses its pseudo-terminals.
 //
 //   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--audio SOCKET]
-//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [LAUNCH-NUMBER]
+//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] [LAUNCH-NUMBER]
 //
 // --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
 // sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen,
 // the side panels built on it (system scan, display options, status) and the grab of every screen
 // capture (capture_grab.ppm); and the pair the Connections panel would select once the application
-// screen is up.
+// screen is up. --trace-ui (a test hook) tells on stderr when dialogs and menus open and close
+// (UiTrace), pictures of the dialogs with --screenshots.
+
+#include "UiTrace.h"
 
 #include "shell/App.h"
 #include "shell/MainScreenInput.h"
@@ -57,11 +60,12 @@ struct Options {
     std::string audio;                       // the simulator's line-audio socket
     std::uint8_t primary = 0, secondary = 0; // test hook: the pair selected after start-up
     bool portsGiven = false;
+    bool traceUi = false;                    // test hook: dialogs and menus told on stderr
 };
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
-                     "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] "
+                     "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] "
                      "[LAUNCH-NUMBER]\n");
 }
 
@@ -100,6 +104,8 @@ std::optional<Options> parse(const QStringList& args) {
                 o.secondary = static_cast<std::uint8_t>(q);
             } else if (SerialPortMap::takeOption(a, value))
                 o.portsGiven = true;
+        } else if (a == "--trace-ui") {
+            o.traceUi = true;
         } else if (a.rfind("--", 0) == 0) {
             return std::nullopt;
         } else {
@@ -172,6 +178,8 @@ int main(int argc, char** argv) {
     else
         screen->show();
 
+    std::unique_ptr<UiTrace> trace;
+    if (options->traceUi) trace = std::make_unique<UiTrace>(options->screenshots);
     StartupThreadControl startup(Device::instance());
     App app;
     if (::pipe(termPipe) == 0) {

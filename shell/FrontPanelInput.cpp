@@ -17,6 +17,9 @@
 #include "platform/gui/KeyInjector.h"
 #include "platform/gui/PopupMenu.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <deque>
 
 namespace {
@@ -55,12 +58,20 @@ void FrontPanelInput::install() {
 }
 
 void FrontPanelInput::typeCharacter(char c) {
-    // The focus first, then the modal pop-up, the panel and the screen (each that exists).
-    KeyInjector::typeCharacter(c);
+    // The focus first, then the modal pop-up, the panel and the screen (each that exists). A window
+    // holding the focus has had the character already (its dialog turns a typed key into WM_CHAR), so
+    // it is not given it twice.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool typed = KeyInjector::typeCharacter(c);
+    const auto heard = [&](const plat::Window& window) {
+        const QWidget* w = window.widget();
+        return typed && w && focus && (w == focus || w->isAncestorOf(focus));
+    };
     const auto ch = static_cast<plat::WParam>(static_cast<unsigned char>(c));
-    if (DlgPopup* popup = DlgPopup::activePopup()) popup->windowProc(plat::WM_CHAR, ch, 1);
-    if (Panel* panel = main_.currentPanel(); panel && panel->exists()) panel->windowProc(plat::WM_CHAR, ch, 1);
-    if (TestScreenBase* screen = main_.currentScreen(); screen && screen->exists())
+    if (DlgPopup* popup = DlgPopup::activePopup(); popup && !heard(*popup)) popup->windowProc(plat::WM_CHAR, ch, 1);
+    if (Panel* panel = main_.currentPanel(); panel && panel->exists() && !heard(*panel))
+        panel->windowProc(plat::WM_CHAR, ch, 1);
+    if (TestScreenBase* screen = main_.currentScreen(); screen && screen->exists() && !heard(*screen))
         screen->windowProc(plat::WM_CHAR, ch, 1);
 }
 

@@ -1,0 +1,41 @@
+#include "UiTrace.h"
+
+#include "platform/gui/Dialog.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/Surface.h"
+
+#include <cstdio>
+#include <utility>
+
+UiTrace::UiTrace(std::string pictures) : pictures_(std::move(pictures)) {
+    plat::ModalRunner::setCurrent(this);
+    menuPoll_.setInterval(20);
+    QObject::connect(&menuPoll_, &QTimer::timeout, this, [this] { pollMenu(); });
+    menuPoll_.start();
+}
+
+UiTrace::~UiTrace() {
+    plat::ModalRunner::setCurrent(nullptr);
+}
+
+int UiTrace::run(plat::Dialog& dialog) {
+    const int id = dialog.templateId();
+    const int number = ++shown_;
+    // Runs inside the dialog's own loop, once its window is built and initialised.
+    QTimer::singleShot(0, this, [this, id, number] {
+        if (!pictures_.empty())
+            plat::Surface::savePng(pictures_ + "/dialog-" + std::to_string(number) + "-" + std::to_string(id) + ".png");
+        std::fprintf(stderr, "vorne: dialog %d shown\n", id);
+    });
+    const int result = runner_.run(dialog);
+    std::fprintf(stderr, "vorne: dialog %d ended (%d)\n", id, result);
+    return result;
+}
+
+void UiTrace::pollMenu() {
+    const plat::MenuTracker* tracker = plat::PopupMenu::activeTracker();
+    const int levels = tracker ? tracker->openLevels() : 0;
+    if (levels == menuLevels_) return;
+    menuLevels_ = levels;
+    std::fprintf(stderr, "vorne: menu levels %d\n", levels);
+}

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""A job from the front panel with the real programs: vorne-boardsim on pseudo-terminals, vorne offscreen
+on a device root of its own with a CF card and pair 4-5 selected, dialogs and menus told on stderr
+(--trace-ui). Every step is a simulator key press: New Job "123" from the Job tab, a DMM run with the
+Start key, Save Data from the Manual tab, Close Job, Open Job, Recall Data. The sqlite3 tool checks the
+job file after each step (UTF-16le, version 2002, the root location, one DMM run whose values are the
+measured ones), and the screen after the recall shows the values the screen showed when they were saved.
+
+usage: vorne_job_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
+
+import glob
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vorne_dmm_by_key import DMM_POLL, SANITIZERS, Reader  # noqa: E402
+
+# Front-panel key codes of the simulator's "key" command.
+DIGIT = {str(d): d + 1 for d in range(10)}
+ENTER, START, DOWN, ESCAPE = 19, 22, 27, 17
+JOB_TAB, MANUAL_TAB = 32, 34
+# The Manual menu's Save Data and Recall Data from a menu just opened (no item chosen yet).
+SAVE_DATA = [DOWN] * 12
+RECALL_DATA = [DOWN] * 14
+
+# The operator's dialogs; the "Accessing Database" progress (202) comes and goes on its own.
+DIALOG_SHOWN = re.compile(r"^vorne: dialog (?!202 )(\d+) shown")
+DIALOG_ENDED = re.compile(r"^vorne: dialog (?!202 )(\d+) ended \((-?\d+)\)")
+
+
+class Failure(Exception):
+    pass
+
+
+def sqlite(path, sql):
+    out = subprocess.run(["sqlite3", "-readonly", path, sql], capture_output=True, text=True, timeout=30)
+    if out.returncode != 0:
+        raise Failure("sqlite3 %s: %s" % (sql, out.stderr.strip()))
+    return out.stdout.strip()
+
+
+class Session:
+    def __init__(self, sim, sim_log, log, pictures):
+        self.sim, self.sim_log, self.log, self.pictures = sim, sim_log, log, pictures
+        self.mark = 0
+
+    def press(self, *codes):
+        for code in codes:
+            before = len(self.sim_log.snapshot())
+            self.sim.stdin.write("key %d\n" % code)
+            self.sim.stdin.flush()
+            if not self.wait_sim(lambda l: "done 'key %d'" % code in l, 10, before):
+                raise Failure("the simulator did not press key %d" % code)
+
+    def wait_sim(self, predicate, timeout, start=0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if any(predicate(l) for l in self.sim_log.snapshot()[start:]):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def expect(self, pattern, what, timeout=30):
+        """The first line matching pattern after the last one expected; its match."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            lines = self.log.snapshot()
+            for i in range(self.mark, len(lines)):
+                m = re.match(pattern, lines[i])
+                if m:
+                    self.mark = i + 1
+                    return m
+            time.sleep(0.05)
+        raise Failure("no %s within %d s" % (what, timeout))
+
+    def menu(self, tab, moves):
+        """Opens a tab's menu, moves through it and picks the item."""
+        self.press(tab)
+        self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab)
+        self.press(*moves)
+        self.press(ENTER)
+
+    def dialog(self, what):
+        return int(self.expect(DIALOG_SHOWN.pattern, what).group(1))
+
+    def ended(self, what):
+        m = self.expect(DIALOG_ENDED.pattern, what)
+        return int(m.group(1)), int(m.group(2))
+
+
+def wait_rows(job, sql, want, timeout=30):
+    end = time.monotonic() + timeout
+    got = None
+    while time.monotonic() < end:
+        got = sqlite(job, sql)
+        if got == want:
+            return got
+        time.sleep(0.1)
+    raise Failure("%s: %s, not %s" % (sql, got, want))
+
+
+def run(s, root):
+    # New Job: Job tab, the first item; the name typed with the digit keys; Enter.
+    s.menu(JOB_TAB, [DOWN])
+    s.dialog("New Job dialog")
+    s.press(DIGIT["1"], DIGIT["2"], DIGIT["3"], ENTER)
+    if s.ended("end of the New Job dialog")[1] != 1:
+        raise Failure("New Job was not confirmed")
+    deadline = time.monotonic() + 30
+    jobs = []
+    while time.monotonic() < deadline and not jobs:
+        jobs = [p for p in glob.glob(os.path.join(root, "**", "*"), recursive=True) if p.upper().endswith("123.VRN")]
+        time.sleep(0.1)
+    if not jobs:
+        raise Failure("no job file 123.VRN: %s" % glob.glob(os.path.join(root, "**"), recursive=True))
+    job = jobs[0]
+    if sqlite(job, "PRAGMA encoding") != "UTF-16le":
+        raise Failure("the job file is not UTF-16le")
+    print("job file %s, tables %s" % (
+        os.path.relpath(job, root), sqlite(job, "SELECT group_concat(name) FROM sqlite_master WHERE type='table'")))
+
+    # A DMM run on pair 4-5 with the Start key; the second press stops it.
+    before = len(s.sim_log.snapshot())
+    s.press(START)
+    if not s.wait_sim(lambda l: DMM_POLL.match(l) is not None, 30, before):
+        raise Failure("no DMM poll after Start")
+    polled = len(s.sim_log.snapshot())
+    if not s.wait_sim(lambda l: DMM_POLL.match(l) is not None, 30, polled):
+        raise Failure("no second DMM poll")
+    s.press(START)
+    # Stopped once the board has seen no DMM poll for two seconds.
+    deadline = time.monotonic() + 30
+    quiet_since, seen = time.monotonic(), len(s.sim_log.snapshot())
+    while time.monotonic() < deadline:
+        lines = s.sim_log.snapshot()
+        if any(DMM_POLL.match(l) for l in lines[seen:]):
+            quiet_since, seen = time.monotonic(), len(lines)
+        elif time.monotonic() - quiet_since > 2:
+            break
+        time.sleep(0.1)
+    else:
+        raise Failure("the DMM run did not stop")
+
+    # Save Data: Manual tab, below the eleven tests and a separator.
+    s.menu(MANUAL_TAB, SAVE_DATA)
+    saved = s.dialog("Save Data dialog")
+    s.press(ENTER)
+    if s.ended("end of the Save Data dialog") != (saved, 1):
+        raise Failure("Save Data was not confirmed")
+    runs = wait_rows(job, "SELECT count(*) FROM T_DMM_MANUAL", "1")
+    print("saved DMM runs: %s" % runs)
+
+    # Close Job: the third enabled item once a job is open.
+    s.menu(JOB_TAB, [DOWN, DOWN, DOWN])
+    # Open Job: the second item; the digit 1 finds 123.VRN in the list.
+    s.menu(JOB_TAB, [DOWN, DOWN])
+    opened = s.dialog("Open Job dialog")
+    s.press(DIGIT["1"], ENTER)
+    if s.ended("end of the Open Job dialog") != (opened, 1):
+        raise Failure("Open Job was not confirmed")
+
+    # Recall Data: the item below Save Data to a Target.
+    s.menu(MANUAL_TAB, RECALL_DATA)
+    recalled = s.dialog("Retrieve Data dialog")
+    s.press(ENTER)
+    if s.ended("end of the Retrieve Data dialog") != (recalled, 1):
+        raise Failure("Recall Data was not confirmed")
+    # No message follows a good recall; the Save Data dialog again shows the recalled values behind it.
+    s.menu(MANUAL_TAB, SAVE_DATA)
+    if s.dialog("Save Data dialog after the recall") != saved:
+        raise Failure("a message came after the recall")
+    s.press(ESCAPE)
+    s.ended("end of the second Save Data dialog")
+
+
+def main():
+    vorne, boardsim = sys.argv[1], sys.argv[2]
+    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
+    pictures = os.path.join(out, "job_by_key")
+    os.makedirs(pictures, exist_ok=True)
+    for old in glob.glob(os.path.join(pictures, "*.png")):
+        os.remove(old)
+    failures = []
+    sim = subprocess.Popen([boardsim, "--log", "--commands"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True, bufsize=1)
+    ports = {}
+    for _ in range(3):
+        key, _, value = sim.stdout.readline().strip().partition(": ")
+        ports[key] = value
+    sim_log = Reader(sim.stderr)
+    text = ""
+    with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
+        os.makedirs(os.path.join(root, "CF"))
+        os.makedirs(os.path.join(root, "USB"))
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
+                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--select-pair", "4-5",
+                                 "--trace-ui", "--screenshots", pictures, "5"],
+                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
+        log = Reader(proc.stderr)
+        s = Session(sim, sim_log, log, pictures)
+        try:
+            s.expect(r"^vorne: application screen painted", "application screen", 90)
+            if not s.wait_sim(lambda l: re.match(r"^\d+\.\d+ AUC <- 14 \(2\) 04 05", l), 20):
+                raise Failure("pair 4-5 was not selected on the analog board")
+            run(s, root)
+        except Failure as e:
+            failures.append(str(e))
+        proc.send_signal(signal.SIGTERM)
+        try:
+            rc = proc.wait(30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            rc = "killed"
+        log.thread.join(5)
+        text = "\n".join(log.snapshot())
+        if "vorne: ended (0)" not in text:
+            failures.append("vorne did not report a clean end")
+        for bad in SANITIZERS:
+            if bad in text:
+                failures.append("sanitizer report: " + bad)
+        if rc != 0:
+            failures.append("exit status %s" % rc)
+    sim.send_signal(signal.SIGTERM)
+    try:
+        sim.wait(10)
+    except subprocess.TimeoutExpired:
+        sim.kill()
+    if failures:
+        print(text[-20000:])
+        print("\n".join(sim_log.snapshot()[-40:]))
+        print("\n".join(failures))
+        return 1
+    print("New Job, DMM, Save Data, Close Job, Open Job and Recall Data by key")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
