@@ -187,7 +187,13 @@ TEST_F(BiasPanelsSim, ReportedAcPowerBelowTheRangeShowsAtTheBottom) {
     panel.reset();
     panel.show();
     command("bias ac 100 50");
-    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.acRadio().getCheck() && panel.onCheck().getCheck(); }));
+    // The mode and the levels may come in separate reports: wait for the sliders to follow them too.
+    guitest::pumpUntil([&] {
+        return panel.acRadio().getCheck() && panel.onCheck().getCheck() && panel.acSlider().getPos() == 255 &&
+               panel.frequencySlider().getPos() == 144;
+    });
+    EXPECT_TRUE(panel.acRadio().getCheck());
+    EXPECT_TRUE(panel.onCheck().getCheck());
     EXPECT_EQ(panel.acSlider().getPos(), 255);
     EXPECT_EQ(panel.frequencySlider().getPos(), 144);
     EXPECT_TRUE(panel.acSlider().isVisible());
