@@ -26,6 +26,7 @@
 #include "jobdb/ManualResults.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     void run();
 
     // How many sweeps were sent again because their result did not come in time (for the tests).
-    std::uint32_t resentSweeps() const { return resent_; }
+    std::uint32_t resentSweeps() const { return resent_.load(); }
 
 private:
     enum class Outcome { Done, Again, End }; // go on, a round ended by a pairs change, stopped or failed
@@ -97,6 +98,6 @@ private:
     Screen& screen_;
     WorkerThread& worker_;
     Parts parts_;
-    std::uint32_t resent_ = 0;
+    std::atomic<std::uint32_t> resent_{0}; // read by other threads while a run goes on
     bool calibrating_ = false;
 };

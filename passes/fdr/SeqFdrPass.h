@@ -21,6 +21,7 @@
 #include "jobdb/FdrResultBlock.h"
 #include "jobdb/SequenceResults.h"
 
+#include <atomic>
 #include <cstdint>
 
 class SeqFdrPass {
@@ -60,7 +61,7 @@ public:
     void run();
 
     // How many sweeps were sent again because their result did not come in time (for the tests).
-    std::uint32_t resentSweeps() const { return resent_; }
+    std::uint32_t resentSweeps() const { return resent_.load(); }
 
 private:
     void measurePairs();
@@ -73,5 +74,5 @@ private:
     WorkerThread& worker_;
     Parts parts_;
     int stage_ = 4;
-    std::uint32_t resent_ = 0;
+    std::atomic<std::uint32_t> resent_{0}; // read by other threads while a run goes on
 };
