@@ -203,8 +203,10 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
         }
     }
     info.etherType = type;
-    const std::uint8_t* net = frame + base + 14;
     const std::size_t netLeft = capturedLength > base + 14 ? capturedLength - base - 14 : 0;
+    // With nothing after the link header there is no network header to point at (nor, for an empty
+    // capture, a frame).
+    const std::uint8_t* net = netLeft > 0 ? frame + base + 14 : frame;
     std::uint32_t typeIndex = kPlaceholder;
     switch (type) {
     case 0x0806:

@@ -166,6 +166,10 @@ TEST(FrameDissector, FramesCutShortAreReadOnlyAsFarAsCaptured) {
             EXPECT_LE(info.payload + info.payloadLength, f.data() + length) << length;
         }
     }
+    // An empty capture may come without a buffer at all.
+    FrameInfo empty;
+    dissectFrame(nullptr, 0, {true, true}, empty);
+    EXPECT_EQ(empty.payload, nullptr);
     // A UDP length beyond the captured bytes is cut to them.
     auto lying = f;
     lying[38] = 0x05;
