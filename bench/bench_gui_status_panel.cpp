@@ -81,6 +81,9 @@ void BM_PairStepRepaint(benchmark::State& state) {
         }
         state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
+        // How many times over the sequence's 28 pair changes a second the panel keeps up.
+        state.counters["x_28_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) / 28.0,
+                                                          benchmark::Counter::kIsRate);
         panel.hide();
         panel.destroyWindow();
     }

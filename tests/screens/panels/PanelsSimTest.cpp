@@ -160,6 +160,59 @@ TEST_F(PanelsSim, IndicatorsFollowTheSimulatorAndATapAsksForItsPanel) {
     panel.destroyWindow();
 }
 
+// The leftmost column holding a pixel of the value colour (yellow, allowing for smoothing), or -1.
+int leftmostValueColumn(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() > 160 && c.blue() < 100) return x;
+        }
+    return -1;
+}
+
+TEST_F(PanelsSim, PhoneFollowsTheSystemThePbxBoardReports) {
+    // Two decoders in "\kzo\": the table holds their systems, in the candidates' order.
+    writeDevice("\\kzo\\f1024052.ngx", {2, 6});
+    writeDevice("\\kzo\\f1024026.ngx", {22, 1});
+    device().phoneSystems.build();
+    ASSERT_EQ(device().phoneSystems.count(), 2);
+    command("phone 0 0"); // a system without a decoder here: nothing selected
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        std::uint8_t m = 1, mo = 1;
+        device().phoneSystems.reported(&m, &mo, nullptr);
+        return m == 0 && mo == 0;
+    }));
+
+    PanelStatusButtons panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(50);
+    StatusIndicator& phone = panel.indicator(11);
+    EXPECT_EQ(leftmostValueColumn(phone.grabImage()), -1) << "no system: no value";
+
+    // The value is right-aligned, so the longer short name starts further left.
+    command("phone 22 1");
+    ASSERT_TRUE(guitest::pumpUntil([&] { return leftmostValueColumn(phone.grabImage()) > 0; }));
+    ASSERT_NE(device().phoneSystems.current(), nullptr);
+    EXPECT_EQ(device().phoneSystems.current()->shortName(), "Toshiba");
+    const int toshiba = leftmostValueColumn(phone.grabImage());
+    command("phone 2 6 3");
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        const int x = leftmostValueColumn(phone.grabImage());
+        return x > 0 && x < toshiba;
+    })) << "Toshiba from x " << toshiba << ", now " << leftmostValueColumn(phone.grabImage());
+    EXPECT_EQ(device().phoneSystems.current()->shortName(), "Avaya Def. Console");
+    EXPECT_EQ(device().phoneSystems.current()->variant(), 3);
+    phone.grabImage().save(QString::fromStdString(outDir() + "/phone_indicator_avaya.png"));
+
+    // A system this device cannot decode clears the value again.
+    command("phone 9 9");
+    ASSERT_TRUE(guitest::pumpUntil([&] { return leftmostValueColumn(phone.grabImage()) == -1; }));
+    EXPECT_EQ(device().phoneSystems.current(), nullptr);
+    panel.destroyWindow();
+}
+
 TEST_F(PanelsSim, NoJobShowsEmptyAndNoBalancedPairsLeavesAnEmptyField) {
     ASSERT_TRUE(jobdb::JobDatabase::instance().getPath().empty());
     PanelStatusButtons panel(&main);
