@@ -15,40 +15,7 @@ constexpr const char* kRunning = "Manual Test: Running%s";
 constexpr const char* kIdle = "Manual Test: Idle%s";
 } // namespace
 
-DlgManual::DlgManual(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
-
-DlgManual::~DlgManual() {
-    // The concrete screen has stopped its own run; this only makes sure no body outlives the screen.
-    clearPostWhenFinished();
-    worker_.stop(kStopTimeoutMs);
-}
-
-std::string DlgManual::muteSuffix() {
-    return Device::instance().volume.isMuted() ? " - MUTE" : "";
-}
-
-std::string DlgManual::cutSuffix(const std::string& text) {
-    const std::size_t at = text.find(" - ");
-    return (at != std::string::npos && at > 0) ? text.substr(0, at) : text;
-}
-
-std::string DlgManual::viewSuffix(std::uint8_t view, std::uint8_t difference) {
-    if (view == 0) return "";
-    if (view == 1) return " - B";
-    switch (difference) {
-    case 0:
-        return " - A-B";
-    case 1:
-        return " - B-A";
-    default:
-        return " - |A-B|";
-    }
-}
-
-std::string DlgManual::statusText() const {
-    plat::Control* c = item(kStatusId);
-    return c ? c->windowText() : std::string();
-}
+DlgManual::DlgManual(int templateId, plat::Window* parent) : TestRunScreen(templateId, parent) {}
 
 void DlgManual::setStatus(const char* format) {
     char text[96];
@@ -57,7 +24,7 @@ void DlgManual::setStatus(const char* format) {
 }
 
 bool DlgManual::onInitDialog() {
-    TestScreenBase::onInitDialog();
+    TestRunScreen::onInitDialog();
     placeStrip(pairsStrip(), kPairsStripId);
     placeStrip(lead12Strip(), kLead12StripId);
     placeStrip(lead11Strip(), kLead11StripId);
@@ -91,38 +58,8 @@ void DlgManual::recallToReference() {
     swapLiveAndReference();
 }
 
-void DlgManual::prepareRun() {
-    worker_.stop(kStopTimeoutMs);
-    postWhenFinished_.store(true);
-}
-
-bool DlgManual::launchWorker(ThreadProxy& body) {
-    std::uint32_t run = run_.load() + 1;
-    if (run == 0) run = 1; // 0 is the shell's "stop whatever runs"
-    if (!worker_.start(&body, run, kStopTimeoutMs)) {
-        postWhenFinished_.store(false);
-        return false;
-    }
-    run_.store(run);
-    return true;
-}
-
-void DlgManual::postRunFinished(std::uintptr_t run) {
-    if (postWhenFinished_.load() && exists())
-        plat::postMessage(hwnd(), plat::WM_APP_NOTIFY, kWorkerFinished, static_cast<plat::LParam>(run));
-}
-
-bool DlgManual::consumesKey(int keyCode, int flag) {
-    if (keyCode != kStartKey) return TestScreenBase::consumesKey(keyCode, flag);
-    if (ShellSettings::instance().testRunning.get() == 0)
-        start();
-    else
-        stop();
-    return true;
-}
-
 void DlgManual::attachHooks() {
-    TestScreenBase::attachHooks();
+    TestRunScreen::attachHooks();
     ShellSettings& s = ShellSettings::instance();
     s.compareMode.attach(this, EventId::CompareMode, 1);
     s.compareDifference.attach(this, EventId::CompareDifference, 1);
@@ -134,18 +71,18 @@ void DlgManual::detachHooks() {
     s.compareMode.detach(this);
     s.compareDifference.detach(this);
     Device::instance().volume.detach(this);
-    TestScreenBase::detachHooks();
+    TestRunScreen::detachHooks();
 }
 
 void DlgManual::hide() {
     stop();
-    TestScreenBase::hide();
+    TestRunScreen::hide();
 }
 
 void DlgManual::reset() {
     if (currentPanelValue().get() == kSequencePanel && plat::mainWindow())
         plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kDisplayOptionsPanel);
-    TestScreenBase::reset();
+    TestRunScreen::reset();
 }
 
 int DlgManual::selectPair(std::uint8_t primary, std::uint8_t secondary) {
@@ -155,7 +92,7 @@ int DlgManual::selectPair(std::uint8_t primary, std::uint8_t secondary) {
         return 0;
     }
     if (s.optionLock.get() == 0) s.pairsMode.set(2, 1);
-    return TestScreenBase::selectPair(primary, secondary);
+    return TestRunScreen::selectPair(primary, secondary);
 }
 
 bool DlgManual::isPairModeReady() const {
@@ -203,7 +140,7 @@ void DlgManual::update(std::int32_t eventId) {
         repaintTitle = true;
     }
     if (repaintTitle && exists()) sendMessage(plat::WM_APP_COLOR_QUERY, kQueryRepaintTitle, 0);
-    TestScreenBase::update(eventId);
+    TestRunScreen::update(eventId);
 }
 
 void DlgManual::dispatchCommand(plat::LParam code) {
@@ -244,30 +181,10 @@ void DlgManual::dispatchCommand(plat::LParam code) {
 }
 
 plat::LResult DlgManual::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == plat::WM_APP_NOTIFY) {
-        // lParam 0 is the shell asking; any other number must be the run that is going on now.
-        if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();
-        return 0;
-    }
     if (message == plat::WM_APP_SCREEN_CMD) {
         dispatchCommand(l);
         return 0;
     }
-    return TestScreenBase::windowProc(message, w, l);
+    return TestRunScreen::windowProc(message, w, l);
 }
 
-void DlgManual::onCommand(int id, int code) {
-    if (id == kStartStopId && code == plat::BN_CLICKED) {
-        if (ShellSettings::instance().testRunning.get() != 0)
-            stop();
-        else
-            start();
-        return;
-    }
-    TestScreenBase::onCommand(id, code);
-}
-
-void DlgManual::onWidgetGone() {
-    stop();
-    TestScreenBase::onWidgetGone();
-}

@@ -5,7 +5,6 @@
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/manual/base/DlgManual.h"
 #include "screens/sequence/dialogs/DlgClearSequenceData.h"
 #include "screens/sequence/dialogs/SequenceHeader.h"
 #include "ui/AppFonts.h"
@@ -21,12 +20,7 @@ DlgSeqBase::ClearDialogRunner gClearRunner;
 
 } // namespace
 
-DlgSeqBase::DlgSeqBase(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
-
-DlgSeqBase::~DlgSeqBase() {
-    clearPostWhenFinished();
-    worker_.stop(kStopTimeoutMs);
-}
+DlgSeqBase::DlgSeqBase(int templateId, plat::Window* parent) : TestRunScreen(templateId, parent) {}
 
 void DlgSeqBase::setClearDialogRunner(ClearDialogRunner runner) {
     std::lock_guard<std::mutex> lock(gRunnerMutex);
@@ -54,12 +48,7 @@ std::string DlgSeqBase::composeStatus() {
     const ShellSettings& s = ShellSettings::instance();
     const SequenceHeader names = SequenceHeader::current();
     return std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle") + ": " +
-           stageText(s.currentStage.get()) + ", " + names.location + "-" + names.target + DlgManual::muteSuffix();
-}
-
-std::string DlgSeqBase::statusText() const {
-    plat::Control* c = item(kStatusId);
-    return c ? c->windowText() : std::string();
+           stageText(s.currentStage.get()) + ", " + names.location + "-" + names.target + muteSuffix();
 }
 
 void DlgSeqBase::showStatus() {
@@ -71,7 +60,7 @@ void DlgSeqBase::repaintTitle() {
 }
 
 bool DlgSeqBase::onInitDialog() {
-    TestScreenBase::onInitDialog();
+    TestRunScreen::onInitDialog();
     setControlFont(kStatusId, AppFonts::tahoma10Bold(), false);
     placeStrip(pairsStrip(), kPairsStripId);
     if (item(kStartStopId)) attachOwnerDrawButton(startStop_, kStartStopId);
@@ -79,7 +68,7 @@ bool DlgSeqBase::onInitDialog() {
 }
 
 void DlgSeqBase::ctlColor(plat::Control& control, plat::CtlColors& colors) {
-    TestScreenBase::ctlColor(control, colors);
+    TestRunScreen::ctlColor(control, colors);
     if (control.id() == kStatusId) colors.text = kStatusTextColor;
 }
 
@@ -131,38 +120,8 @@ void DlgSeqBase::clearReference() {
     jobdb::ReferenceSequence.resetData();
 }
 
-void DlgSeqBase::prepareRun() {
-    worker_.stop(kStopTimeoutMs);
-    postWhenFinished_.store(true);
-}
-
-bool DlgSeqBase::launchWorker(ThreadProxy& body) {
-    std::uint32_t run = run_.load() + 1;
-    if (run == 0) run = 1; // 0 is the shell's "stop whatever runs"
-    if (!worker_.start(&body, run, kStopTimeoutMs)) {
-        postWhenFinished_.store(false);
-        return false;
-    }
-    run_.store(run);
-    return true;
-}
-
-void DlgSeqBase::postRunFinished(std::uintptr_t run) {
-    if (postWhenFinished_.load() && exists())
-        plat::postMessage(hwnd(), plat::WM_APP_NOTIFY, kWorkerFinished, static_cast<plat::LParam>(run));
-}
-
-bool DlgSeqBase::consumesKey(int keyCode, int flag) {
-    if (keyCode != kStartKey) return TestScreenBase::consumesKey(keyCode, flag);
-    if (ShellSettings::instance().testRunning.get() == 0)
-        start();
-    else
-        stop();
-    return true;
-}
-
 void DlgSeqBase::attachHooks() {
-    TestScreenBase::attachHooks();
+    TestRunScreen::attachHooks();
     ShellSettings& s = ShellSettings::instance();
     s.currentStage.attach(this, EventId::CurrentStage, 1);
     jobdb::SequenceDataChanged.attach(this, EventId::SequenceDataChanged, 1);
@@ -179,12 +138,12 @@ void DlgSeqBase::detachHooks() {
     s.seqCompareMode.detach(this);
     s.seqCompareDifference.detach(this);
     Device::instance().volume.detach(this);
-    TestScreenBase::detachHooks();
+    TestRunScreen::detachHooks();
 }
 
 void DlgSeqBase::reset() {
     stop();
-    TestScreenBase::reset();
+    TestRunScreen::reset();
     update(EventId::CurrentStage);
 }
 
@@ -192,12 +151,12 @@ int DlgSeqBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return 0;
     s.pairsMode.set(2, 1);
-    return TestScreenBase::selectPair(primary, secondary);
+    return TestRunScreen::selectPair(primary, secondary);
 }
 
 void DlgSeqBase::setWiresPresent(std::uint32_t wireMask) {
     if (ShellSettings::instance().testRunning.get() != 0) return;
-    TestScreenBase::setWiresPresent(wireMask);
+    TestRunScreen::setWiresPresent(wireMask);
 }
 
 void DlgSeqBase::update(std::int32_t eventId) {
@@ -206,8 +165,8 @@ void DlgSeqBase::update(std::int32_t eventId) {
         showStatus();
     } else if (eventId == EventId::SeqCompareMode || eventId == EventId::SeqCompareDifference) {
         if (plat::Control* title = item(kTitleId))
-            setTitle(DlgManual::cutSuffix(title->windowText()) +
-                     DlgManual::viewSuffix(s.seqCompareMode.get(), s.seqCompareDifference.get()));
+            setTitle(cutSuffix(title->windowText()) +
+                     viewSuffix(s.seqCompareMode.get(), s.seqCompareDifference.get()));
         repaintTitle();
     } else if (eventId == EventId::Volume) {
         // Composed again rather than cut at the first " - ": the line of a sequence without target
@@ -215,7 +174,7 @@ void DlgSeqBase::update(std::int32_t eventId) {
         showStatus();
         repaintTitle();
     }
-    TestScreenBase::update(eventId);
+    TestRunScreen::update(eventId);
 }
 
 void DlgSeqBase::dispatchCommand(plat::LParam code) {
@@ -244,30 +203,10 @@ void DlgSeqBase::dispatchCommand(plat::LParam code) {
 }
 
 plat::LResult DlgSeqBase::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == plat::WM_APP_NOTIFY) {
-        // lParam 0 is the shell asking; any other number must be the run that is going on now.
-        if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();
-        return 0;
-    }
     if (message == plat::WM_APP_SCREEN_CMD) {
         dispatchCommand(l);
         return 0;
     }
-    return TestScreenBase::windowProc(message, w, l);
+    return TestRunScreen::windowProc(message, w, l);
 }
 
-void DlgSeqBase::onCommand(int id, int code) {
-    if (id == kStartStopId && code == plat::BN_CLICKED) {
-        if (ShellSettings::instance().testRunning.get() != 0)
-            stop();
-        else
-            start();
-        return;
-    }
-    TestScreenBase::onCommand(id, code);
-}
-
-void DlgSeqBase::onWidgetGone() {
-    stop();
-    TestScreenBase::onWidgetGone();
-}

@@ -1,0 +1,97 @@
+#include "ui/TestRunScreen.h"
+
+#include "core/startup/Device.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "ui/ShellSettings.h"
+
+TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
+
+TestRunScreen::~TestRunScreen() {
+    // The concrete screen has stopped its own run; this only makes sure no body outlives the screen.
+    clearPostWhenFinished();
+    worker_.stop(kStopTimeoutMs);
+}
+
+std::string TestRunScreen::muteSuffix() {
+    return Device::instance().volume.isMuted() ? " - MUTE" : "";
+}
+
+std::string TestRunScreen::cutSuffix(const std::string& text) {
+    const std::size_t at = text.find(" - ");
+    return (at != std::string::npos && at > 0) ? text.substr(0, at) : text;
+}
+
+std::string TestRunScreen::viewSuffix(std::uint8_t view, std::uint8_t difference) {
+    if (view == 0) return "";
+    if (view == 1) return " - B";
+    switch (difference) {
+    case 0:
+        return " - A-B";
+    case 1:
+        return " - B-A";
+    default:
+        return " - |A-B|";
+    }
+}
+
+std::string TestRunScreen::statusText() const {
+    plat::Control* c = item(kStatusId);
+    return c ? c->windowText() : std::string();
+}
+
+void TestRunScreen::prepareRun() {
+    worker_.stop(kStopTimeoutMs);
+    postWhenFinished_.store(true);
+}
+
+bool TestRunScreen::launchWorker(ThreadProxy& body) {
+    std::uint32_t run = run_.load() + 1;
+    if (run == 0) run = 1; // 0 is the shell's "stop whatever runs"
+    if (!worker_.start(&body, run, kStopTimeoutMs)) {
+        postWhenFinished_.store(false);
+        return false;
+    }
+    run_.store(run);
+    return true;
+}
+
+void TestRunScreen::postRunFinished(std::uintptr_t run) {
+    if (postWhenFinished_.load() && exists())
+        plat::postMessage(hwnd(), plat::WM_APP_NOTIFY, kWorkerFinished, static_cast<plat::LParam>(run));
+}
+
+void TestRunScreen::toggleRun() {
+    if (ShellSettings::instance().testRunning.get() == 0)
+        startByOperator();
+    else
+        stop();
+}
+
+bool TestRunScreen::consumesKey(int keyCode, int flag) {
+    if (keyCode != kStartKey) return TestScreenBase::consumesKey(keyCode, flag);
+    toggleRun();
+    return true;
+}
+
+plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == plat::WM_APP_NOTIFY) {
+        // lParam 0 is the shell asking; any other number must be the run that is going on now.
+        if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();
+        return 0;
+    }
+    return TestScreenBase::windowProc(message, w, l);
+}
+
+void TestRunScreen::onCommand(int id, int code) {
+    if (id == kStartStopId && code == plat::BN_CLICKED) {
+        toggleRun();
+        return;
+    }
+    TestScreenBase::onCommand(id, code);
+}
+
+void TestRunScreen::onWidgetGone() {
+    stop();
+    TestScreenBase::onWidgetGone();
+}

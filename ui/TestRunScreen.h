@@ -1,0 +1,72 @@
+#pragma once
+// A test screen with a run: the Start/Stop button (1066) and key 22, the status line (1061), the
+// title's compare-view suffix and the status line's mute suffix, and the worker that the concrete
+// screen starts on its own body. The manual and the sequence screens are both made on it.
+//
+// Each run has a number. The worker's end-of-run message (WM_APP+3, wParam 2) carries it in lParam, so
+// a late message from a run that was stopped never stops the run after it; lParam 0 is the shell's own
+// request to stop whatever runs.
+
+#include "core/model/ThreadProxy.h"
+#include "core/model/WorkerThread.h"
+#include "ui/TestScreenBase.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class TestRunScreen : public TestScreenBase {
+public:
+    // The ids every test screen's template gives its status line and its Start/Stop button.
+    static constexpr int kStatusId = 1061;
+    static constexpr int kStartStopId = 1066;
+    static constexpr int kStartKey = 22;
+    static constexpr std::uint32_t kStopTimeoutMs = 3000;
+    static constexpr int kSequencePanel = 227;
+    static constexpr plat::WParam kWorkerFinished = 2;
+
+    TestRunScreen(int templateId, plat::Window* parent);
+    ~TestRunScreen() override;
+
+    // Ends the run that goes on (the run state off, "Start"); nothing when none runs.
+    virtual void stop() = 0;
+
+    bool consumesKey(int keyCode, int flag) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+    void onCommand(int id, int code) override;
+
+    std::uint32_t currentRun() const { return run_.load(); }
+    WorkerThread& worker() { return worker_; }
+    std::string statusText() const;
+
+    // " - MUTE" while the speaker is muted, else empty.
+    static std::string muteSuffix();
+    // The text up to a " - " found after its first character; the whole text otherwise.
+    static std::string cutSuffix(const std::string& text);
+    // The title suffix of a compare view (0 live, 1 reference, 2 difference) and difference mode.
+    static std::string viewSuffix(std::uint8_t view, std::uint8_t difference);
+
+protected:
+    // The operator's Start (key or button) while nothing runs.
+    virtual void startByOperator() = 0;
+
+    // Step 1 of a concrete start: the old worker told to stop (3000 ms) and the end-of-run post armed.
+    void prepareRun();
+    // Starts the worker on the body for a new run number; false (and nothing armed) while the body of
+    // an earlier run still lives.
+    bool launchWorker(ThreadProxy& body);
+    // A screen that restarts its own run disarms the post first.
+    void clearPostWhenFinished() { postWhenFinished_.store(false); }
+    bool postWhenFinished() const { return postWhenFinished_.load(); }
+    // On the worker thread as its body ends: the end-of-run message of that run, when armed.
+    void postRunFinished(std::uintptr_t run);
+    void stopWorker() { worker_.stop(kStopTimeoutMs); }
+    void onWidgetGone() override;
+
+private:
+    void toggleRun();
+
+    WorkerThread worker_;
+    std::atomic<bool> postWhenFinished_{false};
+    std::atomic<std::uint32_t> run_{0};
+};
