@@ -35,6 +35,13 @@ int UiTrace::run(plat::Dialog& dialog) {
 void UiTrace::pollMenu() {
     const plat::MenuTracker* tracker = plat::PopupMenu::activeTracker();
     const int levels = tracker ? tracker->openLevels() : 0;
+    const unsigned tracked = plat::PopupMenu::trackCount();
+    // A menu that closed and another that opened between two polls: the close is told first.
+    if (tracked != menusTracked_ && levels != 0 && menuLevels_ != 0) {
+        std::fprintf(stderr, "vorne: menu levels 0\n");
+        menuLevels_ = 0;
+    }
+    menusTracked_ = tracked;
     if (levels == menuLevels_) return;
     menuLevels_ = levels;
     std::fprintf(stderr, "vorne: menu levels %d\n", levels);

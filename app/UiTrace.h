@@ -24,5 +24,6 @@ private:
     std::string pictures_;
     QTimer menuPoll_;
     int menuLevels_ = 0;
+    unsigned menusTracked_ = 0;
     int shown_ = 0;
 };

@@ -314,9 +314,18 @@ MenuTracker* PopupMenu::activeTracker() {
     return g_active;
 }
 
+namespace {
+unsigned g_trackCount = 0; // UI thread only
+} // namespace
+
+unsigned PopupMenu::trackCount() {
+    return g_trackCount;
+}
+
 int PopupMenu::track(int x, int y, unsigned flags, Window* owner) {
     if (items_.empty() || !Surface::widget()) return 0;
     MenuTracker* outer = g_active;
+    ++g_trackCount;
     int chosen = 0;
     {
         Tracker tracker(*this, x, y, flags);

@@ -43,6 +43,8 @@ public:
     int track(int x, int y, unsigned flags, Window* owner);
     // The menu being tracked, or null.
     static MenuTracker* activeTracker();
+    // How many menus have been tracked so far (a watcher that polls sees a close and reopen by it).
+    static unsigned trackCount();
 
 private:
     std::vector<Item> items_;

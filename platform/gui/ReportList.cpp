@@ -28,6 +28,16 @@ protected:
             e->ignore();
             return;
         }
+        // With no row picked, Down or Up picks the focused row (the first or the last without one), as a
+        // list view does; they move the pick from there on.
+        if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && selectedItems().isEmpty() &&
+            topLevelItemCount() > 0) {
+            QTreeWidgetItem* row = currentItem();
+            if (!row) row = topLevelItem(e->key() == Qt::Key_Down ? 0 : topLevelItemCount() - 1);
+            setCurrentItem(row);
+            row->setSelected(true);
+            return;
+        }
         QTreeWidget::keyPressEvent(e);
     }
 };

@@ -84,11 +84,12 @@ bool DlgRetrieveData::onInitDialog() {
     fillList();
     setTitle(getTitle());
 
-    if (!mustExist()) {
+    // Save types a name; Retrieve starts in the list, so the arrow keys pick a run at once.
+    if (!mustExist())
         nameBox_.setFocus();
-        return false;
-    }
-    return true;
+    else
+        list_.setFocus();
+    return false;
 }
 
 void DlgRetrieveData::fillList() {

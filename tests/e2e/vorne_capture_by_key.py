@@ -11,44 +11,16 @@ usage: vorne_capture_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 import glob
 import os
 import shutil
-import signal
 import struct
-import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 FILE_SIZE = 54 + WIDTH * HEIGHT * 3
-SANITIZERS = ("AddressSanitizer", "runtime error:", "LeakSanitizer", "ThreadSanitizer")
-
-
-class Reader:
-    """Collects a stream's lines on a thread; wait_for polls them."""
-
-    def __init__(self, stream):
-        self.lines = []
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
-        self.thread.start()
-
-    def _read(self, stream):
-        for line in stream:
-            with self.lock:
-                self.lines.append(line.rstrip("\n"))
-
-    def snapshot(self):
-        with self.lock:
-            return list(self.lines)
-
-    def wait_for(self, predicate, timeout):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if any(predicate(l) for l in self.snapshot()):
-                return True
-            time.sleep(0.05)
-        return False
 
 
 def read_bmp(path):
@@ -100,39 +72,23 @@ def read_ppm(path):
 
 
 def main():
-    vorne, boardsim = sys.argv[1], sys.argv[2]
+    vorne_path, boardsim = sys.argv[1], sys.argv[2]
     out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
     os.makedirs(out, exist_ok=True)
     failures = []
-    text = ""
-    sim = subprocess.Popen([boardsim, "--log", "--commands"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, bufsize=1)
-    ports = {}
-    for _ in range(3):
-        key, _, value = sim.stdout.readline().strip().partition(": ")
-        ports[key] = value
-    sim_log = Reader(sim.stderr)
+    sim = BoardSim(boardsim)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root, \
             tempfile.TemporaryDirectory(prefix="vorne-e2e-shots-") as shots:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
-                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--screenshots", shots],
-                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
-        log = Reader(proc.stderr)
-
-        def press(code):
-            sim.stdin.write("key %d\n" % code)
-            sim.stdin.flush()
-
+        vorne = Vorne(vorne_path, root, sim, ["--screenshots", shots])
         usb = os.path.join(root, "USB")
-        if not log.wait_for(lambda l: "application screen painted" in l, 90):
+        if not vorne.painted():
             failures.append("no application screen within 90 s")
         elif glob.glob(os.path.join(usb, "*")):
             failures.append("the USB folder was not empty before the capture")
         else:
-            press(38)
-            press(39)
-            if not sim_log.wait_for(lambda l: "done 'key 39'" in l, 10):
+            sim.press(38)
+            sim.press(39)
+            if not sim.log.wait_for(lambda l: "done 'key 39'" in l, 10):
                 failures.append("the simulator did not press the keys")
             grab = os.path.join(shots, "capture_grab.ppm")
             deadline = time.monotonic() + 30
@@ -168,33 +124,10 @@ def main():
                             failures.append("the capture is nearly blank (%d colours)" % len(colours))
                 except ValueError as e:
                     failures.append("BMP: %s" % e)
-        proc.send_signal(signal.SIGTERM)
-        try:
-            rc = proc.wait(30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            rc = "killed"
-        log.thread.join(5)
-        text = "\n".join(log.snapshot())
-        if "vorne: ended (0)" not in text:
-            failures.append("vorne did not report a clean end")
-        for bad in SANITIZERS:
-            if bad in text:
-                failures.append("sanitizer report: " + bad)
-        if rc != 0:
-            failures.append("exit status %s" % rc)
-    sim.send_signal(signal.SIGTERM)
-    try:
-        sim.wait(10)
-    except subprocess.TimeoutExpired:
-        sim.kill()
-    if failures:
-        print(text[-20000:])
-        print("\n".join(sim_log.snapshot()[-60:]))
-        print("\n".join(failures))
-        return 1
-    print("keys 38, 39: one 800 x 600 x 24 BMP in the USB folder, equal to the program's grab")
-    return 0
+        vorne.finish(failures)
+    sim.stop()
+    return report(failures, vorne, sim,
+                  "keys 38, 39: one 800 x 600 x 24 BMP in the USB folder, equal to the program's grab")
 
 
 if __name__ == "__main__":

@@ -11,14 +11,14 @@ usage: vorne_job_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 import glob
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import DMM_POLL, SANITIZERS, Reader  # noqa: E402
+from vorne_dmm_by_key import DMM_POLL, PAIR_4_5  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
 
 # Front-panel key codes of the simulator's "key" command.
 DIGIT = {str(d): d + 1 for d in range(10)}
@@ -45,15 +45,14 @@ def sqlite(path, sql):
 
 
 class Session:
-    def __init__(self, sim, sim_log, log, pictures):
-        self.sim, self.sim_log, self.log, self.pictures = sim, sim_log, log, pictures
+    def __init__(self, sim, vorne, pictures):
+        self.sim, self.sim_log, self.log, self.pictures = sim, sim.log, vorne.log, pictures
         self.mark = 0
 
     def press(self, *codes):
         for code in codes:
             before = len(self.sim_log.snapshot())
-            self.sim.stdin.write("key %d\n" % code)
-            self.sim.stdin.flush()
+            self.sim.press(code)
             if not self.wait_sim(lambda l: "done 'key %d'" % code in l, 10, before):
                 raise Failure("the simulator did not press key %d" % code)
 
@@ -78,10 +77,31 @@ class Session:
             time.sleep(0.05)
         raise Failure("no %s within %d s" % (what, timeout))
 
-    def menu(self, tab, moves):
-        """Opens a tab's menu, moves through it and picks the item."""
-        self.press(tab)
-        self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab)
+    def settle(self, timeout=30):
+        """Waits until no "Accessing Database" progress is open: keys pressed under it go to it."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            lines = self.log.snapshot()
+            shown = sum(1 for l in lines if l.startswith("vorne: dialog 202 shown"))
+            ended = sum(1 for l in lines if l.startswith("vorne: dialog 202 ended"))
+            if shown == ended:
+                return
+            time.sleep(0.05)
+        raise Failure("the database progress stayed open for %d s" % timeout)
+
+    def menu(self, tab, moves, timeout=30):
+        """Opens a tab's menu, moves through it and picks the item. A tab pressed while a database
+        progress comes up goes to the progress, as an operator's would: it is pressed again."""
+        end = time.monotonic() + timeout
+        while True:
+            self.settle()
+            self.press(tab)
+            try:
+                self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab, 5)
+                break
+            except Failure:
+                if time.monotonic() > end:
+                    raise
         self.press(*moves)
         self.press(ENTER)
 
@@ -149,25 +169,29 @@ def run(s, root):
     # Save Data: Manual tab, below the eleven tests and a separator.
     s.menu(MANUAL_TAB, SAVE_DATA)
     saved = s.dialog("Save Data dialog")
-    s.press(ENTER)
+    # The run's name, typed with the digit keys: OK takes a name that is not empty.
+    s.press(DIGIT["7"], ENTER)
     if s.ended("end of the Save Data dialog") != (saved, 1):
         raise Failure("Save Data was not confirmed")
+    # The insert runs under the "Accessing Database" progress; keys pressed under it go to it.
+    s.expect(r"^vorne: dialog 202 ended", "end of the database progress of the save")
     runs = wait_rows(job, "SELECT count(*) FROM T_DMM_MANUAL", "1")
     print("saved DMM runs: %s" % runs)
 
     # Close Job: the third enabled item once a job is open.
     s.menu(JOB_TAB, [DOWN, DOWN, DOWN])
-    # Open Job: the second item; the digit 1 finds 123.VRN in the list.
+    # Open Job: the second item; the name typed into the name box, as New Job took it.
     s.menu(JOB_TAB, [DOWN, DOWN])
     opened = s.dialog("Open Job dialog")
-    s.press(DIGIT["1"], ENTER)
+    s.press(DIGIT["1"], DIGIT["2"], DIGIT["3"], ENTER)
     if s.ended("end of the Open Job dialog") != (opened, 1):
         raise Failure("Open Job was not confirmed")
 
     # Recall Data: the item below Save Data to a Target.
     s.menu(MANUAL_TAB, RECALL_DATA)
     recalled = s.dialog("Retrieve Data dialog")
-    s.press(ENTER)
+    # Down picks the stored run in the list; OK takes a picked run.
+    s.press(DOWN, ENTER)
     if s.ended("end of the Retrieve Data dialog") != (recalled, 1):
         raise Failure("Recall Data was not confirmed")
     # No message follows a good recall; the Save Data dialog again shows the recalled values behind it.
@@ -179,65 +203,29 @@ def run(s, root):
 
 
 def main():
-    vorne, boardsim = sys.argv[1], sys.argv[2]
+    vorne_path, boardsim = sys.argv[1], sys.argv[2]
     out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
     pictures = os.path.join(out, "job_by_key")
     os.makedirs(pictures, exist_ok=True)
     for old in glob.glob(os.path.join(pictures, "*.png")):
         os.remove(old)
     failures = []
-    sim = subprocess.Popen([boardsim, "--log", "--commands"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, bufsize=1)
-    ports = {}
-    for _ in range(3):
-        key, _, value = sim.stdout.readline().strip().partition(": ")
-        ports[key] = value
-    sim_log = Reader(sim.stderr)
-    text = ""
+    sim = BoardSim(boardsim)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
         os.makedirs(os.path.join(root, "CF"))
         os.makedirs(os.path.join(root, "USB"))
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
-                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--select-pair", "4-5",
-                                 "--trace-ui", "--screenshots", pictures, "5"],
-                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
-        log = Reader(proc.stderr)
-        s = Session(sim, sim_log, log, pictures)
+        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", pictures, "5"])
+        s = Session(sim, vorne, pictures)
         try:
             s.expect(r"^vorne: application screen painted", "application screen", 90)
-            if not s.wait_sim(lambda l: re.match(r"^\d+\.\d+ AUC <- 14 \(2\) 04 05", l), 20):
+            if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
                 raise Failure("pair 4-5 was not selected on the analog board")
             run(s, root)
         except Failure as e:
             failures.append(str(e))
-        proc.send_signal(signal.SIGTERM)
-        try:
-            rc = proc.wait(30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            rc = "killed"
-        log.thread.join(5)
-        text = "\n".join(log.snapshot())
-        if "vorne: ended (0)" not in text:
-            failures.append("vorne did not report a clean end")
-        for bad in SANITIZERS:
-            if bad in text:
-                failures.append("sanitizer report: " + bad)
-        if rc != 0:
-            failures.append("exit status %s" % rc)
-    sim.send_signal(signal.SIGTERM)
-    try:
-        sim.wait(10)
-    except subprocess.TimeoutExpired:
-        sim.kill()
-    if failures:
-        print(text[-20000:])
-        print("\n".join(sim_log.snapshot()[-40:]))
-        print("\n".join(failures))
-        return 1
-    print("New Job, DMM, Save Data, Close Job, Open Job and Recall Data by key")
-    return 0
+        vorne.finish(failures)
+    sim.stop()
+    return report(failures, vorne, sim, "New Job, DMM, Save Data, Close Job, Open Job and Recall Data by key", 40)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
 #include "platform/base/InputPanel.h"
+#include "platform/gui/KeyInjector.h"
 #include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "screens/jobdb/DlgRetrieveDMMData.h"
 #include "screens/jobdb/DlgSaveDMMData.h"
@@ -94,6 +95,23 @@ TEST_F(JobDialogTest, RetrieveListsTheRunsAndReturnsTheOnePicked) {
     EXPECT_EQ(out.result, Result::Chosen);
     EXPECT_EQ(out.rowId, pole);
     EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(JobDialogTest, TheFrontPanelPicksARunWithDownAndEnter) {
+    openJob("\\CF\\site.VRN");
+    const std::int64_t id = addRun(jobdb::ManualResults::Test::Dmm, "Pole 7", "20240309100507000");
+    runner_.push([&](plat::Dialog& d) {
+        // The list has the focus from the start: Down picks the first run, Enter is OK.
+        EXPECT_TRUE(guitest::pumpUntil([&] { return listOf(d).hasFocus(); }));
+        plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return listOf(d).getSelectedRow() == 0; }));
+        plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return d.ended(); }));
+        return d.result();
+    });
+    const auto picked = ManualRunDialogs::retrieveRun(Kind::Dmm, nullptr);
+    EXPECT_EQ(picked.result, Result::Chosen);
+    EXPECT_EQ(picked.rowId, id);
 }
 
 TEST_F(JobDialogTest, DoubleTapIsOkInRetrieveModeAndNothingInSaveMode) {
