@@ -12,6 +12,8 @@
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/sequence/rflevel/DlgSeqAntenna.h"
+#include "screens/sequence/rflevel/DlgSeqRFLevel.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
 #include "screens/manual/rflevel/DlgManualRFLevel.h"
@@ -77,6 +79,8 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
+    screens_[ScreenCatalogue::SeqRfLevel] = std::make_unique<DlgSeqRFLevel>(this);
+    screens_[ScreenCatalogue::SeqAntenna] = std::make_unique<DlgSeqAntenna>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     screens_[ScreenCatalogue::ManualRfLevel] = std::make_unique<DlgManualRFLevel>(this);
     screens_[ScreenCatalogue::ManualRfAntenna] = std::make_unique<DlgManualRFAntennaLevel>(this);

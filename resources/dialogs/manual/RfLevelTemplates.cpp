@@ -56,10 +56,9 @@ constexpr DialogItem kRfLevelItems[] = {
     {T::kHiddenId, ItemKind::Static, "", X(kGraphLeft), Y(kTimeTop + 40), X(100), Y(18), plat::kItemLeftText},
 };
 
+// No pair strip: the antenna needs no pair.
 constexpr DialogItem kAntennaItems[] = {
     VORNE_RF_LEVEL_COMMON("Antenna RF Level"),
-    {M::kPairsStripId, ItemKind::Custom, "", X(kListLeft + kListWidth + 4), Y(kRowsTop), X(36), Y(kRowsHeight),
-     plat::kItemVisible},
 };
 
 constexpr DialogItem kSeqRfLevelItems[] = {
@@ -74,14 +73,13 @@ constexpr DialogItem kSeqRfLevelItems[] = {
 #undef VORNE_RF_LEVEL_COMMON
 
 // The sequence antenna screen: the two antennas to choose from, the detection, and the stage's two
-// levels in one row.
+// levels in one row; no pair strip.
 constexpr int kAntennaListLeft = 200, kAntennaListWidth = 240;
 constexpr DialogItem kSeqAntennaItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Antenna RF Level", X(44), Y(2), X(330), Y(22),
      plat::kItemCentredText},
     {M::kStatusId, ItemKind::Static, "Sequence", X(44), Y(24), X(330), Y(16), plat::kItemCentredText},
     {M::kStartStopId, ItemKind::Button, "Start", X(384), Y(4), X(136), Y(40), plat::kItemPushButton},
-    {M::kPairsStripId, ItemKind::Custom, "", X(620), Y(48), X(36), Y(28 * 18), plat::kItemVisible},
     {T::kProbeId, ItemKind::Button, "VORNE RF Probe", X(40), Y(90), X(360), Y(28), kFirstRadio},
     {T::kMicrowaveId, ItemKind::Button, "VORNE Microwave Antenna", X(40), Y(124), X(360), Y(28), kRadio},
     {T::kDetectionId, ItemKind::Static, "ANTENNA", X(40), Y(176), X(560), Y(24), plat::kItemLeftText},

@@ -8,7 +8,6 @@
 
 bool DlgManualRFAntennaLevel::onInitDialog() {
     DlgManualRfBase::onInitDialog();
-    if (plat::Control* strip = item(kPairsStripId)) strip->show(false);
     display_ = kDisplayStyle;
     return true;
 }

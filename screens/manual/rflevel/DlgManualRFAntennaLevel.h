@@ -1,7 +1,7 @@
 #pragma once
 // The manual antenna RF level screen (dialog 162, "Manual_Antenna"): the RF level heard through the
 // antenna input, drawn as the time graph and the level bar; one sample a run, or samples while the
-// run is continuous. It keeps no per-pair readings and hides the pair strip.
+// run is continuous. It keeps no per-pair readings and has no pair strip.
 
 #include "screens/manual/rflevel/DlgManualRfBase.h"
 

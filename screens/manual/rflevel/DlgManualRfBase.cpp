@@ -24,8 +24,7 @@ RfLevelPass::Parts deviceParts() {
 
 DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* parent)
     : DlgManual(templateId, parent), pass_(*this, worker(), deviceParts()), antenna_(antenna),
-      graph_(RfLevelDisplay::Kind::Graph, RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory),
-      bar_(RfLevelDisplay::Kind::Bar, RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
+      views_(RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
     RfLevelTemplates::registerAll();
 }
 
@@ -41,14 +40,8 @@ bool DlgManualRfBase::onInitDialog() {
     DlgManual::onInitDialog();
     Device::instance().wirePairs.setPairMode(0, 1);
     setControlFont(kTimeLabel, AppFonts::tahoma12Bold(), false);
-    attachControl(time_, kTime);
+    views_.bind(*this, kGraph, kLevelBar, kTime);
     setControlFont(kTime, AppFonts::tahoma14(), false);
-    for (const TimeChoice& c : kTimeChoices)
-        time_.setItemData(time_.addString(c.text), c.seconds);
-    time_.setCurSel(0);
-    graph_.setWindowSeconds(kTimeChoices[0].seconds);
-    attachControl(graph_, kGraph);
-    attachControl(bar_, kLevelBar);
     return true;
 }
 
@@ -65,10 +58,7 @@ void DlgManualRfBase::reset() {
 
 void DlgManualRfBase::launchRun() {
     if (!launchWorker(*this)) return;
-    if (exists()) {
-        setTimer(kBarTimer, kBarPeriodMs);
-        setTimer(kGraphTimer, kGraphPeriodMs);
-    }
+    views_.startTimers(*this);
     Device::instance().rfLevelHistory.start();
     DlgManual::start();
     redrawDisplays();
@@ -78,10 +68,7 @@ void DlgManualRfBase::stop() {
     Device::instance().rfLevelHistory.stop();
     stopWorker();
     DlgManual::stop();
-    if (exists()) {
-        killTimer(kBarTimer);
-        killTimer(kGraphTimer);
-    }
+    views_.stopTimers(*this);
     redrawDisplays();
 }
 
@@ -97,20 +84,16 @@ void DlgManualRfBase::clearLive() {
 }
 
 void DlgManualRfBase::redrawDisplays() {
-    if (graph_.exists()) graph_.invalidate(false);
-    if (bar_.exists()) bar_.invalidate(false);
+    views_.redraw();
 }
 
 void DlgManualRfBase::onTimer(unsigned timerId) {
-    if (timerId == kBarTimer && bar_.exists()) bar_.invalidate(false);
-    if (timerId == kGraphTimer && graph_.exists()) graph_.invalidate(false);
+    views_.onTimer(timerId);
 }
 
 void DlgManualRfBase::onCommand(int id, int code) {
     if (id == kTime) {
-        if (code == plat::CBN_SELCHANGE && time_.getCurSel() >= 0 &&
-            graph_.setWindowSeconds(static_cast<int>(time_.getItemData(time_.getCurSel()))) && graph_.exists())
-            graph_.invalidate(false);
+        if (code == plat::CBN_SELCHANGE) views_.onTimeChosen();
         return;
     }
     DlgManual::onCommand(id, code);

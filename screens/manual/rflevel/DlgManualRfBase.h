@@ -8,9 +8,7 @@
 #include "passes/rflevel/RfLevelPass.h"
 #include "resources/dialogs/manual/RfLevelTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/rflevel/RfLevelDisplay.h"
-
-#include "platform/gui/ComboBox.h"
+#include "screens/manual/rflevel/RfLevelViews.h"
 
 #include <cstdint>
 #include <string>
@@ -21,19 +19,11 @@ public:
     static constexpr int kLevelBar = RfLevelTemplates::kLevelBarId;
     static constexpr int kTimeLabel = RfLevelTemplates::kTimeLabelId;
     static constexpr int kTime = RfLevelTemplates::kTimeId;
-    static constexpr unsigned kBarTimer = 1, kGraphTimer = 2;
-    static constexpr unsigned kBarPeriodMs = 500, kGraphPeriodMs = 1000;
+    static constexpr unsigned kBarTimer = RfLevelViews::kBarTimer, kGraphTimer = RfLevelViews::kGraphTimer;
     static constexpr std::uint8_t kKeptModeBits = 199; // bits 0-2 and 6-7
     static constexpr std::uint32_t kBoardTries = 5;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr std::uint8_t kDisplayStyle = 2;
-    // The time-window choices: text and seconds.
-    struct TimeChoice {
-        const char* text;
-        int seconds;
-    };
-    static constexpr TimeChoice kTimeChoices[] = {{"30 seconds", 30}, {"1 minute", 60},   {"2 minutes", 120},
-                                                  {"3 minutes", 180}, {"4 minutes", 240}, {"5 minutes", 300}};
 
     DlgManualRfBase(int templateId, bool antenna, plat::Window* parent);
     ~DlgManualRfBase() override;
@@ -50,9 +40,9 @@ public:
     void proxyThreadProc(std::uintptr_t run) override;
 
     // For the tests and the screen capture.
-    RfLevelDisplay& graph() { return graph_; }
-    RfLevelDisplay& levelBar() { return bar_; }
-    plat::ComboBox& timeCombo() { return time_; }
+    RfLevelDisplay& graph() { return views_.graph(); }
+    RfLevelDisplay& levelBar() { return views_.bar(); }
+    plat::ComboBox& timeCombo() { return views_.time(); }
     bool antenna() const { return antenna_; }
 
 protected:
@@ -75,7 +65,5 @@ protected:
 
 private:
     const bool antenna_;
-    RfLevelDisplay graph_;
-    RfLevelDisplay bar_;
-    plat::ComboBox time_;
+    RfLevelViews views_;
 };

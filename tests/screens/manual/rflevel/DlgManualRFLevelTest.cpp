@@ -127,7 +127,7 @@ TEST_F(DlgManualRFLevelTest, SaveAndRecallThroughTheJob) {
 
 TEST_F(DlgManualRFAntennaLevelTest, AntennaRunDrawsTheStream) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "Antenna RF Level");
-    EXPECT_FALSE(screen->item(DlgManual::kPairsStripId)->isVisible());
+    EXPECT_FALSE(screen->pairsStrip().exists());
     ShellSettings::instance().continuousMode.set(1, 1);
     clickStart();
     ASSERT_TRUE(running());
