@@ -15,6 +15,7 @@
 #include "screens/sequence/rflevel/DlgSeqAntenna.h"
 #include "screens/sequence/rflevel/DlgSeqRFLevel.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
+#include "screens/manual/nljd/DlgManualNLJD.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
 #include "screens/manual/rflevel/DlgManualRFLevel.h"
 #include "screens/system/BoardWorkWait.h"
@@ -82,6 +83,7 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqRfLevel] = std::make_unique<DlgSeqRFLevel>(this);
     screens_[ScreenCatalogue::SeqAntenna] = std::make_unique<DlgSeqAntenna>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualNljd] = std::make_unique<DlgManualNLJD>(this);
     screens_[ScreenCatalogue::ManualRfLevel] = std::make_unique<DlgManualRFLevel>(this);
     screens_[ScreenCatalogue::ManualRfAntenna] = std::make_unique<DlgManualRFAntennaLevel>(this);
     const auto panels = ScreenCatalogue::panels();
