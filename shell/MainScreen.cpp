@@ -12,6 +12,7 @@
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/sequence/nljd/DlgSeqNLJD.h"
 #include "screens/sequence/rflevel/DlgSeqAntenna.h"
 #include "screens/sequence/rflevel/DlgSeqRFLevel.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
@@ -80,6 +81,7 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
+    screens_[ScreenCatalogue::SeqNljd] = std::make_unique<DlgSeqNLJD>(this);
     screens_[ScreenCatalogue::SeqRfLevel] = std::make_unique<DlgSeqRFLevel>(this);
     screens_[ScreenCatalogue::SeqAntenna] = std::make_unique<DlgSeqAntenna>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);

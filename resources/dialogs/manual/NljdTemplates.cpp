@@ -33,10 +33,10 @@ constexpr int kPowerLeft = 40, kSecondLeft = 200, kThirdLeft = 300;
 constexpr int kListLeft = 470, kListWidth = 140, kRowsTop = 48, kRowsHeight = 28 * 18;
 constexpr int kReadTop = kBarTop + kBarHeight + 6;
 
-#define VORNE_NLJD_COMMON(status)                                                                              \
+#define VORNE_NLJD_COMMON(status, startX, startY)                                                              \
     {BaseTemplates::kTitleId, ItemKind::Static, "NLJD", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},     \
         {M::kStatusId, ItemKind::Static, status, X(10), Y(24), X(440), Y(16), plat::kItemCentredText},          \
-        {M::kStartStopId, ItemKind::Button, "Start", X(320), Y(2), X(136), Y(40), plat::kItemPushButton},      \
+        {M::kStartStopId, ItemKind::Button, "Start", X(startX), Y(startY), X(136), Y(40), plat::kItemPushButton}, \
         {T::kPowerCaptionId, ItemKind::Static, "Power", X(kPowerLeft - 20), Y(kBarTop - 26), X(kBarWidth + 40), \
          Y(22), plat::kItemCentredText},                                                                        \
         {T::kSecondCaptionId, ItemKind::Static, "2nd", X(kSecondLeft), Y(kBarTop - 26), X(kBarWidth), Y(22),    \
@@ -73,7 +73,7 @@ constexpr int kReadTop = kBarTop + kBarHeight + 6;
 constexpr int kOptionsTop = kReadTop + 34;
 
 constexpr DialogItem kManualItems[] = {
-    VORNE_NLJD_COMMON("Manual"),
+    VORNE_NLJD_COMMON("Manual", 320, 2),
     {T::kTestsLabelId, ItemKind::Static, "Tests", X(20), Y(kOptionsTop + 4), X(70), Y(24), plat::kItemLeftText},
     {T::kTestsId, ItemKind::ComboBox, "", X(90), Y(kOptionsTop), X(220), Y(30), kCombo},
     {T::kShowPeaksId, ItemKind::Button, "", X(330), Y(kOptionsTop + 6), X(20), Y(20), kCheck},
@@ -83,7 +83,8 @@ constexpr DialogItem kManualItems[] = {
 };
 
 constexpr DialogItem kSeqItems[] = {
-    VORNE_NLJD_COMMON("Sequence"),
+    // The sequence status line is long: Start stands under the bars.
+    VORNE_NLJD_COMMON("Sequence", 160, kOptionsTop),
 };
 
 #undef VORNE_NLJD_COMMON
