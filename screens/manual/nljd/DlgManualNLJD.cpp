@@ -276,7 +276,8 @@ bool DlgManualNLJD::onKnob(int steps) {
         if (bar->exists()) bar->setFocus();
     }
     bars_.adjust(*bar, NljdBars::halfSteps(steps));
-    return true;
+    // The knob then goes on as on any screen (it steps the pair of a continuous run).
+    return DlgManual::onKnob(steps);
 }
 
 bool DlgManualNLJD::otherControlHasFocus() const {

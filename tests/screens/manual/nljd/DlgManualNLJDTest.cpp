@@ -54,7 +54,7 @@ TEST_F(DlgManualNLJDTest, SinglePairShowsTheJunctionsHarmonics) {
     guitest::pumpFor(20);
     EXPECT_EQ(screen->itemText(T::kPowerTextId), "50.1 %");
     // The knob on the power bar: +3 steps is +2.
-    EXPECT_TRUE(screen->onKnob(3));
+    screen->onKnob(3);
     EXPECT_EQ(screen->bars().power().get(), 130);
     screen->bars().power().set(200, 1);
     clickStart();
