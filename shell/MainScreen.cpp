@@ -12,7 +12,13 @@
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/sequence/nljd/DlgSeqNLJD.h"
+#include "screens/sequence/rflevel/DlgSeqAntenna.h"
+#include "screens/sequence/rflevel/DlgSeqRFLevel.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
+#include "screens/manual/nljd/DlgManualNLJD.h"
+#include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
+#include "screens/manual/rflevel/DlgManualRFLevel.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -75,7 +81,13 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
+    screens_[ScreenCatalogue::SeqNljd] = std::make_unique<DlgSeqNLJD>(this);
+    screens_[ScreenCatalogue::SeqRfLevel] = std::make_unique<DlgSeqRFLevel>(this);
+    screens_[ScreenCatalogue::SeqAntenna] = std::make_unique<DlgSeqAntenna>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualNljd] = std::make_unique<DlgManualNLJD>(this);
+    screens_[ScreenCatalogue::ManualRfLevel] = std::make_unique<DlgManualRFLevel>(this);
+    screens_[ScreenCatalogue::ManualRfAntenna] = std::make_unique<DlgManualRFAntennaLevel>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

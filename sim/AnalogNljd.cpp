@@ -1,6 +1,6 @@
 #include "sim/AnalogNljd.h"
 
-#include "sim/RadioModel.h"
+#include "sim/JunctionModel.h"
 #include "sim/RelayMap.h"
 
 namespace sim {
@@ -15,8 +15,10 @@ std::optional<Reply> AnalogNljd::onReading(std::uint8_t code) {
     if (setup.size() < 7 || !(setup[0] & 0x10) || setup[3] == 0 ||
         !relaysToWires(setup[1], setup[2], wireA, wireB))
         return Reply{code, {0}};
-    unsigned second = 0, third = 0;
-    RadioModel(line_).nljd(wireA, wireB, setup[3], ++readings_, second, third);
+    const JunctionModel junctions(line_);
+    const std::uint32_t seed = ++readings_;
+    const unsigned second = junctions.reading(wireA, wireB, 2, setup[3], seed);
+    const unsigned third = junctions.reading(wireA, wireB, 3, setup[3], seed);
     Board::Bytes data{static_cast<std::uint8_t>(second >> 8), static_cast<std::uint8_t>(second),
                       static_cast<std::uint8_t>(third >> 8), static_cast<std::uint8_t>(third)};
     data.resize(12, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The analog board's NLJD receiver in the simulator: reply 35 carries 12 bytes (2nd and 3rd harmonic
 // levels, big-endian, then padding) while the transmitter set-up (32) has bit 0x10 and a power above
-// 0, else a single byte. The levels come from the scenario's junctions on the set-up's pair.
+// 0, else a single byte. The levels come from the scenario's junctions on the set-up's pair
+// (JunctionModel).
 
 #include "sim/Board.h"
 #include "sim/LineModel.h"

@@ -155,7 +155,11 @@ std::optional<Reply> AnalogRf::onBlock(std::uint8_t code, Board::Data data) {
 }
 
 std::optional<Reply> AnalogRf::onLevelSetup(std::uint8_t code, Board::Data data) {
-    if (data.size() < 9) return Reply{code, board_.state(code)};
+    // A query, or a line set-up on relays that name no pair, answers the set-up in force; the antenna
+    // input needs no pair.
+    int wireA = 0, wireB = 0;
+    const bool pair = data.size() >= 9 && relaysToWires(data[1], data[2], wireA, wireB) && wireA != 0 && wireB != 0;
+    if (data.size() < 9 || (!pair && !(data[0] & 0x20))) return Reply{code, board_.state(code)};
     Board::Bytes setup(data.begin(), data.end());
     board_.setState(code, setup);
     {

@@ -4,8 +4,9 @@
 //    sends blocks 0-8 of 1,024 values at 30 + 10,240 x i kHz, 100-200 ms apart, the last one 306
 //    values up to 85,000 kHz; 47 re-sends the block that starts at its frequency. The analysis sends
 //    a block at `low` every 300-500 ms and on 47 with frequency 0; 46 answers 3 values.
-//  - RF level (52 set-up): while bit 0x10 is set, reports (55) of 3 samples every 250 ms with the
-//    flags (set-up & 0xB2) | 0x08 and the set-up's relays.
+//  - RF level (52 set-up): while bit 0x10 is set, a report (55) of one sample every 83 ms (the host's
+//    history takes one level a sample at that pace) with the flags (set-up & 0xB2) | 0x08 and the
+//    set-up's relays: the line's level on the pair, or the antenna's with bit 0x20.
 // Unsolicited frames go out from a timer thread of its own.
 
 #include "sim/Board.h"
@@ -27,8 +28,8 @@ public:
     static constexpr std::uint32_t kFirstKHz = 30, kLastKHz = 85000, kSweepStep = 10;
     static constexpr std::uint16_t kBlockPoints = 1024;
     static constexpr unsigned kSweepBlocks = 9;
-    static constexpr unsigned kLevelReportMs = 250;
-    static constexpr unsigned kLevelSamples = 3;
+    static constexpr unsigned kLevelReportMs = 83;
+    static constexpr unsigned kLevelSamples = 1;
 
     AnalogRf(Board& board, const LineModel& line, std::uint32_t seed);
     AnalogRf(const AnalogRf&) = delete;

@@ -53,16 +53,4 @@ std::uint8_t RadioModel::rfLevel(int wireA, int wireB, bool antenna, std::uint32
     return static_cast<std::uint8_t>(std::clamp(levelOf(best) - 80 + drift, 8.0, 128.0));
 }
 
-void RadioModel::nljd(int wireA, int wireB, std::uint8_t power, std::uint32_t seed, unsigned& second,
-                      unsigned& third) const {
-    second = 3 + noise(seed, 2, 6);
-    third = 3 + noise(seed, 3, 6);
-    for (const Junction& j : line_.junctions()) {
-        if (!onPair(j.wireA, j.wireB, wireA, wireB)) continue;
-        // At -60 dBm (2nd) and -70 dBm (3rd) a junction reads 5 + 0.7 x power and 0.4 x power.
-        second = static_cast<unsigned>(std::lround((5 + 0.7 * power) * std::pow(10.0, (j.second + 60) / 20)));
-        third = static_cast<unsigned>(std::lround(0.4 * power * std::pow(10.0, (j.third + 70) / 20)));
-    }
-}
-
 } // namespace sim

@@ -1,7 +1,7 @@
 #pragma once
 // What the analog board's receivers see on the line model: RF spectrum levels per frequency, the RF
-// level of a pair or the antenna, and the NLJD harmonics of a pair. Pure functions of the scenario,
-// the relays and a noise seed, so tests can check them without a link.
+// level of a pair or the antenna. Pure functions of the scenario, the relays and a noise seed, so tests
+// can check them without a link.
 //
 // Level bytes: 20 at -110 dBm (the noise floor, 20 +- 4), 2 per dB above it, 255 at most. A carrier
 // without a pair is at the antenna and reaches every pair 30 dB weaker.
@@ -25,9 +25,6 @@ public:
     std::uint8_t spectrumLevel(int wireA, int wireB, double kHz, std::uint32_t seed) const;
     // RF level of a pair, or of the antenna: 8-15 when idle, up to 128 with carriers, drifting with t.
     std::uint8_t rfLevel(int wireA, int wireB, bool antenna, std::uint32_t t) const;
-    // NLJD harmonic readings (raw, before the host limits them) at a transmit power.
-    void nljd(int wireA, int wireB, std::uint8_t power, std::uint32_t seed, unsigned& second,
-              unsigned& third) const;
 
     // A small deterministic noise in 0..span-1.
     static unsigned noise(std::uint32_t a, std::uint32_t b, unsigned span);

@@ -162,8 +162,15 @@ bool Simulator::command(const std::string& line, std::string& why) {
         if (!numbers(in, 2, 2, 255, v, why)) return false;
         instruments_.setRelays(u8(v[0]), u8(v[1]));
         report(Port::Com7, analog_, 21);
+    } else if (verb == "antenna") {
+        if (!numbers(in, 1, 1, 255, v, why)) return false;
+        Board::Bytes s = analog_.state(23);
+        s.resize(9, 0);
+        s[1] = u8(v[0]);
+        analog_.setState(23, s);
+        report(Port::Com7, analog_, 23);
     } else {
-        why = "unknown command '" + verb + "' (power, bias, volume, source, mode, phone, pair)";
+        why = "unknown command '" + verb + "' (power, bias, volume, source, mode, phone, pair, antenna)";
         return false;
     }
     return true;

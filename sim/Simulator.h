@@ -95,6 +95,8 @@ public:
     //   mode MODE LEVEL              analog front-end mode byte and level (36/37)
     //   phone MAKER MODEL [VARIANT]  the PBX board's phone system (17)
     //   pair PRIMARY SECONDARY       the relays of the selected pair (20/21)
+    //   antenna ID                   the antenna sense, byte 1 of the sense lines (23): 240-255 none,
+    //                                220-239 the RF probe, 200-219 the microwave antenna
     // False with a reason for anything else or a value out of range; nothing changes then.
     bool command(const std::string& line, std::string& why);
 

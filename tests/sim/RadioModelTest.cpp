@@ -60,13 +60,6 @@ TEST(RadioModel, LevelsFromTheScenario) {
         EXPECT_GE(radio.rfLevel(1, 2, false, t), 8);
         EXPECT_LE(radio.rfLevel(1, 2, false, t), 15);
     }
-    unsigned second = 0, third = 0;
-    radio.nljd(5, 4, 100, 1, second, third);
-    EXPECT_EQ(second, 75u);
-    EXPECT_EQ(third, 40u);
-    radio.nljd(1, 2, 100, 1, second, third);
-    EXPECT_LE(second, 8u);
-    EXPECT_GE(third, 3u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/boards/analog/RfSpectrumResult.h"
 #include "core/boards/analog/WirePairSelection.h"
 #include "sim/AnalogEepromDevices.h"
+#include "sim/JunctionModel.h"
 #include "sim/RadioModel.h"
 
 #include <gtest/gtest.h>
@@ -120,18 +121,20 @@ TEST_F(AnalogSim, NljdSeesTheScenarioJunction) {
         result.get(second, third, flags);
         return std::make_tuple(second, third, flags);
     };
-    const auto [second, third, flags] = reading(4, 5, 50); // the telephone on 4-5
-    EXPECT_NEAR(second, 5 + 0.7 * 50, 2);
-    EXPECT_NEAR(third, 0.4 * 50, 2);
+    const auto [second, third, flags] = reading(4, 5, 200); // the telephone on 4-5
+    const sim::JunctionModel junctions(links.simulator.lineModel());
+    EXPECT_NEAR(second, sim::JunctionModel::readingOf(junctions.harmonicDbm(4, 5, 2, 200)), 2);
+    EXPECT_NEAR(third, sim::JunctionModel::readingOf(junctions.harmonicDbm(4, 5, 3, 200)), 2);
+    EXPECT_GT(second, third);
     EXPECT_EQ(flags, 0);
     std::uint8_t p = 0, s = 0;
     pairs.getPair(p, s);
     EXPECT_EQ(p, 4);
     EXPECT_EQ(s, 5);
-    const auto [idle2, idle3, idleFlags] = reading(1, 2, 50);
-    EXPECT_GE(idle2, 3);
-    EXPECT_LE(idle2, 8);
-    EXPECT_LE(idle3, 8);
+    const auto [idle2, idle3, idleFlags] = reading(1, 2, 50); // the noise floor alone
+    EXPECT_GE(idle2, 4);
+    EXPECT_LE(idle2, 9);
+    EXPECT_LE(idle3, 9);
     // Power 0: the board has no reading (one byte); the request is answered and nothing changes.
     const auto [off2, off3, offFlags] = reading(1, 2, 0);
     EXPECT_EQ(off2, idle2);
@@ -145,12 +148,19 @@ TEST_F(AnalogSim, RfLevelStreamsWhileRunning) {
     ASSERT_EQ(config.write(210, 4, 5, 83, 10, 3, 5, nullptr), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     const std::uint32_t streamed = history.count();
-    EXPECT_GE(streamed, 9u);
+    EXPECT_GE(streamed, 9u); // one sample a report, about every 83 ms
+    EXPECT_LE(streamed, 16u);
     const RfLevelHistory::Report last = history.getLastReport();
     EXPECT_EQ(last.flags & RfLevelConfig::kModeMask, RfLevelConfig::kLineMode);
     EXPECT_EQ(last.flags & 0x20, 0);
     EXPECT_GE(last.peak, 60);
     EXPECT_LE(last.peak, 128);
+    // The antenna input: reports with bit 0x20, the antenna's own level.
+    ASSERT_EQ(config.write(242, 4, 5, 83, 10, 3, 5, nullptr), 1);
+    const auto start = std::chrono::steady_clock::now();
+    while (!(history.getLastReport().flags & 0x20) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(history.getLastReport().flags & RfLevelConfig::kModeMask, RfLevelConfig::kAntennaMode);
     ASSERT_EQ(config.write(128, 4, 5, 83, 10, 3, 5, nullptr), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::uint32_t stopped = history.count();

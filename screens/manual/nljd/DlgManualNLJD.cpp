@@ -1,0 +1,365 @@
+#include "screens/manual/nljd/DlgManualNLJD.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "passes/common/CompareCell.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/ManualRunStore.h"
+#include "screens/manual/nljd/DrawNljdCell.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using jobdb::ManualResults;
+
+thread_local std::uintptr_t t_run = 0;
+
+ManualResults& results() {
+    return ManualResults::global();
+}
+
+NljdPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
+}
+
+int ask(plat::Window* owner, const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, owner);
+    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void tell(plat::Window* owner, const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, owner);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+} // namespace
+
+DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
+    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    NljdTemplates::registerAll();
+    pairList_.setPainter(
+        [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
+}
+
+DlgManualNLJD::~DlgManualNLJD() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
+bool DlgManualNLJD::onInitDialog() {
+    DlgManual::onInitDialog();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    for (int id : {T::kLevelsHeadingId, T::kMaxId, T::kMinId, T::kSecondHeadingId, T::kThirdHeadingId,
+                   T::kPowerTextId, T::kSecondTextId, T::kThirdTextId, T::kHintId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    for (int id : {T::kTestsLabelId, T::kPowerCaptionId, T::kSecondCaptionId, T::kThirdCaptionId,
+                   T::kShowPeaksLabelId})
+        setControlFont(id, AppFonts::tahoma12Bold(), false);
+    bars_.power().set(0, 1);
+    bars_.bind(*this, {});
+    attachControl(tests_, T::kTestsId);
+    setControlFont(T::kTestsId, AppFonts::tahoma14(), false);
+    const char* names[] = {"Second harmonic", "Third harmonic", "Second and Third"};
+    for (int i = 0; i < 3; ++i)
+        tests_.setItemData(tests_.addString(names[i]), i);
+    tests_.setCurSel(NljdPass::kBoth);
+    attachControl(showPeaks_, T::kShowPeaksId);
+    showPeaks_.setCheck(false);
+    setupGridList(pairList_, T::kPairListId);
+    clearLive();
+    clearReference();
+    setControlText(T::kHintId, kHint);
+    applyDisplay(kDisplayStyle);
+    bars_.showPower(*this);
+    bars_.showReadings(*this);
+    return true;
+}
+
+void DlgManualNLJD::reset() {
+    DlgManual::reset();
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.audioSource.set(0, kBoardTries, nullptr);
+    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+    ActiveTestKind.set(kTestKind, 1);
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    d.nljdConfig.write(NljdStep::kIdle, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
+                       nullptr);
+    displayModeValue().set(listDisplay_, 1);
+    for (std::int32_t e : {EventId::DisplayMode, EventId::CompareMode, NljdBars::kPowerEvent, NljdBars::kResultEvent})
+        update(e);
+    if (bars_.powerBar().exists()) bars_.powerBar().invalidate(false);
+}
+
+bool DlgManualNLJD::screenChangeAllowed() {
+    stop();
+    Device& d = Device::instance();
+    d.lineBias.writeOff();
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    d.nljdConfig.write(NljdStep::kOff, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
+                       nullptr);
+    return true;
+}
+
+std::uint8_t DlgManualNLJD::chosenHarmonics() const {
+    const int choice = tests_.getCurSel();
+    return choice < 0 ? NljdPass::kBoth : static_cast<std::uint8_t>(tests_.getItemData(choice));
+}
+
+void DlgManualNLJD::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    Device& d = Device::instance();
+    const std::uint8_t mode = s.pairsMode.get();
+    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
+        if (bars_.powerBar().exists()) bars_.powerBar().invalidate(false);
+        return;
+    }
+    RunAdjustment.set(0.0, 1);
+    d.wirePairs.setPendingFlag(false);
+    d.wirePairs.setPairMode(0, 1);
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    DlgManual::setTestPair(p, q);
+    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask(this, "No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        return;
+    }
+    harmonics_.store(chosenHarmonics());
+    powerCopy_.store(bars_.power().get());
+    d.nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
+    if (!launchWorker(*this)) return;
+    DlgManual::start();
+}
+
+void DlgManualNLJD::stop() {
+    stopWorker();
+    DlgManual::stop();
+}
+
+void DlgManualNLJD::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    pass_.run();
+}
+
+std::uint8_t DlgManualNLJD::pairsMode() const {
+    return ShellSettings::instance().pairsMode.get();
+}
+
+bool DlgManualNLJD::continuousMode() const {
+    return ShellSettings::instance().continuousMode.get() != 0;
+}
+
+void DlgManualNLJD::pairStored(int row) {
+    if (pairList_.exists()) plat::postMessage(pairList_.hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+void DlgManualNLJD::finished() {
+    postRunFinished(t_run);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers
+
+void DlgManualNLJD::attachHooks() {
+    DlgManual::attachHooks();
+    bars_.attach();
+    Device::instance().nljdResult.attach(this, NljdBars::kResultEvent, 1);
+    bars_.power().attach(this, NljdBars::kPowerEvent, 1);
+    displayModeValue().attach(this, EventId::DisplayMode, 1);
+    Device::instance().wireMap.attach(this, EventId::WireMap, 1);
+    results().attach(this, kResultsEvent, 1);
+    redrawList();
+}
+
+void DlgManualNLJD::detachHooks() {
+    stopWorker();
+    bars_.detach();
+    Device::instance().nljdResult.detach(this);
+    bars_.power().detach(this);
+    displayModeValue().detach(this);
+    Device::instance().wireMap.detach(this);
+    results().detach(this);
+    DlgManual::detachHooks();
+}
+
+void DlgManualNLJD::applyDisplay(std::uint8_t style) {
+    const bool overlay = style == CompareCell::kOverlay;
+    if (plat::Control* c = item(T::kLevelsHeadingId)) c->show(overlay);
+    if (plat::Control* c = item(T::kSecondHeadingId)) c->show(!overlay);
+    if (plat::Control* c = item(T::kThirdHeadingId)) c->show(!overlay);
+    pairList_.setColumns(overlay ? 1 : 2);
+    listDisplay_ = style;
+    redrawList();
+}
+
+void DlgManualNLJD::update(std::int32_t eventId) {
+    switch (eventId) {
+    case NljdBars::kPowerEvent:
+        bars_.showPower(*this);
+        powerCopy_.store(bars_.power().get());
+        break;
+    case NljdBars::kResultEvent:
+        bars_.showReadings(*this);
+        break;
+    case EventId::DisplayMode:
+        if (displayModeValue().get() != listDisplay_) applyDisplay(displayModeValue().get());
+        break;
+    case EventId::CompareMode:
+    case EventId::CompareDifference:
+    case EventId::WireMap:
+    case kResultsEvent:
+        redrawList();
+        break;
+    default:
+        break;
+    }
+    DlgManual::update(eventId);
+}
+
+void DlgManualNLJD::onCommand(int id, int code) {
+    if (id == T::kTestsId) {
+        // While a run goes on the harmonics follow the choice at once; otherwise Start reads it.
+        if (code == plat::CBN_SELCHANGE && ShellSettings::instance().testRunning.get() != 0)
+            harmonics_.store(chosenHarmonics());
+        return;
+    }
+    if (id == T::kShowPeaksId) {
+        if (code == plat::BN_CLICKED) redrawList();
+        return;
+    }
+    DlgManual::onCommand(id, code);
+}
+
+bool DlgManualNLJD::consumesKey(int keyCode, int flag) {
+    if (keyCode == NljdBars::kPlusKey || keyCode == NljdBars::kMinusKey) {
+        NljdLevelCtrl* bar = bars_.focused();
+        if (bar || !otherControlHasFocus()) {
+            onKnob((keyCode == NljdBars::kPlusKey ? 2 : -2) * std::max(flag, 1));
+            DlgManual::consumesKey(keyCode, flag);
+            return true;
+        }
+    }
+    return DlgManual::consumesKey(keyCode, flag);
+}
+
+bool DlgManualNLJD::onKnob(int steps) {
+    if (steps == 0 || steps < -128 || steps > 127) return DlgManual::onKnob(steps);
+    NljdLevelCtrl* bar = bars_.focused();
+    if (!bar && otherControlHasFocus()) return DlgManual::onKnob(steps);
+    if (!bar) {
+        bar = &bars_.powerBar();
+        if (bar->exists()) bar->setFocus();
+    }
+    bars_.adjust(*bar, NljdBars::halfSteps(steps));
+    // The knob then goes on as on any screen (it steps the pair of a continuous run).
+    return DlgManual::onKnob(steps);
+}
+
+bool DlgManualNLJD::otherControlHasFocus() const {
+    for (const plat::Window* w : std::initializer_list<const plat::Window*>{&tests_, &showPeaks_, &pairList_})
+        if (w->exists() && w->hasFocus()) return true;
+    return false;
+}
+
+void DlgManualNLJD::ctlColor(plat::Control& control, plat::CtlColors& colors) {
+    DlgManual::ctlColor(control, colors);
+    if (control.id() != T::kHintId) return;
+    colors.text = kHintColour;
+    colors.mode = plat::BkMode::Transparent;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The list and the compare buffers
+
+NljdCells::Levels DlgManualNLJD::rowLevels(int row, int harmonic) const {
+    int natural = row;
+    if (!Device::instance().wireMap.orderedToNaturalPair(row, &natural)) return {};
+    const ShellSettings& s = ShellSettings::instance();
+    return NljdCells::manual(results(), natural, harmonic, {s.compareMode.get(), s.compareDifference.get()});
+}
+
+void DlgManualNLJD::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+    DrawNljdCell::manual(dc, cell, column, rowLevels(row, 0), rowLevels(row, 1), listDisplay_,
+                         showPeaks_.exists() && showPeaks_.getCheck());
+}
+
+void DlgManualNLJD::redrawList() {
+    if (pairList_.exists()) pairList_.invalidate(false);
+}
+
+void DlgManualNLJD::afterCompareChange() {
+    results().notify(0);
+    redrawList();
+}
+
+void DlgManualNLJD::clearLive() {
+    results().write(ManualResults::Live, [](ManualResults::Parts& p) {
+        for (ManualResults::NljdCell& c : p.nljd)
+            for (ManualResults::NljdHarmonic* h : {&c.second, &c.third}) {
+                h->status = 0;
+                h->peak = 0;
+            }
+    });
+    if (ShellSettings::instance().testRunning.get() == 0)
+        Device::instance().nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
+    afterCompareChange();
+}
+
+void DlgManualNLJD::clearReference() {
+    results().write(ManualResults::Reference, [](ManualResults::Parts& p) {
+        for (ManualResults::NljdCell& c : p.nljd)
+            c = ManualResults::NljdCell{};
+    });
+    afterCompareChange();
+}
+
+void DlgManualNLJD::copyLiveToReference() {
+    results().copyPart(ManualResults::Test::Nljd, ManualResults::Live, ManualResults::Reference);
+    afterCompareChange();
+}
+
+void DlgManualNLJD::copyReferenceToLive() {
+    results().copyPart(ManualResults::Test::Nljd, ManualResults::Reference, ManualResults::Live);
+    afterCompareChange();
+}
+
+void DlgManualNLJD::swapLiveAndReference() {
+    results().swapPart(ManualResults::Test::Nljd);
+    afterCompareChange();
+}
+
+void DlgManualNLJD::saveToJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).save(*this);
+    if (!failure.empty()) tell(this, failure);
+}
+
+void DlgManualNLJD::recallFromJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).recall(*this);
+    if (!failure.empty()) tell(this, failure);
+    afterCompareChange();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The manual NLJD screen (dialog 163, "Manual_NLJD"): the transmitter on the pairs the pairs choice
+// selects at the operator's power, the 2nd and/or 3rd harmonic read back; the power and the live
+// readings as vertical bars, per pair the last and the highest level of each harmonic kept live and
+// as reference, drawn by the compare view and display choice, saved to and recalled from the job.
+
+#include "passes/nljd/NljdCells.h"
+#include "passes/nljd/NljdPass.h"
+#include "resources/dialogs/manual/NljdTemplates.h"
+#include "screens/manual/base/DlgManual.h"
+#include "screens/manual/nljd/NljdBars.h"
+#include "screens/manual/nljd/NljdPairList.h"
+
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class DlgManualNLJD : public DlgManual, public ThreadProxy, private NljdPass::Screen {
+public:
+    using T = NljdTemplates;
+    static constexpr int kDialogId = T::kManualNljd;
+    static constexpr std::uint8_t kTestKind = 1;
+    static constexpr std::uint8_t kDisplayStyle = 4; // "Overlay"
+    static constexpr std::int32_t kResultsEvent = 60;
+    static constexpr std::uint32_t kBoardTries = 5;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    static constexpr plat::ColorRef kHintColour = 0x000080;
+    static constexpr const char* kHint = "Testing recommended only on isolated line (open circuit).";
+
+    explicit DlgManualNLJD(plat::Window* parent);
+    ~DlgManualNLJD() override;
+
+    int getDialogId() const override { return kDialogId; }
+    std::string getName() const override { return "Manual_NLJD"; }
+
+    bool onInitDialog() override;
+    void reset() override;
+    void start() override;
+    void stop() override;
+    bool screenChangeAllowed() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+    bool consumesKey(int keyCode, int flag) override;
+    bool onKnob(int steps) override;
+    void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
+
+    void saveToJob() override;
+    void recallFromJob() override;
+    void clearLive() override;
+    void copyLiveToReference() override;
+    void copyReferenceToLive() override;
+    void clearReference() override;
+    void swapLiveAndReference() override;
+
+    void proxyThreadProc(std::uintptr_t run) override;
+
+    // For the tests and the screen capture.
+    NljdBars& bars() { return bars_; }
+    NljdPairList& pairList() { return pairList_; }
+    plat::ComboBox& testsCombo() { return tests_; }
+    NljdCells::Levels rowLevels(int row, int harmonic) const;
+    std::uint8_t listDisplay() const { return listDisplay_; }
+
+private:
+    // NljdPass::Screen, on the worker thread.
+    std::uint16_t testPair() const override { return DlgManual::testPair(); }
+    void setTestPair(std::uint16_t pair) override { setTestPairWord(pair); }
+    std::uint8_t pairsMode() const override;
+    bool continuousMode() const override;
+    std::uint8_t harmonics() const override { return harmonics_.load(); }
+    std::uint8_t power() const override { return powerCopy_.load(); }
+    bool isPairModeReady() const override { return DlgManual::isPairModeReady(); }
+    void pairStored(int row) override;
+    void finished() override;
+
+    void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
+    void applyDisplay(std::uint8_t style);
+    void redrawList();
+    void afterCompareChange();
+    std::uint8_t chosenHarmonics() const;
+    bool otherControlHasFocus() const;
+
+    NljdBars bars_{0};
+    NljdPairList pairList_;
+    plat::ComboBox tests_;
+    plat::CheckBox showPeaks_;
+    std::uint8_t listDisplay_ = kDisplayStyle;
+    std::atomic<std::uint8_t> harmonics_{NljdPass::kBoth};
+    std::atomic<std::uint8_t> powerCopy_{0};
+    NljdPass pass_;
+};

@@ -1,0 +1,182 @@
+#include "screens/manual/rflevel/DlgManualRFLevel.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "passes/rflevel/RfLevelCells.h"
+#include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/ManualRunStore.h"
+#include "screens/manual/rflevel/DrawLevelCell.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+using jobdb::ManualResults;
+
+ManualResults& results() {
+    return ManualResults::global();
+}
+
+} // namespace
+
+DlgManualRFLevel::DlgManualRFLevel(plat::Window* parent) : DlgManualRfBase(kDialogId, false, parent) {
+    pairList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int) { drawCell(dc, cell, row); });
+}
+
+bool DlgManualRFLevel::onInitDialog() {
+    DlgManualRfBase::onInitDialog();
+    if (plat::Control* hidden = item(kHidden)) hidden->show(false);
+    setControlFont(kLevelHeading, AppFonts::tahoma10Bold(), false);
+    setupGridList(pairList_, kPairList);
+    display_ = listDisplay_ = kDisplayStyle;
+    return true;
+}
+
+void DlgManualRFLevel::reset() {
+    DlgManualRfBase::reset();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    ActiveTestKind.set(kTestKind, 1);
+    displayModeValue().set(display_, 1);
+    update(EventId::DisplayMode);
+    update(EventId::CompareMode);
+    if (exists()) setFocus();
+}
+
+void DlgManualRFLevel::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    Device& d = Device::instance();
+    const std::uint8_t mode = s.pairsMode.get();
+    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
+        if (exists()) setFocus();
+        return;
+    }
+    RunAdjustment.set(0.0, 1);
+    d.wirePairs.setPendingFlag(false);
+    d.wirePairs.setPairMode(0, 1);
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    DlgManual::setTestPair(p, q);
+    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        if (exists()) setFocus();
+        return;
+    }
+    // Without headphones the speaker is silenced (the RF stream is not for listening).
+    if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted()) d.volume.silence(kBoardTries, nullptr);
+    launchRun();
+    if (exists()) setFocus();
+}
+
+void DlgManualRFLevel::attachHooks() {
+    DlgManualRfBase::attachHooks();
+    displayModeValue().attach(this, EventId::DisplayMode, 1);
+    Device::instance().wireMap.attach(this, EventId::WireMap, 1);
+    results().attach(this, kResultsEvent, 1);
+    redrawList();
+}
+
+void DlgManualRFLevel::detachHooks() {
+    stopWorker();
+    displayModeValue().detach(this);
+    Device::instance().wireMap.detach(this);
+    results().detach(this);
+    DlgManualRfBase::detachHooks();
+}
+
+void DlgManualRFLevel::update(std::int32_t eventId) {
+    switch (eventId) {
+    case EventId::DisplayMode: {
+        const std::uint8_t style = displayModeValue().get();
+        display_ = style;
+        if (style != listDisplay_) {
+            listDisplay_ = style;
+            redrawList();
+        }
+        break;
+    }
+    case EventId::CompareMode:
+    case EventId::CompareDifference:
+    case EventId::WireMap:
+    case kResultsEvent:
+        redrawList();
+        break;
+    default:
+        break;
+    }
+    DlgManualRfBase::update(eventId);
+}
+
+void DlgManualRFLevel::pairStored(int row) {
+    if (pairList_.exists()) plat::postMessage(pairList_.hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+std::optional<int> DlgManualRFLevel::rowValue(int row) const {
+    int natural = row;
+    if (!Device::instance().wireMap.orderedToNaturalPair(row, &natural)) return std::nullopt;
+    const ShellSettings& s = ShellSettings::instance();
+    return RfLevelCells::manual(results(), natural, {s.compareMode.get(), s.compareDifference.get()});
+}
+
+void DlgManualRFLevel::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row) {
+    drawLevelCell(dc, cell, rowValue(row), listDisplay_);
+}
+
+void DlgManualRFLevel::redrawList() {
+    if (pairList_.exists()) pairList_.invalidate(false);
+}
+
+void DlgManualRFLevel::clearLive() {
+    results().write(ManualResults::Live, [](ManualResults::Parts& p) {
+        for (ManualResults::RfLevelCell& c : p.rfLevel)
+            c.present = 0;
+    });
+    results().notify(0);
+    redrawList();
+    DlgManualRfBase::clearLive();
+}
+
+void DlgManualRFLevel::clearReference() {
+    results().write(ManualResults::Reference, [](ManualResults::Parts& p) {
+        for (ManualResults::RfLevelCell& c : p.rfLevel)
+            c.present = 0;
+    });
+    afterCompareChange();
+}
+
+void DlgManualRFLevel::copyLiveToReference() {
+    results().copyPart(ManualResults::Test::RfLevel, ManualResults::Live, ManualResults::Reference);
+    afterCompareChange();
+}
+
+void DlgManualRFLevel::copyReferenceToLive() {
+    results().copyPart(ManualResults::Test::RfLevel, ManualResults::Reference, ManualResults::Live);
+    afterCompareChange();
+}
+
+void DlgManualRFLevel::swapLiveAndReference() {
+    results().swapPart(ManualResults::Test::RfLevel);
+    afterCompareChange();
+}
+
+void DlgManualRFLevel::afterCompareChange() {
+    results().notify(0);
+    redrawList();
+}
+
+void DlgManualRFLevel::saveToJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::RfLevel).save(*this);
+    if (!failure.empty()) tell(failure);
+    if (exists()) setFocus();
+}
+
+void DlgManualRFLevel::recallFromJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::RfLevel).recall(*this);
+    if (!failure.empty()) tell(failure);
+    afterCompareChange();
+    if (exists()) setFocus();
+}

@@ -1,0 +1,150 @@
+#include "screens/manual/rflevel/DlgManualRfBase.h"
+
+#include "core/startup/Device.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+thread_local std::uintptr_t t_run = 0;
+constexpr std::uint32_t kRefusedMessage = plat::WM_APP + 1;
+
+RfLevelPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs, d.wireMap, d.balancedPairs,
+                              jobdb::ManualResults::global()};
+}
+
+} // namespace
+
+DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* parent)
+    : DlgManual(templateId, parent), pass_(*this, worker(), deviceParts()), antenna_(antenna),
+      views_(RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
+    RfLevelTemplates::registerAll();
+}
+
+DlgManualRfBase::~DlgManualRfBase() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
+bool DlgManualRfBase::onInitDialog() {
+    DlgManual::onInitDialog();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    setControlFont(kTimeLabel, AppFonts::tahoma12Bold(), false);
+    views_.bind(*this, kGraph, kLevelBar, kTime);
+    setControlFont(kTime, AppFonts::tahoma14(), false);
+    return true;
+}
+
+void DlgManualRfBase::reset() {
+    DlgManual::reset();
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    const auto path = static_cast<std::uint8_t>((mode & kKeptModeBits) | (antenna_ ? 24 : 32));
+    d.audioSource.set(0, kBoardTries, nullptr);
+    d.modeSelect.setMode(path, level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+}
+
+void DlgManualRfBase::launchRun() {
+    if (!launchWorker(*this)) return;
+    views_.startTimers(*this);
+    Device::instance().rfLevelHistory.start();
+    DlgManual::start();
+    redrawDisplays();
+}
+
+void DlgManualRfBase::stop() {
+    Device::instance().rfLevelHistory.stop();
+    stopWorker();
+    DlgManual::stop();
+    views_.stopTimers(*this);
+    redrawDisplays();
+}
+
+bool DlgManualRfBase::screenChangeAllowed() {
+    stop();
+    Device::instance().lineBias.writeOff();
+    return true;
+}
+
+void DlgManualRfBase::clearLive() {
+    Device::instance().rfLevelHistory.clear();
+    redrawDisplays();
+}
+
+void DlgManualRfBase::redrawDisplays() {
+    views_.redraw();
+}
+
+void DlgManualRfBase::onTimer(unsigned timerId) {
+    views_.onTimer(timerId);
+}
+
+void DlgManualRfBase::onCommand(int id, int code) {
+    if (id == kTime) {
+        if (code == plat::CBN_SELCHANGE) views_.onTimeChosen();
+        return;
+    }
+    DlgManual::onCommand(id, code);
+}
+
+int DlgManualRfBase::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void DlgManualRfBase::tell(const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+plat::LResult DlgManualRfBase::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kRefusedMessage) {
+        tell("No pair selected.");
+        return 0;
+    }
+    return DlgManual::windowProc(message, w, l);
+}
+
+void DlgManualRfBase::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    if (antenna_)
+        pass_.runAntenna();
+    else
+        pass_.runLine();
+}
+
+std::uint8_t DlgManualRfBase::pairsMode() const {
+    return ShellSettings::instance().pairsMode.get();
+}
+
+bool DlgManualRfBase::continuousMode() const {
+    return ShellSettings::instance().continuousMode.get() != 0;
+}
+
+void DlgManualRfBase::pairStored(int) {
+    // The antenna keeps no per-pair readings.
+}
+
+void DlgManualRfBase::setupRefused() {
+    if (exists()) plat::postMessage(hwnd(), kRefusedMessage, 0, 0);
+}
+
+void DlgManualRfBase::finished() {
+    postRunFinished(t_run);
+}

@@ -1,0 +1,165 @@
+#include "screens/sequence/rflevel/DlgSeqRfBase.h"
+
+#include "core/model/CurrentTarget.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "jobdb/SequenceGlobals.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+thread_local std::uintptr_t t_run = 0;
+
+SeqRfLevelPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return SeqRfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wireMap, jobdb::LiveSequence};
+}
+
+} // namespace
+
+DlgSeqRfBase::DlgSeqRfBase(int templateId, bool antenna, int rows, int columns, plat::Window* parent)
+    : DlgSeqBase(templateId, parent), list_(rows, columns, false), pass_(*this, worker(), deviceParts()),
+      antenna_(antenna) {
+    RfLevelTemplates::registerAll();
+    list_.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+        drawCell(dc, cell, row, column);
+    });
+}
+
+DlgSeqRfBase::~DlgSeqRfBase() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+}
+
+bool DlgSeqRfBase::onInitDialog() {
+    DlgSeqBase::onInitDialog();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    setupGridList(list_, kPairList);
+    listDisplay_ = kDisplayStyle;
+    return true;
+}
+
+void DlgSeqRfBase::reset() {
+    DlgSeqBase::reset();
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    const auto path = static_cast<std::uint8_t>((mode & ~0x38) | (antenna_ ? 0x18 : 0x20));
+    d.audioSource.set(0, kBoardTries, nullptr);
+    d.modeSelect.setMode(path, level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+}
+
+bool DlgSeqRfBase::screenChangeAllowed() {
+    stop();
+    Device::instance().lineBias.writeOff();
+    return true;
+}
+
+bool DlgSeqRfBase::launchRun() {
+    prepareRun();
+    if (jobdb::LiveSequence.getSequenceId() != 0)
+        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
+            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    runStage_.store(ShellSettings::instance().currentStage.get());
+    std::uint8_t p = 0, s = 0;
+    Device::instance().wirePairs.getPair(p, s);
+    runPair_.store(static_cast<std::uint16_t>(p << 8 | s));
+    return launchWorker(*this);
+}
+
+void DlgSeqRfBase::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    if (antenna_)
+        pass_.runAntenna();
+    else
+        pass_.runLevel();
+}
+
+void DlgSeqRfBase::pairStored(int row) {
+    if (list_.exists()) plat::postMessage(list_.hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+void DlgSeqRfBase::finished() {
+    postRunFinished(t_run);
+}
+
+RfLevelCells::SequenceChoice DlgSeqRfBase::choice() {
+    const ShellSettings& s = ShellSettings::instance();
+    return {s.currentStage.get(), s.seqCompareSource.get() != 0, s.seqCompareStage.get(),
+            {s.seqCompareMode.get(), s.seqCompareDifference.get()}};
+}
+
+void DlgSeqRfBase::redrawList() {
+    if (list_.exists()) list_.invalidate(false);
+}
+
+void DlgSeqRfBase::requestOpenSequence() {
+    DlgSeqBase::requestOpenSequence();
+    redrawList();
+}
+
+void DlgSeqRfBase::clearReference() {
+    DlgSeqBase::clearReference();
+    redrawList();
+}
+
+void DlgSeqRfBase::requestCopySequence() {
+    DlgSeqBase::requestCopySequence();
+    redrawList();
+}
+
+void DlgSeqRfBase::attachBlocks(bool attach) {
+    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
+        for (int stage = 0; stage < 5; ++stage) {
+            jobdb::ResultBlock* block = antenna_ ? static_cast<jobdb::ResultBlock*>(SeqRfLevelPass::antennaBlock(*sequence, stage))
+                                                 : SeqRfLevelPass::levelBlock(*sequence, stage);
+            if (!block) continue;
+            if (attach)
+                block->attach(this, kResultsEvent, 1);
+            else
+                block->detach(this);
+        }
+}
+
+void DlgSeqRfBase::attachHooks() {
+    DlgSeqBase::attachHooks();
+    ShellSettings& s = ShellSettings::instance();
+    displayModeValue().attach(this, EventId::DisplayMode, 1);
+    if (!antenna_) Device::instance().wireMap.attach(this, EventId::WireMap, 1);
+    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
+    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
+    attachBlocks(true);
+    redrawList();
+}
+
+void DlgSeqRfBase::detachHooks() {
+    stopWorker();
+    ShellSettings& s = ShellSettings::instance();
+    displayModeValue().detach(this);
+    if (!antenna_) Device::instance().wireMap.detach(this);
+    s.seqCompareSource.detach(this);
+    s.seqCompareStage.detach(this);
+    attachBlocks(false);
+    DlgSeqBase::detachHooks();
+}
+
+void DlgSeqRfBase::update(std::int32_t eventId) {
+    if (eventId == EventId::DisplayMode) {
+        const std::uint8_t style = displayModeValue().get();
+        if (style != listDisplay_) {
+            listDisplay_ = style;
+            redrawList();
+        }
+    } else {
+        redrawList();
+    }
+    DlgSeqBase::update(eventId);
+}

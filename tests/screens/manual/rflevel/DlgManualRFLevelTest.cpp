@@ -1,0 +1,144 @@
+#include "tests/screens/manual/rflevel/RfLevelScreenFixture.h"
+
+#include "platform/gui/ReportList.h"
+#include "screens/jobdb/DlgRetrieveData.h"
+#include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
+#include "screens/manual/rflevel/DlgManualRFLevel.h"
+#include "ui/DlgBase.h"
+#include "core/model/ActiveTestKind.h"
+#include "ui/ShellValues.h"
+
+using Results = jobdb::ManualResults;
+
+namespace {
+
+class DlgManualRFLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFLevel> {
+protected:
+    static int rowOf(int a, int b) {
+        int natural = 0, row = 0;
+        WireMap::wiresToNaturalPair(a, b, &natural);
+        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
+        return row;
+    }
+};
+
+class DlgManualRFAntennaLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFAntennaLevel> {};
+
+TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level");
+    EXPECT_EQ(ActiveTestKind.get(), DlgManualRFLevel::kTestKind);
+    EXPECT_EQ(screen->timeCombo().getCount(), 6);
+    EXPECT_EQ(screen->timeCombo().getItemText(5), "5 minutes");
+    lineWith("carrier freq=7000 level=-30 pair=1-2\ncarrier freq=27125 level=-40 pair=3-6\n");
+    ShellSettings::instance().pairsMode.set(0, 1);
+    clickStart();
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(screen->hasTimer(DlgManualRfBase::kBarTimer));
+    EXPECT_TRUE(screen->hasTimer(DlgManualRfBase::kGraphTimer));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(screen->hasTimer(DlgManualRfBase::kBarTimer)) << "the timers run only with the run";
+    // Every pair of the eight wires has its reading; the carriers' pairs read their level.
+    for (int row = 0; row < 28; ++row)
+        EXPECT_TRUE(screen->rowValue(row).has_value()) << row;
+    EXPECT_GE(*screen->rowValue(rowOf(1, 2)), 85);
+    EXPECT_LE(*screen->rowValue(rowOf(1, 2)), 115);
+    EXPECT_GE(*screen->rowValue(rowOf(3, 6)), 65);
+    EXPECT_LE(*screen->rowValue(rowOf(7, 8)), 15);
+    EXPECT_GT(Device::instance().rfLevelHistory.count(), 100u) << "the history recorded the stream";
+    EXPECT_EQ(Device::instance().rfLevelConfig.get().flags, RfLevelStep::kLineIdle) << "idle at the end";
+    savePng("rf_level.png");
+
+    // The percentage view; a reference of 100 on 1-2 and the | A - B | difference.
+    ShellSettings::instance().compareMode.set(0, 1);
+    displayModeValue().set(1, 1);
+    guitest::pumpFor(20);
+    EXPECT_EQ(screen->listDisplay(), 1);
+    screen->copyLiveToReference();
+    Results::global().write(Results::Reference, [](Results::Parts& p) { p.rfLevel[0] = {1, 100}; });
+    Results::global().write(Results::Live, [](Results::Parts& p) { p.rfLevel[0] = {1, 40}; });
+    ShellSettings::instance().compareDifference.set(2, 1);
+    ShellSettings::instance().compareMode.set(2, 1);
+    guitest::pumpFor(20);
+    int row0 = 0;
+    Device::instance().wireMap.naturalToOrderedPair(0, &row0);
+    EXPECT_EQ(screen->rowValue(row0), 60);
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level - |A-B|");
+    savePng("rf_level_difference.png");
+}
+
+TEST_F(DlgManualRFLevelTest, ChoosingTheTimeWindowRedrawsTheGraph) {
+    screen->timeCombo().setCurSel(4);
+    command(DlgManualRfBase::kTime, plat::CBN_SELCHANGE);
+    EXPECT_EQ(screen->graph().windowSeconds(), 240);
+    screen->timeCombo().setCurSel(5);
+    command(DlgManualRfBase::kTime, plat::CBN_SELCHANGE);
+    EXPECT_EQ(screen->graph().windowSeconds(), 300);
+}
+
+TEST_F(DlgManualRFLevelTest, BalancedWithoutBalancedPairsDoesNothingAndNoPairAsks) {
+    ShellSettings::instance().pairsMode.set(1, 1);
+    ASSERT_EQ(Device::instance().balancedPairs.count(), 0);
+    clickStart();
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(runner.templatesSeen().empty());
+
+    ShellSettings::instance().pairsMode.set(2, 1);
+    Device::instance().wirePairs.setPair(0, 0, 1);
+    runner.pushResult(2); // No
+    clickStart();
+    EXPECT_FALSE(running());
+    ASSERT_EQ(runner.templatesSeen().size(), 1u);
+
+    // Yes: the board refuses the pair, and the run ends with a message instead of retrying until Stop.
+    runner.pushResult(1); // Yes
+    runner.pushResult(1);
+    clickStart();
+    ASSERT_TRUE(waitIdle(15000));
+    EXPECT_TRUE(guitest::pumpUntil([this] { return runner.templatesSeen().size() == 3; }, 5000));
+}
+
+TEST_F(DlgManualRFLevelTest, SaveAndRecallThroughTheJob) {
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const int row = rowOf(4, 5);
+    const std::optional<int> measured = screen->rowValue(row);
+    ASSERT_TRUE(measured.has_value());
+    openJob("rf.VRN");
+    runner.push([](plat::Dialog& d) {
+        d.setItemText(DlgRetrieveData::kNameId, "Closet");
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    EXPECT_EQ(rflevelscreen_test::sqliteTool(root / "CF" / "rf.VRN",
+                                             "SELECT m.NAME, d.PRI, d.SEC, d.VALUE FROM T_RF_LEVEL_MANUAL m "
+                                             "JOIN T_RF_LEVEL_MANUAL_DATA d ON d.RIID=m.ROWID WHERE d.FLAGS<>0;"),
+              "Closet|4|5|" + std::to_string(*measured) + "\n");
+    screen->clearLive();
+    EXPECT_FALSE(screen->rowValue(row).has_value());
+    runner.push([](plat::Dialog& d) {
+        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    EXPECT_EQ(screen->rowValue(row), measured);
+}
+
+TEST_F(DlgManualRFAntennaLevelTest, AntennaRunDrawsTheStream) {
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "Antenna RF Level");
+    EXPECT_FALSE(screen->pairsStrip().exists());
+    ShellSettings::instance().continuousMode.set(1, 1);
+    clickStart();
+    ASSERT_TRUE(running());
+    // Continuous: samples go on; the history fills at the stream's pace.
+    ASSERT_TRUE(guitest::pumpUntil([] { return Device::instance().rfLevelHistory.count() >= 40; }, 20000));
+    EXPECT_TRUE(running());
+    EXPECT_EQ(Device::instance().rfLevelHistory.getLastReport().flags & 0x20, 0x20);
+    savePng("rf_antenna.png");
+    clickStart(); // Stop
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(Device::instance().rfLevelConfig.get().flags, RfLevelStep::kAntennaIdle);
+}
+
+} // namespace
