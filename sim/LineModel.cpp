@@ -103,9 +103,14 @@ bool matches(int rule, int wireNo) {
 bool LineModel::parseBalance(const std::vector<std::string>& w, Content& into, std::string& why) {
     Fields f;
     Balance b;
-    if (!splitFields(w, 1, f, why) || !takePair(f, b.wireA, b.wireB, true, why) ||
-        !takeNumber(f, "value", b.value, why))
+    if (!splitFields(w, 1, f, why)) return false;
+    if (!f.raw.count("pair")) {
+        why = "missing pair=";
         return false;
+    }
+    if (!parsePair(f.raw["pair"], true, b.wireA, b.wireB, why)) return false;
+    f.raw.erase("pair");
+    if (!takeNumber(f, "value", b.value, why)) return false;
     if (b.value < 0 || b.value > 65534) {
         why = "value must be 0-65534 ohms";
         return false;
@@ -287,7 +292,7 @@ std::optional<Balance> LineModel::balance(int a, int b) const {
     std::lock_guard lock(mutex_);
     std::optional<Balance> found;
     for (const Balance& r : content_.balances)
-        if ((r.wireA == a && r.wireB == b) || (r.wireA == b && r.wireB == a)) found = r;
+        if ((matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a))) found = r;
     return found;
 }
 

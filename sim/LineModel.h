@@ -7,9 +7,9 @@
 //   junction pair=1-2 distance=3 second=-60 third=-75   NLJD response in dBm
 //   carrier freq=1200 level=-40 [pair=1-2]      RF carrier, kHz and dBm (no pair: at the antenna)
 //   tone pair=4-5 freq=440 level=-13            audio tone, Hz and dBm
-//   balance pair=3-6 value=250 form=scalar      the pair's answer to a line-balance sweep: its
-//                                               impedance in ohms as a scalar or a profile reply,
-//                                               or form=silent for a pair that never answers
+//   balance pair=3-6 value=250 form=scalar      the pair's answer to a line-balance sweep (* for any
+//                                               wire): its impedance in ohms as a scalar or profile
+//                                               reply, or form=silent for a pair that never answers
 //   set power 20 0                              a board state the simulator starts with (its
 //                                               command input's commands: Simulator::command)
 //
