@@ -13,6 +13,9 @@
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
+#include "screens/manual/classify/DlgManualClassify.h"
+#include "screens/manual/tracer/DlgManualTracer.h"
+#include "screens/sequence/classify/DlgSeqClassify.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -76,6 +79,9 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualClassify] = std::make_unique<DlgManualClassify>(this);
+    screens_[ScreenCatalogue::ManualTracer] = std::make_unique<DlgManualTracer>(this);
+    screens_[ScreenCatalogue::SeqClassify] = std::make_unique<DlgSeqClassify>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

@@ -26,7 +26,7 @@ constexpr std::uint32_t kFirstRadio = kRadio | plat::WS_GROUP | plat::WS_TABSTOP
 
 // The list starts right of the pair strip; the five headings share its width until the screen
 // stretches "Balanced" over all of it.
-constexpr int kListLeft = 42, kListTop = 62, kListWidth = 440, kRows = 28 * 18 + 2;
+constexpr int kListLeft = 42, kListTop = 53, kListWidth = 440, kRows = 28 * 18 + 2;
 constexpr int kColumn = kListWidth / 5;
 constexpr int kOptionsLeft = kListLeft + kListWidth + 12;
 
@@ -36,15 +36,15 @@ constexpr DialogItem kItems[] = {
      plat::kItemCentredText},
     {ManualTemplates::kStatusId, ItemKind::Static, "", X(44), Y(24), X(400), Y(16), plat::kItemCentredText},
     {ManualTemplates::kStartStopId, ItemKind::Button, "Start", X(500), Y(4), X(150), Y(40), plat::kItemPushButton},
-    {ClassifyTemplates::kPoweredHeadingId, ItemKind::Static, "Powered", X(kListLeft), Y(44), X(kColumn), Y(16),
+    {ClassifyTemplates::kPoweredHeadingId, ItemKind::Static, "Powered", X(kListLeft), Y(37), X(kColumn), Y(16),
      plat::kItemCentredText},
-    {ClassifyTemplates::kActiveHeadingId, ItemKind::Static, "Active", X(kListLeft + kColumn), Y(44), X(kColumn),
+    {ClassifyTemplates::kActiveHeadingId, ItemKind::Static, "Active", X(kListLeft + kColumn), Y(37), X(kColumn),
      Y(16), plat::kItemCentredText},
-    {ClassifyTemplates::kBiasHeadingId, ItemKind::Static, "Bias", X(kListLeft + 2 * kColumn), Y(44), X(kColumn),
+    {ClassifyTemplates::kBiasHeadingId, ItemKind::Static, "Bias", X(kListLeft + 2 * kColumn), Y(37), X(kColumn),
      Y(16), plat::kItemCentredText},
-    {ClassifyTemplates::kOpenHeadingId, ItemKind::Static, "Open", X(kListLeft + 3 * kColumn), Y(44), X(kColumn),
+    {ClassifyTemplates::kOpenHeadingId, ItemKind::Static, "Open", X(kListLeft + 3 * kColumn), Y(37), X(kColumn),
      Y(16), plat::kItemCentredText},
-    {ClassifyTemplates::kBalancedHeadingId, ItemKind::Static, "Balanced", X(kListLeft + 4 * kColumn), Y(44),
+    {ClassifyTemplates::kBalancedHeadingId, ItemKind::Static, "Balanced", X(kListLeft + 4 * kColumn), Y(37),
      X(kColumn), Y(16), plat::kItemCentredText},
     {ManualTemplates::kPairsStripId, ItemKind::Custom, "", X(4), Y(kListTop), X(36), Y(kRows), plat::kItemVisible},
     {ClassifyTemplates::kListId, ItemKind::ListView, "", X(kListLeft), Y(kListTop), X(kListWidth), Y(kRows), kList},
@@ -56,8 +56,9 @@ constexpr DialogItem kItems[] = {
      Y(kListTop + 60), X(144), Y(24), kFirstRadio},
     {ClassifyTemplates::kAllPairsId, ItemKind::Button, "All pairs", X(kOptionsLeft + 16), Y(kListTop + 88), X(144),
      Y(24), kRadio},
-    {ClassifyTemplates::kHintId, ItemKind::Static, "", X(kListLeft), Y(kListTop + kRows + 6), X(kListWidth), Y(18),
-     plat::kItemCentredText},
+    // The hint stands beside the list, under the options.
+    {ClassifyTemplates::kHintId, ItemKind::Static, "", X(kOptionsLeft), Y(kListTop + 130), X(160), Y(60),
+     plat::kItemLeftText},
 };
 
 constexpr DialogTemplate kTemplates[] = {
