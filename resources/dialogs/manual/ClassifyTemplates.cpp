@@ -32,11 +32,11 @@ constexpr int kOptionsLeft = kListLeft + kListWidth + 12;
 
 // One layout serves both screens (the sequence screen's base items carry the same ids).
 constexpr DialogItem kItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Pair Classification", X(44), Y(2), X(400), Y(22),
+    {BaseTemplates::kTitleId, ItemKind::Static, "Pair Classification", X(44), Y(0), X(400), Y(20),
      plat::kItemCentredText},
-    {ManualTemplates::kStatusId, ItemKind::Static, "", X(44), Y(24), X(400), Y(16), plat::kItemCentredText},
+    {ManualTemplates::kStatusId, ItemKind::Static, "", X(44), Y(19), X(400), Y(18), plat::kItemCentredText},
     {ManualTemplates::kStartStopId, ItemKind::Button, "Start", X(500), Y(4), X(150), Y(40), plat::kItemPushButton},
-    {ClassifyTemplates::kPoweredHeadingId, ItemKind::Static, "Powered", X(kListLeft), Y(37), X(kColumn), Y(16),
+    {ClassifyTemplates::kPoweredHeadingId, ItemKind::Static, "Powered", X(kListLeft), Y(38), X(kColumn), Y(15),
      plat::kItemCentredText},
     {ClassifyTemplates::kActiveHeadingId, ItemKind::Static, "Active", X(kListLeft + kColumn), Y(37), X(kColumn),
      Y(16), plat::kItemCentredText},
@@ -44,8 +44,8 @@ constexpr DialogItem kItems[] = {
      Y(16), plat::kItemCentredText},
     {ClassifyTemplates::kOpenHeadingId, ItemKind::Static, "Open", X(kListLeft + 3 * kColumn), Y(37), X(kColumn),
      Y(16), plat::kItemCentredText},
-    {ClassifyTemplates::kBalancedHeadingId, ItemKind::Static, "Balanced", X(kListLeft + 4 * kColumn), Y(37),
-     X(kColumn), Y(16), plat::kItemCentredText},
+    {ClassifyTemplates::kBalancedHeadingId, ItemKind::Static, "Balanced", X(kListLeft + 4 * kColumn), Y(38),
+     X(kColumn), Y(15), plat::kItemCentredText},
     {ManualTemplates::kPairsStripId, ItemKind::Custom, "", X(4), Y(kListTop), X(36), Y(kRows), plat::kItemVisible},
     {ClassifyTemplates::kListId, ItemKind::ListView, "", X(kListLeft), Y(kListTop), X(kListWidth), Y(kRows), kList},
     {ClassifyTemplates::kLineBalanceId, ItemKind::Button, "Test for line balance", X(kOptionsLeft), Y(kListTop),
