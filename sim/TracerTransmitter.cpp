@@ -23,6 +23,11 @@ void TracerTransmitter::setTimeoutMs(unsigned ms) {
     timeoutMs_.store(ms);
 }
 
+void TracerTransmitter::setOnTimeout(std::function<void()> told) {
+    std::lock_guard lock(mutex_);
+    onTimeout_ = std::move(told);
+}
+
 bool TracerTransmitter::transmitting() const {
     const Board::Bytes setup = board_.state(32); // flags, relays, power, tone, level, last
     return setup.size() >= 4 && (setup[0] & kTransmitBit) != 0 && setup[3] != 0;
@@ -47,6 +52,7 @@ void TracerTransmitter::watch() {
         setup[3] = 0;
         board_.setState(32, setup);
         ++timeouts_;
+        if (onTimeout_) onTimeout_();
     }
 }
 

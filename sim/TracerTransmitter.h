@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,9 @@ public:
     ~TracerTransmitter();
 
     void setTimeoutMs(unsigned ms);
+    unsigned timeoutMs() const { return timeoutMs_.load(); }
+    // Told on the watcher's thread each time the transmitter falls idle (it must not call back in here).
+    void setOnTimeout(std::function<void()> told);
     // The set-up now in force transmits (bit 0x10, power above 0).
     bool transmitting() const;
     // How often the transmitter fell idle because the host went quiet.
@@ -42,6 +46,7 @@ private:
     Board& board_;
     std::atomic<unsigned> timeoutMs_{kDefaultTimeoutMs};
     std::atomic<std::size_t> timeouts_{0};
+    std::function<void()> onTimeout_; // under mutex_
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
