@@ -77,7 +77,7 @@ TEST_F(TracerPassTest, ChangesReachTheTransmitterAndAStopSetsItIdle) {
     EXPECT_TRUE(eventually([&] { return pass->setupsSent() == 2; })) << "both changes went out in one set-up";
 
     screen.levelValue = 40;
-    ASSERT_TRUE(eventually([&] { return setup()[5] == 40; }));
+    ASSERT_TRUE(eventually([&] { return setup()[5] == 40 && pass->setupsSent() == 3; }));
     const std::uint32_t sent = pass->setupsSent();
     const std::size_t frames = framesTo("AUC", 32);
     // Left alone for several periods, the set-up is not sent again.

@@ -8,6 +8,12 @@
 class DlgManualTracerTest : public simscreen_test::SimScreenTest<DlgManualTracer> {
 protected:
     std::vector<std::uint8_t> setup() { return sim.analog().state(32); }
+    std::size_t setupsReceived() {
+        std::size_t n = 0;
+        for (const sim::FrameLogEntry& e : sim.frameLog().entries())
+            n += e.board == "AUC" && e.code == 32 && e.direction == sim::FrameLogEntry::Direction::ToBoard;
+        return n;
+    }
     bool boardHas(std::uint8_t flags, std::uint8_t power) {
         const auto s = setup();
         return s.size() >= 7 && s[0] == flags && s[3] == power;
@@ -68,10 +74,10 @@ TEST_F(DlgManualTracerTest, ComesUpIdleAndRunsTheTransmitterAsTheOperatorSetsIt)
     EXPECT_EQ(screen->itemText(DlgManualTracer::T::kPowerTextId), "50.1 %");
     savePng("manual_tracer_running.png");
 
-    // Nothing changes: nothing is sent.
-    const std::uint32_t sent = screen->pass().setupsSent();
+    // Nothing changes: nothing is sent (the board counts what reached it).
+    const std::size_t sent = setupsReceived();
     guitest::pumpFor(5 * static_cast<int>(TracerPass::kPeriodMs));
-    EXPECT_EQ(screen->pass().setupsSent(), sent);
+    EXPECT_EQ(setupsReceived(), sent);
 
     clickStart(); // Stop
     ASSERT_TRUE(waitIdle(10000));

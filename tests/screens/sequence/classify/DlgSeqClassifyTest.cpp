@@ -4,14 +4,38 @@
 #include "screens/sequence/classify/DlgSeqClassify.h"
 
 #include "core/model/ActiveTestKind.h"
+#include "jobdb/CreateSequenceOp.h"
+#include "jobdb/JobDatabase.h"
+#include "jobdb/JobTree.h"
+#include "jobdb/LoadSequenceOp.h"
+#include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceGlobals.h"
+#include "jobdb/TargetMappingModel.h"
 #include "passes/dmm/DmmCellMath.h"
 #include "passes/dmm/DmmResultCell.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 #include "ui/DlgBase.h"
 
+#include <cstdio>
+
 using Kind = BalanceScale::Look::Kind;
+
+namespace {
+
+std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
+    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+} // namespace
 using Row = SeqClassifyPass::Row;
 using T = ClassifyTemplates;
 
@@ -24,6 +48,9 @@ protected:
         simscreen_test::SimScreenTest<DlgSeqClassify>::SetUp();
     }
     void TearDown() override {
+        jobdb::JobDatabase::instance().close();
+        jobdb::LiveSequence.resetIdentity();
+        jobdb::ReferenceSequence.resetData();
         simscreen_test::SimScreenTest<DlgSeqClassify>::TearDown();
         jobdb::LiveSequence.clear(0);
         balanceExponentValue().set(9, 0);
@@ -51,6 +78,17 @@ protected:
 TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "Pair Classification");
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqClassify::kTestKind);
+    // A job with the sequence the pass will fill (a new sequence starts empty).
+    std::filesystem::create_directories(root / "CF");
+    ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\classify.VRN", 0), 1);
+    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(), jobdb::JobDatabase::instance().getHandle());
+    LocationNode* floor = mapping.addLocation(jobdb::JobTree::instance().root(), "Floor");
+    JobTreeNode* desk = mapping.addTarget(floor, "Desk", false, 0xFF);
+    ASSERT_TRUE(floor && desk);
+    std::int64_t id = 0;
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence)
+                  .run(jobdb::JobDatabase::instance().getHandle(), 1),
+              1);
     lineWith(simscreen_test::kClassifyLine);
     click(T::kClassifyPairsId, true);
     EXPECT_EQ(screen->testOptions(), 0xC0);
@@ -79,12 +117,41 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
     EXPECT_EQ(sim.analog().state(36)[0], 0x02 & 0xC7) << "the front end is put back";
     savePng("seq_classify_pass.png");
 
+    // Saved with the sequence into the job: one row a pair of the classify block of stage 2.
+    ASSERT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence).run(jobdb::JobDatabase::instance().getHandle(), 1),
+              1);
+    const std::filesystem::path file = root / "CF" / "classify.VRN";
+    EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA;"), "28\n")
+        << "one row a pair, its cells in columns";
+    EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA WHERE VALUE_IFOM = 400 AND FLAGS_IFOM = 0;"),
+              "23\n")
+        << "the pairs the line gives 400 ohms";
+    EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA WHERE FLAGS_IFOM = 8;"), "1\n")
+        << "the pair that never answered";
+    // Recalled as the reference and shown in the compare view: the same bars.
+    ASSERT_EQ(jobdb::LoadSequenceOp(id, jobdb::ReferenceSequence).run(jobdb::JobDatabase::instance().getHandle(), 1),
+              1);
+    jobdb::ResultCell recalled;
+    SeqClassifyPass::blockOf(jobdb::ReferenceSequence)
+        ->getCell(0, Row::BalanceRow, &recalled.value, &recalled.range, &recalled.state);
+    EXPECT_EQ(recalled, (jobdb::ResultCell{120, 0, 0}));
+    jobdb::LiveSequence.stageAt(2).clear(1);
+    ShellSettings::instance().seqCompareSource.set(0, 0);
+    ShellSettings::instance().seqCompareMode.set(1, 1);
+    guitest::pumpFor(20);
+    EXPECT_EQ(screen->balanceFloor(), 120) << "the reference's block is shown";
+    EXPECT_TRUE(look(1, 8).noAnswer);
+    ShellSettings::instance().seqCompareMode.set(0, 1);
+    EXPECT_EQ(screen->balanceFloor(), 65535) << "the live stage was cleared";
+
     // The scalar style writes the values.
+    ShellSettings::instance().seqCompareMode.set(1, 1);
     displayModeValue().set(0, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(look(3, 6).text, "240");
     savePng("seq_classify_values.png");
     displayModeValue().set(2, 1);
+    ShellSettings::instance().seqCompareMode.set(0, 1);
 }
 
 TEST_F(DlgSeqClassifyTest, OptionsKeysAndTheStageRule) {
