@@ -71,7 +71,8 @@ void BM_SeqBalancePass(benchmark::State& state) {
                 state.SkipWithError("the run did not end");
                 break;
             }
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             state.counters["lower_bound_s"] = lowerBound;
             state.counters["ratio"] = seconds / lowerBound;
         }

@@ -244,9 +244,10 @@ std::optional<Reply> AnalogInstruments::onSweep(std::uint8_t code, Board::Data d
             sweepGroup_ = nextGroup_++;
             ++sweepsStarted_;
             int a = 0, b = 0;
-            const auto balance = points == BalanceProfile::kProfilePoints && relaysToWires(relays_[0], relays_[1], a, b)
-                                     ? BalanceProfile::replies(line_, lineWire(a), lineWire(b))
-                                     : std::nullopt;
+            const auto balance =
+                points == BalanceProfile::kProfilePoints && relaysToWires(relays_[0], relays_[1], a, b)
+                    ? BalanceProfile::replies(line_, lineWire(a), lineWire(b))
+                    : std::nullopt;
             if (balance) {
                 for (const Reply& r : *balance)
                     schedule(resultDelayMs_, sweepGroup_, r);

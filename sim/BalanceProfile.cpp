@@ -16,7 +16,8 @@ std::optional<std::vector<Reply>> BalanceProfile::replies(const LineModel& line,
     if (record->form == "silent") return std::vector<Reply>{};
     if (record->form == "scalar") {
         const auto value = static_cast<unsigned>(std::lround(record->value));
-        return std::vector<Reply>{Reply{50, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}}};
+        return std::vector<Reply>{
+            Reply{50, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}}};
     }
     const std::uint8_t real = AnalogPhysics::sampleByte(gammaOf(record->value));
     const std::uint8_t imaginary = AnalogPhysics::sampleByte(0.0);

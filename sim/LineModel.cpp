@@ -292,7 +292,8 @@ std::optional<Balance> LineModel::balance(int a, int b) const {
     std::lock_guard lock(mutex_);
     std::optional<Balance> found;
     for (const Balance& r : content_.balances)
-        if ((matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a))) found = r;
+        if ((matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a)))
+            found = r;
     return found;
 }
 

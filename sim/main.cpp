@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     sim::Simulator simulator(options);
     simulator.transmitter().setTimeoutMs(transmitterTimeoutMs);
     simulator.transmitter().setOnTimeout([transmitterTimeoutMs] {
-        std::fprintf(stderr, "vorne-boardsim: transmitter idle: the host sent nothing for %u ms\n", transmitterTimeoutMs);
+        std::fprintf(stderr, "vorne-boardsim: transmitter idle: the host sent nothing for %u ms\n",
+                     transmitterTimeoutMs);
     });
     for (const std::string& name : silent) {
         sim::Board* b = boardNamed(simulator, name);

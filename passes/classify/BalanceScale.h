@@ -37,8 +37,8 @@ public:
     // What one balance cell shows.
     struct Look {
         enum class Kind { Blank, Text, Bar } kind = Kind::Blank;
-        std::string text;   // Text: the value as "%d", or the no-answer mark
-        int barLength = 0;  // Bar: pixels from the left (0: nothing drawn)
+        std::string text;  // Text: the value as "%d", or the no-answer mark
+        int barLength = 0; // Bar: pixels from the left (0: nothing drawn)
         bool noAnswer = false;
     };
     // Display style 0 writes the value, 2 draws the bar, any other style shows the background only.

@@ -3,7 +3,8 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/feature/BoardCommand.h"
 
-LineBalanceMeter::LineBalanceMeter(Parts parts, StopCheck& waits, plat::Event* cancel, std::uint32_t resendPauseMs)
+LineBalanceMeter::LineBalanceMeter(Parts parts, StopCheck& waits, plat::Event* cancel,
+                                   std::uint32_t resendPauseMs)
     : parts_(parts), waits_(waits), cancel_(cancel), resendPauseMs_(resendPauseMs) {}
 
 LineBalanceMeter::Result LineBalanceMeter::measure(std::uint8_t a, std::uint8_t b, std::uint16_t& value) {
@@ -13,8 +14,8 @@ LineBalanceMeter::Result LineBalanceMeter::measure(std::uint8_t a, std::uint8_t 
             if (resendPauseMs_ != 0 && waits_.shouldStop(resendPauseMs_)) return Result::Stopped;
         }
         parts_.fdr.resetScalar();
-        if (!parts_.sweep.write(AnalogFDRSweep::kSweep, a, b, kStart, kStop, kStep, kDwell, BoardCommand::kNoLimit,
-                                cancel_))
+        if (!parts_.sweep.write(AnalogFDRSweep::kSweep, a, b, kStart, kStop, kStep, kDwell,
+                                BoardCommand::kNoLimit, cancel_))
             return waits_.shouldStop(0) ? Result::Stopped : Result::NotSent;
         for (int poll = 0; poll < kPolls; ++poll) {
             const std::int32_t scalar = FdrScalarResult.get();

@@ -9,11 +9,11 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
-
 using F = DmmFunction;
 
 jobdb::ClassifyResultBlock* SeqClassifyPass::blockOf(jobdb::SequenceResults& results) {
-    return dynamic_cast<jobdb::ClassifyResultBlock*>(results.stageAt(kStage).block(jobdb::TestFamily::Classify));
+    return dynamic_cast<jobdb::ClassifyResultBlock*>(
+        results.stageAt(kStage).block(jobdb::TestFamily::Classify));
 }
 
 const jobdb::ClassifyResultBlock* SeqClassifyPass::blockOf(const jobdb::SequenceResults& results) {
@@ -52,7 +52,9 @@ void SeqClassifyPass::run() {
     if (goOn && (options & kClassifyPairs)) {
         for (Row row : {DcRow, AcRow, SecondDcRow, ResRow}) {
             if (waits_.shouldStop(0)) break;
-            debugLine(row == DcRow ? "Starting VDC test" : row == ResRow ? "Starting RES test" : "Starting VAC test");
+            debugLine(row == DcRow    ? "Starting VDC test"
+                      : row == ResRow ? "Starting RES test"
+                                      : "Starting VAC test");
             if (!dmmPass(row)) break;
         }
         // The DMM is left on DC volts for what follows.
@@ -80,7 +82,8 @@ bool SeqClassifyPass::dmmPass(Row row) {
     for (int index = 0; index < WireMap::kPairs; ++index) {
         if (waits_.shouldStop(0)) return false;
         std::uint8_t a = 0, b = 0;
-        if (!parts_.wireMap.pairToWires(index, &a, &b) || !parts_.wireMap.arePairWiresAvailable(a, b)) continue;
+        if (!parts_.wireMap.pairToWires(index, &a, &b) || !parts_.wireMap.arePairWiresAvailable(a, b))
+            continue;
         int natural = -1;
         if (!WireMap::wiresToNaturalPair(a, b, &natural)) continue;
         const std::optional<jobdb::ResultCell> cell = measureDmm(row, a, b, natural);
@@ -90,7 +93,8 @@ bool SeqClassifyPass::dmmPass(Row row) {
     return !waits_.shouldStop(kAfterPassMs);
 }
 
-std::optional<jobdb::ResultCell> SeqClassifyPass::measureDmm(Row row, std::uint8_t a, std::uint8_t b, int natural) {
+std::optional<jobdb::ResultCell> SeqClassifyPass::measureDmm(Row row, std::uint8_t a, std::uint8_t b,
+                                                             int natural) {
     if (row == ResRow) {
         jobdb::ResultCell dc, ac;
         if (const jobdb::ClassifyResultBlock* block = blockOf(parts_.results)) {

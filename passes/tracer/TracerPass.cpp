@@ -8,8 +8,8 @@ TracerPass::TracerPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), parts_(parts) {}
 
 void TracerPass::idle(std::uint16_t pair, std::uint8_t level) {
-    parts_.config.write(kIdle, static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF), 0, 0,
-                        level, kLastByte, kTries, nullptr);
+    parts_.config.write(kIdle, static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF),
+                        0, 0, level, kLastByte, kTries, nullptr);
 }
 
 void TracerPass::run() {
@@ -19,8 +19,9 @@ void TracerPass::run() {
         const Sent now{screen_.testPair(), screen_.tone(), screen_.power(), screen_.level()};
         if (last && *last == now) continue;
         if (!parts_.config.write(kTransmit, static_cast<std::uint8_t>(now.pair >> 8),
-                                 static_cast<std::uint8_t>(now.pair & 0xFF), now.power, now.tone ? kToneOn : 0,
-                                 now.level, kLastByte, BoardCommand::kNoLimit, &worker_.stopEvent()))
+                                 static_cast<std::uint8_t>(now.pair & 0xFF), now.power,
+                                 now.tone ? kToneOn : 0, now.level, kLastByte, BoardCommand::kNoLimit,
+                                 &worker_.stopEvent()))
             break;
         ++sent_;
         last = now;

@@ -10,12 +10,12 @@ BalanceScale::Look BalanceList::lookOf(int row, int barWidth) const {
     if (!source_) return {};
     std::uint8_t a = 0, b = 0;
     int natural = -1;
-    if (!Device::instance().wireMap.pairToWires(row, &a, &b) || !WireMap::wiresToNaturalPair(a, b, &natural) ||
-        natural < 0 || natural >= BalanceScale::kPairs)
+    if (!Device::instance().wireMap.pairToWires(row, &a, &b) ||
+        !WireMap::wiresToNaturalPair(a, b, &natural) || natural < 0 || natural >= BalanceScale::kPairs)
         return {};
     const Content c = source_();
-    return BalanceScale::lookOf(c.cells[static_cast<std::size_t>(natural)], c.displayStyle, c.reference, c.exponent,
-                                barWidth);
+    return BalanceScale::lookOf(c.cells[static_cast<std::size_t>(natural)], c.displayStyle, c.reference,
+                                c.exponent, barWidth);
 }
 
 void BalanceList::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int) {
@@ -38,5 +38,6 @@ void BalanceList::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int ro
 void BalanceList::onCellClicked(int row, int) {
     std::uint8_t a = 0, b = 0;
     if (!dialog() || !Device::instance().wireMap.pairToWires(row, &a, &b)) return;
-    plat::sendMessage(dialog()->hwnd(), plat::WM_APP_PAIR_REQUEST, 0, (static_cast<plat::LParam>(a) << 16) | b);
+    plat::sendMessage(dialog()->hwnd(), plat::WM_APP_PAIR_REQUEST, 0,
+                      (static_cast<plat::LParam>(a) << 16) | b);
 }

@@ -19,8 +19,9 @@ thread_local std::uintptr_t t_run = 0;
 
 constexpr int kOptionIds[] = {ClassifyTemplates::kLineBalanceId, ClassifyTemplates::kClassifyPairsId,
                               ClassifyTemplates::kBalancedPairsId, ClassifyTemplates::kAllPairsId};
-constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId, ClassifyTemplates::kActiveHeadingId,
-                                       ClassifyTemplates::kBiasHeadingId, ClassifyTemplates::kOpenHeadingId};
+constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId,
+                                       ClassifyTemplates::kActiveHeadingId, ClassifyTemplates::kBiasHeadingId,
+                                       ClassifyTemplates::kOpenHeadingId};
 
 ClassifyPass::Parts deviceParts(ClassifyTable& table) {
     Device& d = Device::instance();

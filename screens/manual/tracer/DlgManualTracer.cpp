@@ -79,7 +79,8 @@ bool DlgManualTracer::onInitDialog() {
 void DlgManualTracer::writeSetup(std::uint8_t flags) {
     std::uint8_t p = 0, s = 0;
     Device::instance().wirePairs.getPair(p, s);
-    Device::instance().nljdConfig.write(flags, p, s, 0, 0, flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
+    Device::instance().nljdConfig.write(flags, p, s, 0, 0,
+                                        flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
                                         TracerPass::kLastByte, kBoardTries, nullptr);
 }
 

@@ -20,12 +20,13 @@ thread_local std::uintptr_t t_run = 0;
 
 constexpr int kOptionIds[] = {ClassifyTemplates::kLineBalanceId, ClassifyTemplates::kClassifyPairsId,
                               ClassifyTemplates::kBalancedPairsId, ClassifyTemplates::kAllPairsId};
-constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId, ClassifyTemplates::kActiveHeadingId,
-                                       ClassifyTemplates::kBiasHeadingId, ClassifyTemplates::kOpenHeadingId};
+constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId,
+                                       ClassifyTemplates::kActiveHeadingId, ClassifyTemplates::kBiasHeadingId,
+                                       ClassifyTemplates::kOpenHeadingId};
 
 SeqClassifyPass::Parts deviceParts() {
     Device& d = Device::instance();
-    return SeqClassifyPass::Parts{d.dmm,      d.fdr,    d.fdrSweep,           d.wireMap,
+    return SeqClassifyPass::Parts{d.dmm,        d.fdr,    d.fdrSweep,          d.wireMap,
                                   d.modeSelect, d.volume, jobdb::LiveSequence, jobdb::SequenceDataChanged};
 }
 
@@ -125,8 +126,8 @@ void DlgSeqClassify::setOption(std::uint8_t set, std::uint8_t clear) {
 }
 
 void DlgSeqClassify::onCommand(int id, int code) {
-    if (code != plat::BN_CLICKED ||
-        (id != T::kLineBalanceId && id != T::kClassifyPairsId && id != T::kBalancedPairsId && id != T::kAllPairsId)) {
+    if (code != plat::BN_CLICKED || (id != T::kLineBalanceId && id != T::kClassifyPairsId &&
+                                     id != T::kBalancedPairsId && id != T::kAllPairsId)) {
         DlgSeqBase::onCommand(id, code);
         return;
     }
@@ -194,7 +195,8 @@ bool DlgSeqClassify::screenChangeAllowed() {
 
 void DlgSeqClassify::clearStageResults() {
     if (ShellSettings::instance().currentStage.get() == SeqClassifyPass::kStage)
-        if (jobdb::ClassifyResultBlock* block = SeqClassifyPass::blockOf(jobdb::LiveSequence)) block->clear(1);
+        if (jobdb::ClassifyResultBlock* block = SeqClassifyPass::blockOf(jobdb::LiveSequence))
+            block->clear(1);
     redraw();
     jobdb::SequenceDataChanged.notify(0);
 }

@@ -29,13 +29,11 @@ TEST(BalanceScale, BarLengths) {
         {300, 100, 100, 9, 300}, // the best pair: the full width
         {300, 200, 100, 9, 0},   // twice the reference with k = 9: w / 512, nothing drawn
         {600, 200, 100, 9, 1},   // ... on a cell of 512 pixels or more, one pixel
-        {300, 200, 100, 1, 150},
-        {300, 200, 100, 0, 150}, // k clamped to 1-9
-        {300, 200, 100, 20, 0},
-        {300, 110, 100, 3, 224}, // 300 -> 272 -> 247 -> 224 in integer steps
-        {300, 0, 0, 9, 300},     // nothing to divide by: the full bar
-        {300, 50, 0, 9, 0},      // a reference of 0 leaves no bar
-        {300, 50, 100, 9, 300},  // below the reference (a stale reference): never past the width
+        {300, 200, 100, 1, 150}, {300, 200, 100, 0, 150}, // k clamped to 1-9
+        {300, 200, 100, 20, 0},  {300, 110, 100, 3, 224}, // 300 -> 272 -> 247 -> 224 in integer steps
+        {300, 0, 0, 9, 300},                              // nothing to divide by: the full bar
+        {300, 50, 0, 9, 0},                               // a reference of 0 leaves no bar
+        {300, 50, 100, 9, 300}, // below the reference (a stale reference): never past the width
         {0, 100, 100, 9, 0},
     };
     for (const Case& c : cases)

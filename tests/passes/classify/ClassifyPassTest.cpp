@@ -40,10 +40,10 @@ protected:
     void SetUp() override {
         ClassifyFixture::SetUp();
         if (HasFatalFailure()) return;
-        pass = std::make_unique<ClassifyPass>(
-            screen, worker,
-            ClassifyPass::Parts{device->fdr, device->fdrSweep, device->wireMap, device->modeSelect, device->volume,
-                                table});
+        pass =
+            std::make_unique<ClassifyPass>(screen, worker,
+                                           ClassifyPass::Parts{device->fdr, device->fdrSweep, device->wireMap,
+                                                               device->modeSelect, device->volume, table});
         body.body = [this] { pass->run(); };
     }
     void TearDown() override {
@@ -88,7 +88,8 @@ TEST_F(ClassifyPassTest, ASweepGoesOutWithTheBalanceSetUp) {
     runToEnd();
     std::vector<std::uint8_t> setup;
     for (const sim::FrameLogEntry& e : sim.frameLog().entries())
-        if (e.board == "AUC" && e.code == 48 && e.direction == sim::FrameLogEntry::Direction::ToBoard) setup = e.head;
+        if (e.board == "AUC" && e.code == 48 && e.direction == sim::FrameLogEntry::Direction::ToBoard)
+            setup = e.head;
     ASSERT_EQ(setup.size(), 8u);
     EXPECT_EQ(setup[0], 208);
     EXPECT_EQ(setup[3], 4);

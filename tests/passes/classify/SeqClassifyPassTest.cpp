@@ -43,8 +43,8 @@ protected:
         if (HasFatalFailure()) return;
         pass = std::make_unique<SeqClassifyPass>(
             screen, worker,
-            SeqClassifyPass::Parts{device->dmm, device->fdr, device->fdrSweep, device->wireMap, device->modeSelect,
-                                   device->volume, results, changed});
+            SeqClassifyPass::Parts{device->dmm, device->fdr, device->fdrSweep, device->wireMap,
+                                   device->modeSelect, device->volume, results, changed});
         body.body = [this] { pass->run(); };
     }
     void TearDown() override {
@@ -87,8 +87,9 @@ TEST_F(SeqClassifyPassTest, AFullPassFillsStageTwoFromTheLineModel) {
     EXPECT_NEAR(volts(6, 7, Row::AcRow, DmmFunction::Vac), 0.1, 0.01);
     EXPECT_EQ(cellOf(4, 5, Row::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
     EXPECT_EQ(cellOf(2, 4, Row::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
-    EXPECT_NEAR(DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(6, 7, Row::ResRow), DmmFunction::Res)).value,
-                2e5, 2e4)
+    EXPECT_NEAR(
+        DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(6, 7, Row::ResRow), DmmFunction::Res)).value,
+        2e5, 2e4)
         << "0.05 V DC and 0.1 V AC are inside the window";
     EXPECT_EQ(cellOf(3, 5, Row::ResRow).state, jobdb::ResultsLayout::kSkippedState) << "0.05 V DC, 0.2 V AC";
     EXPECT_FALSE(SeqClassifyPass::allowsResistance(ResultCell{}, ResultCell{})) << "missing voltages";

@@ -46,7 +46,8 @@ protected:
         device = std::make_unique<Device>(smc, com7);
         openLinks();
         if (HasFatalFailure()) return;
-        pass = std::make_unique<TracerPass>(screen, worker, TracerPass::Parts{device->nljdConfig, device->wirePairs});
+        pass = std::make_unique<TracerPass>(screen, worker,
+                                            TracerPass::Parts{device->nljdConfig, device->wirePairs});
         body.pass = pass.get();
     }
     void TearDown() override {

@@ -57,8 +57,7 @@ struct RecordingMainWindow : plat::Window {
     }
 };
 
-template <typename Screen>
-class SimScreenTest : public guitest::GuiTest {
+template <typename Screen> class SimScreenTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         guitest::GuiTest::SetUp();
@@ -157,7 +156,8 @@ protected:
     }
     static int rowOf(int a, int b) {
         int row = -1;
-        Device::instance().wireMap.wiresToPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), &row);
+        Device::instance().wireMap.wiresToPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                                               &row);
         return row;
     }
 

@@ -81,7 +81,8 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
     // A job with the sequence the pass will fill (a new sequence starts empty).
     std::filesystem::create_directories(root / "CF");
     ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\classify.VRN", 0), 1);
-    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(), jobdb::JobDatabase::instance().getHandle());
+    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(),
+                                      jobdb::JobDatabase::instance().getHandle());
     LocationNode* floor = mapping.addLocation(jobdb::JobTree::instance().root(), "Floor");
     JobTreeNode* desk = mapping.addTarget(floor, "Desk", false, 0xFF);
     ASSERT_TRUE(floor && desk);
@@ -104,8 +105,9 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
     EXPECT_EQ(look(1, 2).barLength, kBar);
     EXPECT_TRUE(look(1, 8).noAnswer);
     // The DMM rows, and resistance only on the quiet pairs.
-    EXPECT_NEAR(DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(4, 5, Row::DcRow), DmmFunction::Vdc)).value,
-                -48.0, 0.5);
+    EXPECT_NEAR(
+        DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(4, 5, Row::DcRow), DmmFunction::Vdc)).value,
+        -48.0, 0.5);
     EXPECT_EQ(cellOf(4, 5, Row::ResRow).state, jobdb::ResultsLayout::kSkippedState);
     EXPECT_EQ(cellOf(3, 5, Row::ResRow).state, jobdb::ResultsLayout::kSkippedState) << "DC 0.05 V, AC 0.2 V";
     EXPECT_TRUE(cellOf(6, 7, Row::ResRow).holdsValue());
@@ -118,18 +120,22 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
     savePng("seq_classify_pass.png");
 
     // Saved with the sequence into the job: one row a pair of the classify block of stage 2.
-    ASSERT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence).run(jobdb::JobDatabase::instance().getHandle(), 1),
+    ASSERT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence)
+                  .run(jobdb::JobDatabase::instance().getHandle(), 1),
               1);
     const std::filesystem::path file = root / "CF" / "classify.VRN";
     EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA;"), "28\n")
         << "one row a pair, its cells in columns";
-    EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA WHERE VALUE_IFOM = 400 AND FLAGS_IFOM = 0;"),
-              "23\n")
+    EXPECT_EQ(
+        sqliteTool(
+            file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA WHERE VALUE_IFOM = 400 AND FLAGS_IFOM = 0;"),
+        "23\n")
         << "the pairs the line gives 400 ohms";
     EXPECT_EQ(sqliteTool(file, "SELECT COUNT(*) FROM T_CLASSIFY_SEQUENCE_DATA WHERE FLAGS_IFOM = 8;"), "1\n")
         << "the pair that never answered";
     // Recalled as the reference and shown in the compare view: the same bars.
-    ASSERT_EQ(jobdb::LoadSequenceOp(id, jobdb::ReferenceSequence).run(jobdb::JobDatabase::instance().getHandle(), 1),
+    ASSERT_EQ(jobdb::LoadSequenceOp(id, jobdb::ReferenceSequence)
+                  .run(jobdb::JobDatabase::instance().getHandle(), 1),
               1);
     jobdb::ResultCell recalled;
     SeqClassifyPass::blockOf(jobdb::ReferenceSequence)
