@@ -19,6 +19,9 @@
 #include "screens/manual/nljd/DlgManualNLJD.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
 #include "screens/manual/rflevel/DlgManualRFLevel.h"
+#include "screens/manual/classify/DlgManualClassify.h"
+#include "screens/manual/tracer/DlgManualTracer.h"
+#include "screens/sequence/classify/DlgSeqClassify.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -88,6 +91,9 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualNljd] = std::make_unique<DlgManualNLJD>(this);
     screens_[ScreenCatalogue::ManualRfLevel] = std::make_unique<DlgManualRFLevel>(this);
     screens_[ScreenCatalogue::ManualRfAntenna] = std::make_unique<DlgManualRFAntennaLevel>(this);
+    screens_[ScreenCatalogue::ManualClassify] = std::make_unique<DlgManualClassify>(this);
+    screens_[ScreenCatalogue::ManualTracer] = std::make_unique<DlgManualTracer>(this);
+    screens_[ScreenCatalogue::SeqClassify] = std::make_unique<DlgSeqClassify>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

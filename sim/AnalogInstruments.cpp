@@ -1,4 +1,6 @@
 #include "sim/AnalogInstruments.h"
+
+#include "sim/BalanceProfile.h"
 #include "sim/RelayMap.h"
 
 #include <algorithm>
@@ -241,8 +243,18 @@ std::optional<Reply> AnalogInstruments::onSweep(std::uint8_t code, Board::Data d
             const unsigned points = count >= 1000 ? 1024 : count >= 100 ? 128 : 4;
             sweepGroup_ = nextGroup_++;
             ++sweepsStarted_;
-            schedule(resultDelayMs_, sweepGroup_, Reply{50, sweepHalf(true, start, step, points)});
-            schedule(resultDelayMs_, sweepGroup_, Reply{58, sweepHalf(false, start, step, points)});
+            int a = 0, b = 0;
+            const auto balance =
+                points == BalanceProfile::kProfilePoints && relaysToWires(relays_[0], relays_[1], a, b)
+                    ? BalanceProfile::replies(line_, lineWire(a), lineWire(b))
+                    : std::nullopt;
+            if (balance) {
+                for (const Reply& r : *balance)
+                    schedule(resultDelayMs_, sweepGroup_, r);
+            } else {
+                schedule(resultDelayMs_, sweepGroup_, Reply{50, sweepHalf(true, start, step, points)});
+                schedule(resultDelayMs_, sweepGroup_, Reply{58, sweepHalf(false, start, step, points)});
+            }
         }
     }
     return Reply{code, Board::Bytes(sweep_.begin(), sweep_.end())};

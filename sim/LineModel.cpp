@@ -100,6 +100,34 @@ bool matches(int rule, int wireNo) {
 
 } // namespace
 
+bool LineModel::parseBalance(const std::vector<std::string>& w, Content& into, std::string& why) {
+    Fields f;
+    Balance b;
+    if (!splitFields(w, 1, f, why)) return false;
+    if (!f.raw.count("pair")) {
+        why = "missing pair=";
+        return false;
+    }
+    if (!parsePair(f.raw["pair"], true, b.wireA, b.wireB, why)) return false;
+    f.raw.erase("pair");
+    if (!takeNumber(f, "value", b.value, why)) return false;
+    if (b.value < 0 || b.value > 65534) {
+        why = "value must be 0-65534 ohms";
+        return false;
+    }
+    if (f.raw.count("form")) {
+        b.form = f.raw["form"];
+        f.raw.erase("form");
+        if (b.form != "profile" && b.form != "scalar" && b.form != "silent") {
+            why = "form must be profile, scalar or silent, not '" + b.form + "'";
+            return false;
+        }
+    }
+    if (!noneLeft(f, why)) return false;
+    into.balances.push_back(b);
+    return true;
+}
+
 bool LineModel::parseLine(std::string_view line, Content& into, std::string& why) {
     const auto hash = line.find('#');
     const std::vector<std::string> w = words(line.substr(0, hash));
@@ -127,8 +155,9 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         into.pairs.push_back(std::move(rule));
         return true;
     }
+    if (kind == "balance") return parseBalance(w, into, why);
     if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone") {
-        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone)";
+        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone, balance)";
         return false;
     }
     if (!splitFields(w, 1, f, why)) return false;
@@ -257,6 +286,15 @@ std::vector<Carrier> LineModel::carriers() const {
 std::vector<Tone> LineModel::tones() const {
     std::lock_guard lock(mutex_);
     return content_.tones;
+}
+
+std::optional<Balance> LineModel::balance(int a, int b) const {
+    std::lock_guard lock(mutex_);
+    std::optional<Balance> found;
+    for (const Balance& r : content_.balances)
+        if ((matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a)))
+            found = r;
+    return found;
 }
 
 } // namespace sim

@@ -7,6 +7,9 @@
 //   junction pair=1-2 distance=3 second=-60 third=-75   NLJD response in dBm
 //   carrier freq=1200 level=-40 [pair=1-2]      RF carrier, kHz and dBm (no pair: at the antenna)
 //   tone pair=4-5 freq=440 level=-13            audio tone, Hz and dBm
+//   balance pair=3-6 value=250 form=scalar      the pair's answer to a line-balance sweep (* for any
+//                                               wire): its impedance in ohms as a scalar or profile
+//                                               reply, or form=silent for a pair that never answers
 //   set power 20 0                              a board state the simulator starts with (its
 //                                               command input's commands: Simulator::command)
 //
@@ -14,6 +17,7 @@
 // and specific lines follow it.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +59,12 @@ struct Tone {
     double level = -120; // dBm
 };
 
+struct Balance {
+    int wireA = 0, wireB = 0;
+    double value = 100;           // ohms
+    std::string form = "profile"; // "profile", "scalar", "silent"
+};
+
 class LineModel {
 public:
     static constexpr int kShield = 9;
@@ -70,6 +80,8 @@ public:
     std::vector<Junction> junctions() const;
     std::vector<Carrier> carriers() const;
     std::vector<Tone> tones() const;
+    // The balance record of a pair (either order), the last one given; none without a record.
+    std::optional<Balance> balance(int wireA, int wireB) const;
     // The "set" records in file order: where each stands ("<source>:<line>") and its command.
     std::vector<std::pair<std::string, std::string>> settings() const;
 
@@ -84,9 +96,11 @@ private:
         std::vector<Junction> junctions;
         std::vector<Carrier> carriers;
         std::vector<Tone> tones;
+        std::vector<Balance> balances;
         std::vector<std::pair<std::string, std::string>> settings;
     };
     static bool parseLine(std::string_view line, Content& into, std::string& why);
+    static bool parseBalance(const std::vector<std::string>& w, Content& into, std::string& why);
 
     mutable std::mutex mutex_;
     Content content_;

@@ -22,6 +22,7 @@
 #include "sim/Link.h"
 #include "sim/PbxBoard.h"
 #include "sim/SmcBoard.h"
+#include "sim/TracerTransmitter.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -73,6 +74,8 @@ public:
     AnalogInstruments& analogInstruments() { return instruments_; }
     // The analog board's RF receiver: spectrum sweeps and RF level streams from the scenario's carriers.
     AnalogRf& analogRf() { return rf_; }
+    // The transmitter's time-out when the host goes quiet (line tracer, NLJD).
+    TracerTransmitter& transmitter() { return transmitter_; }
     PbxBoard& pbx() { return pbx_; }
     LineModel& lineModel() { return line_; }
     FrameLog& frameLog() { return log_; }
@@ -120,6 +123,7 @@ private:
     LineAudioFeed audioFeed_{audio_};
     AnalogNljd nljd_;
     AnalogRf rf_; // after the link: its timer stops before the link goes
+    TracerTransmitter transmitter_{analog_};
     std::atomic<bool> running_{false};
     std::string error_;
 

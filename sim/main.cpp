@@ -38,6 +38,7 @@ void usage(std::FILE* to) {
                      "  --version BOARD=M.mm[,STAMP]  application version (and yymmddhhmm stamp)\n"
                      "  --seed N            seed for the fault choices\n"
                      "  --hardware LETTER   the analog board's hardware-id letter (default G; E = legacy)\n"
+                     "  --transmitter-timeout MS  the transmitter falls idle when the host is quiet this long\n"
                      "  --log               print every frame to stderr\n"
                      "  --commands          read 'key CODE', 'knob STEPS' and the state commands\n"
                      "                        (power, bias, volume, source, mode, phone, pair) from standard input\n");
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     sim::FaultSettings faults;
     std::vector<std::string> silent, versions;
     bool commands = false;
+    unsigned transmitterTimeoutMs = sim::TracerTransmitter::kDefaultTimeoutMs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -149,6 +151,12 @@ int main(int argc, char** argv) {
             const std::string letter = argv[++i];
             if (letter.size() != 1) return bad();
             options.hardwareLetter = letter[0];
+        } else if (a == "--transmitter-timeout") {
+            if (!hasValue) return bad();
+            char* end = nullptr;
+            const unsigned long ms = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || ms == 0 || ms > 3600000) return bad();
+            transmitterTimeoutMs = static_cast<unsigned>(ms);
         } else if (a == "--log") {
             options.logTo = stderr;
         } else if (a == "--commands") {
@@ -163,6 +171,11 @@ int main(int argc, char** argv) {
     options.com7Faults = faults;
 
     sim::Simulator simulator(options);
+    simulator.transmitter().setTimeoutMs(transmitterTimeoutMs);
+    simulator.transmitter().setOnTimeout([transmitterTimeoutMs] {
+        std::fprintf(stderr, "vorne-boardsim: transmitter idle: the host sent nothing for %u ms\n",
+                     transmitterTimeoutMs);
+    });
     for (const std::string& name : silent) {
         sim::Board* b = boardNamed(simulator, name);
         if (!b) return std::fprintf(stderr, "vorne-boardsim: no board '%s'\n", name.c_str()), 2;

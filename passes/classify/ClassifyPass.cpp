@@ -1,0 +1,41 @@
+#include "passes/classify/ClassifyPass.h"
+
+#include "passes/classify/BalancePass.h"
+
+#include "core/feature/BoardCommand.h"
+#include "platform/base/DebugOutput.h"
+#include "platform/base/Tick.h"
+
+ClassifyPass::ClassifyPass(Screen& screen, WorkerThread& worker, Parts parts)
+    : screen_(screen), worker_(worker), parts_(parts), waits_(worker),
+      meter_({parts.fdr, parts.sweep}, waits_, &worker.stopEvent(), kResendPauseMs) {}
+
+void ClassifyPass::run() {
+    succeeded_.store(false);
+    std::uint8_t mode = 0, level = 0;
+    parts_.modeSelect.getMode(mode, level);
+    const bool wasMuted = parts_.volume.isMuted();
+    const std::uint8_t volumeLevel = parts_.volume.get();
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kBalanceInputPath), 0, BoardCommand::kNoLimit,
+                              &worker_.stopEvent());
+    // Only an audible speaker is silenced, so there is always a level to return to.
+    const bool silenced = !wasMuted && volumeLevel != 0;
+    if (silenced) parts_.volume.silence(kRestoreTries, &worker_.stopEvent());
+
+    if (!waits_.shouldStop(0)) {
+        if (screen_.debugOutput()) plat::debugRaw("%08X ::\t\tStarting IFOM test\r\n", plat::tickCount());
+        const bool ok = BalancePass::run(parts_.wireMap, meter_, waits_, true,
+                                         [this](int natural, int row, const jobdb::ResultCell& cell) {
+                                             parts_.table.setCell(ClassifyTable::Live, natural,
+                                                                  ClassifyTable::kBalanced, cell);
+                                             parts_.table.notify(0);
+                                             screen_.pairStored(row);
+                                         });
+        succeeded_.store(ok);
+    }
+
+    // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
+    parts_.modeSelect.setMode(mode, level, kRestoreTries, nullptr);
+    if (silenced) parts_.volume.set(volumeLevel, kRestoreTries, nullptr);
+    screen_.finished();
+}

@@ -1,0 +1,216 @@
+#include "screens/manual/tracer/DlgManualTracer.h"
+
+#include "screens/manual/shared/OptionLockQuestion.h"
+#include "screens/manual/tracer/TracerPicture.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "core/startup/Device.h"
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/ShellSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+thread_local std::uintptr_t t_run = 0;
+
+TracerPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return TracerPass::Parts{d.nljdConfig, d.wirePairs};
+}
+
+} // namespace
+
+DlgManualTracer::DlgManualTracer(plat::Window* parent)
+    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    TracerTemplates::registerAll();
+    TracerPicture::install();
+}
+
+DlgManualTracer::~DlgManualTracer() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
+std::string DlgManualTracer::powerText(std::uint8_t power) {
+    const int permille = power * 1000 / 255;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%d %%", permille / 10, permille % 10);
+    return text;
+}
+
+std::uint8_t DlgManualTracer::powerAfterKnob(std::uint8_t power, int steps) {
+    const int delta = steps < 0 ? steps / 2 : (steps + 1) / 2;
+    return static_cast<std::uint8_t>(std::clamp(power + delta, 0, 255));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation and reset
+
+bool DlgManualTracer::onInitDialog() {
+    DlgManual::onInitDialog();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    for (int id : {T::kMaxLabelId, T::kMinLabelId, T::kPowerTextId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    for (int id : {T::kPowerLabelId, T::kToneLabelId, T::kNote1Id, T::kNote2Id, T::kNote3Id})
+        setControlFont(id, AppFonts::tahoma12Bold(), false);
+    setControlFont(T::kHintId, AppFonts::tahoma10Bold(), false);
+    attachControl(bar_, T::kPowerBarId);
+    attachControl(toneBox_, T::kToneId);
+    attachControl(picture_, T::kPictureId);
+    picture_.setBitmap(plat::Bitmap::load(TracerPicture::kBitmapId));
+    toneBox_.setCheck(false);
+    power_.set(0, 0);
+    level_.store(kInitialLevel);
+    setControlText(T::kHintId, kHint);
+    setControlText(T::kPowerTextId, powerText(0));
+    bar_.invalidate();
+    return true;
+}
+
+void DlgManualTracer::writeSetup(std::uint8_t flags) {
+    std::uint8_t p = 0, s = 0;
+    Device::instance().wirePairs.getPair(p, s);
+    Device::instance().nljdConfig.write(flags, p, s, 0, 0,
+                                        flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
+                                        TracerPass::kLastByte, kBoardTries, nullptr);
+}
+
+void DlgManualTracer::reset() {
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    OptionLockQuestion::ask(this, kSinglePair);
+    DlgManual::reset();
+    d.volume.silence(kBoardTries, nullptr);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.audioSource.set(0, kBoardTries, nullptr);
+    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+    ActiveTestKind.set(kTestKind, 1);
+    writeSetup(TracerPass::kIdle);
+    bar_.invalidate();
+    update(kPowerEvent);
+}
+
+bool DlgManualTracer::screenChangeAllowed() {
+    stop();
+    Device::instance().lineBias.writeOff();
+    writeSetup(TracerPass::kOff);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs
+
+int DlgManualTracer::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void DlgManualTracer::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    Device::instance().wirePairs.getPair(p, q);
+    DlgManual::setTestPair(p, q);
+    if (s.pairsMode.get() == kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        return;
+    }
+    tone_.store(toneBox_.exists() && toneBox_.getCheck());
+    if (!launchWorker(*this)) return;
+    DlgManual::start();
+    bar_.invalidate();
+}
+
+void DlgManualTracer::stop() {
+    stopWorker();
+    DlgManual::stop();
+}
+
+void DlgManualTracer::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    pass_.run();
+}
+
+void DlgManualTracer::finished() {
+    postRunFinished(t_run);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers, controls, keys and the knob
+
+void DlgManualTracer::attachHooks() {
+    DlgManual::attachHooks();
+    power_.attach(this, kPowerEvent, 1);
+}
+
+void DlgManualTracer::detachHooks() {
+    stopWorker();
+    power_.detach(this);
+    DlgManual::detachHooks();
+}
+
+void DlgManualTracer::update(std::int32_t eventId) {
+    if (eventId == kPowerEvent) {
+        setControlText(T::kPowerTextId, powerText(power_.get()));
+        bar_.invalidate();
+    }
+    DlgManual::update(eventId);
+}
+
+void DlgManualTracer::onCommand(int id, int code) {
+    if (id == T::kToneId && code == plat::BN_CLICKED) {
+        // The worker picks the change up within a period; idle clicks only change the box.
+        if (ShellSettings::instance().testRunning.get() != 0) tone_.store(toneBox_.getCheck());
+        return;
+    }
+    DlgManual::onCommand(id, code);
+}
+
+bool DlgManualTracer::barTakesInput() {
+    if (!bar_.exists()) return false;
+    if (bar_.hasFocus()) return true;
+    for (const plat::Window* w : std::initializer_list<const plat::Window*>{&toneBox_, &startStopButton()})
+        if (w->exists() && w->hasFocus()) return false;
+    bar_.setFocus();
+    return true;
+}
+
+bool DlgManualTracer::consumesKey(int keyCode, int flag) {
+    if (keyCode >= 2 && keyCode <= 10) {
+        level_.store(static_cast<std::uint8_t>((keyCode - 1) * 10));
+        return true;
+    }
+    if ((keyCode == kPlusKey || keyCode == kMinusKey) && barTakesInput())
+        onKnob(keyCode == kPlusKey ? 2 * flag : -2 * flag);
+    return DlgManual::consumesKey(keyCode, flag);
+}
+
+bool DlgManualTracer::onKnob(int steps) {
+    if (steps == 0 || steps < -128 || steps > 127 || !barTakesInput()) return DlgManual::onKnob(steps);
+    power_.set(powerAfterKnob(power_.get(), steps), 1);
+    bar_.invalidate();
+    DlgManual::onKnob(steps);
+    return true;
+}
+
+void DlgManualTracer::ctlColor(plat::Control& control, plat::CtlColors& colors) {
+    DlgManual::ctlColor(control, colors);
+    if (control.id() != T::kHintId) return;
+    colors.text = kHintColour;
+    colors.mode = plat::BkMode::Transparent;
+}
