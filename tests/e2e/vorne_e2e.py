@@ -103,12 +103,23 @@ class Vorne:
         self.text = "\n".join(self.log.snapshot())
         if "vorne: ended (0)" not in self.text:
             failures.append("vorne did not report a clean end")
-        for bad in SANITIZERS:
-            if bad in self.text:
-                failures.append("sanitizer report: " + bad)
+        failures.extend(_sanitizer_reports(self.text))
         if rc != 0:
             failures.append("exit status %s" % rc)
         return self.text
+
+    def kill(self, failures):
+        """The program dies without a word (no stop, no restore); only a sanitizer report fails."""
+        self.proc.kill()
+        self.proc.wait(30)
+        self.log.thread.join(5)
+        self.text = "\n".join(self.log.snapshot())
+        failures.extend(_sanitizer_reports(self.text))
+        return self.text
+
+
+def _sanitizer_reports(text):
+    return ["sanitizer report: " + bad for bad in SANITIZERS if bad in text]
 
 
 def report(failures, vorne, sim, success, sim_lines=60):

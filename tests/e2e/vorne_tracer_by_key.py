@@ -10,13 +10,11 @@ usage: vorne_tracer_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 
 import os
 import re
-import signal
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import SANITIZERS, Reader  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
 
 ENTER, START, DOWN, PLUS = 19, 22, 27, 25
 MANUAL_TAB = 34
@@ -36,28 +34,16 @@ def setups(lines):
 
 
 def main():
-    vorne, boardsim = sys.argv[1], sys.argv[2]
+    vorne_path, boardsim = sys.argv[1], sys.argv[2]
     failures = []
-    sim = subprocess.Popen([boardsim, "--log", "--commands", "--transmitter-timeout", str(TIMEOUT_MS)],
-                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                           bufsize=1)
-    ports = {}
-    for _ in range(3):
-        key, _, value = sim.stdout.readline().strip().partition(": ")
-        ports[key] = value
-    sim_log = Reader(sim.stderr)
-    text = ""
+    sim = BoardSim(boardsim, ["--log", "--commands", "--transmitter-timeout", str(TIMEOUT_MS)])
+    sim_log = sim.log
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
-                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--select-pair", "4-5",
-                                 "--trace-ui"],
-                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
-        log = Reader(proc.stderr)
+        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui"])
+        log = vorne.log
 
         def send(command):
-            sim.stdin.write(command + "\n")
-            sim.stdin.flush()
+            sim.command(command)
             if not sim_log.wait_for(lambda l: "done '%s'" % command in l, 5):
                 failures.append("the simulator did not do '%s'" % command)
 
@@ -85,27 +71,12 @@ def main():
                     press(PLUS, PLUS, PLUS)  # each acts as two knob steps on the power bar: one more
                     wait_setup(lambda s: s[0] == 242 and s[3] == 3, "the raised power (3) was not sent")
         # The program dies: no stop, no idle set-up.
-        proc.kill()
-        proc.wait(30)
-        log.thread.join(5)
-        text = "\n".join(log.snapshot())
-        for bad in SANITIZERS:
-            if bad in text:
-                failures.append("sanitizer report: " + bad)
+        vorne.kill(failures)
         if not failures and not sim_log.wait_for(lambda l: "transmitter idle: the host sent nothing" in l, 30):
             failures.append("the transmitter stayed on after vorne died")
-    sim.send_signal(signal.SIGTERM)
-    try:
-        sim.wait(10)
-    except subprocess.TimeoutExpired:
-        sim.kill()
-    if failures:
-        print(text[-20000:])
-        print("\n".join(sim_log.snapshot()[-60:]))
-        print("\n".join(failures))
-        return 1
-    print("Line Tracer from the Manual tab: idle, transmit on 4-5, the raised power; idle again after vorne died")
-    return 0
+    sim.stop()
+    return report(failures, vorne, sim, "Line Tracer from the Manual tab: idle, transmit on 4-5, the raised power; "
+                  "idle again after vorne died")
 
 
 if __name__ == "__main__":
