@@ -63,6 +63,11 @@ bool DlgManualTracer::onInitDialog() {
     for (int id : {T::kPowerLabelId, T::kToneLabelId, T::kNote1Id, T::kNote2Id, T::kNote3Id})
         setControlFont(id, AppFonts::tahoma12Bold(), false);
     setControlFont(T::kHintId, AppFonts::tahoma10Bold(), false);
+    bar_.setValueSource([this] { return power_.get(); });
+    bar_.setSetter([this](int v) {
+        power_.set(static_cast<std::uint8_t>(v), 1);
+        bar_.invalidate();
+    });
     attachControl(bar_, T::kPowerBarId);
     attachControl(toneBox_, T::kToneId);
     attachControl(picture_, T::kPictureId);

@@ -7,7 +7,7 @@
 #include "passes/tracer/TracerPass.h"
 #include "resources/dialogs/manual/TracerTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/tracer/PowerSlider.h"
+#include "screens/manual/nljd/NljdLevelCtrl.h"
 
 #include "core/model/ObservableValues.h"
 #include "platform/gui/BitmapStatic.h"
@@ -62,7 +62,7 @@ public:
     std::uint8_t level() const override { return level_.load(); }
     bool tone() const override { return tone_.load(); }
     const TracerPass& pass() const { return pass_; }
-    PowerSlider& powerBar() { return bar_; }
+    NljdLevelCtrl& powerBar() { return bar_; }
 
 private:
     // TracerPass::Screen, on the worker thread.
@@ -76,8 +76,12 @@ private:
     void writeSetup(std::uint8_t flags);
     int ask(const std::string& text);
 
+    // The power bar is the NLJD screens' level bar, in green.
+    static constexpr plat::ColorRef kBarBright = 0x00FF00;
+    static constexpr plat::ColorRef kBarDark = 0x004000;
+
     ObservableByte power_{0};
-    PowerSlider bar_{power_};
+    NljdLevelCtrl bar_{kBarBright, kBarDark};
     plat::CheckBox toneBox_;
     plat::BitmapStatic picture_;
     std::atomic<bool> tone_{false};

@@ -30,10 +30,10 @@ TEST(DlgManualTracerText, PowerReadOutAndKnobSteps) {
     EXPECT_EQ(DlgManualTracer::powerAfterKnob(100, 4), 102);
     EXPECT_EQ(DlgManualTracer::powerAfterKnob(254, 10), 255);
     EXPECT_EQ(DlgManualTracer::powerAfterKnob(2, -10), 0);
-    EXPECT_EQ(PowerSlider::valueAt(-5, 0, 100), 255);
-    EXPECT_EQ(PowerSlider::valueAt(100, 0, 100), 0);
-    EXPECT_EQ(PowerSlider::valueAt(50, 0, 100), 127);
-    EXPECT_EQ(PowerSlider::valueAt(3, 3, 3), 0) << "a bar without height";
+    EXPECT_EQ(NljdLevelCtrl::valueAt(-5, 0, 100), 255);
+    EXPECT_EQ(NljdLevelCtrl::valueAt(100, 0, 100), 0);
+    EXPECT_EQ(NljdLevelCtrl::valueAt(50, 0, 100), 127);
+    EXPECT_EQ(NljdLevelCtrl::valueAt(3, 3, 3), 0) << "a bar without height";
 }
 
 TEST_F(DlgManualTracerTest, ComesUpIdleAndRunsTheTransmitterAsTheOperatorSetsIt) {
