@@ -7,6 +7,7 @@
 #include "screens/panels/PanelAudio.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
+#include "screens/panels/PanelSequence.h"
 #include "screens/panels/PanelSystemScan.h"
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
@@ -86,6 +87,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Backlight] = std::make_unique<PanelBacklight>(this);
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
+    panels_[ScreenCatalogue::Sequence] = std::make_unique<PanelSequence>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

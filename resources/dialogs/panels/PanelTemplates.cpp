@@ -126,6 +126,14 @@ constexpr DialogItem kAudioItems[] = {
     {T::kAudioDigitalId, ItemKind::Button, "Digital", X(8), Y(392), X(124), Y(36), kDrawn},
 };
 
+// The Sequence page: its indicators and stages are laid out in code; its four buttons at the foot.
+constexpr DialogItem kSequenceItems[] = {
+    {T::kSequenceOpenId, ItemKind::Button, "Open", X(17), Y(362), X(103), Y(24), kDrawn},
+    {T::kSequenceSaveId, ItemKind::Button, "Save", X(17), Y(392), X(103), Y(24), kDrawn},
+    {T::kSequenceSaveAsId, ItemKind::Button, "Save as ...", X(17), Y(422), X(103), Y(24), kDrawn},
+    {T::kSequenceClearId, ItemKind::Button, "Clear", X(17), Y(452), X(103), Y(24), kDrawn},
+};
+
 const DialogTemplate kTemplates[] = {
     {T::kPageSelector, 0, 0, X(140), Y(24), plat::WS_CHILD, kSelectorItems},
     {T::kSystemScan, 0, 0, X(140), Y(492), plat::WS_CHILD, kScanItems},
@@ -134,6 +142,7 @@ const DialogTemplate kTemplates[] = {
     {T::kBacklight, 0, 0, X(140), Y(492), plat::WS_CHILD, kBacklightItems},
     {T::kLineBias, 0, 0, X(140), Y(492), plat::WS_CHILD, kLineBiasItems},
     {T::kAudio, 0, 0, X(140), Y(492), plat::WS_CHILD, kAudioItems},
+    {T::kSequence, 0, 0, X(140), Y(492), plat::WS_CHILD, kSequenceItems},
 };
 
 } // namespace

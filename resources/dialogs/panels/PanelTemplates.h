@@ -1,7 +1,7 @@
 #pragma once
 // Dialog templates of the side panels built here: the page selector (108), the system scan (208), the
-// status-button panel (209), the display options (210), the backlight (140), the line bias (144) and the
-// audio panel (165). registerAll() adds them over the shell's
+// status-button panel (209), the display options (210), the backlight (140), the line bias (144), the
+// audio panel (165) and the Sequence page (227). registerAll() adds them over the shell's
 // stand-ins; it may be called again and then puts them back on top.
 
 class PanelTemplates {
@@ -14,6 +14,7 @@ public:
     static constexpr int kLineBias = 144;
     static constexpr int kAudio = 165;
     static constexpr int kDigitalAudio = 204;
+    static constexpr int kSequence = 227;
 
     // The page selector's combo box.
     static constexpr int kPageComboId = 1006;
@@ -62,6 +63,12 @@ public:
     static constexpr int kShowAllId = 196;
     static constexpr int kHideAllId = 197;
     static constexpr int kCompareId = 1477;
+
+    // The Sequence page's buttons.
+    static constexpr int kSequenceOpenId = 1373;
+    static constexpr int kSequenceSaveId = 1374;
+    static constexpr int kSequenceSaveAsId = 1375;
+    static constexpr int kSequenceClearId = 131;
 
     // Backlight.
     static constexpr int kBacklightSliderId = 1004;
