@@ -30,6 +30,8 @@ public:
     // 2 when the block is unsaved, plus 1 when it is empty; 0 without a block.
     int state() const;
     void onTap();
+    // The block observed now, null when none.
+    const jobdb::ResultBlock* attachedBlock() const { return attached_; }
 
     void attachSources() override;
     void detachSources() override;
