@@ -26,6 +26,11 @@ bool DlgSaveSequenceData::isChecked(int id) const {
     return r && r->getCheck();
 }
 
+void DlgSaveSequenceData::chooseHow(int id) {
+    for (int how : {kUnsavedOnly, kUnsavedAndEmpty, kAllData})
+        if (auto* r = dynamic_cast<plat::RadioButton*>(item(how))) r->setCheck(how == id);
+}
+
 std::string DlgSaveSequenceData::jobName(const std::string& path) {
     if (path.empty()) return "< unnamed >";
     const auto slash = path.rfind('\\');
@@ -57,7 +62,7 @@ bool DlgSaveSequenceData::onInitDialog() {
     } else {
         checkRadioButton(kTestData, kSequenceData, kTestData);
     }
-    checkRadioButton(kUnsavedOnly, kAllData, kAllData);
+    chooseHow(kAllData);
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     bool onInitDialog() override;
     void onOK() override;
     bool isChecked(int id) const;
+    // Checks one of the three ways to save (their ids are not one range) and clears the other two.
+    void chooseHow(int id);
 
     // The job's name as the header shows it: the path after its last "\", trimmed; "< unnamed >"
     // without a path.
