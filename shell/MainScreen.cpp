@@ -5,6 +5,8 @@
 #include "screens/panels/PanelPageSelector.h"
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelCompare.h"
+#include "screens/panels/PanelSequenceCompare.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSequence.h"
@@ -88,6 +90,8 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
     panels_[ScreenCatalogue::Sequence] = std::make_unique<PanelSequence>(this);
+    panels_[ScreenCatalogue::Compare] = std::make_unique<PanelCompare>(this);
+    panels_[ScreenCatalogue::SequenceCompare] = std::make_unique<PanelSequenceCompare>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }
