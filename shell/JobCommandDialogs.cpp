@@ -9,6 +9,7 @@
 #include "screens/jobdb/DlgJobNotes.h"
 #include "screens/jobdb/DlgTargetMapping.h"
 #include "shell/MainScreen.h"
+#include "shell/SequenceCommandDialogs.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 
@@ -35,6 +36,7 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
         DlgMessageOK box(text, &main);
         main.runModal(&box);
     };
+    ui.saveSequencePrompt = [&main] { return SequenceCommandDialogs::savePrompt(main); };
     ui.editNotes = [&main](std::string& note) {
         DlgJobNotes notes(&main, note);
         const int result = main.runModal(&notes);

@@ -5,8 +5,11 @@
 #include "screens/panels/PanelPageSelector.h"
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelCompare.h"
+#include "screens/panels/PanelSequenceCompare.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
+#include "screens/panels/PanelSequence.h"
 #include "screens/panels/PanelSystemScan.h"
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
@@ -104,6 +107,9 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Backlight] = std::make_unique<PanelBacklight>(this);
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
+    panels_[ScreenCatalogue::Sequence] = std::make_unique<PanelSequence>(this);
+    panels_[ScreenCatalogue::Compare] = std::make_unique<PanelCompare>(this);
+    panels_[ScreenCatalogue::SequenceCompare] = std::make_unique<PanelSequenceCompare>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

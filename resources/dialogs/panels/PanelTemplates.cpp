@@ -126,6 +126,46 @@ constexpr DialogItem kAudioItems[] = {
     {T::kAudioDigitalId, ItemKind::Button, "Digital", X(8), Y(392), X(124), Y(36), kDrawn},
 };
 
+// The Sequence page: its indicators and stages are laid out in code; its four buttons at the foot.
+constexpr DialogItem kSequenceItems[] = {
+    {T::kSequenceOpenId, ItemKind::Button, "Open", X(17), Y(362), X(103), Y(24), kDrawn},
+    {T::kSequenceSaveId, ItemKind::Button, "Save", X(17), Y(392), X(103), Y(24), kDrawn},
+    {T::kSequenceSaveAsId, ItemKind::Button, "Save as ...", X(17), Y(422), X(103), Y(24), kDrawn},
+    {T::kSequenceClearId, ItemKind::Button, "Clear", X(17), Y(452), X(103), Y(24), kDrawn},
+};
+
+// The compare panels: the view (A, B, difference), the kind of difference, then the buttons that move
+// results between live and reference.
+#define COMPARE_VIEWS                                                                                         \
+    {T::kViewLiveId, ItemKind::Button, "A (Live)", X(8), Y(8), X(128), Y(22), kRadioFirst},                    \
+    {T::kViewRefId, ItemKind::Button, "B (Ref)", X(8), Y(32), X(128), Y(22), kRadio},                      \
+    {T::kViewDifferenceId, ItemKind::Button, "Difference", X(8), Y(56), X(128), Y(22), kRadio},            \
+    {T::kAMinusBId, ItemKind::Button, "A - B", X(24), Y(84), X(112), Y(22), kRadioFirst},                      \
+    {T::kBMinusAId, ItemKind::Button, "B - A", X(24), Y(108), X(112), Y(22), kRadio},                      \
+    {T::kAbsDifferenceId, ItemKind::Button, "| A - B |", X(24), Y(132), X(112), Y(22), kRadio}
+
+constexpr DialogItem kCompareItems[] = {
+    COMPARE_VIEWS,
+    {T::kLiveToRefId, ItemKind::Button, "Live to Ref", X(10), Y(180), X(120), Y(30), kDrawn},
+    {T::kRefToLiveId, ItemKind::Button, "Ref to Live", X(10), Y(216), X(120), Y(30), kDrawn},
+    {T::kSwapId, ItemKind::Button, "Swap", X(10), Y(252), X(120), Y(30), kDrawn},
+    {T::kRecallToRefId, ItemKind::Button, "Recall to Ref", X(10), Y(288), X(120), Y(30), kDrawn},
+    {T::kClearRefId, ItemKind::Button, "Clear Ref", X(10), Y(324), X(120), Y(30), kDrawn},
+    {T::kClearLiveId, ItemKind::Button, "Clear Live", X(10), Y(360), X(120), Y(30), kDrawn},
+};
+
+constexpr DialogItem kSequenceCompareItems[] = {
+    COMPARE_VIEWS,
+    {T::kBCaptionId, ItemKind::Static, "B", X(8), Y(166), X(128), Y(20), kLeft},
+    {T::kLiveSequenceId, ItemKind::Button, "Live Sequence", X(8), Y(188), X(128), Y(22), kRadioFirst},
+    {T::kRefSequenceId, ItemKind::Button, "Ref Sequence", X(8), Y(212), X(128), Y(22), kRadio},
+    {T::kCompareStageId, ItemKind::ComboBox, "", X(8), Y(240), X(128), Y(24), kCombo},
+    {T::kLiveToRefId, ItemKind::Button, "Live to Ref", X(10), Y(290), X(120), Y(30), kDrawn},
+    {T::kRecallToRefId, ItemKind::Button, "Recall to Ref", X(10), Y(326), X(120), Y(30), kDrawn},
+    {T::kClearRefId, ItemKind::Button, "Clear Ref", X(10), Y(362), X(120), Y(30), kDrawn},
+};
+#undef COMPARE_VIEWS
+
 const DialogTemplate kTemplates[] = {
     {T::kPageSelector, 0, 0, X(140), Y(24), plat::WS_CHILD, kSelectorItems},
     {T::kSystemScan, 0, 0, X(140), Y(492), plat::WS_CHILD, kScanItems},
@@ -134,6 +174,9 @@ const DialogTemplate kTemplates[] = {
     {T::kBacklight, 0, 0, X(140), Y(492), plat::WS_CHILD, kBacklightItems},
     {T::kLineBias, 0, 0, X(140), Y(492), plat::WS_CHILD, kLineBiasItems},
     {T::kAudio, 0, 0, X(140), Y(492), plat::WS_CHILD, kAudioItems},
+    {T::kSequence, 0, 0, X(140), Y(492), plat::WS_CHILD, kSequenceItems},
+    {T::kCompare, 0, 0, X(140), Y(492), plat::WS_CHILD, kCompareItems},
+    {T::kSequenceCompare, 0, 0, X(140), Y(492), plat::WS_CHILD, kSequenceCompareItems},
 };
 
 } // namespace

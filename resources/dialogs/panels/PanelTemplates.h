@@ -1,8 +1,8 @@
 #pragma once
 // Dialog templates of the side panels built here: the page selector (108), the system scan (208), the
-// status-button panel (209), the display options (210), the backlight (140), the line bias (144) and the
-// audio panel (165). registerAll() adds them over the shell's
-// stand-ins; it may be called again and then puts them back on top.
+// status-button panel (209), the display options (210), the backlight (140), the line bias (144), the
+// audio panel (165), the Sequence page (227) and the compare panels (232, 233). registerAll() adds them
+// over the shell's stand-ins; it may be called again and then puts them back on top.
 
 class PanelTemplates {
 public:
@@ -14,6 +14,9 @@ public:
     static constexpr int kLineBias = 144;
     static constexpr int kAudio = 165;
     static constexpr int kDigitalAudio = 204;
+    static constexpr int kSequence = 227;
+    static constexpr int kCompare = 232;
+    static constexpr int kSequenceCompare = 233;
 
     // The page selector's combo box.
     static constexpr int kPageComboId = 1006;
@@ -62,6 +65,30 @@ public:
     static constexpr int kShowAllId = 196;
     static constexpr int kHideAllId = 197;
     static constexpr int kCompareId = 1477;
+
+    // The Sequence page's buttons.
+    static constexpr int kSequenceOpenId = 1373;
+    static constexpr int kSequenceSaveId = 1374;
+    static constexpr int kSequenceSaveAsId = 1375;
+    static constexpr int kSequenceClearId = 131;
+
+    // The compare panels.
+    static constexpr int kLiveToRefId = 1460;
+    static constexpr int kRefToLiveId = 1461;
+    static constexpr int kSwapId = 1464;
+    static constexpr int kClearRefId = 1465;
+    static constexpr int kRecallToRefId = 1466;
+    static constexpr int kClearLiveId = 1469;
+    static constexpr int kViewLiveId = 1453;
+    static constexpr int kViewRefId = 1454;
+    static constexpr int kViewDifferenceId = 1455;
+    static constexpr int kAMinusBId = 1456;
+    static constexpr int kBMinusAId = 1457;
+    static constexpr int kAbsDifferenceId = 1458;
+    static constexpr int kBCaptionId = 1468;
+    static constexpr int kLiveSequenceId = 1471;
+    static constexpr int kRefSequenceId = 1472;
+    static constexpr int kCompareStageId = 1475;
 
     // Backlight.
     static constexpr int kBacklightSliderId = 1004;

@@ -87,6 +87,48 @@ constexpr DialogItem kClearItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(226), X(120), Y(40), plat::kItemPushButton},
 };
 
+constexpr DialogItem kSaveDataItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Save Sequence Data", X(10), Y(8), X(500), Y(22),
+     plat::kItemCentredText},
+    {T::kSaveHeaderId, ItemKind::Static, "", X(20), Y(36), X(480), Y(76), kNote},
+    {T::kTestDataId, ItemKind::Button, "Test data", X(20), Y(120), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Saves only the data from the current test", X(280), Y(124), X(230), Y(18), kNote},
+    {T::kStageDataId, ItemKind::Button, "Stage data", X(20), Y(150), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Saves all the data from the current stage", X(280), Y(154), X(230), Y(18), kNote},
+    {T::kSequenceDataId, ItemKind::Button, "Sequence data", X(20), Y(180), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Saves all the data from all stages", X(280), Y(184), X(230), Y(18), kNote},
+    {T::kUnsavedOnlyId, ItemKind::Button, "Unsaved data only", X(20), Y(226), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Overwrites only changed data", X(280), Y(230), X(230), Y(18), kNote},
+    {T::kUnsavedAndEmptyId, ItemKind::Button, "Unsaved and empty data", X(20), Y(256), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Overwrites changed and empty data", X(280), Y(260), X(230), Y(18), kNote},
+    {T::kAllDataId, ItemKind::Button, "All sequence data", X(20), Y(286), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Overwrites entire sequence", X(280), Y(290), X(230), Y(18), kNote},
+    {plat::IDOK, ItemKind::Button, "OK", X(120), Y(330), X(120), Y(40), plat::kItemPushButton | plat::WS_GROUP},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(330), X(120), Y(40), plat::kItemPushButton},
+};
+
+constexpr DialogItem kPromptItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Save Sequence", X(10), Y(8), X(500), Y(22), plat::kItemCentredText},
+    {T::kPromptTextId, ItemKind::Static, "Save current sequence before taking this action?", X(20), Y(50), X(480),
+     Y(40), plat::kItemCentredText},
+    {plat::IDOK, ItemKind::Button, "OK", X(40), Y(110), X(130), Y(40), plat::kItemPushButton | plat::WS_GROUP},
+    {T::kDiscardId, ItemKind::Button, "Discard", X(195), Y(110), X(130), Y(40), plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(350), Y(110), X(130), Y(40), plat::kItemPushButton},
+};
+
+// The stored sequences' list holds its three columns (200 + 150 + 100 pixels) and a scroll bar.
+constexpr std::uint32_t kSequenceList = plat::kItemVisible | plat::WS_BORDER | plat::WS_TABSTOP | plat::LVS_REPORT;
+constexpr std::uint32_t kNameEdit = plat::kItemVisible | plat::WS_BORDER | plat::WS_TABSTOP;
+
+constexpr DialogItem kOpenItems[] = {
+    {BaseTemplates::kTitleId, ItemKind::Static, "Open Sequence", X(10), Y(8), X(510), Y(22), plat::kItemCentredText},
+    {T::kSequenceListId, ItemKind::ListView, "", X(10), Y(36), X(480), Y(300), kSequenceList},
+    {T::kSequenceNameId, ItemKind::Edit, "", X(10), Y(344), X(480), Y(26), kNameEdit},
+    {T::kSequenceDeleteId, ItemKind::Button, "Delete", X(10), Y(384), X(110), Y(36), plat::kItemPushButton},
+    {plat::IDOK, ItemKind::Button, "OK", X(260), Y(384), X(110), Y(36), plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(380), Y(384), X(110), Y(36), plat::kItemPushButton},
+};
+
 constexpr DialogItem kTypesItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Sequence Test Types ---- Pair Selection", X(10), Y(8), X(640),
      Y(22), plat::kItemCentredText},
@@ -153,6 +195,9 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kSeqFdr, 0, 0, X(658), Y(560), plat::WS_CHILD, kFdrItems},
     {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
     {T::kSeqTestTypes, 0, 0, X(660), Y(370), plat::DS_CENTER, kTypesItems},
+    {T::kSaveSequenceData, 0, 0, X(520), Y(384), plat::DS_CENTER, kSaveDataItems},
+    {T::kSaveSequencePrompt, 0, 0, X(520), Y(166), plat::DS_CENTER, kPromptItems},
+    {T::kOpenSequence, 0, 0, X(500), Y(430), plat::DS_CENTER, kOpenItems},
 };
 
 } // namespace

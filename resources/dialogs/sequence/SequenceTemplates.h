@@ -8,6 +8,9 @@ public:
     static constexpr int kSeqFdr = 156; // its items are the manual FDR screen's (FdrTemplates)
     static constexpr int kClearSequenceData = 205;
     static constexpr int kSeqTestTypes = 270;
+    static constexpr int kOpenSequence = 149; // also "Save Sequence", the save-as mode
+    static constexpr int kSaveSequenceData = 150;
+    static constexpr int kSaveSequencePrompt = 170;
 
     // Items every sequence screen's template has (DlgSeqBase's): the pair indicator strip, the status
     // line under the title and the Start/Stop button.
@@ -46,6 +49,18 @@ public:
     static constexpr int kSequenceDataId = 1367;
     static constexpr int kMemoryOnlyId = 1363;
     static constexpr int kMemoryAndFileId = 1364;
+    // The save dialog's how (unsaved only, unsaved and empty, everything) and its job and place text.
+    static constexpr int kUnsavedOnlyId = 1368;
+    static constexpr int kUnsavedAndEmptyId = 1369;
+    static constexpr int kAllDataId = 1300;
+    static constexpr int kSaveHeaderId = 1062;
+    // The save prompt's Discard button and question.
+    static constexpr int kDiscardId = 1017;
+    static constexpr int kPromptTextId = 1371;
+    // The open sequence dialog (149): the stored sequences, the name typed in save-as mode, Delete.
+    static constexpr int kSequenceListId = 1005;
+    static constexpr int kSequenceNameId = 1007;
+    static constexpr int kSequenceDeleteId = 1016;
 
     // Items of the test types dialog (270): the labels and choices of the six tests, the caution, the
     // preset buttons.
