@@ -59,6 +59,11 @@ std::size_t AnalogRf::blocksSent() const {
     return blocksSent_;
 }
 
+void AnalogRf::skipSweepBlock(unsigned i) {
+    std::lock_guard lock(mutex_);
+    if (i < 32) skip_ |= 1u << i;
+}
+
 std::uint16_t AnalogRf::blockCount(unsigned i, std::uint32_t low, std::uint32_t high) {
     const std::uint32_t start = blockStart(i, low);
     high = std::min(high, kLastKHz);
@@ -203,6 +208,8 @@ void AnalogRf::timerLoop() {
             if (analysing_) {
                 out.push_back(analysisBlock(spectrum_));
                 spectrumDue_ = now + std::chrono::milliseconds(gapMs(300, 500));
+            } else if (skip_ & (1u << nextBlock_)) {
+                skip_ &= ~(1u << nextBlock_++);
             } else {
                 out.push_back(sweepBlock(spectrum_, nextBlock_++));
                 spectrumDue_ = now + std::chrono::milliseconds(gapMs(gapMin_, gapMax_));

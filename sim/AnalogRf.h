@@ -42,6 +42,9 @@ public:
     // Gaps between sweep blocks (default 100-200 ms); tests and benchmarks may shorten them.
     void setBlockGapMs(unsigned minMs, unsigned maxMs);
     std::size_t blocksSent() const;
+    // The next sweeps leave out block i (once each); a 47 for it still answers. For the tests of the
+    // host's re-requests.
+    void skipSweepBlock(unsigned i);
 
     // The first frequency of sweep block i, and its value count, for a sweep of low..high (the whole
     // band when not given); the number of blocks of such a sweep.
@@ -85,6 +88,7 @@ private:
     std::uint32_t levelTick_ = 0;
     unsigned gapMin_ = 100, gapMax_ = 200;
     std::size_t blocksSent_ = 0;
+    std::uint32_t skip_ = 0; // sweep blocks the timer leaves out, one bit a block
     std::mt19937 random_;
     std::condition_variable wake_;
     bool stopping_ = false;
