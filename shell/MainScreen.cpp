@@ -12,6 +12,7 @@
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
 #include "screens/system/BoardWorkWait.h"
@@ -78,6 +79,7 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     screens_[ScreenCatalogue::ManualRfSpectrum] = std::make_unique<DlgManualRFSpectrum>(this);
+    screens_[ScreenCatalogue::SeqRfSpectrum] = std::make_unique<DlgSeqRFSpectrum>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

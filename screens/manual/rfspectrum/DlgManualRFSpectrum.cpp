@@ -363,6 +363,7 @@ bool DlgManualRFSpectrum::onKnob(int steps) {
 }
 
 void DlgManualRFSpectrum::onCommand(int id, int code) {
+    if (view_.onCommand(id, code)) return;
     const bool clicked = code == plat::BN_CLICKED;
     switch (id) {
     case T::kSweepId:
@@ -371,28 +372,9 @@ void DlgManualRFSpectrum::onCommand(int id, int code) {
     case T::kAnalyzeId:
         if (clicked) onAnalyze();
         return;
-    case T::kSweepZoomInId:
-        if (clicked) view_.zoomSweepIn();
-        return;
-    case T::kSweepZoomOutId:
-        if (clicked) view_.zoomSweepOut();
-        return;
-    case T::kAnalyzeZoomInId:
-        if (clicked) view_.zoomWindowIn();
-        return;
-    case T::kAnalyzeZoomOutId:
-        if (clicked) view_.zoomWindowOut();
-        return;
     case T::kEntireSpanId:
     case T::kSelectedSpanId:
         if (clicked) onSelectedSpan(id == T::kSelectedSpanId);
-        return;
-    case T::kGoId:
-        if (clicked) view_.onGo();
-        return;
-    case T::kFrequencyId:
-        if (code == plat::EN_CHANGE) view_.onFrequencyChanged();
-        if (code == plat::EN_RETURN && view_.goButton.isEnabled()) view_.onGo();
         return;
     default:
         DlgManual::onCommand(id, code);

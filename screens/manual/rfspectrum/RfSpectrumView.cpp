@@ -3,6 +3,7 @@
 #include "passes/fdr/FdrView.h"
 #include "passes/rfspectrum/RfRanges.h"
 #include "passes/rfspectrum/RfSpanRules.h"
+#include "platform/gui/GuiMessages.h"
 #include "ui/DlgBase.h"
 #include "ui/ShellSettings.h"
 
@@ -206,4 +207,31 @@ bool RfSpectrumView::onKey(int keyCode, int count) {
 bool RfSpectrumView::onKnob(int steps) {
     const std::optional<FdrView::Key> key = FdrView::knobKey(steps);
     return key && onKey(key->code, key->count);
+}
+
+bool RfSpectrumView::onCommand(int id, int code) {
+    const bool clicked = code == plat::BN_CLICKED;
+    switch (id) {
+    case T::kSweepZoomInId:
+        if (clicked) zoomSweepIn();
+        return true;
+    case T::kSweepZoomOutId:
+        if (clicked) zoomSweepOut();
+        return true;
+    case T::kAnalyzeZoomInId:
+        if (clicked) zoomWindowIn();
+        return true;
+    case T::kAnalyzeZoomOutId:
+        if (clicked) zoomWindowOut();
+        return true;
+    case T::kGoId:
+        if (clicked) onGo();
+        return true;
+    case T::kFrequencyId:
+        if (code == plat::EN_CHANGE) onFrequencyChanged();
+        if (code == plat::EN_RETURN && goButton.isEnabled()) onGo();
+        return true;
+    default:
+        return false;
+    }
 }

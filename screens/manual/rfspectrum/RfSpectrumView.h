@@ -57,6 +57,9 @@ public:
     bool onKnob(int steps);
     // The edit box empty and "Go" disabled.
     void clearFrequency();
+    // The four zoom buttons, "Go" and the edit (EN_CHANGE, Enter while "Go" is enabled); false for
+    // any other control.
+    bool onCommand(int id, int code);
 
     SpectrumGraph sweepGraph;
     SpectrumWindowGraph windowGraph;
