@@ -54,14 +54,25 @@ void BM_FullBandSweepThroughThePass(benchmark::State& state) {
     pairs.setLimits(11, 12);
     RfSpectrumConfig config(links.analogPbx, pairs);
     RfSpectrumResult result(links.analogPbx, config);
+    // The sweep runs on a worker, as in the screens: its stop event is the set-ups' cancel object.
     WorkerThread worker;
     RfPairSweep sweep(worker, {config, result});
     RfPairSweep::Record record{};
+    struct Body : ThreadProxy {
+        RfPairSweep* sweep = nullptr;
+        RfPairSweep::Record* record = nullptr;
+        bool done = false;
+        void proxyThreadProc(std::uintptr_t) override {
+            done = sweep->sweep(4, 5, RfSpan{30, 30, 85000}, *record, [](const RfPairSweep::Record&) {}) ==
+                   RfPairSweep::Outcome::Done;
+        }
+    } body;
+    body.sweep = &sweep;
+    body.record = &record;
     double ours = 0;
     for (auto _ : state) {
         const auto start = benchref::Clock::now();
-        if (sweep.sweep(4, 5, RfSpan{30, 30, 85000}, record, [](const RfPairSweep::Record&) {}) !=
-            RfPairSweep::Outcome::Done) {
+        if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(60000) || !body.done) {
             state.SkipWithError("sweep not done");
             break;
         }
