@@ -82,6 +82,7 @@ void BM_FullBandSweepThroughThePass(benchmark::State& state) {
     const double line = benchref::lineSeconds(RfSpectrumResult::kSweepEntries + kBlocks * (6 + benchref::kFrameOverhead));
     benchref::report(state, "sweep_ms", 1000 * ours / static_cast<double>(state.iterations()), "line_ms",
                      1000 * line);
+    state.counters["re_requests"] = sweep.reRequests();
 }
 BENCHMARK(BM_FullBandSweepThroughThePass)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

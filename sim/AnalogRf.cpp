@@ -101,7 +101,8 @@ std::optional<Reply> AnalogRf::onSpectrumSetup(std::uint8_t code, Board::Data da
         nextBlock_ = 0;
         sweepBlocks_ = run && !single ? blockTotal(spectrum_.low, spectrum_.high) : 0;
         analysing_ = run && single;
-        spectrumDue_ = Clock::now() + std::chrono::milliseconds(gapMs(gapMin_, gapMax_));
+        // The echo goes out first, as from the board: the host takes no block before it.
+        spectrumDue_ = Clock::now() + std::chrono::milliseconds(std::max(kFirstBlockMs, gapMs(gapMin_, gapMax_)));
     }
     wake_.notify_all();
     return Reply{code, Board::Bytes(data.begin(), data.end())};

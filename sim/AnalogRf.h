@@ -28,6 +28,7 @@ public:
     static constexpr std::uint32_t kFirstKHz = 30, kLastKHz = 85000, kSweepStep = 10;
     static constexpr std::uint16_t kBlockPoints = 1024;
     static constexpr unsigned kSweepBlocks = 9;
+    static constexpr unsigned kFirstBlockMs = 20; // after a set-up, so its echo leads
     static constexpr unsigned kLevelReportMs = 250;
     static constexpr unsigned kLevelSamples = 3;
 
