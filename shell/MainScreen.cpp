@@ -25,6 +25,9 @@
 #include "screens/manual/classify/DlgManualClassify.h"
 #include "screens/manual/tracer/DlgManualTracer.h"
 #include "screens/sequence/classify/DlgSeqClassify.h"
+#include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
+#include "screens/manual/fdr/DlgManualFDR.h"
+#include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -97,6 +100,8 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualClassify] = std::make_unique<DlgManualClassify>(this);
     screens_[ScreenCatalogue::ManualTracer] = std::make_unique<DlgManualTracer>(this);
     screens_[ScreenCatalogue::SeqClassify] = std::make_unique<DlgSeqClassify>(this);
+    screens_[ScreenCatalogue::ManualRfSpectrum] = std::make_unique<DlgManualRFSpectrum>(this);
+    screens_[ScreenCatalogue::SeqRfSpectrum] = std::make_unique<DlgSeqRFSpectrum>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

@@ -59,9 +59,23 @@ std::size_t AnalogRf::blocksSent() const {
     return blocksSent_;
 }
 
-std::uint16_t AnalogRf::blockCount(unsigned i) {
-    const std::uint32_t left = (kLastKHz - blockStart(i)) / kSweepStep + 1;
+void AnalogRf::skipSweepBlock(unsigned i) {
+    std::lock_guard lock(mutex_);
+    if (i < 32) skip_ |= 1u << i;
+}
+
+std::uint16_t AnalogRf::blockCount(unsigned i, std::uint32_t low, std::uint32_t high) {
+    const std::uint32_t start = blockStart(i, low);
+    high = std::min(high, kLastKHz);
+    if (start > high) return 0;
+    const std::uint32_t left = (high - start) / kSweepStep + 1;
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(left, kBlockPoints));
+}
+
+unsigned AnalogRf::blockTotal(std::uint32_t low, std::uint32_t high) {
+    if (low < kFirstKHz || low > std::min(high, kLastKHz)) return 0;
+    const std::uint32_t points = (std::min(high, kLastKHz) - low) / kSweepStep + 1;
+    return (points + kBlockPoints - 1) / kBlockPoints;
 }
 
 unsigned AnalogRf::gapMs(unsigned minMs, unsigned maxMs) {
@@ -79,13 +93,16 @@ std::optional<Reply> AnalogRf::onSpectrumSetup(std::uint8_t code, Board::Data da
                              data[15],
                              data[16],
                              be(data, 7, 4),
+                             be(data, 11, 4),
                              static_cast<std::uint16_t>(be(data, 18, 2))};
         ++spectrumRun_;
         const bool run = spectrum_.flags & 0x10;
         const bool single = spectrum_.flags & 0x20;
-        nextBlock_ = run && !single ? 0 : kSweepBlocks;
+        nextBlock_ = 0;
+        sweepBlocks_ = run && !single ? blockTotal(spectrum_.low, spectrum_.high) : 0;
         analysing_ = run && single;
-        spectrumDue_ = Clock::now() + std::chrono::milliseconds(gapMs(gapMin_, gapMax_));
+        // The echo goes out first, as from the board: the host takes no block before it.
+        spectrumDue_ = Clock::now() + std::chrono::milliseconds(std::max(kFirstBlockMs, gapMs(gapMin_, gapMax_)));
     }
     wake_.notify_all();
     return Reply{code, Board::Bytes(data.begin(), data.end())};
@@ -95,13 +112,14 @@ Reply AnalogRf::sweepBlock(const Spectrum& s, unsigned i) const {
     int wireA = 0, wireB = 0;
     relaysToWires(s.relayA, s.relayB, wireA, wireB);
     const RadioModel radio(line_);
-    const std::uint32_t start = blockStart(i);
+    const std::uint32_t start = blockStart(i, s.low);
     Board::Bytes out;
     putU32(out, start);
     out.push_back(static_cast<std::uint8_t>(kSweepStep));
     out.push_back(1);
-    for (std::uint16_t k = 0; k < blockCount(i); ++k)
-        out.push_back(radio.spectrumLevel(wireA, wireB, start + kSweepStep * k, 0));
+    const std::uint16_t n = blockCount(i, s.low, s.high);
+    for (std::uint16_t k = 0; k < n; ++k)
+        out.push_back(radio.spectrumLevel(wireA, wireB, start + kSweepStep * k, kSweepStep, 0));
     return Reply{47, out};
 }
 
@@ -115,7 +133,7 @@ Reply AnalogRf::analysisBlock(const Spectrum& s) const {
     out.push_back(s.divisor);
     const std::uint16_t points = std::min<std::uint16_t>(s.points, kBlockPoints);
     for (std::uint16_t k = 0; k < points; ++k)
-        out.push_back(radio.spectrumLevel(wireA, wireB, s.low + double(s.step) * k, 1));
+        out.push_back(radio.spectrumLevel(wireA, wireB, s.low + double(s.step) * k, s.step, 1));
     return Reply{47, out};
 }
 
@@ -134,7 +152,7 @@ std::optional<Reply> AnalogRf::onFrequency(std::uint8_t code, Board::Data data) 
     out.push_back(s.step);
     out.push_back(s.divisor);
     for (unsigned k = 0; k < 3; ++k)
-        out.push_back(radio.spectrumLevel(wireA, wireB, freq + double(s.step) * k, 1));
+        out.push_back(radio.spectrumLevel(wireA, wireB, freq + double(s.step) * k, s.step, 1));
     return Reply{code, out};
 }
 
@@ -149,8 +167,9 @@ std::optional<Reply> AnalogRf::onBlock(std::uint8_t code, Board::Data data) {
         if (freq == 0 || freq == s.low) return analysisBlock(s);
         return Reply{code, {0}};
     }
-    for (unsigned i = 0; i < kSweepBlocks; ++i)
-        if (blockStart(i) == freq) return sweepBlock(s, i);
+    const unsigned total = blockTotal(s.low, s.high);
+    for (unsigned i = 0; i < total; ++i)
+        if (blockStart(i, s.low) == freq) return sweepBlock(s, i);
     return Reply{code, {0}};
 }
 
@@ -189,11 +208,13 @@ void AnalogRf::timerLoop() {
     while (!stopping_) {
         const Clock::time_point now = Clock::now();
         std::vector<Reply> out;
-        const bool spectrumRuns = nextBlock_ < kSweepBlocks || analysing_;
+        const bool spectrumRuns = nextBlock_ < sweepBlocks_ || analysing_;
         if (spectrumRuns && now >= spectrumDue_) {
             if (analysing_) {
                 out.push_back(analysisBlock(spectrum_));
                 spectrumDue_ = now + std::chrono::milliseconds(gapMs(300, 500));
+            } else if (skip_ & (1u << nextBlock_)) {
+                skip_ &= ~(1u << nextBlock_++);
             } else {
                 out.push_back(sweepBlock(spectrum_, nextBlock_++));
                 spectrumDue_ = now + std::chrono::milliseconds(gapMs(gapMin_, gapMax_));
@@ -217,7 +238,7 @@ void AnalogRf::timerLoop() {
             continue;
         }
         Clock::time_point next = now + std::chrono::seconds(1);
-        if (nextBlock_ < kSweepBlocks || analysing_) next = std::min(next, spectrumDue_);
+        if (nextBlock_ < sweepBlocks_ || analysing_) next = std::min(next, spectrumDue_);
         if (level_.size() >= 9 && (level_[0] & 0x10)) next = std::min(next, levelDue_);
         wake_.wait_until(lock, next);
     }

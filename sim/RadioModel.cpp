@@ -21,7 +21,9 @@ bool RadioModel::onPair(int a, int b, int wireA, int wireB) {
     return (a == wireA && b == wireB) || (a == wireB && b == wireA);
 }
 
-std::uint8_t RadioModel::spectrumLevel(int wireA, int wireB, double kHz, std::uint32_t seed) const {
+std::uint8_t RadioModel::spectrumLevel(int wireA, int wireB, double kHz, double bandwidthKHz,
+                                       std::uint32_t seed) const {
+    const double halfBand = std::max(0.0, bandwidthKHz) / 2;
     const auto f = static_cast<std::uint32_t>(kHz);
     double level = 16 + noise(f, seed + static_cast<std::uint32_t>(wireA * 16 + wireB), 9);
     for (const Carrier& c : line_.carriers()) {
@@ -31,7 +33,8 @@ std::uint8_t RadioModel::spectrumLevel(int wireA, int wireB, double kHz, std::ui
         } else if (!onPair(c.wireA, c.wireB, wireA, wireB)) {
             continue;
         }
-        level = std::max(level, levelOf(dBm) - kFalloffPerKHz * std::abs(kHz - c.freq));
+        const double off = std::max(0.0, std::abs(kHz - c.freq) - halfBand);
+        level = std::max(level, levelOf(dBm) - kFalloffPerKHz * off);
     }
     return static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0));
 }

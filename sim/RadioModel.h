@@ -4,7 +4,9 @@
 // can check them without a link.
 //
 // Level bytes: 20 at -110 dBm (the noise floor, 20 +- 4), 2 per dB above it, 255 at most. A carrier
-// without a pair is at the antenna and reaches every pair 30 dB weaker.
+// without a pair is at the antenna and reaches every pair 30 dB weaker. The spectrum receiver's
+// resolution bandwidth is its step (10 kHz in a sweep, 1 kHz in an analysis): a carrier within half
+// of it reads at its full level, and the level falls 1.5 dB a kHz beyond that.
 
 #include "sim/LineModel.h"
 
@@ -15,14 +17,15 @@ namespace sim {
 class RadioModel {
 public:
     static constexpr double kAntennaCoupling = -30; // dB from the antenna onto a pair
-    static constexpr double kFalloffPerKHz = 3;     // level bytes per kHz off a carrier
+    static constexpr double kFalloffPerKHz = 3;     // level bytes per kHz beyond half the bandwidth
 
     explicit RadioModel(const LineModel& line) : line_(line) {}
 
     static std::uint8_t levelOf(double dBm);
 
-    // Spectrum level at a frequency (kHz) on the pair (relays), with noise from the seed.
-    std::uint8_t spectrumLevel(int wireA, int wireB, double kHz, std::uint32_t seed) const;
+    // Spectrum level at a frequency (kHz) on the pair (wires) through a resolution bandwidth (kHz),
+    // with noise from the seed.
+    std::uint8_t spectrumLevel(int wireA, int wireB, double kHz, double bandwidthKHz, std::uint32_t seed) const;
     // RF level of a pair, or of the antenna: 8-15 when idle, up to 128 with carriers, drifting with t.
     std::uint8_t rfLevel(int wireA, int wireB, bool antenna, std::uint32_t t) const;
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 
 namespace plat {
@@ -26,10 +27,14 @@ QWidget* EditControl::makeWidget(QWidget* parent) {
     }
     auto* e = new QLineEdit(parent);
     e->setReadOnly(readOnly);
+    if (limit_ > 0) e->setMaxLength(limit_);
+    if (style() & ES_NUMBER)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString& t) {
         setTextSilently(t.toStdString());
         notifyCommand(EN_CHANGE);
     });
+    QObject::connect(e, &QLineEdit::returnPressed, e, [this] { notifyCommand(EN_RETURN); });
     return e;
 }
 
@@ -65,6 +70,11 @@ void EditControl::setReadOnly(bool readOnly) {
         e->setReadOnly(readOnly);
     else if (auto* l = dynamic_cast<QLineEdit*>(widget()))
         l->setReadOnly(readOnly);
+}
+
+void EditControl::setLimitText(int characters) {
+    limit_ = characters;
+    if (auto* l = dynamic_cast<QLineEdit*>(widget())) l->setMaxLength(characters > 0 ? characters : 32767);
 }
 
 void EditControl::scrollToEnd() {

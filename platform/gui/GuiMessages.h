@@ -25,6 +25,7 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int EN_CHANGE = 0x0300;
+inline constexpr int EN_RETURN = 0x0F01; // the layer's own: Enter pressed in a single-line edit box
 // WM_NOTIFY codes carried in wParam's high word by this layer.
 inline constexpr int NM_CLICK = -2;
 inline constexpr int NM_DBLCLK = -3;
@@ -72,6 +73,7 @@ inline constexpr std::uint32_t SS_CENTERIMAGE = 0x200;
 inline constexpr std::uint32_t ES_MULTILINE = 0x0004;
 inline constexpr std::uint32_t ES_READONLY = 0x0800;
 inline constexpr std::uint32_t ES_WANTRETURN = 0x1000;
+inline constexpr std::uint32_t ES_NUMBER = 0x2000; // digits only
 // List view styles.
 inline constexpr std::uint32_t LVS_REPORT = 0x0001;
 inline constexpr std::uint32_t LVS_OWNERDRAWFIXED = 0x0400;

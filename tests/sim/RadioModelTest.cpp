@@ -34,6 +34,14 @@ TEST(RadioModel, SweepBlocksCoverTheBandExactly) {
     EXPECT_EQ(sim::AnalogRf::blockCount(8), 306);
     EXPECT_EQ(sim::AnalogRf::blockStart(8) + 10u * (sim::AnalogRf::blockCount(8) - 1), 85000u);
     EXPECT_EQ(total, 8498u);
+    EXPECT_EQ(sim::AnalogRf::blockTotal(30, 85000), 9u);
+    // A selected span starts its blocks at its own low edge.
+    EXPECT_EQ(sim::AnalogRf::blockTotal(20030, 30270), 2u);
+    EXPECT_EQ(sim::AnalogRf::blockStart(1, 20030), 30270u);
+    EXPECT_EQ(sim::AnalogRf::blockCount(1, 20030, 30270), 1);
+    EXPECT_EQ(sim::AnalogRf::blockTotal(84990, 90000), 1u);
+    EXPECT_EQ(sim::AnalogRf::blockCount(0, 84990, 90000), 2);
+    EXPECT_EQ(sim::AnalogRf::blockTotal(20, 1000), 0u);
 }
 
 TEST(RadioModel, LevelsFromTheScenario) {
@@ -49,10 +57,18 @@ TEST(RadioModel, LevelsFromTheScenario) {
     EXPECT_EQ(sim::RadioModel::levelOf(-30), 180);
     EXPECT_EQ(sim::RadioModel::levelOf(0), 240);
     EXPECT_EQ(sim::RadioModel::levelOf(20), 255);
-    EXPECT_EQ(radio.spectrumLevel(4, 5, 1000, 0), 180);
-    EXPECT_EQ(radio.spectrumLevel(5, 4, 1010, 0), 150);
-    EXPECT_EQ(radio.spectrumLevel(1, 2, 2000, 0), sim::RadioModel::levelOf(-75)); // from the antenna
-    const std::uint8_t noise = radio.spectrumLevel(1, 2, 50000, 7);
+    EXPECT_EQ(radio.spectrumLevel(4, 5, 1000, 10, 0), 180);
+    EXPECT_EQ(radio.spectrumLevel(1, 2, 2000, 10, 0), sim::RadioModel::levelOf(-75)); // from the antenna
+    // The bandwidth follows the step: within half of it a carrier reads in full, beyond it the level
+    // falls 1.5 dB (3 bytes) a kHz.
+    struct Case {
+        double kHz, bandwidth;
+        int level;
+    };
+    for (const Case c : {Case{1005, 10, 180}, Case{995, 10, 180}, Case{1010, 10, 165}, Case{1000, 1, 180},
+                         Case{1005, 1, 167}, Case{1010, 1, 152}})
+        EXPECT_NEAR(radio.spectrumLevel(5, 4, c.kHz, c.bandwidth, 0), c.level, 1) << c.kHz << " " << c.bandwidth;
+    const std::uint8_t noise = radio.spectrumLevel(1, 2, 50000, 10, 7);
     EXPECT_GE(noise, 16);
     EXPECT_LE(noise, 24);
     for (std::uint32_t t = 0; t < 200; ++t) {

@@ -132,6 +132,11 @@ void RfSpectrumResult::endSweep() {
     sweep_ = {};
 }
 
+void RfSpectrumResult::copySweep(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) const {
+    std::lock_guard lock(mutex_);
+    std::memcpy(to.data(), from.data(), std::min(from.size(), to.size()));
+}
+
 std::array<std::uint8_t, RfSpectrumResult::kBlockSize> RfSpectrumResult::buffer() const {
     std::lock_guard lock(mutex_);
     return block_;

@@ -48,6 +48,9 @@ public:
     bool hasSweepBuffer() const;
     // Forgets the caller's buffer: the sweep is over.
     void endSweep();
+    // Copies a whole-sweep buffer the caller handed over while no reply is being written into it, so
+    // the caller can read what arrived so far.
+    void copySweep(std::span<const std::uint8_t> from, std::span<std::uint8_t> to) const;
     // A copy of the block buffer.
     std::array<std::uint8_t, kBlockSize> buffer() const;
     void clearBuffer();

@@ -1,0 +1,477 @@
+#include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "jobdb/ManualResults.h"
+#include "passes/rfspectrum/RfRanges.h"
+#include "passes/rfspectrum/RfSpanRules.h"
+#include "platform/base/DebugOutput.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/ManualRunStore.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+using jobdb::ManualResults;
+
+constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
+constexpr std::uint32_t kWindowMessage = plat::WM_APP + 5;
+thread_local std::uintptr_t t_run = 0;
+
+ManualResults& results() {
+    return ManualResults::global();
+}
+
+RfSpectrumPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return RfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs, d.wireMap,
+                                 d.balancedPairs,    ManualResults::global(), RfRanges::instance()};
+}
+
+} // namespace
+
+DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
+    : DlgManual(kDialogId, parent),
+      view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
+            [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
+      pass_(*this, worker(), deviceParts()) {
+    RfSpectrumTemplates::registerAll();
+}
+
+DlgManualRFSpectrum::~DlgManualRFSpectrum() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation and reset
+
+bool DlgManualRFSpectrum::onInitDialog() {
+    DlgManual::onInitDialog();
+    Device::instance().wirePairs.setPairMode(0, 1);
+    setControlFont(T::kShowLabelId, AppFonts::tahoma10Bold(), false);
+    view_.bind();
+    attachControl(selectedSpanRadio_, T::kSelectedSpanId);
+    attachControl(entireSpanRadio_, T::kEntireSpanId);
+    view_.setMode(false);
+    clearLive();
+    clearReference();
+    displayStyle_ = kDisplayStyle;
+    view_.focusActive();
+    return false;
+}
+
+void DlgManualRFSpectrum::checkOptionLockOnReset() {
+    ShellSettings& s = ShellSettings::instance();
+    const bool single = s.pairsMode.get() == RfSpectrumPass::kSinglePair;
+    if (s.optionLock.get() != 1) {
+        s.continuousMode.set(single ? 1 : 0, 1);
+        return;
+    }
+    const bool mismatch = single == (s.continuousMode.get() == 0);
+    if (!mismatch || resetAskedLock_) return;
+    if (ask(kLockQuestion) == 1) {
+        s.optionLock.set(0, 1);
+        s.continuousMode.set(single ? 1 : 0, 1);
+        resetAskedLock_ = false;
+    } else {
+        resetAskedLock_ = true;
+    }
+}
+
+void DlgManualRFSpectrum::reset() {
+    DlgManual::reset();
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    checkOptionLockOnReset();
+    ActiveTestKind.set(kTestKind, 1);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.audioSource.set(0, kBoardTries, nullptr);
+    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | kRfInputPath), level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    plat::debugf("", "DlgManualRFSpectrum::reset()\r\n");
+    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s);
+    view_.sweepButton.setEnabled(true);
+    view_.analyzeButton.setEnabled(true);
+    view_.focusActive();
+    displayModeValue().set(displayStyle_, 1);
+    update(EventId::DisplayMode);
+    if (selectedSpanRadio_.exists()) selectedSpanRadio_.setCheck(selectedSpan_.load());
+    if (entireSpanRadio_.exists()) entireSpanRadio_.setCheck(!selectedSpan_.load());
+    view_.clearFrequency();
+    update(EventId::CompareMode);
+    view_.updateZoomButtons();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs
+
+int DlgManualRFSpectrum::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void DlgManualRFSpectrum::tell(const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+void DlgManualRFSpectrum::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    Device& d = Device::instance();
+    const std::uint8_t mode = s.pairsMode.get();
+    if (mode == RfSpectrumPass::kBalancedPairs && d.balancedPairs.count() == 0) {
+        view_.focusActive();
+        return;
+    }
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    DlgManual::setTestPair(p, q);
+    if (mode == RfSpectrumPass::kSinglePair && p == 0 && q == 0) {
+        // Answered Yes, the run ends at once: a pair without relays is never sent to the receiver.
+        if (ask("No pair selected.  Continue?") != 1) {
+            clearPostWhenFinished();
+            view_.focusActive();
+            return;
+        }
+    }
+    view_.redraw();
+    if (view_.analyzeMode()) {
+        RfRanges& r = RfRanges::instance();
+        const RfSpan f = RfRanges::get(r.frequency);
+        const RfSpan w = RfSpanRules::windowAround(f.value, f.low, f.high);
+        RfRanges::set(r.window, w);
+        if (!w.contains(RfRanges::get(r.view).value)) RfRanges::set(r.view, w);
+        view_.updateZoomButtons();
+    }
+    view_.focusActive();
+    if (!launchWorker(*this)) return;
+    DlgManual::start();
+    view_.focusActive();
+}
+
+void DlgManualRFSpectrum::stop() {
+    Device::instance().audioInput.stop();
+    stopWorker();
+    DlgManual::stop();
+    view_.sweepButton.setEnabled(true);
+    view_.analyzeButton.setEnabled(true);
+    view_.redraw();
+}
+
+bool DlgManualRFSpectrum::screenChangeAllowed() {
+    stop();
+    Device::instance().lineBias.writeOff();
+    plat::debugf("", "DlgManualRFSpectrum::screenChangeAllowed()\r\n");
+    return true;
+}
+
+void DlgManualRFSpectrum::onSweep() {
+    if (ShellSettings::instance().testRunning.get() != 0) {
+        clearPostWhenFinished();
+        stop();
+    }
+    view_.setMode(false);
+    start();
+    view_.redraw();
+    view_.redrawButtons();
+}
+
+void DlgManualRFSpectrum::checkOptionLockOnAnalyze() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.optionLock.get() != 1) {
+        if (s.pairsMode.get() != RfSpectrumPass::kSinglePair) {
+            s.pairsMode.set(RfSpectrumPass::kSinglePair, 1);
+            s.continuousMode.set(1, 1);
+        }
+        return;
+    }
+    const bool typical = s.pairsMode.get() == RfSpectrumPass::kSinglePair && s.continuousMode.get() == 1;
+    if (typical || analyzeAskedLock_) return;
+    if (ask(kLockQuestion) == 1) {
+        s.optionLock.set(0, 1);
+        s.pairsMode.set(RfSpectrumPass::kSinglePair, 1);
+        s.continuousMode.set(1, 1);
+        analyzeAskedLock_ = false;
+    } else {
+        analyzeAskedLock_ = true;
+    }
+}
+
+void DlgManualRFSpectrum::onAnalyze() {
+    if (ShellSettings::instance().testRunning.get() != 0) {
+        clearPostWhenFinished();
+        stop();
+        Device::instance().rfSpectrumResult.clearBuffer();
+    }
+    RfRanges::instance().centreWindow();
+    checkOptionLockOnAnalyze();
+    view_.setMode(true);
+    start();
+    view_.redraw();
+    view_.redrawButtons();
+}
+
+void DlgManualRFSpectrum::onSelectedSpan(bool selected) {
+    selectedSpan_.store(selected);
+    view_.focusActive();
+}
+
+int DlgManualRFSpectrum::selectPair(std::uint8_t primary, std::uint8_t secondary) {
+    const int slot = RfSpectrumPass::slotOf(primary, secondary);
+    if (slot >= 0) view_.pairList.setShown(slot, true);
+    retune_.store(true);
+    const int result = DlgManual::selectPair(primary, secondary);
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0 && s.pairsMode.get() != RfSpectrumPass::kSinglePair && view_.analyzeMode()) {
+        retune_.store(true);
+        DlgManual::setTestPair(primary, secondary);
+    }
+    view_.redraw();
+    view_.focusActive();
+    return result;
+}
+
+void DlgManualRFSpectrum::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    pass_.run();
+}
+
+std::uint8_t DlgManualRFSpectrum::pairsMode() const {
+    return ShellSettings::instance().pairsMode.get();
+}
+
+bool DlgManualRFSpectrum::continuousMode() const {
+    return ShellSettings::instance().continuousMode.get() != 0;
+}
+
+void DlgManualRFSpectrum::pairStored(int row) {
+    if (exists()) plat::postMessage(hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+void DlgManualRFSpectrum::pairlessStored(const RfSpectrumPass::Record& record) {
+    {
+        std::lock_guard lock(pairlessMutex_);
+        pairless_ = record;
+    }
+    if (exists()) plat::postMessage(hwnd(), kPairlessMessage, 0, 0);
+}
+
+void DlgManualRFSpectrum::windowDrawn() {
+    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 0, 0);
+}
+
+void DlgManualRFSpectrum::sweepDrawn() {
+    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 1, 0);
+}
+
+void DlgManualRFSpectrum::finished() {
+    postRunFinished(t_run);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers
+
+void DlgManualRFSpectrum::attachHooks() {
+    DlgManual::attachHooks();
+    resetAskedLock_ = false;
+    analyzeAskedLock_ = false;
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    d.audioInput.attach(&view_.waveform, 2, 1);
+    displayModeValue().attach(this, EventId::DisplayMode, 1);
+    view_.attachObservers();
+    d.wireMap.attach(this, EventId::WireMap, 1);
+    s.compareMode.attach(this, EventId::CompareMode, 1);
+    if (s.compareMode.get() == 2) s.compareDifference.attach(this, EventId::CompareDifference, 1);
+    results().attach(this, kResultsEvent, 1);
+    refreshResults();
+}
+
+void DlgManualRFSpectrum::detachHooks() {
+    stopWorker();
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    d.audioInput.detach(&view_.waveform);
+    displayModeValue().detach(this);
+    view_.detachObservers();
+    d.wireMap.detach(this);
+    s.compareMode.detach(this);
+    s.compareDifference.detach(this);
+    results().detach(this);
+    DlgManual::detachHooks();
+}
+
+void DlgManualRFSpectrum::update(std::int32_t eventId) {
+    ShellSettings& s = ShellSettings::instance();
+    switch (eventId) {
+    case kResultsEvent:
+        refreshResults();
+        break;
+    case EventId::DisplayMode:
+        if (displayModeValue().get() != displayStyle_) {
+            displayStyle_ = displayModeValue().get();
+            if (view_.pairList.exists()) view_.pairList.invalidate(false);
+        }
+        break;
+    case EventId::CompareMode:
+        if (s.compareMode.get() == 2)
+            s.compareDifference.attach(this, EventId::CompareDifference, 1);
+        else
+            s.compareDifference.detach(this);
+        [[fallthrough]];
+    case EventId::CompareDifference:
+        view_.redraw();
+        break;
+    case EventId::WireMap:
+        if (view_.pairList.exists()) view_.pairList.invalidate(false);
+        break;
+    default:
+        break;
+    }
+    DlgManual::update(eventId);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keys and commands
+
+bool DlgManualRFSpectrum::consumesKey(int keyCode, int flag) {
+    return view_.onKey(keyCode, flag) || DlgManual::consumesKey(keyCode, flag);
+}
+
+bool DlgManualRFSpectrum::onKnob(int steps) {
+    return view_.onKnob(steps) || DlgManual::onKnob(steps);
+}
+
+void DlgManualRFSpectrum::onCommand(int id, int code) {
+    if (view_.onCommand(id, code)) return;
+    const bool clicked = code == plat::BN_CLICKED;
+    switch (id) {
+    case T::kSweepId:
+        if (clicked) onSweep();
+        return;
+    case T::kAnalyzeId:
+        if (clicked) onAnalyze();
+        return;
+    case T::kEntireSpanId:
+    case T::kSelectedSpanId:
+        if (clicked) onSelectedSpan(id == T::kSelectedSpanId);
+        return;
+    default:
+        DlgManual::onCommand(id, code);
+    }
+}
+
+plat::LResult DlgManualRFSpectrum::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kPairlessMessage) {
+        std::optional<RfSpectrumPass::Record> record;
+        {
+            std::lock_guard lock(pairlessMutex_);
+            record.swap(pairless_);
+        }
+        if (record) {
+            records_.setPairless(&*record);
+            view_.redraw();
+        }
+        return 0;
+    }
+    if (message == kWindowMessage) {
+        plat::Window& graph = w == 0 ? static_cast<plat::Window&>(view_.windowGraph) : view_.sweepGraph;
+        if (graph.exists()) graph.invalidate(false);
+        return 0;
+    }
+    if (message == plat::WM_APP_PAIR_DONE) {
+        if (view_.pairList.exists()) view_.pairList.invalidate(false);
+        if (view_.sweepGraph.exists()) view_.sweepGraph.invalidate(false);
+        return 0;
+    }
+    return DlgManual::windowProc(message, w, l);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Results
+
+void DlgManualRFSpectrum::refreshResults() {
+    records_.takeManual(results());
+    view_.redraw();
+}
+
+void DlgManualRFSpectrum::changePart(void (*operation)(ManualResults&)) {
+    operation(results());
+    results().notify(0);
+    refreshResults();
+}
+
+void DlgManualRFSpectrum::clearLive() {
+    // The worker writes the live records while a run goes on.
+    if (ShellSettings::instance().testRunning.get() != 0 && worker().bodyRunning()) return;
+    changePart([](ManualResults& r) { r.resetPart(ManualResults::Test::RfSpectrum, ManualResults::Live); });
+    records_.setPairless(nullptr);
+    Device::instance().rfSpectrumResult.clearBuffer();
+    view_.redraw();
+}
+
+void DlgManualRFSpectrum::clearReference() {
+    changePart([](ManualResults& r) { r.resetPart(ManualResults::Test::RfSpectrum, ManualResults::Reference); });
+}
+
+void DlgManualRFSpectrum::copyLiveToReference() {
+    changePart([](ManualResults& r) {
+        r.copyPart(ManualResults::Test::RfSpectrum, ManualResults::Live, ManualResults::Reference);
+    });
+}
+
+void DlgManualRFSpectrum::copyReferenceToLive() {
+    changePart([](ManualResults& r) {
+        r.copyPart(ManualResults::Test::RfSpectrum, ManualResults::Reference, ManualResults::Live);
+    });
+}
+
+void DlgManualRFSpectrum::swapLiveAndReference() {
+    changePart([](ManualResults& r) { r.swapPart(ManualResults::Test::RfSpectrum); });
+}
+
+void DlgManualRFSpectrum::showAllPairs() {
+    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
+        view_.pairList.setShown(slot, true);
+    view_.redraw();
+}
+
+void DlgManualRFSpectrum::hideAllPairs() {
+    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
+        view_.pairList.setShown(slot, false);
+    view_.redraw();
+}
+
+void DlgManualRFSpectrum::saveToJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::RfSpectrum).save(*this);
+    if (!failure.empty()) tell(failure);
+    view_.focusActive();
+}
+
+void DlgManualRFSpectrum::recallFromJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::RfSpectrum).recall(*this);
+    if (!failure.empty()) tell(failure);
+    results().notify(0);
+    refreshResults();
+    view_.focusActive();
+}

@@ -1,0 +1,182 @@
+#include "tests/screens/manual/rfspectrum/RfScreenFixture.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "passes/rfspectrum/RfSpanRules.h"
+#include "platform/gui/ReportList.h"
+#include "screens/jobdb/DlgRetrieveData.h"
+#include "ui/DlgBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using rfscreen_test::RfScreenTest;
+using Results = jobdb::ManualResults;
+using T = RfSpectrumTemplates;
+
+namespace {
+
+std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
+    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The frequency of a record's strongest byte between two frequencies.
+int peakKHz(const Results::RfSpectrumRecord& r, int from, int to) {
+    const auto first = r.spectrum.begin() + (from - 30) / 10, last = r.spectrum.begin() + (to - 30) / 10;
+    return 30 + 10 * static_cast<int>(std::max_element(first, last) - r.spectrum.begin());
+}
+
+RfSpan frequency() {
+    return RfRanges::get(RfRanges::instance().frequency);
+}
+
+} // namespace
+
+TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) {
+    EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Spectrum");
+    EXPECT_EQ(ActiveTestKind.get(), DlgManualRFSpectrum::kTestKind);
+    // All pairs, once: every pair is swept and the run stops by itself.
+    ShellSettings::instance().pairsMode.set(0, 1);
+    ShellSettings::instance().continuousMode.set(0, 1);
+    clickStart();
+    ASSERT_TRUE(running());
+    ASSERT_TRUE(waitIdle());
+    struct Case {
+        int a, b, kHz;
+    };
+    for (const Case c : {Case{1, 2, 7000}, Case{4, 5, 27125}}) {
+        const Results::RfSpectrumRecord r = record(Results::Live, c.a, c.b);
+        ASSERT_EQ(r.status, 1u);
+        // The marker on the peak reads the carrier's frequency within one sweep step.
+        const int peak = peakKHz(r, c.kHz - 1000, c.kHz + 1000);
+        RfRanges::instance().frequency.setValue(peak, 1);
+        EXPECT_LE(std::abs(frequency().value - c.kHz), 10) << c.kHz;
+    }
+    EXPECT_EQ(record(Results::Live, 7, 8).status, 1u);
+
+    // Go to 7,000 kHz at 1,280 kHz wide, the marker on the carrier.
+    for (int i = 0; i < 7; ++i)
+        command(T::kSweepZoomInId, plat::BN_CLICKED);
+    EXPECT_EQ(frequency().width(), 1280);
+    EXPECT_FALSE(screen->view().sweepZoomIn.isEnabled());
+    type("7000");
+    ASSERT_TRUE(screen->view().goButton.isEnabled());
+    command(T::kGoId, plat::BN_CLICKED);
+    EXPECT_EQ(frequency(), (RfSpan{6360, 7000, 7640}));
+    savePng("rf_spectrum_sweep.png");
+
+    // Analyze round the marker: the carrier at 1 kHz resolution, on the selected pair (the sweep left
+    // the receiver's last pair selected).
+    ShellSettings::instance().pairsMode.set(2, 1);
+    selectPair(1, 2);
+    command(T::kAnalyzeId, plat::BN_CLICKED);
+    EXPECT_TRUE(screen->view().analyzeMode());
+    EXPECT_EQ(RfRanges::get(RfRanges::instance().window), (RfSpan{6489, 7000, 7512}));
+    ASSERT_TRUE(guitest::pumpUntil(
+        [] { return Device::instance().rfSpectrumResult.getLastBlock().count == 1024; }, 20000));
+    const auto block = Device::instance().rfSpectrumResult.buffer();
+    const auto peak = std::max_element(block.begin(), block.end()) - block.begin();
+    EXPECT_EQ(6489 + peak, 7000);
+    EXPECT_LT(block[static_cast<std::size_t>(peak) + 3] + 5, block[static_cast<std::size_t>(peak)]);
+    for (int i = 0; i < 2; ++i)
+        command(T::kAnalyzeZoomInId, plat::BN_CLICKED);
+    EXPECT_EQ(RfRanges::get(RfRanges::instance().view).width(), 296);
+    guitest::pumpFor(400);
+    savePng("rf_spectrum_analyze.png");
+    // "Clear" is refused while a run writes.
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 0);
+    EXPECT_EQ(record(Results::Live, 1, 2).status, 1u);
+    clickStart(); // Stop
+    ASSERT_TRUE(waitIdle(10000));
+    const RfSpectrumConfig::Setup s = Device::instance().rfSpectrumConfig.get();
+    EXPECT_EQ(s.flags, RfSpectrumConfig::kSweepIdle);
+}
+
+TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {
+    struct Typed {
+        const char* text;
+        bool enabled;
+    };
+    for (const Typed t : {Typed{"90000", false}, Typed{"29", false}, Typed{"30", true}, Typed{"850001", true}}) {
+        type(t.text);
+        EXPECT_EQ(screen->view().goButton.isEnabled(), t.enabled) << t.text;
+    }
+    // The edit takes five digits at most.
+    EXPECT_EQ(screen->view().frequency.windowText(), "85000");
+    EXPECT_TRUE(screen->view().sweepZoomIn.isEnabled());
+    EXPECT_FALSE(screen->view().sweepZoomOut.isEnabled());
+
+    // Go at 100 kHz on the full span leaves the span and moves the marker.
+    type("100");
+    command(T::kGoId, plat::BN_CLICKED);
+    EXPECT_EQ(frequency(), (RfSpan{30, 100, 85000}));
+    // The analyze window for markers 100 and 84,900.
+    RfRanges::instance().centreWindow();
+    EXPECT_EQ(RfRanges::get(RfRanges::instance().window), (RfSpan{30, 100, 1053}));
+    RfRanges::instance().frequency.setValue(84900, 1);
+    RfRanges::instance().centreWindow();
+    EXPECT_EQ(RfRanges::get(RfRanges::instance().window), (RfSpan{83977, 84900, 85000}));
+
+    // Marker 50 at width 1,280, then "-": 30..2,590.
+    RfRanges::instance().frequency.setAll(30, 50, 1310, 1);
+    command(T::kSweepZoomOutId, plat::BN_CLICKED);
+    EXPECT_EQ(frequency(), (RfSpan{30, 50, 2590}));
+    EXPECT_TRUE(screen->view().sweepZoomIn.isEnabled());
+
+    // Keys: up zooms the focused graph, right moves its marker.
+    screen->view().sweepGraph.setFocus();
+    EXPECT_TRUE(screen->consumesKey(RfSpectrumView::kRightKey, 3));
+    EXPECT_EQ(frequency().value, 110);
+    EXPECT_TRUE(screen->consumesKey(RfSpectrumView::kZoomInKey, 1));
+    EXPECT_EQ(frequency().width(), 1280);
+    // The pointer in the overview strip's middle centres the span near 42,510 kHz.
+    const plat::Rect client = screen->view().sweepGraph.clientRect();
+    screen->view().sweepGraph.onLButtonDown({client.width() / 2, client.bottom - 5});
+    screen->view().sweepGraph.onLButtonUp({client.width() / 2, client.bottom - 5});
+    EXPECT_NEAR(frequency().value, 42510, 200);
+    EXPECT_EQ(frequency().width(), 1280);
+}
+
+TEST_F(RfScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
+    openJob();
+    selectPair(4, 5);
+    // One sweep (the screen made single-pair runs continuous).
+    EXPECT_EQ(ShellSettings::instance().continuousMode.get(), 1);
+    ShellSettings::instance().continuousMode.set(0, 1);
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const Results::RfSpectrumRecord measured = record(Results::Live, 4, 5);
+    ASSERT_EQ(measured.status, 1u);
+    runner.push([](plat::Dialog& d) {
+        d.setItemText(DlgRetrieveData::kNameId, "CB band");
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    // One row for the one swept pair, 8,498 bytes.
+    EXPECT_EQ(sqliteTool(root / "CF" / "rf.VRN",
+                         "SELECT m.NAME, d.PRI, d.SEC, length(d.SPECTRUM) FROM T_RF_SPECTRUM_MANUAL m "
+                         "JOIN T_RF_SPECTRUM_MANUAL_DATA d ON d.RIID=m.ROWID;"),
+              "CB band|4|5|8498\n");
+
+    screen->clearLive();
+    EXPECT_EQ(record(Results::Live, 4, 5).status, 0u);
+    runner.push([](plat::Dialog& d) {
+        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
+        d.onOK();
+        return d.result();
+    });
+    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    const Results::RfSpectrumRecord recalled = record(Results::Live, 4, 5);
+    EXPECT_EQ(recalled.spectrum, measured.spectrum);
+    EXPECT_EQ(recalled.status, 1u);
+    EXPECT_EQ(screen->records().hasData(0, 0), false);
+}

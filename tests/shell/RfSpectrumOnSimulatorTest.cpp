@@ -1,0 +1,108 @@
+// The running application's manual RF spectrum screen against the simulator in this process (its
+// default line: a 7,000 kHz carrier on 1-2): the screen is shown, pair 1-2 selected, the front-panel
+// Start key sweeps it once, "Go" puts the marker on the carrier, and the whole screen is saved as the
+// operator sees it.
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "shell/App.h"
+#include "shell/StartupThreadControl.h"
+#include "ui/ShellSettings.h"
+
+#include "core/comm/SerialPortMap.h"
+#include "core/startup/Device.h"
+#include "jobdb/ManualResults.h"
+#include "jobdb/PairLabels.h"
+#include "passes/rfspectrum/RfRanges.h"
+#include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
+#include "sim/Simulator.h"
+
+#include "platform/base/AudioSourceFactory.h"
+#include "platform/base/DeviceBringUp.h"
+#include "platform/base/Messages.h"
+#include "platform/gui/Surface.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+class RfSpectrumOnSimulator : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        AppFonts::create();
+        root = std::filesystem::temp_directory_path() / ("vorne-rfapp-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
+        ASSERT_TRUE(simulator.start()) << simulator.error();
+        simulator.analogRf().setBlockGapMs(5, 15);
+        SerialPortMap::set("COM6:", simulator.com6Path());
+        SerialPortMap::set("COM7:", simulator.com7Path());
+        plat::AudioSourceFactory::setSoundCardAllowed(false);
+        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
+        ShellSettings::instance().testRunning.set(0, 0);
+        ShellSettings::instance().pairsMode.set(2, 0);
+        ShellSettings::instance().continuousMode.set(0, 0);
+        jobdb::PairLabels::setPlusHW(false);
+    }
+    void TearDown() override {
+        app.exitInstance();
+        plat::AudioSourceFactory::setSimulatorPath("");
+        plat::AudioSourceFactory::setSoundCardAllowed(true);
+        simulator.stop();
+        SerialPortMap::clear();
+        plat::DeviceBringUp::stop();
+        std::filesystem::remove_all(root);
+        guitest::GuiTest::TearDown();
+    }
+
+    std::filesystem::path root;
+    sim::Simulator simulator;
+    StartupThreadControl startup{Device::instance()};
+    App app;
+};
+
+} // namespace
+
+TEST_F(RfSpectrumOnSimulator, TheStartKeySweepsAPairAndGoFindsItsCarrier) {
+    ASSERT_TRUE(app.initInstance("", startup));
+    MainScreen& main = app.frame()->mainScreen();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
+
+    auto* rf = dynamic_cast<DlgManualRFSpectrum*>(&main.screen(ScreenCatalogue::ManualRfSpectrum));
+    ASSERT_NE(rf, nullptr);
+    ASSERT_EQ(main.switchScreen(rf), 1);
+    EXPECT_EQ(main.currentScreen()->getName(), "Manual_RF_Spectrum");
+    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, (1 << 8) | 2);
+    ASSERT_TRUE(guitest::pumpUntil(
+        [] {
+            std::uint8_t p = 0, s = 0;
+            Device::instance().wirePairs.getPair(p, s);
+            return p == 1 && s == 2;
+        },
+        5000));
+    // One sweep: a single pair repeats until stopped otherwise.
+    ShellSettings::instance().continuousMode.set(0, 1);
+    plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
+    ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
+
+    int natural = 0;
+    WireMap::wiresToNaturalPair(1, 2, &natural);
+    const auto record = jobdb::ManualResults::global().read(jobdb::ManualResults::Live, [&](const auto& p) {
+        return p.rfSpectrum[static_cast<std::size_t>(natural)];
+    });
+    ASSERT_EQ(record.status, 1u);
+    const auto peak = std::max_element(record.spectrum.begin(), record.spectrum.end()) - record.spectrum.begin();
+    EXPECT_EQ(30 + 10 * peak, 7000);
+
+    // Zoomed to 2,560 kHz round the carrier, the marker on it.
+    RfRanges::set(RfRanges::instance().frequency, RfSpan{30, 7000, 85000});
+    for (int i = 0; i < 6; ++i)
+        rf->sendMessage(plat::WM_COMMAND, plat::makeWParam(RfSpectrumTemplates::kSweepZoomInId, plat::BN_CLICKED), 0);
+    EXPECT_EQ(RfRanges::get(RfRanges::instance().frequency), (RfSpan{5720, 7000, 8280}));
+    guitest::pumpFor(100);
+    EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_rf_spectrum.png")));
+}
