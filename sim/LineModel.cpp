@@ -127,8 +127,8 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         into.pairs.push_back(std::move(rule));
         return true;
     }
-    if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone") {
-        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone)";
+    if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone" && kind != "audio") {
+        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone, audio)";
         return false;
     }
     if (!splitFields(w, 1, f, why)) return false;
@@ -156,6 +156,22 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
             !noneLeft(f, why))
             return false;
         into.junctions.push_back(j);
+        return true;
+    }
+    if (kind == "audio") {
+        LineSound a;
+        if (!takePair(f, a.wireA, a.wireB, true, why)) return false;
+        if (f.raw.count("kind")) {
+            a.kind = f.raw["kind"];
+            f.raw.erase("kind");
+        }
+        if (a.kind != "speech" && a.kind != "silence") {
+            why = "kind must be speech or silence, not '" + a.kind + "'";
+            return false;
+        }
+        if (a.kind == "speech" && !takeNumber(f, "level", a.level, why)) return false;
+        if (!noneLeft(f, why)) return false;
+        into.sounds.push_back(a);
         return true;
     }
     if (kind == "carrier") {
@@ -257,6 +273,11 @@ std::vector<Carrier> LineModel::carriers() const {
 std::vector<Tone> LineModel::tones() const {
     std::lock_guard lock(mutex_);
     return content_.tones;
+}
+
+std::vector<LineSound> LineModel::sounds() const {
+    std::lock_guard lock(mutex_);
+    return content_.sounds;
 }
 
 } // namespace sim

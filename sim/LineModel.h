@@ -7,6 +7,8 @@
 //   junction pair=1-2 distance=3 second=-60 third=-75   NLJD response in dBm
 //   carrier freq=1200 level=-40 [pair=1-2]      RF carrier, kHz and dBm (no pair: at the antenna)
 //   tone pair=4-5 freq=440 level=-13            audio tone, Hz and dBm
+//   audio pair=2-3 kind=speech level=-20        speech-like noise at a peak level in dBm
+//   audio pair=1-2 kind=silence                 nothing at all on the pair (no hum, tone or noise)
 //   set power 20 0                              a board state the simulator starts with (its
 //                                               command input's commands: Simulator::command)
 //
@@ -55,6 +57,12 @@ struct Tone {
     double level = -120; // dBm
 };
 
+struct LineSound {
+    int wireA = 0, wireB = 0;
+    std::string kind = "speech"; // "speech" or "silence"
+    double level = -120;         // dBm (speech)
+};
+
 class LineModel {
 public:
     static constexpr int kShield = 9;
@@ -70,6 +78,7 @@ public:
     std::vector<Junction> junctions() const;
     std::vector<Carrier> carriers() const;
     std::vector<Tone> tones() const;
+    std::vector<LineSound> sounds() const;
     // The "set" records in file order: where each stands ("<source>:<line>") and its command.
     std::vector<std::pair<std::string, std::string>> settings() const;
 
@@ -84,6 +93,7 @@ private:
         std::vector<Junction> junctions;
         std::vector<Carrier> carriers;
         std::vector<Tone> tones;
+        std::vector<LineSound> sounds;
         std::vector<std::pair<std::string, std::string>> settings;
     };
     static bool parseLine(std::string_view line, Content& into, std::string& why);
