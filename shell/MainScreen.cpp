@@ -12,6 +12,7 @@
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/manual/audio/DlgManualAudio.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
@@ -76,6 +77,7 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualAudio] = std::make_unique<DlgManualAudio>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

@@ -1,4 +1,4 @@
-#include "screens/panels/DecodePathSwitch.h"
+#include "passes/audio/DecodePathSwitch.h"
 
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/boards/smc/AudioSource.h"
