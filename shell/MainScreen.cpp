@@ -11,6 +11,7 @@
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "screens/sequence/audio/DlgSeqAudio.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
 #include "screens/manual/audio/DlgManualAudio.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
@@ -76,6 +77,7 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualDmm] = std::make_unique<DlgManualDMM>(this);
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
+    screens_[ScreenCatalogue::SeqAudio] = std::make_unique<DlgSeqAudio>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     screens_[ScreenCatalogue::ManualAudio] = std::make_unique<DlgManualAudio>(this);
     const auto panels = ScreenCatalogue::panels();

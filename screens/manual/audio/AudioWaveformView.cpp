@@ -37,6 +37,15 @@ int AudioWaveformView::cellsDown(int pixels) {
     return cells - (cells % 2);
 }
 
+void AudioWaveformView::fitToCells(plat::Window& level) {
+    if (!exists()) return;
+    const plat::Rect r = windowRect();
+    const int width = cellsAcross(r.width()) * kCell + kBorder;
+    moveWindow(plat::Rect::fromXywh(r.left, r.top, width, cellsDown(r.height()) * kCell + kBorder));
+    if (level.exists())
+        level.moveWindow(plat::Rect::fromXywh(r.left, r.bottom + 25, width, level.windowRect().height()));
+}
+
 void AudioWaveformView::draw(plat::DrawContext& dc, const plat::Rect& rect) {
     dc.fillSolidRect(rect, parentBackground());
     const plat::Rect inner{rect.left + kBorder / 2, rect.top + kBorder / 2, rect.right - kBorder / 2,

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class AudioLevelBar;
+
 class AudioWaveformView : public BufferedWnd, public Observer {
 public:
     static constexpr int kCell = 10;
@@ -29,6 +31,10 @@ public:
     // across rounded up and down rounded down to an even count.
     static int cellsAcross(int pixels);
     static int cellsDown(int pixels);
+
+    // Resizes the view to its cells plus the border and places the level bar 25 pixels below the
+    // bottom the view had, as wide as the view.
+    void fitToCells(plat::Window& level);
 
     void update(std::int32_t eventId) override;
     void draw(plat::DrawContext& dc, const plat::Rect& rect) override;

@@ -94,18 +94,7 @@ bool DlgManualAudio::onInitDialog() {
 
     // The waveform in whole 10-pixel cells plus its border; the level display 25 pixels below the
     // bottom the view had, as wide as the view.
-    if (waveform_.exists()) {
-        const plat::Rect r = waveform_.windowRect();
-        const int across = AudioWaveformView::cellsAcross(r.width());
-        const int down = AudioWaveformView::cellsDown(r.height());
-        waveform_.moveWindow(plat::Rect::fromXywh(r.left, r.top, across * AudioWaveformView::kCell + 4,
-                                                  down * AudioWaveformView::kCell + 4));
-        if (level_.exists()) {
-            const plat::Rect l = level_.windowRect();
-            level_.moveWindow(plat::Rect::fromXywh(r.left, r.bottom + 25, across * AudioWaveformView::kCell + 4,
-                                                   l.height()));
-        }
-    }
+    waveform_.fitToCells(level_);
     for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
         c->resetContent();
         for (const char* text : kWireChoices)
