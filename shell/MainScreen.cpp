@@ -5,6 +5,7 @@
 #include "screens/panels/PanelPageSelector.h"
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelDigitalAudio.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSystemScan.h"
@@ -90,6 +91,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Backlight] = std::make_unique<PanelBacklight>(this);
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
+    panels_[ScreenCatalogue::DigitalAudio] = std::make_unique<PanelDigitalAudio>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }
