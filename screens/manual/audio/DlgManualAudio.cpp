@@ -391,10 +391,9 @@ bool DlgManualAudio::screenChangeAllowed() {
         [](plat::Event* cancel) {
             Device& d = Device::instance();
             d.dmm.writeOff(kBoardTries, cancel);
-            d.audioSource.set(0, kBoardTries, cancel);
+            DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
         },
         kRestoreLimitMs);
-    selectAnalog();
     switchToPairsView();
     return true;
 }

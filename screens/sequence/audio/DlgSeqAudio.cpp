@@ -176,8 +176,9 @@ int DlgSeqAudio::start() {
 }
 
 void DlgSeqAudio::stop() {
-    Device::instance().audioInput.stop();
     stopWorker();
+    // The pass stops the capture as it ends; a screen without a pass running stops it here.
+    if (!worker().bodyRunning()) Device::instance().audioInput.stop();
     DlgSeqBase::stop();
     enableRadios(true);
 }
