@@ -55,8 +55,8 @@ int AudioPass::getValues(bool resetPeaks) {
         parts_.selection.setPendingFlag(false);
     }
     const auto a = static_cast<std::uint8_t>(pair >> 8), b = static_cast<std::uint8_t>(pair & 0xFF);
-    // Printed whatever the debug setting, as the device does.
-    plat::debugRaw("%08X getValues(Audio)::tpri=%d,tsec=%d\r\n", plat::tickCount(), a, b);
+    // Logged whatever the debug setting, as the device does.
+    plat::logAlways("getValues(Audio)::", "tpri=%d,tsec=%d", a, b);
     return measurePair(a, b, resetPeaks);
 }
 
