@@ -51,6 +51,8 @@ DlgManualAudio::DlgManualAudio(plat::Window* parent)
         control->setPainter([this, list](plat::DrawContext& dc, const plat::Rect& r, int row, int) {
             drawCell(list, dc, r, row);
         });
+    shieldList_.setRowTap([this](int row) { onWireRowTapped(true, row); });
+    earthList_.setRowTap([this](int row) { onWireRowTapped(false, row); });
 }
 
 DlgManualAudio::~DlgManualAudio() {
@@ -259,6 +261,21 @@ void DlgManualAudio::onWireChoice(bool shield) {
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
     d.wirePairs.setPair(p, shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2, 1);
+}
+
+void DlgManualAudio::onWireRowTapped(bool shield, int row) {
+    constexpr int kSelectedWire = 1;
+    Device& d = Device::instance();
+    if (!d.wirePairs.getPlusHW() || row < 0 || row >= jobdb::ManualResults::kWires) return;
+    const std::uint8_t target = shield ? 1 : 2;
+    std::uint8_t mode = 0, count = 0;
+    d.wirePairs.getPairMode(mode, count);
+    if (ShellSettings::instance().testRunning.get() != 0 && mode != target) return;
+    if ((shield ? firstCombo_ : secondCombo_).getCurSel() != kSelectedWire) return;
+    if (mode != target) d.wirePairs.setPairMode(target, 1);
+    const auto wire = static_cast<plat::LParam>(row + 1);
+    const plat::LParam lead = shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2;
+    sendMessage(plat::WM_APP_PAIR_REQUEST, 0, wire << 16 | lead);
 }
 
 // ---------------------------------------------------------------------------------------------------

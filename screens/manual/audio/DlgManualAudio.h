@@ -86,6 +86,8 @@ public:
     AudioLevelBar& levelBar() { return level_; }
     const DmmReadingDisplay& dcDisplay() const { return dc_; }
     DmmResultList& pairList() { return pairList_; }
+    DmmResultList& shieldList() { return shieldList_; }
+    plat::ComboBox& shieldChoiceCombo() { return firstCombo_; }
     // The text of a cell (empty in the chart style or without data) and its bars for an inner width.
     struct CellLook {
         bool drawn = false;
@@ -103,6 +105,9 @@ private:
     void showViewControls();
     void enableChoices(bool enable);
     void onWireChoice(bool shield);
+    // A tap on a row of the shield (earth) list: that wire against lead 12 (11), with the reference-lead
+    // hardware, the list's choice "Selected Wire", and no test running in another pair mode.
+    void onWireRowTapped(bool shield, int row);
     void onReadDc();
     void showSource();
     void refreshResults();

@@ -254,6 +254,24 @@ TEST_F(ManualAudioScreenTest, ShieldViewWithoutTheHardwareShowsTheNoticeAndStart
     Device::instance().wirePairs.applyHardwareVersion('G');
 }
 
+TEST_F(ManualAudioScreenTest, ATapOnAShieldRowSelectsThatWireAgainstLeadTwelve) {
+    command(T::kViewToggleId, plat::BN_CLICKED);
+    guitest::pumpFor(30);
+    ASSERT_TRUE(screen->shieldEarthView());
+    ASSERT_FALSE(screen->noticeShown()) << "the reference-lead hardware";
+    // The pair the screen asks the pair selection for (the operator's selection model).
+    screen->shieldList().onCellClicked(2, 0);
+    EXPECT_NE(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12))
+        << "only with the choice \"Selected Wire\"";
+    screen->shieldChoiceCombo().setCurSel(1);
+    command(T::kShieldChoiceId, plat::CBN_SELCHANGE);
+    screen->shieldList().onCellClicked(2, 0);
+    EXPECT_EQ(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12));
+    std::uint8_t mode = 0, count = 0;
+    Device::instance().wirePairs.getPairMode(mode, count);
+    EXPECT_EQ(mode, 1);
+}
+
 TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     std::filesystem::create_directories(root / "CF");
     ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\audio.VRN", 0), 1);
