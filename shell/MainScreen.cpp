@@ -7,6 +7,7 @@
 #include "screens/panels/PanelAudio.h"
 #include "screens/panels/PanelCompare.h"
 #include "screens/panels/PanelSequenceCompare.h"
+#include "screens/panels/PanelDigitalAudio.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSequence.h"
@@ -14,10 +15,12 @@
 #include "screens/panels/SystemScanReport.h"
 #include "screens/panels/TitleLogos.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "screens/sequence/audio/DlgSeqAudio.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
 #include "screens/sequence/nljd/DlgSeqNLJD.h"
 #include "screens/sequence/rflevel/DlgSeqAntenna.h"
 #include "screens/sequence/rflevel/DlgSeqRFLevel.h"
+#include "screens/manual/audio/DlgManualAudio.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/nljd/DlgManualNLJD.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
@@ -102,6 +105,9 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqClassify] = std::make_unique<DlgSeqClassify>(this);
     screens_[ScreenCatalogue::ManualRfSpectrum] = std::make_unique<DlgManualRFSpectrum>(this);
     screens_[ScreenCatalogue::SeqRfSpectrum] = std::make_unique<DlgSeqRFSpectrum>(this);
+    screens_[ScreenCatalogue::SeqAudio] = std::make_unique<DlgSeqAudio>(this);
+    screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualAudio] = std::make_unique<DlgManualAudio>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);
@@ -115,6 +121,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Sequence] = std::make_unique<PanelSequence>(this);
     panels_[ScreenCatalogue::Compare] = std::make_unique<PanelCompare>(this);
     panels_[ScreenCatalogue::SequenceCompare] = std::make_unique<PanelSequenceCompare>(this);
+    panels_[ScreenCatalogue::DigitalAudio] = std::make_unique<PanelDigitalAudio>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

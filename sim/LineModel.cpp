@@ -156,8 +156,8 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
         return true;
     }
     if (kind == "balance") return parseBalance(w, into, why);
-    if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone") {
-        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone, balance)";
+    if (kind != "reflection" && kind != "junction" && kind != "carrier" && kind != "tone" && kind != "audio") {
+        why = "unknown record '" + kind + "' (pair, reflection, junction, carrier, tone, balance, audio)";
         return false;
     }
     if (!splitFields(w, 1, f, why)) return false;
@@ -185,6 +185,22 @@ bool LineModel::parseLine(std::string_view line, Content& into, std::string& why
             !noneLeft(f, why))
             return false;
         into.junctions.push_back(j);
+        return true;
+    }
+    if (kind == "audio") {
+        LineSound a;
+        if (!takePair(f, a.wireA, a.wireB, true, why)) return false;
+        if (f.raw.count("kind")) {
+            a.kind = f.raw["kind"];
+            f.raw.erase("kind");
+        }
+        if (a.kind != "speech" && a.kind != "silence") {
+            why = "kind must be speech or silence, not '" + a.kind + "'";
+            return false;
+        }
+        if (a.kind == "speech" && !takeNumber(f, "level", a.level, why)) return false;
+        if (!noneLeft(f, why)) return false;
+        into.sounds.push_back(a);
         return true;
     }
     if (kind == "carrier") {
@@ -295,6 +311,11 @@ std::optional<Balance> LineModel::balance(int a, int b) const {
         if ((matches(r.wireA, a) && matches(r.wireB, b)) || (matches(r.wireA, b) && matches(r.wireB, a)))
             found = r;
     return found;
+}
+
+std::vector<LineSound> LineModel::sounds() const {
+    std::lock_guard lock(mutex_);
+    return content_.sounds;
 }
 
 } // namespace sim

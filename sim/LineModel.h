@@ -10,6 +10,8 @@
 //   balance pair=3-6 value=250 form=scalar      the pair's answer to a line-balance sweep (* for any
 //                                               wire): its impedance in ohms as a scalar or profile
 //                                               reply, or form=silent for a pair that never answers
+//   audio pair=2-3 kind=speech level=-20        speech-like noise at a peak level in dBm
+//   audio pair=1-2 kind=silence                 nothing at all on the pair (no hum, tone or noise)
 //   set power 20 0                              a board state the simulator starts with (its
 //                                               command input's commands: Simulator::command)
 //
@@ -65,6 +67,12 @@ struct Balance {
     std::string form = "profile"; // "profile", "scalar", "silent"
 };
 
+struct LineSound {
+    int wireA = 0, wireB = 0;
+    std::string kind = "speech"; // "speech" or "silence"
+    double level = -120;         // dBm (speech)
+};
+
 class LineModel {
 public:
     static constexpr int kShield = 9;
@@ -82,6 +90,7 @@ public:
     std::vector<Tone> tones() const;
     // The balance record of a pair (either order), the last one given; none without a record.
     std::optional<Balance> balance(int wireA, int wireB) const;
+    std::vector<LineSound> sounds() const;
     // The "set" records in file order: where each stands ("<source>:<line>") and its command.
     std::vector<std::pair<std::string, std::string>> settings() const;
 
@@ -97,6 +106,7 @@ private:
         std::vector<Carrier> carriers;
         std::vector<Tone> tones;
         std::vector<Balance> balances;
+        std::vector<LineSound> sounds;
         std::vector<std::pair<std::string, std::string>> settings;
     };
     static bool parseLine(std::string_view line, Content& into, std::string& why);

@@ -17,7 +17,7 @@ PbxBoard::PbxBoard() : Board("PBX", "PBH", "HCP") {
 
     setState(17, {22, 1, 0}); // Toshiba
     setState(20, {0, 1});     // decode channels, shown as 1 and 2
-    setState(22, {0x22});     // secondary channel, mu-law
+    setState(22, {0x22});     // primary channel, mu-law
 
     // Decoder file block (30: block number, bytes): reported as (block, status 0). Block numbers run
     // mod 256: the next block is appended, the last one sent again (its acknowledgement was lost)

@@ -47,13 +47,21 @@ void AudioInput::takeBuffers() {
         std::size_t length = 0;
         const int slot = capture_.oldestBuffer(&data, &length);
         if (slot == 0) return;
+        std::array<std::uint8_t, WaveInCapture::kBufferSize> copy{};
+        std::size_t copied = 0;
         {
             std::lock_guard lock(mutex_);
             length_ = std::min(length, newest_.size());
             std::memcpy(newest_.data(), data, length_);
+            copy = newest_;
+            copied = length_;
             ++taken_;
         }
         capture_.releaseBuffer(slot);
+        {
+            std::lock_guard lock(speakerMutex_);
+            if (speaker_) speaker_->write(copy.data(), copied);
+        }
         notify(0);
     }
 }
@@ -68,6 +76,11 @@ std::size_t AudioInput::getBuffer(std::uint8_t* out, std::size_t capacity) const
 std::vector<std::uint8_t> AudioInput::buffer() const {
     std::lock_guard lock(mutex_);
     return std::vector<std::uint8_t>(newest_.begin(), newest_.begin() + static_cast<std::ptrdiff_t>(length_));
+}
+
+void AudioInput::setSpeaker(std::shared_ptr<plat::AudioSink> speaker) {
+    std::lock_guard lock(speakerMutex_);
+    speaker_ = std::move(speaker);
 }
 
 std::uint64_t AudioInput::buffersTaken() const {

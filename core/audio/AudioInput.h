@@ -2,13 +2,16 @@
 // The one source of captured line audio: 11,025 Hz mono 8-bit buffers of 1,024 bytes from
 // WaveInCapture, one notification (notify(0)) per buffer. Each buffer is copied under this object's
 // lock before its slot goes back to the capture, so an observer (also a UI observer, notified later on
-// the UI thread) reads a copy that is never being refilled; getBuffer copies the newest one out.
+// the UI thread) reads a copy that is never being refilled; getBuffer copies the newest one out. The
+// copy is also played on the host's speaker when one is set.
 
 #include "core/audio/WaveInCapture.h"
 #include "core/model/Observable.h"
+#include "platform/base/AudioSink.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +36,9 @@ public:
     virtual std::uint32_t getPeak() const { return capture_.getPeak(); }
     virtual void resetMeters(int arg = 0);
 
+    // The host's speaker: every buffer taken is also played there (none: nothing is played).
+    void setSpeaker(std::shared_ptr<plat::AudioSink> speaker);
+
     WaveInCapture& capture() { return capture_; }
     // Buffers taken since start (diagnostics and tests).
     std::uint64_t buffersTaken() const;
@@ -46,4 +52,6 @@ private:
     std::array<std::uint8_t, WaveInCapture::kBufferSize> newest_{};
     std::size_t length_ = 0;
     std::uint64_t taken_ = 0;
+    std::mutex speakerMutex_;
+    std::shared_ptr<plat::AudioSink> speaker_;
 };

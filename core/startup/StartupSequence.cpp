@@ -1,5 +1,7 @@
 #include "core/startup/StartupSequence.h"
 
+#include "platform/base/AlsaAudioSink.h"
+
 #include "core/startup/Device.h"
 #include "core/startup/FirmwareUpdate.h"
 #include "core/startup/StartupThread.h"
@@ -196,6 +198,12 @@ void StartupSequence::alwaysRun(StartupThread& worker) {
     device_.balancedPairs.load();
     device_.balancedPairs.loadTestTypes();
     if (device_.audioInput.open() != 0) plat::debugRaw("Audio input not opened\r\n");
+    // The host's speaker plays the line audio where a sound card takes it.
+    auto speaker = std::make_shared<plat::AlsaAudioSink>();
+    if (speaker->open(AudioInput::kSampleRate, 1))
+        device_.audioInput.setSpeaker(std::move(speaker));
+    else
+        plat::debugRaw("No speaker for the line audio (%s)\r\n", speaker->lastError().c_str());
     worker.setConfigured(1);
     worker.shouldStop(kSettleMs);
 }

@@ -1,5 +1,7 @@
 #include "passes/dmm/DmmPass.h"
 
+#include "passes/common/DividedWaits.h"
+#include "passes/common/PairKnobStepper.h"
 #include "passes/dmm/DmmCellMath.h"
 #include "passes/dmm/DmmResultCell.h"
 
@@ -18,25 +20,17 @@ namespace {
 
 using F = DmmFunction;
 
-std::atomic<std::uint32_t> gWaitDivisor{1};
-
 } // namespace
 
 DmmPass::DmmPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), waits_(worker), parts_(parts) {}
 
 void DmmPass::setWaitDivisor(std::uint32_t n) {
-    gWaitDivisor.store(n == 0 ? 1 : n);
+    DividedWaits::setDivisor(n);
 }
 
 std::uint32_t DmmPass::waitDivisor() {
-    return gWaitDivisor.load();
-}
-
-bool DmmPass::Waits::shouldStop(std::uint32_t timeoutMs) {
-    const std::uint32_t divisor = gWaitDivisor.load();
-    if (timeoutMs != 0 && divisor > 1) timeoutMs = std::max<std::uint32_t>(1, timeoutMs / divisor);
-    return worker_.shouldStop(timeoutMs);
+    return DividedWaits::divisor();
 }
 
 bool DmmPass::parkFrontEnd(std::uint8_t test, std::uint8_t view) const {
@@ -294,63 +288,9 @@ DmmReading DmmPass::storedPairCell(std::uint8_t a, std::uint8_t b, DmmFunction f
     });
 }
 
-int DmmPass::orderedIndexOf(std::uint16_t pair) const {
-    int index = 0;
-    if (!parts_.wireMap.wiresToPair(pair >> 8, pair & 0xFF, &index)) return -1;
-    return index;
-}
-
 bool DmmPass::stepKnob() {
-    if (RunAdjustment.get() == 0.0) return true;
-    std::uint8_t mode = 0, count = 0;
-    parts_.selection.getPairMode(mode, count);
-    int index = orderedIndexOf(screen_.testPair());
-    if (index < 0) index = 0;
-    ReplyHold.set(1, 1);
-    bool stopped = false;
-    for (;;) {
-        const double delta = RunAdjustment.get();
-        const double whole = std::trunc(delta);
-        if (whole != 0.0) {
-            // One position per whole unit; what was consumed comes off, so a single key press moves one
-            // pair and the value settles at 0 instead of swinging across it.
-            const double consumed = whole > 0 ? 1.0 : -1.0;
-            if (consumed > 0 && index < count - 1) ++index;
-            if (consumed < 0 && index > 0) --index;
-            // Taken from the value as it is now, so a press that comes in meanwhile is kept.
-            RunAdjustment.modify(
-                [consumed](double now) {
-                    const double rest = now - consumed;
-                    return rest * now < 0 ? 0.0 : rest;
-                },
-                0);
-            std::uint8_t a = 0, b = 0;
-            if (parts_.wireMap.pairToWires(index, &a, &b) && parts_.wireMap.arePairWiresAvailable(a, b)) {
-                parts_.selection.setPendingPair(a, b);
-                parts_.selection.setPendingFlag(true);
-                parts_.selection.notify(0); // the indicators show the pending pair at once
-                screen_.setTestPair(static_cast<std::uint16_t>(a << 8 | b));
-            }
-            if (waits_.shouldStop(0)) {
-                stopped = true;
-                break;
-            }
-            continue;
-        }
-        // No whole step left: wait a little for another press before the next pass measures.
-        bool changed = false;
-        for (std::uint32_t waited = 0; waited < kKnobSettleMs && !changed; waited += kKnobPollMs) {
-            if (waits_.shouldStop(kKnobPollMs)) {
-                stopped = true;
-                break;
-            }
-            changed = RunAdjustment.get() != delta;
-        }
-        if (stopped || !changed) break;
-    }
-    RunAdjustment.set(0.0, 1);
-    ReplyHold.set(0, 1);
-    return !stopped;
+    return PairKnobStepper::step(waits_, parts_.selection, parts_.wireMap, screen_.testPair(),
+                                 [this](std::uint16_t pair) { screen_.setTestPair(pair); });
 }
 
 void DmmPass::debugLine(const char* text) const {

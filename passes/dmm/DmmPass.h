@@ -8,6 +8,7 @@
 // Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
 // windows only by posting.
 
+#include "passes/common/DividedWaits.h"
 #include "passes/dmm/DmmList.h"
 
 #include "core/boards/analog/AnalogDMM.h"
@@ -73,8 +74,6 @@ public:
     static constexpr std::uint32_t kModeTries = 5;
     static constexpr std::uint32_t kAfterFunctionMs = 300;
     static constexpr std::uint32_t kNoCurrentWireMs = 200;
-    static constexpr std::uint32_t kKnobSettleMs = 1000; // how long stepping waits for another press
-    static constexpr std::uint32_t kKnobPollMs = 50;
     static constexpr std::uint32_t kCalibrationPollMs = 100;
 
     DmmPass(Screen& screen, WorkerThread& worker, Parts parts);
@@ -89,14 +88,7 @@ public:
     static std::uint32_t waitDivisor();
 
     // The worker's stop check with the waits divided (the sequence DMM pass waits the same way).
-    class Waits : public StopCheck {
-    public:
-        explicit Waits(WorkerThread& worker) : worker_(worker) {}
-        bool shouldStop(std::uint32_t timeoutMs) override;
-
-    private:
-        WorkerThread& worker_;
-    };
+    using Waits = DividedWaits;
 
 private:
 
@@ -113,7 +105,6 @@ private:
     // Poll before a target: End on a stop, Restart when the pairs choice changed in the pairs view.
     Outcome poll();
     bool stepKnob();
-    int orderedIndexOf(std::uint16_t pair) const;
 
     void storePairCell(std::uint8_t a, std::uint8_t b, const DmmReading& reading);
     void storeWireCell(std::uint8_t wire, const DmmReading& reading);

@@ -2,7 +2,7 @@
 
 #include "resources/dialogs/panels/PanelTemplates.h"
 #include "screens/panels/AudioPanelRules.h"
-#include "screens/panels/DecodePathSwitch.h"
+#include "passes/audio/DecodePathSwitch.h"
 #include "screens/panels/PanelSliderMath.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"

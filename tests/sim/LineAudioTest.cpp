@@ -60,4 +60,39 @@ TEST(LineAudio, FollowsTheBoardsSelectedRelays) {
     EXPECT_EQ(*std::max_element(s.begin(), s.end()), 128);
 }
 
+TEST(LineAudio, SpeechComesAndGoesAndSilenceIsQuiet) {
+    sim::LineModel line;
+    std::string error;
+    ASSERT_TRUE(line.parse("pair 4-5 vdc=-48\naudio pair=2-3 kind=speech level=-13\naudio pair=4-5 kind=silence\n"
+                           "tone pair=4-5 freq=1000 level=-13\n",
+                           error))
+        << error;
+    // Three seconds of speech: loud syllables, quieter gaps and pauses, never above its peak level and
+    // the pair's hum of 5.
+    std::vector<std::uint8_t> s(3 * sim::LineAudio::kSampleRate);
+    sim::LineAudio::renderPair(line, 2, 3, 0, s.data(), s.size());
+    std::vector<int> windowPeaks;
+    for (std::size_t at = 0; at + 1024 <= s.size(); at += 1024) {
+        int peak = 0;
+        for (std::size_t i = at; i < at + 1024; ++i)
+            peak = std::max(peak, std::abs(s[i] - 128));
+        windowPeaks.push_back(peak);
+    }
+    EXPECT_LE(*std::max_element(windowPeaks.begin(), windowPeaks.end()), 45);
+    EXPECT_GE(*std::max_element(windowPeaks.begin(), windowPeaks.end()), 25) << "a syllable reaches near its peak";
+    EXPECT_LE(*std::min_element(windowPeaks.begin(), windowPeaks.end()), 6) << "a pause leaves the pair's hum";
+    EXPECT_LT(power(s, 5000), power(s, 500)) << "band-limited as a voice";
+    // The same window renders alike, wherever a render starts.
+    std::vector<std::uint8_t> again(1024);
+    sim::LineAudio::renderPair(line, 2, 3, 2048, again.data(), again.size());
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), s.begin() + 2048));
+
+    // Silence wins over the live pair's dial tone and the pair's own tone.
+    sim::LineAudio::renderPair(line, 5, 4, 0, s.data(), 4096);
+    EXPECT_TRUE(std::all_of(s.begin(), s.begin() + 4096, [](std::uint8_t v) { return v == 128; }));
+
+    for (const char* bad : {"audio pair=1-2 kind=music\n", "audio kind=silence\n", "audio pair=1-2 level=x\n"})
+        EXPECT_FALSE(line.parse(bad, error)) << bad;
+}
+
 } // namespace

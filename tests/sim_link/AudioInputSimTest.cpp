@@ -6,9 +6,12 @@
 #include "core/model/Observer.h"
 
 #include "platform/base/AudioSourceFactory.h"
+#include "platform/base/RecordingAudioSink.h"
+#include "sim/LineAudio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -86,6 +89,51 @@ TEST(AudioInputSim, DialToneOnTheLivePairSilenceWithoutAPair) {
 
     input.detach(&counter);
     input.close();
+    plat::AudioSourceFactory::setSimulatorPath("");
+    plat::AudioSourceFactory::setSoundCardAllowed(true);
+}
+
+TEST(AudioInputSim, TheSpeakerPlaysExactlyThePairsLineAudio) {
+    SimLinks links;
+    std::string error;
+    ASSERT_TRUE(links.start(error)) << error;
+    ASSERT_TRUE(links.simulator.lineModel().parse("tone pair=2-7 freq=900 level=-13\naudio pair=3-4 kind=speech "
+                                                  "level=-10\n",
+                                                  error))
+        << error;
+    plat::AudioSourceFactory::setSoundCardAllowed(false);
+    plat::AudioSourceFactory::setSimulatorPath(links.simulator.audioPath());
+
+    for (auto [a, b] : {std::pair{2, 7}, std::pair{3, 4}}) {
+        SCOPED_TRACE(std::to_string(a) + "-" + std::to_string(b));
+        // The pair is selected before the capture connects, so everything heard is that pair's.
+        const std::uint8_t relays[2] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+        ASSERT_TRUE(links.analogPbx.send(AnalogPbxComm::kAnalogBoard, 20, 2, relays));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        AudioInput input;
+        auto speaker = std::make_shared<plat::RecordingAudioSink>();
+        ASSERT_TRUE(speaker->open(AudioInput::kSampleRate, 1));
+        input.setSpeaker(speaker);
+        ASSERT_EQ(input.open(), 0);
+        input.start();
+        for (int i = 0; i < 500 && speaker->played().size() < 6 * 1024; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        input.stop();
+        input.close();
+        const std::vector<std::uint8_t> played = speaker->played();
+        ASSERT_GE(played.size(), 6u * 1024u);
+        // The simulator's clock runs on across readers; the stream starts at one of its pieces.
+        std::vector<std::uint8_t> expected(played.size());
+        bool found = false;
+        for (std::uint64_t first = 0; first < 40000 * 1024ull && !found; first += 1024) {
+            sim::LineAudio::renderPair(links.simulator.lineModel(), a, b, first, expected.data(), 1024);
+            if (!std::equal(expected.begin(), expected.begin() + 1024, played.begin())) continue;
+            sim::LineAudio::renderPair(links.simulator.lineModel(), a, b, first, expected.data(), expected.size());
+            found = true;
+        }
+        ASSERT_TRUE(found) << "the first buffer played is no piece of the pair's line audio";
+        EXPECT_TRUE(played == expected) << "every byte played is the pair's line audio, in order";
+    }
     plat::AudioSourceFactory::setSimulatorPath("");
     plat::AudioSourceFactory::setSoundCardAllowed(true);
 }

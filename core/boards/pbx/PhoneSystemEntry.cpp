@@ -10,5 +10,5 @@ PhoneSystemEntry::PhoneSystemEntry(std::string decoderFile, std::string longName
                                    std::uint32_t codecFlag, std::uint8_t channelA, std::uint8_t channelB)
     : decoderFile_(std::move(decoderFile)), longName_(std::move(longName)), shortName_(std::move(shortName)),
       manufacturer_(manufacturer), model_(model), variant_(variant), codecFlag_(codecFlag),
-      channelA_(channelA), channelB_(channelB), defaultChannelA_(channelA), defaultChannelB_(channelB),
+      channels_(static_cast<std::uint16_t>(channelA << 8 | channelB)), defaultChannelA_(channelA), defaultChannelB_(channelB),
       defaultCodecFlag_(codecFlag) {}

@@ -1,6 +1,6 @@
 #pragma once
 // One telephone system the device supports: its decoder file, names, the ids the PBX board reports
-// for it, and the audio settings it runs with (each with the default it was made with).
+// for it, and the audio settings it runs with (each with the default it was made with, for Reset).
 
 #include <atomic>
 #include <cstdint>
@@ -28,9 +28,13 @@ public:
     std::uint8_t variant() const { return variant_.load(); }
     // True when it changed.
     bool setVariant(std::uint8_t variant) { return variant_.exchange(variant) != variant; }
-    std::uint32_t codecFlag() const { return codecFlag_; }
-    std::uint8_t channelA() const { return channelA_; }
-    std::uint8_t channelB() const { return channelB_; }
+    // The settings the system runs with: the Digital Audio page changes them, the decoder install
+    // sends them. Each is read and written as one value.
+    std::uint32_t codecFlag() const { return codecFlag_.load(); }
+    std::uint8_t channelA() const { return static_cast<std::uint8_t>(channels_.load() >> 8); }
+    std::uint8_t channelB() const { return static_cast<std::uint8_t>(channels_.load() & 0xFF); }
+    void setCodecFlag(std::uint32_t flag) { codecFlag_.store(flag); }
+    void setChannels(std::uint8_t a, std::uint8_t b) { channels_.store(static_cast<std::uint16_t>(a << 8 | b)); }
     std::uint8_t defaultChannelA() const { return defaultChannelA_; }
     std::uint8_t defaultChannelB() const { return defaultChannelB_; }
     std::uint32_t defaultCodecFlag() const { return defaultCodecFlag_; }
@@ -42,9 +46,8 @@ private:
     const std::uint8_t manufacturer_;
     const std::uint8_t model_;
     std::atomic<std::uint8_t> variant_;
-    const std::uint32_t codecFlag_;
-    const std::uint8_t channelA_;
-    const std::uint8_t channelB_;
+    std::atomic<std::uint32_t> codecFlag_;
+    std::atomic<std::uint16_t> channels_; // channel A in the high byte
     const std::uint8_t defaultChannelA_;
     const std::uint8_t defaultChannelB_;
     const std::uint32_t defaultCodecFlag_;

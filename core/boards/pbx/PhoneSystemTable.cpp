@@ -46,6 +46,12 @@ const PhoneSystemEntry* PhoneSystemTable::current() const {
     return entries_[static_cast<std::size_t>(current_)].get();
 }
 
+PhoneSystemEntry* PhoneSystemTable::current() {
+    std::lock_guard lock(mutex_);
+    if (current_ < 0 || current_ >= static_cast<int>(entries_.size())) return nullptr;
+    return entries_[static_cast<std::size_t>(current_)].get();
+}
+
 bool PhoneSystemTable::copyNames(const PhoneSystemEntry* entry, std::string& decoderFile,
                                  std::string& longName) const {
     std::lock_guard lock(mutex_);

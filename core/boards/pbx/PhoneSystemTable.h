@@ -31,6 +31,8 @@ public:
     const PhoneSystemEntry* entryAt(int index) const;
     // None while the index is -1 or not below the count.
     const PhoneSystemEntry* current() const;
+    // The same entry, whose audio settings the Digital Audio page changes.
+    PhoneSystemEntry* current();
     int currentIndex() const;
     // The decoder file and long name of an entry the table still holds, copied under its lock, so a
     // rebuild on another thread cannot free them under the caller. False for an entry it no longer holds.

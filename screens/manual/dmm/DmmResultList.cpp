@@ -9,6 +9,10 @@ void DmmResultList::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int 
 }
 
 void DmmResultList::onCellClicked(int row, int) {
+    if (!pairTaps_ && rowTap_) {
+        rowTap_(row);
+        return;
+    }
     std::uint8_t a = 0, b = 0;
     if (!pairTaps_ || !dialog() || !Device::instance().wireMap.pairToWires(row, &a, &b)) return;
     plat::sendMessage(dialog()->hwnd(), plat::WM_APP_PAIR_REQUEST, 0,

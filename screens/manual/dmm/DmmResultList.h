@@ -13,6 +13,8 @@ public:
     DmmResultList(int rows, int columns, bool pairTaps)
         : rows_(rows), columns_(columns), pairTaps_(pairTaps) {}
     void setPainter(CellPainter painter) { painter_ = std::move(painter); }
+    // A list without pair taps may hand its row taps to the screen instead.
+    void setRowTap(std::function<void(int row)> tap) { rowTap_ = std::move(tap); }
 
     int rowCount() const override { return rows_; }
     int columnCount() const override { return columns_; }
@@ -24,4 +26,5 @@ private:
     int columns_;
     bool pairTaps_;
     CellPainter painter_;
+    std::function<void(int row)> rowTap_;
 };

@@ -1,17 +1,18 @@
-#include "screens/panels/DecodePathSwitch.h"
+#include "passes/audio/DecodePathSwitch.h"
 
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/boards/smc/AudioSource.h"
 
-int DecodePathSwitch::apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries) {
+int DecodePathSwitch::apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries,
+                            plat::Event* cancel) {
     std::uint8_t mode = 0, level = 0;
     modes.getMode(mode, level);
     modes.saveMode(mode, level);
-    const int sourceResult = source.set(static_cast<std::uint8_t>(digital ? 1 : 0), tries, nullptr);
+    const int sourceResult = source.set(static_cast<std::uint8_t>(digital ? 1 : 0), tries, cancel);
     modes.getSavedMode(digital ? 1 : 0, mode, level);
     mode = static_cast<std::uint8_t>(digital ? mode | AnalogModeSelect::kPairSelect
                                              : mode & ~AnalogModeSelect::kPairSelect);
-    const int modeResult = modes.setMode(mode, level, tries, nullptr);
+    const int modeResult = modes.setMode(mode, level, tries, cancel);
     modes.saveMode(mode, level);
     return sourceResult == 1 && modeResult == 1 ? 1 : 0;
 }

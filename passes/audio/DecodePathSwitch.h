@@ -7,9 +7,14 @@
 #include <cstdint>
 
 class AnalogModeSelect;
+namespace plat {
+class Event;
+}
 class AudioSource;
 
 class DecodePathSwitch {
 public:
-    static int apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries);
+    // cancel (may be null) ends the requests early.
+    static int apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries,
+                     plat::Event* cancel = nullptr);
 };

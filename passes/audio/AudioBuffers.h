@@ -1,0 +1,19 @@
+#pragma once
+// Waits on the captured line audio: peaks are only taken from buffers recorded after the matrix
+// switched to the pair listened to, and a peak window holds at least one buffer, however short the
+// (divided) waits are. Each wait is bounded: without a capture the passes go on with a peak of 0.
+
+#include "core/audio/AudioInput.h"
+#include "core/model/WorkerThread.h"
+
+#include <cstdint>
+
+class AudioBuffers {
+public:
+    static constexpr std::uint32_t kLimitMs = 400;
+    static constexpr std::uint32_t kPollMs = 5;
+
+    // Until `count` buffers were taken after the mark `since` (AudioInput::buffersTaken); false when
+    // the run was stopped meanwhile.
+    static bool await(const AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);
+};

@@ -1,0 +1,621 @@
+#include "screens/manual/audio/DlgManualAudio.h"
+
+#include "passes/audio/DecodePathSwitch.h"
+#include "screens/manual/audio/AudioSourceTexts.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "jobdb/ManualResults.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/DrawContext.h"
+#include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/ManualRunStore.h"
+#include "screens/system/BoardWorkWait.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+using jobdb::ManualResults;
+using List = AudioPass::List;
+using T = AudioTemplates;
+
+constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
+constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
+constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
+
+constexpr int kPairsViewIds[] = {T::kLevelHeadingId, T::kPairListId};
+constexpr int kShieldEarthIds[] = {T::kShieldTitleId, T::kShieldChoiceId, T::kShieldLabelId, T::kShieldListId,
+                                   T::kEarthTitleId,  T::kEarthChoiceId,  T::kEarthLabelId,  T::kEarthListId};
+
+ManualResults& results() {
+    return ManualResults::global();
+}
+
+} // namespace
+
+DlgManualAudio::DlgManualAudio(plat::Window* parent)
+    : DlgManual(kDialogId, parent),
+      pass_(link_, worker(),
+            AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
+                             Device::instance().audioInput, Device::instance().dmm, ManualResults::global()}) {
+    AudioTemplates::registerAll();
+    const std::pair<DmmResultList*, List> lists[] = {
+        {&pairList_, List::Pairs}, {&shieldList_, List::Shield}, {&earthList_, List::Earth}};
+    for (const auto& [control, list] : lists)
+        control->setPainter([this, list](plat::DrawContext& dc, const plat::Rect& r, int row, int) {
+            drawCell(list, dc, r, row);
+        });
+    shieldList_.setRowTap([this](int row) { onWireRowTapped(true, row); });
+    earthList_.setRowTap([this](int row) { onWireRowTapped(false, row); });
+}
+
+DlgManualAudio::~DlgManualAudio() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    Device::instance().audioSource.detach(this);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation, reset and the two views
+
+bool DlgManualAudio::onInitDialog() {
+    DlgManual::onInitDialog();
+    setupGridList(pairList_, T::kPairListId);
+    setupGridList(shieldList_, T::kShieldListId);
+    setupGridList(earthList_, T::kEarthListId);
+    attachControl(waveform_, T::kWaveformId);
+    attachControl(level_, T::kLevelId);
+    attachControl(dc_, T::kDcDisplayId);
+    attachControl(analog_, T::kAnalogId);
+    attachControl(digital_, T::kDigitalId);
+    attachControl(readDc_, T::kReadDcId);
+    attachControl(dwell_, T::kDwellId);
+    attachControl(firstCombo_, T::kShieldChoiceId);
+    attachControl(secondCombo_, T::kEarthChoiceId);
+    attachOwnerDrawButton(noticeOk_, T::kNoticeOkId);
+
+    // The notice covers the whole screen; its button is 200 x 40, 100 pixels above the bottom.
+    const plat::Rect client = clientRect();
+    if (plat::Control* notice = item(T::kNoticeId)) {
+        notice->moveWindow(client);
+        notice->setWindowText(kNoticeText);
+        notice->setFont(&AppFonts::tahoma18Bold());
+        notice->show(false);
+    }
+    noticeOk_.moveWindow(plat::Rect::fromXywh(client.right - 250, client.bottom - 100, 200, 40));
+    noticeOk_.show(false);
+
+    // The waveform in whole 10-pixel cells plus its border; the level display 25 pixels below the
+    // bottom the view had, as wide as the view.
+    waveform_.fitToCells(level_);
+    for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
+        c->resetContent();
+        for (const char* text : kWireChoices)
+            c->addString(text);
+    }
+    firstCombo_.setCurSel(0);
+    secondCombo_.setCurSel(2);
+    setControlFont(T::kSourceId, AppFonts::tahoma12Bold(), false);
+    setControlFont(T::kLevelHeadingId, AppFonts::tahoma10Bold(), false);
+
+    clearLive();
+    clearReference();
+    readsDc_.store(true);
+    readDc_.setCheck(true);
+    dc_.show(true);
+    update(EventId::AudioSource);
+    lastDisplay_ = kChart;
+    dwell_.resetContent();
+    dwell_.addString("Default");
+    dwell_.addString("Extended");
+    dwell_.setCurSel(0);
+    Device::instance().dmm.setSettling(0);
+    switchToPairsView();
+    return true;
+}
+
+void DlgManualAudio::reset() {
+    DlgManual::reset();
+    switchToPairsView();
+    enableChoices(true);
+    dwell_.setCurSel(Device::instance().dmm.getSettling());
+    ActiveTestKind.set(kTestKind, 1);
+    displayModeValue().set(lastDisplay_, 1);
+    // The board requests wait for the screen to be up (a silent board must not hold its first paint).
+    boardResetPending_ = true;
+    postMessage(kResetBoards);
+    update(EventId::DisplayMode);
+    const int panel = currentPanelValue().get();
+    if (panel != kAudioPanel && panel != kDigitalAudioPanel && plat::mainWindow())
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kAudioPanel);
+    update(EventId::CompareMode);
+}
+
+void DlgManualAudio::resetBoards() {
+    if (!boardResetPending_) return;
+    boardResetPending_ = false;
+    const bool dc = readsDc_.load();
+    BoardWorkWait::run([dc](plat::Event* cancel) {
+        Device& d = Device::instance();
+        std::uint8_t mode = 0, level = 0;
+        d.modeSelect.getMode(mode, level);
+        d.modeSelect.getSavedMode((mode & AnalogModeSelect::kPairSelect) != 0 ? 1 : 0, mode, level);
+        const auto path = static_cast<std::uint8_t>(mode & kInputPathMask);
+        if (d.modeSelect.setMode(path, level, kBoardTries, cancel) == 1) d.modeSelect.saveMode(path, level);
+        d.lineBias.writeOff(cancel);
+        if (dc)
+            d.dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel);
+        else
+            d.dmm.writeOff(kBoardTries, cancel);
+    });
+}
+
+void DlgManualAudio::showViewControls() {
+    const bool notice = noticeShown();
+    for (int id : kPairsViewIds)
+        if (plat::Control* c = item(id)) c->show(!seView_);
+    for (int id : kShieldEarthIds)
+        if (plat::Control* c = item(id)) c->show(seView_ && !notice);
+    if (pairsStrip().exists()) pairsStrip().show(!seView_);
+    if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
+    if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
+}
+
+void DlgManualAudio::switchToPairsView() {
+    Device::instance().wirePairs.setPairMode(0, 1);
+    seView_ = false;
+    showViewControls();
+}
+
+void DlgManualAudio::switchToShieldEarthView() {
+    ShellSettings& s = ShellSettings::instance();
+    const int shield = firstCombo_.getCurSel();
+    const int earth = secondCombo_.getCurSel();
+    s.shieldWireChoice.set(static_cast<std::uint8_t>(shield), 1);
+    s.earthWireChoice.set(static_cast<std::uint8_t>(earth), 1);
+    std::uint8_t mode = 2;
+    if (shield != 2) {
+        mode = 1;
+        if (earth != 2) {
+            secondCombo_.setCurSel(2);
+            s.earthWireChoice.set(2, 1);
+        }
+    }
+    Device::instance().wirePairs.setPairMode(mode, 1);
+    seView_ = true;
+    showViewControls();
+}
+
+bool DlgManualAudio::noticeShown() const {
+    const plat::Control* c = item(T::kNoticeId);
+    return c && c->isVisible();
+}
+
+void DlgManualAudio::showNotice(bool show) {
+    if (plat::Control* c = item(T::kNoticeId)) c->show(show);
+    noticeOk_.show(show);
+    showViewControls();
+}
+
+void DlgManualAudio::toggleView() {
+    Device& d = Device::instance();
+    WirePairSelection& sel = d.wirePairs;
+    d.lineBias.writeOff();
+    std::uint8_t p = 0, s = 0;
+    sel.getPair(p, s);
+    if (seView_) {
+        switchToPairsView();
+        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
+    } else {
+        if (!sel.getPlusHW()) {
+            noticeOk_.setWindowText("CONTINUE");
+            showNotice(true);
+        }
+        sel.savePair(p, s);
+        switchToShieldEarthView();
+        std::uint8_t mode = 0, count = 0;
+        sel.getPairMode(mode, count);
+        p = WirePairSelection::isMod8Wire(p) ? p : 1;
+        s = mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2;
+    }
+    sel.setPair(p, s, 1);
+    TestScreenBase::selectPair(p, s);
+    refreshResults();
+}
+
+void DlgManualAudio::enableChoices(bool enable) {
+    for (plat::Window* w : std::initializer_list<plat::Window*>{&firstCombo_, &secondCombo_})
+        if (w->exists()) w->setEnabled(enable);
+}
+
+void DlgManualAudio::onWireChoice(bool shield) {
+    ShellSettings& s = ShellSettings::instance();
+    plat::ComboBox& mine = shield ? firstCombo_ : secondCombo_;
+    plat::ComboBox& other = shield ? secondCombo_ : firstCombo_;
+    ObservableByte& myChoice = shield ? s.shieldWireChoice : s.earthWireChoice;
+    ObservableByte& otherChoice = shield ? s.earthWireChoice : s.shieldWireChoice;
+    const int choice = mine.getCurSel();
+    if (choice < 0) return;
+    myChoice.set(static_cast<std::uint8_t>(choice), 1);
+    if (choice == 0 || choice == 1) {
+        other.setCurSel(2);
+        otherChoice.set(2, 1);
+    }
+    Device& d = Device::instance();
+    const std::uint8_t mode = shield ? 1 : 2;
+    std::uint8_t current = 0, count = 0;
+    d.wirePairs.getPairMode(current, count);
+    if (current != mode) {
+        d.lineBias.writeOff();
+        d.wirePairs.setPairMode(mode, 1);
+    }
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    d.wirePairs.setPair(p, shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2, 1);
+}
+
+void DlgManualAudio::onWireRowTapped(bool shield, int row) {
+    constexpr int kSelectedWire = 1;
+    Device& d = Device::instance();
+    if (!d.wirePairs.getPlusHW() || row < 0 || row >= jobdb::ManualResults::kWires) return;
+    const std::uint8_t target = shield ? 1 : 2;
+    std::uint8_t mode = 0, count = 0;
+    d.wirePairs.getPairMode(mode, count);
+    if (ShellSettings::instance().testRunning.get() != 0 && mode != target) return;
+    if ((shield ? firstCombo_ : secondCombo_).getCurSel() != kSelectedWire) return;
+    if (mode != target) d.wirePairs.setPairMode(target, 1);
+    const auto wire = static_cast<plat::LParam>(row + 1);
+    const plat::LParam lead = shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2;
+    sendMessage(plat::WM_APP_PAIR_REQUEST, 0, wire << 16 | lead);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Listening paths and the DC reading
+
+void DlgManualAudio::selectAnalog() {
+    Device& d = Device::instance();
+    DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries);
+}
+
+void DlgManualAudio::selectDigital() {
+    Device& d = Device::instance();
+    DecodePathSwitch::apply(d.audioSource, d.modeSelect, true, kBoardTries);
+}
+
+void DlgManualAudio::onReadDc() {
+    const bool on = readDc_.getCheck();
+    readsDc_.store(on);
+    AnalogDMM& dmm = Device::instance().dmm;
+    if (on)
+        dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, nullptr);
+    else
+        dmm.writeOff(kBoardTries, nullptr);
+    dc_.show(on);
+    redrawDc();
+}
+
+void DlgManualAudio::showSource() {
+    const bool digital = Device::instance().audioSource.get() == 1;
+    if (analog_.exists()) analog_.setCheck(!digital);
+    if (digital_.exists()) digital_.setCheck(digital);
+    std::string longName, shortName;
+    AudioSourceTexts::currentNames(longName, shortName);
+    setControlText(T::kSourceId, AudioSourceTexts::sourceLine(digital, longName));
+    setControlText(T::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
+}
+
+void DlgManualAudio::redrawDc() {
+    Device& d = Device::instance();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    if (p == 0 && q == 0) {
+        dc_.clearField();
+        return;
+    }
+    const DmmReading reading = d.dmm.getReading();
+    if (reading.function == DmmFunction::Vdc) dc_.takeReading(reading);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs
+
+int DlgManualAudio::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void DlgManualAudio::tell(const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+void DlgManualAudio::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    resetBoards(); // a run never overtakes the screen's own set-up of the boards
+    Device& d = Device::instance();
+    RunAdjustment.set(0.0, 1);
+    d.wirePairs.setPendingFlag(false);
+    std::uint8_t mode = 0, count = 0;
+    d.wirePairs.getPairMode(mode, count);
+    if (mode != 0 && !d.wirePairs.getPlusHW()) {
+        showNotice(true);
+        return;
+    }
+    if ((mode == 1 && firstCombo_.getCurSel() == 2) || (mode == 2 && secondCombo_.getCurSel() == 2)) return;
+    if (mode == 0 && s.pairsMode.get() == 1 && d.balancedPairs.count() == 0) return;
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    if (mode == 0) {
+        const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
+        if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
+            d.wirePairs.getSavedPair(p, q);
+            d.wirePairs.setPair(p, q, 1);
+            TestScreenBase::selectPair(p, q);
+        }
+    }
+    setTestPair(p, q);
+    if (isPairModeReady() && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        return;
+    }
+    analog_.setEnabled(false);
+    digital_.setEnabled(false);
+    redrawDc();
+    d.dmm.attach(this, kDmmEvent, 1);
+    dmmAttached_ = true;
+    d.audioInput.start();
+    if (!launchWorker(*this)) {
+        d.audioInput.stop();
+        analog_.setEnabled(true);
+        digital_.setEnabled(true);
+        return;
+    }
+    DlgManual::start();
+    enableChoices(false);
+}
+
+void DlgManualAudio::stop() {
+    Device& d = Device::instance();
+    d.audioInput.stop();
+    stopWorker();
+    DlgManual::stop();
+    if (analog_.exists()) analog_.setEnabled(true);
+    if (digital_.exists()) digital_.setEnabled(true);
+    enableChoices(true);
+}
+
+bool DlgManualAudio::screenChangeAllowed() {
+    boardResetPending_ = false;
+    stop();
+    // Restored within a bound: the exit and the next screen do not wait on a silent board.
+    BoardWorkWait::run(
+        [](plat::Event* cancel) {
+            Device& d = Device::instance();
+            d.dmm.writeOff(kBoardTries, cancel);
+            DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
+        },
+        kRestoreLimitMs);
+    switchToPairsView();
+    return true;
+}
+
+void DlgManualAudio::proxyThreadProc(std::uintptr_t run) {
+    AudioRunLink::setThreadRun(run);
+    pass_.run();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers
+
+void DlgManualAudio::attachHooks() {
+    DlgManual::attachHooks();
+    Device& d = Device::instance();
+    waveform_.attachTo(d.audioInput);
+    level_.attachTo(d.audioInput);
+    d.audioSource.attach(this, EventId::AudioSource, 1);
+    d.phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
+    d.wireMap.attach(this, EventId::WireMap, 1);
+    d.wirePairs.attach(this, EventId::WirePairSelection, 1);
+    results().attach(this, kResultsEvent, 1);
+    // Changes made while the screen was away were not told to it.
+    refreshResults();
+    showSource();
+}
+
+void DlgManualAudio::detachHooks() {
+    stopWorker();
+    Device& d = Device::instance();
+    waveform_.detachFrom(d.audioInput);
+    level_.detachFrom(d.audioInput);
+    d.dmm.detach(this);
+    dmmAttached_ = false;
+    d.phoneSystems.detach(this);
+    d.wireMap.detach(this);
+    d.wirePairs.detach(this);
+    results().detach(this);
+    // The screen stays attached to the audio source, so its radios follow it while away.
+    DlgManual::detachHooks();
+}
+
+void DlgManualAudio::update(std::int32_t eventId) {
+    switch (eventId) {
+    case kResultsEvent:
+    case EventId::CompareMode:
+    case EventId::CompareDifference:
+    case EventId::WireMap:
+        refreshResults();
+        break;
+    case EventId::DisplayMode: {
+        const std::uint8_t v = displayModeValue().get();
+        if (v != lastDisplay_) {
+            lastDisplay_ = v;
+            refreshResults();
+        }
+        break;
+    }
+    case EventId::AudioSource:
+    case EventId::PhoneSystemTable:
+        showSource();
+        break;
+    case kDmmEvent:
+    case EventId::WirePairSelection:
+        if (readsDc_.load()) redrawDc();
+        break;
+    default:
+        break;
+    }
+    DlgManual::update(eventId);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Messages
+
+void DlgManualAudio::onCommand(int id, int code) {
+    const bool clicked = code == plat::BN_CLICKED;
+    switch (id) {
+    case T::kAnalogId:
+        if (clicked) selectAnalog();
+        return;
+    case T::kDigitalId:
+        if (clicked) selectDigital();
+        return;
+    case T::kReadDcId:
+        if (clicked) onReadDc();
+        return;
+    case T::kDwellId:
+        if (code == plat::CBN_SELCHANGE && dwell_.getCurSel() >= 0)
+            Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell_.getCurSel()));
+        return;
+    case T::kShieldChoiceId:
+    case T::kEarthChoiceId:
+        if (code == plat::CBN_SELCHANGE) onWireChoice(id == T::kShieldChoiceId);
+        return;
+    case T::kViewToggleId:
+        if (clicked) postMessage(kToggleView);
+        return;
+    case T::kNoticeOkId:
+        if (clicked) {
+            showNotice(false);
+            noticeOk_.setWindowText("OK");
+        }
+        return;
+    default:
+        DlgManual::onCommand(id, code);
+    }
+}
+
+plat::LResult DlgManualAudio::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kResetBoards) {
+        resetBoards();
+        return 0;
+    }
+    if (message == kToggleView) {
+        if (ShellSettings::instance().testRunning.get() == 0) toggleView();
+        return 0;
+    }
+    return DlgManual::windowProc(message, w, l);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Results
+
+// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
+void DlgManualAudio::notifyResults() {
+    results().notify(0);
+}
+
+void DlgManualAudio::clearLive() {
+    results().resetPart(ManualResults::Test::Audio, ManualResults::Live);
+    notifyResults();
+}
+
+void DlgManualAudio::clearReference() {
+    results().resetPart(ManualResults::Test::Audio, ManualResults::Reference);
+    notifyResults();
+}
+
+void DlgManualAudio::copyLiveToReference() {
+    results().copyPart(ManualResults::Test::Audio, ManualResults::Live, ManualResults::Reference);
+    notifyResults();
+}
+
+void DlgManualAudio::copyReferenceToLive() {
+    results().copyPart(ManualResults::Test::Audio, ManualResults::Reference, ManualResults::Live);
+    notifyResults();
+}
+
+void DlgManualAudio::swapLiveAndReference() {
+    results().swapPart(ManualResults::Test::Audio);
+    notifyResults();
+}
+
+void DlgManualAudio::saveToJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::Audio).save(*this);
+    if (!failure.empty()) tell(failure);
+}
+
+void DlgManualAudio::recallFromJob() {
+    const std::string failure = ManualRunStore(ManualResults::Test::Audio).recall(*this);
+    if (!failure.empty()) tell(failure);
+    notifyResults();
+    if (waveform_.exists()) waveform_.invalidate(false);
+}
+
+void DlgManualAudio::refreshResults() {
+    model_.take(results());
+    for (DmmResultList* l : {&pairList_, &shieldList_, &earthList_})
+        if (l->exists()) l->invalidate(false);
+}
+
+DlgManualAudio::CellLook DlgManualAudio::cellLook(List list, int row, int innerWidth) const {
+    int index = row;
+    if (list == List::Pairs && !Device::instance().wireMap.orderedToNaturalPair(row, &index)) return {};
+    const ShellSettings& s = ShellSettings::instance();
+    const AudioCellMath::Shown shown = model_.cell(list, index, s.compareMode.get(), s.compareDifference.get());
+    CellLook look;
+    look.drawn = shown.drawn;
+    look.text = AudioCellMath::text(shown, lastDisplay_);
+    if (lastDisplay_ == AudioCellMath::Chart) look.bars = AudioCellMath::bars(shown, innerWidth);
+    return look;
+}
+
+void DlgManualAudio::drawCell(List list, plat::DrawContext& dc, const plat::Rect& cell, int row) {
+    const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom};
+    const plat::Rect bar{inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
+    const CellLook look = cellLook(list, row, bar.width());
+    if (!look.drawn) return;
+    dc.fillSolidRect(inside, 0xFFFFFF);
+    if (lastDisplay_ == AudioCellMath::Chart) {
+        dc.setPen(0x000000);
+        dc.setNullBrush();
+        dc.rectangle(bar);
+        const plat::Rect body{bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1};
+        if (look.bars.peak > 0)
+            dc.fillSolidRect({body.left, body.top, std::min(body.right, body.left + look.bars.peak), body.bottom},
+                             kDarkRed);
+        if (look.bars.level > 0)
+            dc.fillSolidRect({body.left, body.top, std::min(body.right, body.left + look.bars.level), body.bottom},
+                             kBrightRed);
+        return;
+    }
+    dc.setBkMode(plat::BkMode::Transparent);
+    dc.setFont(&AppFonts::tahoma10());
+    dc.setTextColor(0x000000);
+    dc.drawText(look.text, inside, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}

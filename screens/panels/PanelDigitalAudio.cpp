@@ -1,0 +1,258 @@
+#include "screens/panels/PanelDigitalAudio.h"
+
+#include "passes/audio/DecodePathSwitch.h"
+#include "resources/dialogs/panels/DigitalAudioTemplates.h"
+#include "screens/panels/DigitalAudioRules.h"
+#include "screens/system/DlgPhoneSystems.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellSettings.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+
+#include "platform/base/Messages.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/GuiMessages.h"
+
+#include <cstdio>
+
+using T = DigitalAudioTemplates;
+using R = DigitalAudioRules;
+
+namespace {
+
+Device& device() {
+    return Device::instance();
+}
+
+bool digitalSource() {
+    return device().audioSource.get() == 1;
+}
+
+bool running() {
+    return ShellSettings::instance().testRunning.get() != 0;
+}
+
+constexpr int kAudioPanel = 165;
+
+} // namespace
+
+PanelDigitalAudio::PanelDigitalAudio(plat::Window* parent) : Panel(T::kDigitalAudio, parent) {
+    DigitalAudioTemplates::registerAll();
+}
+
+PanelDigitalAudio::~PanelDigitalAudio() {
+    detachHooks();
+}
+
+bool PanelDigitalAudio::onInitDialog() {
+    Panel::onInitDialog();
+    attachOwnerDrawButton(install_, T::kInstallId);
+    attachOwnerDrawButton(audio_, T::kAudioId);
+    attachOwnerDrawButton(reset_, T::kResetId);
+    attachControl(primary_, T::kPrimaryId);
+    attachControl(secondary_, T::kSecondaryId);
+    attachControl(mixed_, T::kMixedId);
+    attachControl(decode_, T::kDecodeId);
+    attachControl(aLaw_, T::kALawId);
+    attachControl(muLaw_, T::kMuLawId);
+    attachControl(first_, T::kFirstChannelId);
+    attachControl(second_, T::kSecondChannelId);
+    for (plat::ComboBox* c : {&first_, &second_}) {
+        c->resetContent();
+        for (int n = 0; n < R::kChannels; ++n) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%d", n + 1);
+            c->setItemData(c->addString(text), n);
+        }
+    }
+    for (int id : {T::kSystemLabelId, T::kCodecLabelId, T::kChannelsLabelId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    setControlFont(T::kSystemNameId, AppFonts::tahoma10(), false);
+    return true;
+}
+
+void PanelDigitalAudio::reset() {
+    Panel::reset();
+    for (std::int32_t e : {EventId::AudioSource, EventId::ActiveTestKind, EventId::PhoneSystemTable,
+                           EventId::PbxAudioMode, EventId::PbxChannelSelect, EventId::TestRunning})
+        update(e);
+}
+
+void PanelDigitalAudio::attachHooks() {
+    Panel::attachHooks();
+    if (attached_) return;
+    attached_ = true;
+    device().audioSource.attach(this, EventId::AudioSource, 1);
+    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
+    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
+    device().phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
+    device().pbxAudioMode.attach(this, EventId::PbxAudioMode, 1);
+    device().pbxChannels.attach(this, EventId::PbxChannelSelect, 1);
+}
+
+void PanelDigitalAudio::detachHooks() {
+    if (attached_) {
+        attached_ = false;
+        device().audioSource.detach(this);
+        ActiveTestKind.detach(this);
+        ShellSettings::instance().testRunning.detach(this);
+        device().phoneSystems.detach(this);
+        device().pbxAudioMode.detach(this);
+        device().pbxChannels.detach(this);
+    }
+    Panel::detachHooks();
+}
+
+std::string PanelDigitalAudio::systemName() const {
+    return itemText(T::kSystemNameId);
+}
+
+void PanelDigitalAudio::update(std::int32_t eventId) {
+    if (!exists()) return;
+    switch (eventId) {
+    case EventId::PhoneSystemTable: {
+        const PhoneSystemEntry* entry = device().phoneSystems.current();
+        setControlText(T::kSystemNameId, entry ? entry->shortName() : std::string(kNoSystem));
+        install_.setEnabled(device().phoneSystems.count() > 0);
+        break;
+    }
+    case EventId::AudioSource:
+    case EventId::ActiveTestKind:
+        showEnables();
+        decode_.setCheck(digitalSource());
+        break;
+    case EventId::PbxAudioMode:
+        showAudioByte();
+        break;
+    case EventId::PbxChannelSelect:
+        showChannels();
+        break;
+    case EventId::TestRunning:
+        if (ActiveTestKind.get() == 19) decode_.setEnabled(!running());
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelDigitalAudio::showEnables() {
+    const bool allowed = R::settingsEnabled(ActiveTestKind.get(), digitalSource());
+    for (plat::Window* w : std::initializer_list<plat::Window*>{&primary_, &secondary_, &mixed_, &first_, &second_,
+                                                                &aLaw_, &muLaw_, &reset_})
+        w->setEnabled(allowed);
+    decode_.setEnabled(R::decodeEnabled(ActiveTestKind.get(), running()));
+}
+
+void PanelDigitalAudio::showAudioByte() {
+    const std::uint8_t b = device().pbxAudioMode.get();
+    const std::uint8_t mode = b & R::kModeMask;
+    mixed_.setCheck(mode == R::kMixed);
+    primary_.setCheck(mode == R::kPrimary);
+    secondary_.setCheck(mode == R::kSecondary);
+    aLaw_.setCheck((b & R::kMuLaw) == 0);
+    muLaw_.setCheck((b & R::kMuLaw) != 0);
+}
+
+void PanelDigitalAudio::selectChannel(plat::ComboBox& combo, std::uint8_t channel) {
+    if (channel >= R::kChannels) return;
+    const std::string text = std::to_string(channel + 1);
+    for (int i = 0; i < combo.getCount(); ++i)
+        if (combo.getItemText(i).rfind(text, 0) == 0) {
+            combo.setCurSel(i);
+            return;
+        }
+}
+
+void PanelDigitalAudio::showChannels() {
+    std::uint8_t c1 = 0, c2 = 0;
+    device().pbxChannels.get(&c1, &c2);
+    selectChannel(first_, c1);
+    selectChannel(second_, c2);
+}
+
+void PanelDigitalAudio::applySettings() {
+    Device& d = device();
+    PhoneSystemEntry* entry = d.phoneSystems.current();
+    const std::uint8_t b = d.pbxAudioMode.get();
+    const std::uint8_t mode = primary_.getCheck() ? R::kPrimary : secondary_.getCheck() ? R::kSecondary : R::kMixed;
+    const bool muLaw = muLaw_.getCheck();
+    const std::uint8_t next = R::audioByte(b, mode, muLaw);
+    // The system keeps a setting only when the board took it (or already had it).
+    if (next == b || d.pbxAudioMode.write(next, kTries, nullptr) == 1) {
+        if (entry) entry->setCodecFlag(muLaw ? 1 : 0);
+    } else {
+        showAudioByte();
+    }
+    std::uint8_t c1 = 0, c2 = 0;
+    d.pbxChannels.get(&c1, &c2);
+    std::uint8_t n1 = c1, n2 = c2;
+    if (first_.getCurSel() >= 0) n1 = static_cast<std::uint8_t>(first_.getItemData(first_.getCurSel()) & 0xFF);
+    if (second_.getCurSel() >= 0) n2 = static_cast<std::uint8_t>(second_.getItemData(second_.getCurSel()) & 0xFF);
+    if ((n1 == c1 && n2 == c2) || d.pbxChannels.write(n1, n2, kTries, nullptr) == 1) {
+        if (entry) entry->setChannels(n1, n2);
+    } else {
+        showChannels();
+    }
+}
+
+void PanelDigitalAudio::resetToDefaults() {
+    Device& d = device();
+    PhoneSystemEntry* entry = d.phoneSystems.current();
+    if (!entry) return;
+    entry->setCodecFlag(entry->defaultCodecFlag());
+    entry->setChannels(entry->defaultChannelA(), entry->defaultChannelB());
+    const std::uint8_t b = d.pbxAudioMode.get();
+    const bool muLaw = entry->codecFlag() != 0;
+    if (muLaw != ((b & R::kMuLaw) != 0)) {
+        const auto next = static_cast<std::uint8_t>(muLaw ? b | R::kMuLaw : b & ~R::kMuLaw);
+        if (d.pbxAudioMode.write(next, kTries, nullptr) != 1) showAudioByte();
+    }
+    std::uint8_t c1 = 0, c2 = 0;
+    d.pbxChannels.get(&c1, &c2);
+    if ((c1 != entry->channelA() || c2 != entry->channelB()) &&
+        d.pbxChannels.write(entry->channelA(), entry->channelB(), kTries, nullptr) != 1)
+        showChannels();
+}
+
+void PanelDigitalAudio::install() {
+    PhoneSystemTable& table = device().phoneSystems;
+    if (table.count() == 0 || !plat::mainWindow()) return;
+    DlgPhoneSystems dialog(table, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&dialog)));
+}
+
+void PanelDigitalAudio::onDecode() {
+    if (DecodePathSwitch::apply(device().audioSource, device().modeSelect, decode_.getCheck(), kTries) != 1)
+        update(EventId::AudioSource);
+}
+
+void PanelDigitalAudio::onCommand(int id, int code) {
+    if (code == plat::CBN_SELCHANGE && (id == T::kFirstChannelId || id == T::kSecondChannelId)) {
+        applySettings();
+        setFocus();
+        return;
+    }
+    if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
+    switch (id) {
+    case T::kPrimaryId:
+    case T::kSecondaryId:
+    case T::kMixedId:
+    case T::kALawId:
+    case T::kMuLawId:
+        return applySettings();
+    case T::kResetId:
+        return resetToDefaults();
+    case T::kInstallId:
+        return install();
+    case T::kAudioId:
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kAudioPanel);
+        return;
+    case T::kDecodeId:
+        return onDecode();
+    default:
+        return Panel::onCommand(id, code);
+    }
+}

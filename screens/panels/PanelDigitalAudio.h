@@ -1,0 +1,71 @@
+#pragma once
+// The Digital Audio panel (204): the installed phone system, the PBX board's channel mode, codec law
+// and two decode channels, and the digital decode path. Every control writes straight to its board
+// model and the panel redraws from the models' notifications; a write the board does not confirm
+// leaves the controls showing the models, and the phone system's own settings follow only what the
+// board took.
+
+#include "ui/Panel.h"
+#include "ui/PanelButton.h"
+
+#include "core/model/Observer.h"
+
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/RadioButton.h"
+
+#include <cstdint>
+#include <string>
+
+class PanelDigitalAudio : public Panel, public Observer {
+public:
+    static constexpr std::uint32_t kTries = 5;
+    static constexpr const char* kNoSystem = "< empty >";
+
+    explicit PanelDigitalAudio(plat::Window* parent);
+    ~PanelDigitalAudio() override;
+
+    int getDialogId() const override { return 204; }
+    bool onInitDialog() override;
+    void reset() override;
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
+    void onCommand(int id, int code) override;
+
+    std::string systemName() const;
+    plat::RadioButton& primaryRadio() { return primary_; }
+    plat::RadioButton& secondaryRadio() { return secondary_; }
+    plat::RadioButton& mixedRadio() { return mixed_; }
+    plat::RadioButton& aLawRadio() { return aLaw_; }
+    plat::RadioButton& muLawRadio() { return muLaw_; }
+    plat::ComboBox& firstChannel() { return first_; }
+    plat::ComboBox& secondChannel() { return second_; }
+    plat::CheckBox& decodeCheck() { return decode_; }
+    PanelButton& installButton() { return install_; }
+    PanelButton& resetButton() { return reset_; }
+
+private:
+    void showEnables();
+    void showAudioByte();
+    void showChannels();
+    // The radios and combos as they stand now sent to the board; the system's settings follow.
+    void applySettings();
+    void resetToDefaults();
+    void install();
+    void onDecode();
+    static void selectChannel(plat::ComboBox& combo, std::uint8_t channel);
+
+    PanelButton install_;
+    PanelButton audio_;
+    PanelButton reset_;
+    plat::RadioButton primary_;
+    plat::RadioButton secondary_;
+    plat::RadioButton mixed_;
+    plat::CheckBox decode_;
+    plat::RadioButton aLaw_;
+    plat::RadioButton muLaw_;
+    plat::ComboBox first_;
+    plat::ComboBox second_;
+    bool attached_ = false;
+};

@@ -1,0 +1,368 @@
+#include "screens/sequence/audio/DlgSeqAudio.h"
+
+#include "screens/manual/audio/AudioSourceTexts.h"
+
+#include "core/model/ActiveTestKind.h"
+#include "core/model/CurrentTarget.h"
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "jobdb/SequenceGlobals.h"
+#include "platform/base/UiBridge.h"
+#include "platform/gui/DrawContext.h"
+#include "platform/gui/GuiMessages.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
+
+namespace {
+
+thread_local std::uintptr_t t_run = 0;
+
+SeqAudioPass::Parts deviceParts() {
+    Device& d = Device::instance();
+    return SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect, d.audioSource, d.audioInput, d.dmm,
+                               jobdb::LiveSequence};
+}
+
+jobdb::AudioResultBlock& currentBlock() {
+    return *jobdb::LiveSequence.stageAt(ShellSettings::instance().currentStage.get()).getAudio();
+}
+
+} // namespace
+
+DlgSeqAudio::DlgSeqAudio(plat::Window* parent)
+    : DlgSeqBase(kDialogId, parent), model_(jobdb::LiveSequence, jobdb::ReferenceSequence),
+      pass_(*this, worker(), deviceParts()) {
+    SeqAudioTemplates::registerAll();
+    list_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+        drawCell(dc, r, row, column);
+    });
+    list_.setDetectTouch([this](int row) { toggleDetect(row); });
+}
+
+DlgSeqAudio::~DlgSeqAudio() {
+    clearPostWhenFinished();
+    stopWorker();
+    // The body uses this screen's members: it must be gone before they are.
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation and reset
+
+bool DlgSeqAudio::onInitDialog() {
+    DlgSeqBase::onInitDialog();
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    setupGridList(list_, T::kListId);
+    attachControl(waveform_, T::kWaveformId);
+    attachControl(level_, T::kLevelId);
+    attachControl(analog_, T::kAnalogId);
+    attachControl(digital_, T::kDigitalId);
+    attachControl(dwell_, T::kDwellId);
+    waveform_.fitToCells(level_);
+    // The headings over the list's three columns.
+    if (list_.exists()) {
+        const plat::Rect r = list_.windowRect();
+        int left = r.left;
+        int column = 0;
+        for (int id : {T::kAnalogHeadingId, T::kDigitalHeadingId, T::kDetectHeadingId}) {
+            const int width = list_.columnWidth(column++, r.width());
+            if (plat::Control* c = item(id)) {
+                const plat::Rect h = c->windowRect();
+                c->moveWindow(plat::Rect::fromXywh(left, h.top, width, h.height()));
+            }
+            left += width;
+        }
+    }
+    for (int id : {T::kAnalogHeadingId, T::kDigitalHeadingId, T::kDetectHeadingId})
+        setControlFont(id, AppFonts::tahoma10Bold(), false);
+    setControlFont(T::kSourceId, AppFonts::tahoma12Bold(), false);
+    showSource();
+    dwell_.resetContent();
+    dwell_.addString("Default");
+    dwell_.addString("Extended");
+    dwell_.setCurSel(0);
+    d.dmm.setSettling(0);
+    refreshResults();
+    return true;
+}
+
+void DlgSeqAudio::reset() {
+    DlgSeqBase::reset();
+    Device& d = Device::instance();
+    d.wirePairs.setPairMode(0, 1);
+    dwell_.setCurSel(d.dmm.getSettling());
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~kInputPathBits), level, kBoardTries, nullptr);
+    d.lineBias.writeOff();
+    ActiveTestKind.set(kTestKind, 1);
+    displayModeValue().set(lastDisplay_, 1);
+    update(EventId::AudioSource);
+    update(EventId::DisplayMode);
+    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+}
+
+bool DlgSeqAudio::screenChangeAllowed() {
+    stop();
+    Device& d = Device::instance();
+    d.lineBias.writeOff();
+    d.audioSource.set(0, kBoardTries, nullptr);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
+                         nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Listening paths
+
+void DlgSeqAudio::selectAnalog() {
+    Device& d = Device::instance();
+    d.audioSource.set(0, kBoardTries, nullptr);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
+                         nullptr);
+}
+
+void DlgSeqAudio::selectDigital() {
+    Device& d = Device::instance();
+    d.audioSource.set(1, kBoardTries, nullptr);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & SeqAudioPass::kDigitalKeep) | SeqAudioPass::kDigitalBits),
+                         level, kBoardTries, nullptr);
+}
+
+void DlgSeqAudio::showSource() {
+    const bool digital = Device::instance().audioSource.get() == 1;
+    if (analog_.exists()) analog_.setCheck(!digital);
+    if (digital_.exists()) digital_.setCheck(digital);
+    std::string longName, shortName;
+    AudioSourceTexts::currentNames(longName, shortName);
+    setControlText(T::kSourceId, AudioSourceTexts::sourceLine(digital, longName));
+    setControlText(T::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
+}
+
+void DlgSeqAudio::enableRadios(bool enable) {
+    for (plat::Window* w : std::initializer_list<plat::Window*>{&analog_, &digital_})
+        if (w->exists()) w->setEnabled(enable);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs
+
+int DlgSeqAudio::start() {
+    ShellSettings& s = ShellSettings::instance();
+    if (const int running = s.testRunning.get(); running != 0) return running;
+    prepareRun();
+    enableRadios(false);
+    digitalPass_.store(digital_.exists() && digital_.getCheck());
+    clearStageResults();
+    if (jobdb::LiveSequence.getSequenceId() != 0)
+        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
+            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    runStage_.store(s.currentStage.get());
+    if (!launchWorker(*this)) {
+        enableRadios(true);
+        return 0;
+    }
+    return DlgSeqBase::start();
+}
+
+void DlgSeqAudio::stop() {
+    stopWorker();
+    // The pass stops the capture as it ends; a screen without a pass running stops it here.
+    if (!worker().bodyRunning()) Device::instance().audioInput.stop();
+    DlgSeqBase::stop();
+    enableRadios(true);
+}
+
+void DlgSeqAudio::clearStageResults() {
+    SeqAudioPass::clearHalf(currentBlock(), digitalPass_.load());
+    refreshResults();
+}
+
+void DlgSeqAudio::toggleDetect(int row) {
+    int natural = 0;
+    if (!Device::instance().wireMap.orderedToNaturalPair(row, &natural)) return;
+    jobdb::AudioResultBlock& block = currentBlock();
+    std::uint32_t level = 0;
+    std::int32_t mark = 0;
+    block.get(natural, &level, &mark);
+    block.set(natural, level, AudioCellMath::toggledMark(mark), 1);
+    postMessage(plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+void DlgSeqAudio::proxyThreadProc(std::uintptr_t run) {
+    t_run = run;
+    pass_.run();
+}
+
+void DlgSeqAudio::pairStored(int row) {
+    if (exists()) plat::postMessage(hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+}
+
+void DlgSeqAudio::finished() {
+    postRunFinished(t_run);
+}
+
+void DlgSeqAudio::requestOpenSequence() {
+    DlgSeqBase::requestOpenSequence();
+    refreshResults();
+}
+
+void DlgSeqAudio::clearReference() {
+    DlgSeqBase::clearReference();
+    refreshResults();
+}
+
+void DlgSeqAudio::requestCopySequence() {
+    DlgSeqBase::requestCopySequence();
+    refreshResults();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Observers
+
+void DlgSeqAudio::attachBlocks(bool attach) {
+    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
+        for (int stage = 0; stage <= 4; ++stage) {
+            jobdb::AudioResultBlock* block = sequence->stageAt(stage).getAudio();
+            if (attach)
+                block->attach(this, kResultsEvent, 1);
+            else
+                block->detach(this);
+        }
+}
+
+void DlgSeqAudio::attachHooks() {
+    DlgSeqBase::attachHooks();
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    waveform_.attachTo(d.audioInput);
+    level_.attachTo(d.audioInput);
+    displayModeValue().attach(this, EventId::DisplayMode, 1);
+    d.audioSource.attach(this, EventId::AudioSource, 1);
+    d.phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
+    d.wireMap.attach(this, EventId::WireMap, 1);
+    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
+    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
+    attachBlocks(true);
+    // Changes made while the screen was away were not told to it.
+    refreshResults();
+    showSource();
+}
+
+void DlgSeqAudio::detachHooks() {
+    stopWorker();
+    Device& d = Device::instance();
+    ShellSettings& s = ShellSettings::instance();
+    waveform_.detachFrom(d.audioInput);
+    level_.detachFrom(d.audioInput);
+    displayModeValue().detach(this);
+    d.audioSource.detach(this);
+    d.phoneSystems.detach(this);
+    d.wireMap.detach(this);
+    s.seqCompareSource.detach(this);
+    s.seqCompareStage.detach(this);
+    attachBlocks(false);
+    DlgSeqBase::detachHooks();
+}
+
+void DlgSeqAudio::update(std::int32_t eventId) {
+    switch (eventId) {
+    case EventId::AudioSource:
+    case EventId::PhoneSystemTable:
+        showSource();
+        break;
+    case EventId::DisplayMode: {
+        const std::uint8_t v = displayModeValue().get();
+        if (v != lastDisplay_) {
+            lastDisplay_ = v;
+            if (list_.exists()) list_.invalidate(false);
+        }
+        break;
+    }
+    default:
+        refreshResults();
+        break;
+    }
+    DlgSeqBase::update(eventId);
+}
+
+void DlgSeqAudio::onCommand(int id, int code) {
+    const bool clicked = code == plat::BN_CLICKED;
+    switch (id) {
+    case T::kAnalogId:
+        if (clicked) selectAnalog();
+        return;
+    case T::kDigitalId:
+        if (clicked) selectDigital();
+        return;
+    case T::kDwellId:
+        if (code == plat::CBN_SELCHANGE && dwell_.getCurSel() >= 0)
+            Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell_.getCurSel()));
+        return;
+    default:
+        DlgSeqBase::onCommand(id, code);
+    }
+}
+
+plat::LResult DlgSeqAudio::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == plat::WM_APP_PAIR_DONE) {
+        refreshResults();
+        return 0;
+    }
+    return DlgSeqBase::windowProc(message, w, l);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Results
+
+void DlgSeqAudio::refreshResults() {
+    const ShellSettings& s = ShellSettings::instance();
+    model_.refresh({s.currentStage.get(), s.seqCompareSource.get() != 0, s.seqCompareStage.get(),
+                    s.seqCompareMode.get(), s.seqCompareDifference.get()});
+    if (list_.exists()) list_.invalidate(false);
+}
+
+SeqAudioModel::Row DlgSeqAudio::shownRow(int row) const {
+    int natural = 0;
+    if (!Device::instance().wireMap.orderedToNaturalPair(row, &natural)) return {};
+    return model_.row(natural);
+}
+
+std::string DlgSeqAudio::cellText(int row, int column) const {
+    const SeqAudioModel::Row r = shownRow(row);
+    if (column == SeqAudioList::kDetect) return r.detect ? "Yes" : "";
+    return AudioCellMath::levelText(column == SeqAudioList::kAnalog ? r.analog : r.digital, lastDisplay_);
+}
+
+void DlgSeqAudio::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+    const SeqAudioModel::Row r = shownRow(row);
+    const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom};
+    const int level = column == SeqAudioList::kAnalog ? r.analog : r.digital;
+    if (column == SeqAudioList::kDetect ? !r.detect : level == AudioCellMath::kNoLevel) return;
+    dc.fillSolidRect(inside, 0xFFFFFF);
+    if (column != SeqAudioList::kDetect && lastDisplay_ == AudioCellMath::Chart) {
+        const plat::Rect frame{inside.left + 2, inside.top + 2, inside.right - 2, inside.bottom - 2};
+        dc.setPen(0x000000);
+        dc.setNullBrush();
+        dc.rectangle(frame);
+        const int length = AudioCellMath::levelBar(level, cell.width());
+        if (length > 0)
+            dc.fillSolidRect({frame.left + 1, frame.top + 1, frame.left + 1 + length, frame.bottom - 1},
+                             column == SeqAudioList::kAnalog ? kAnalogBar : kDigitalBar);
+        return;
+    }
+    dc.setBkMode(plat::BkMode::Transparent);
+    dc.setFont(&AppFonts::tahoma10());
+    dc.setTextColor(0x000000);
+    dc.drawText(cellText(row, column), inside, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}

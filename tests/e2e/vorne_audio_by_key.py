@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The audio screen with the real programs: vorne-boardsim on pseudo-terminals with its line audio,
+vorne offscreen on a device root of its own with pair 4-5 selected, menus told on stderr (--trace-ui).
+The Manual tab's "Audio" item brings up the audio screen: the analog board is asked for DC volts on
+range 3 (code 28, function byte 0x83). The Start key listens to pair 4-5: the capture connects to the
+simulator's line audio, the pass logs its pair and the DC reading is polled (code 29) while the run goes on; the key again
+stops it and the polls end. Then vorne is asked to quit and must end cleanly.
+
+usage: vorne_audio_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vorne_dmm_by_key import DMM_POLL, SANITIZERS, Reader  # noqa: E402
+from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
+
+# The Manual menu's Audio item from a menu just opened: Classify Pairs, DMM, Audio.
+AUDIO = [DOWN] * 3
+DC_VOLTS = re.compile(r"^\d+\.\d+ AUC <- 1C \(\d+\) 83 ")
+
+
+def run(s, audio_socket):
+    mark = len(s.sim_log.snapshot())
+    s.menu(MANUAL_TAB, AUDIO)
+    if not s.wait_sim(lambda l: DC_VOLTS.match(l) is not None, 20, mark):
+        raise Failure("the audio screen did not ask for DC volts on range 3")
+    # The screen's board set-up turns a loop that takes no operator input until its last reply is in:
+    # a Start pressed meanwhile is not heard, so it is pressed again until the pass has begun.
+    before = len(s.sim_log.snapshot())
+    for _ in range(5):
+        s.press(START)
+        try:
+            s.expect(r".*getValues\(Audio\):: tpri=4,tsec=5", "the listening pass on pair 4-5", 4)
+            break
+        except Failure:
+            continue
+    else:
+        raise Failure("Start did not begin the listening pass on pair 4-5")
+    if not s.wait_sim(lambda l: DMM_POLL.match(l) is not None, 20, before):
+        raise Failure("no DC reading polled while listening")
+    if not any(("line audio from the simulator (%s)" % audio_socket) in l for l in s.log.snapshot()):
+        raise Failure("the capture is not on the simulator's line audio")
+    s.press(START)
+    time.sleep(3)  # the worker ends within its 3000 ms stop wait
+    settled = len(s.sim_log.snapshot())
+    time.sleep(2)
+    late = [l for l in s.sim_log.snapshot()[settled:] if DMM_POLL.match(l)]
+    if late:
+        raise Failure("DC polls went on after Stop: %s" % late[:3])
+
+
+def main():
+    vorne, boardsim = sys.argv[1], sys.argv[2]
+    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
+    pictures = os.path.join(out, "audio_by_key")
+    os.makedirs(pictures, exist_ok=True)
+    failures = []
+    sim = subprocess.Popen([boardsim, "--log", "--commands"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, text=True, bufsize=1)
+    ports = {}
+    for _ in range(3):
+        key, _, value = sim.stdout.readline().strip().partition(": ")
+        ports[key] = value
+    sim_log = Reader(sim.stderr)
+    text = ""
+    with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
+                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--select-pair", "4-5",
+                                 "--trace-ui", "--screenshots", pictures, "5"],
+                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
+        log = Reader(proc.stderr)
+        s = Session(sim, sim_log, log, pictures)
+        try:
+            s.expect(r"^vorne: application screen painted", "application screen", 90)
+            run(s, ports["Audio"])
+        except Failure as e:
+            failures.append(str(e))
+        proc.send_signal(signal.SIGTERM)
+        try:
+            rc = proc.wait(30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            rc = "killed"
+        log.thread.join(5)
+        text = "\n".join(log.snapshot())
+        if "vorne: ended (0)" not in text:
+            failures.append("vorne did not report a clean end")
+        for bad in SANITIZERS:
+            if bad in text:
+                failures.append("sanitizer report: " + bad)
+        if rc != 0:
+            failures.append("exit status %s" % rc)
+    sim.send_signal(signal.SIGTERM)
+    try:
+        sim.wait(10)
+    except subprocess.TimeoutExpired:
+        sim.kill()
+    if failures:
+        print(text[-20000:])
+        print("\n".join(sim_log.snapshot()[-40:]))
+        print("\n".join(failures))
+        return 1
+    print("the audio screen by the Manual tab, DC volts asked for, listening with Start, no polls after Stop")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,178 @@
+#include "passes/audio/AudioPass.h"
+
+#include "tests/passes/audio/AudioSimFixture.h"
+
+#include "core/boards/analog/AnalogSettings.h"
+#include "jobdb/ManualResults.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+using jobdb::ManualResults;
+
+namespace {
+
+class FakeScreen : public AudioPass::Screen {
+public:
+    std::atomic<std::uint16_t> pair{0x0102};
+    std::atomic<std::uint8_t> choice{AudioPass::kSinglePair};
+    std::atomic<bool> continuous{false};
+    std::atomic<bool> ready{true};
+    std::atomic<bool> all{false};
+    std::atomic<bool> dc{false};
+    std::atomic<int> finishedCount{0};
+
+    std::uint16_t testPair() const override { return pair; }
+    void setTestPair(std::uint16_t p) override { pair = p; }
+    std::uint8_t pairsMode() const override { return choice; }
+    bool continuousMode() const override { return continuous; }
+    bool isPairModeReady() const override { return ready; }
+    bool isAllSelected() const override { return all; }
+    bool readsDc() const override { return dc; }
+    void rowStored(AudioPass::List list, int row) override {
+        std::lock_guard lock(mutex_);
+        rows_.emplace_back(list, row);
+    }
+    void finished() override { ++finishedCount; }
+    std::vector<std::pair<AudioPass::List, int>> rows() const {
+        std::lock_guard lock(mutex_);
+        return rows_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<AudioPass::List, int>> rows_;
+};
+
+struct PassBody : ThreadProxy {
+    AudioPass* pass = nullptr;
+    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
+};
+
+} // namespace
+
+class AudioPassTest : public audiopass_test::AudioSim {
+protected:
+    FakeScreen screen;
+    ManualResults results;
+    WorkerThread worker;
+    std::unique_ptr<AudioPass> pass;
+    PassBody body;
+
+    void SetUp() override {
+        AudioSim::SetUp();
+        if (HasFatalFailure()) return;
+        pass = std::make_unique<AudioPass>(screen, worker,
+                                           AudioPass::Parts{device->wirePairs, device->wireMap, device->balancedPairs,
+                                                            device->audioInput, device->dmm, results});
+        body.pass = pass.get();
+        device->audioInput.start(); // the screen starts the capture with the run
+    }
+    void TearDown() override {
+        worker.stop(5000);
+        pass.reset();
+        AudioSim::TearDown();
+    }
+    void start() { ASSERT_EQ(worker.start(&body, 0, 3000), 1); }
+    void runToEnd() {
+        start();
+        ASSERT_TRUE(worker.waitDone(120000)) << "the run did not end";
+    }
+    ManualResults::AudioCell pairCell(int a, int b) const {
+        int natural = 0;
+        WireMap::wiresToNaturalPair(a, b, &natural);
+        return results.read(ManualResults::Live,
+                            [&](const ManualResults::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
+    }
+};
+
+TEST_F(AudioPassTest, SinglePairKeepsTheLoudestPeakAndAsksForTheDcReading) {
+    lineWith({{{1, 2}, -13}, {{4, 5}, -25}});
+    screen.dc = true;
+    const std::size_t queriesBefore = framesTo("AUC", 29);
+    runToEnd();
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    const ManualResults::AudioCell cell = pairCell(1, 2);
+    EXPECT_EQ(cell.status, 1);
+    EXPECT_NEAR(cell.level, linePeak(1, 2), kPeakTolerance);
+    EXPECT_EQ(cell.peak, cell.level);
+    EXPECT_EQ(pairCell(4, 5).status, 0) << "only the test pair";
+    EXPECT_GE(framesTo("AUC", 29) - queriesBefore, 3u) << "the DC reading asked for every poll";
+
+    // The same pair again with the DC reading off: no DMM query.
+    screen.dc = false;
+    const std::size_t queries = framesTo("AUC", 29);
+    runToEnd();
+    EXPECT_EQ(framesTo("AUC", 29), queries);
+}
+
+TEST_F(AudioPassTest, AllPairsStoresEveryPairsPeakAsTheLineCarriesIt) {
+    // A different level on a handful of pairs, silence on the rest.
+    const std::map<std::pair<int, int>, double> tones{
+        {{1, 2}, -13}, {{3, 6}, -19}, {{4, 5}, -7}, {{7, 8}, -25}, {{2, 8}, -16}};
+    lineWith(tones);
+    screen.choice = AudioPass::kAllPairs;
+    screen.all = true;
+    runToEnd();
+    const auto rows = screen.rows();
+    std::vector<int> pairRows;
+    for (const auto& [list, row] : rows)
+        if (list == AudioPass::List::Pairs) pairRows.push_back(row);
+    // Each pair twice: its cell cleared as it starts, then stored.
+    ASSERT_EQ(pairRows.size(), 56u);
+    for (int a = 1; a <= 8; ++a)
+        for (int b = a + 1; b <= 8; ++b) {
+            SCOPED_TRACE(std::to_string(a) + "-" + std::to_string(b));
+            const ManualResults::AudioCell cell = pairCell(a, b);
+            EXPECT_EQ(cell.status, 1);
+            EXPECT_NEAR(cell.peak, linePeak(a, b), kPeakTolerance);
+        }
+}
+
+TEST_F(AudioPassTest, ContinuousRunKeepsTheHighestPeakWhileTheLevelFollowsTheLine) {
+    lineWith({{{1, 2}, -13}});
+    const int loud = linePeak(1, 2);
+    screen.continuous = true;
+    start();
+    ASSERT_TRUE(eventually([&] { return pairCell(1, 2).level >= loud - kPeakTolerance; }, 20000));
+    lineWith({{{1, 2}, -25}});
+    const int quiet = linePeak(1, 2);
+    ASSERT_TRUE(eventually([&] { return pairCell(1, 2).level <= quiet + kPeakTolerance; }, 20000));
+    worker.stop(5000);
+    ASSERT_TRUE(worker.waitDone(30000));
+    const ManualResults::AudioCell cell = pairCell(1, 2);
+    EXPECT_NEAR(cell.peak, loud, kPeakTolerance) << "the peak of the whole run";
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+}
+
+TEST_F(AudioPassTest, ShieldViewStoresTheWiresAgainstLeadTwelve) {
+    device->wirePairs.setPlusHW(1);
+    device->wirePairs.setLimits(11, 12);
+    ASSERT_EQ(device->wirePairs.setPairMode(1, 0), 1);
+    lineWith({});
+    screen.all = true;
+    runToEnd();
+    results.read(ManualResults::Live, [](const ManualResults::Parts& p) {
+        for (const auto& cell : p.audio.shield)
+            EXPECT_EQ(cell.status, 1);
+        for (const auto& cell : p.audio.earth)
+            EXPECT_EQ(cell.status, 0);
+        for (const auto& cell : p.audio.pairs)
+            EXPECT_EQ(cell.status, 0);
+    });
+    EXPECT_EQ(device->wirePairs.setPairMode(0, 0), 1);
+}
+
+TEST_F(AudioPassTest, StopEndsTheRunAndKeepsWhatWasMeasured) {
+    lineWith({{{1, 2}, -13}});
+    screen.choice = AudioPass::kAllPairs;
+    screen.all = true;
+    start();
+    ASSERT_TRUE(eventually([&] { return pairCell(1, 2).status == 1; }, 20000));
+    worker.stop(5000);
+    ASSERT_TRUE(worker.waitDone(30000));
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    EXPECT_NEAR(pairCell(1, 2).peak, linePeak(1, 2), kPeakTolerance);
+    EXPECT_EQ(pairCell(7, 8).status, 0);
+}

@@ -1,0 +1,136 @@
+// The Digital Audio panel over the in-process simulator: the channel-mode and codec radios write the
+// PBX audio byte, the combos the decode channels, and the installed system keeps what the board took;
+// Reset brings the system's defaults back; a write the board does not answer leaves the controls and
+// the system as the board has them; the enabling by the audio source and the test kind.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "screens/panels/DigitalAudioRules.h"
+#include "screens/panels/PanelDigitalAudio.h"
+#include "ui/ShellSettings.h"
+
+#include "core/model/ActiveTestKind.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+using R = DigitalAudioRules;
+
+class DigitalAudioPanelSim : public dialogs_test::SimDeviceTest {
+protected:
+    void SetUp() override {
+        dialogs_test::SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
+        main.show(true);
+        plat::setMainWindow(main.hwnd());
+        // The Toshiba decoder is in "\kzo\" and the PBX board reports it.
+        writeDevice("\\kzo\\f1024026.ngx", std::vector<std::uint8_t>(64, 0x5A));
+        device().phoneSystems.build();
+        ASSERT_EQ(device().phoneSystems.query(2, nullptr), 1);
+        ASSERT_NE(device().phoneSystems.current(), nullptr);
+        ASSERT_EQ(device().pbxAudioMode.query(2, nullptr), 1);
+        ASSERT_EQ(device().pbxChannels.query(2, nullptr), 1);
+        ASSERT_EQ(device().audioSource.set(1, 2, nullptr), 1);
+        ActiveTestKind.set(8, 1);
+    }
+    void TearDown() override {
+        sim.pbx().setSilent(false);
+        ActiveTestKind.set(0, 1);
+        plat::setMainWindow(0);
+        main.destroyWindow();
+        dialogs_test::SimDeviceTest::TearDown();
+    }
+    static void click(plat::Control& c) { static_cast<QAbstractButton*>(c.widget())->click(); }
+    void choose(PanelDigitalAudio& panel, plat::ComboBox& combo, int index) {
+        combo.setCurSel(index);
+        panel.onCommand(combo.id(), plat::CBN_SELCHANGE);
+    }
+    int boardByte() const { return sim.pbx().state(22).at(0); }
+    std::pair<int, int> boardChannels() const {
+        const sim::Board::Bytes s = sim.pbx().state(20);
+        return {s.at(0), s.at(1)};
+    }
+    static std::string outDir() {
+        const char* base = std::getenv("VORNE_TEST_OUT");
+        return base && *base ? base : "/tmp";
+    }
+    dialogs_test::DispatchingMainWindow main;
+};
+
+TEST(DigitalAudioRules, AudioByteAndEnabling) {
+    EXPECT_EQ(R::audioByte(0x22, R::kPrimary, false), 0x02);
+    EXPECT_EQ(R::audioByte(0x02, R::kMixed, true), 0x23);
+    EXPECT_EQ(R::audioByte(0xC1, R::kSecondary, true), 0xE1) << "other bits kept";
+    EXPECT_TRUE(R::settingsEnabled(8, true));
+    EXPECT_TRUE(R::settingsEnabled(19, true));
+    EXPECT_FALSE(R::settingsEnabled(8, false));
+    EXPECT_FALSE(R::settingsEnabled(6, true));
+    EXPECT_TRUE(R::decodeEnabled(8, true));
+    EXPECT_TRUE(R::decodeEnabled(19, false));
+    EXPECT_FALSE(R::decodeEnabled(19, true));
+    EXPECT_FALSE(R::decodeEnabled(6, false));
+}
+
+TEST_F(DigitalAudioPanelSim, RadiosAndCombosWriteTheBoardAndTheSystemKeepsWhatItTook) {
+    PanelDigitalAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(panel.systemName(), "Toshiba");
+    // The board starts on Primary, µ-law, channels 1 and 2.
+    EXPECT_TRUE(panel.primaryRadio().getCheck());
+    EXPECT_TRUE(panel.muLawRadio().getCheck());
+    EXPECT_EQ(panel.firstChannel().getCurSel(), 0);
+    EXPECT_EQ(panel.secondChannel().getCurSel(), 1);
+    EXPECT_TRUE(panel.primaryRadio().isEnabled());
+
+    click(panel.secondaryRadio());
+    EXPECT_EQ(boardByte(), 0x21);
+    click(panel.aLawRadio());
+    EXPECT_EQ(boardByte(), 0x01);
+    const PhoneSystemEntry* entry = device().phoneSystems.current();
+    EXPECT_EQ(entry->codecFlag(), 0u);
+    choose(panel, panel.firstChannel(), 3);
+    EXPECT_EQ(boardChannels(), std::make_pair(3, 1));
+    EXPECT_EQ(entry->channelA(), 3);
+    EXPECT_EQ(entry->channelB(), 1);
+    guitest::pumpFor(30);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_digital_audio.png"));
+
+    // A PBX board that does not answer: the controls and the system stay as the board has them.
+    sim.pbx().setSilent(true);
+    click(panel.mixedRadio());
+    EXPECT_TRUE(panel.secondaryRadio().getCheck());
+    choose(panel, panel.secondChannel(), 2);
+    EXPECT_EQ(panel.secondChannel().getCurSel(), 1);
+    EXPECT_EQ(entry->channelB(), 1);
+    sim.pbx().setSilent(false);
+
+    // Reset: the system's defaults (µ-law, channels 1 and 2) back on the board.
+    click(panel.resetButton());
+    EXPECT_EQ(boardByte() & R::kMuLaw, R::kMuLaw);
+    EXPECT_EQ(boardChannels(), std::make_pair(1, 2));
+    EXPECT_EQ(entry->codecFlag(), 1u);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.muLawRadio().getCheck(); }));
+    EXPECT_EQ(panel.firstChannel().getCurSel(), 1);
+}
+
+TEST_F(DigitalAudioPanelSim, SettingsOnlyOnTheDecodePathOfAnAudioScreen) {
+    PanelDigitalAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    click(panel.decodeCheck());
+    EXPECT_EQ(sim.smc().audioSource(), 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.primaryRadio().isEnabled(); }));
+    EXPECT_FALSE(panel.resetButton().isEnabled());
+    ActiveTestKind.set(19, 1);
+    ShellSettings::instance().testRunning.set(1, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.decodeCheck().isEnabled(); }));
+    ShellSettings::instance().testRunning.set(0, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.decodeCheck().isEnabled(); }));
+}
+
+} // namespace
