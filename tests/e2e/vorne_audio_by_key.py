@@ -10,14 +10,13 @@ usage: vorne_audio_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 
 import os
 import re
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import DMM_POLL, SANITIZERS, Reader  # noqa: E402
+from vorne_dmm_by_key import DMM_POLL  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
 from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
 
 # The Manual menu's Audio item from a menu just opened: Classify Pairs, DMM, Audio.
@@ -56,59 +55,24 @@ def run(s, audio_socket):
 
 
 def main():
-    vorne, boardsim = sys.argv[1], sys.argv[2]
+    vorne_path, boardsim = sys.argv[1], sys.argv[2]
     out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
     pictures = os.path.join(out, "audio_by_key")
     os.makedirs(pictures, exist_ok=True)
     failures = []
-    sim = subprocess.Popen([boardsim, "--log", "--commands"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, text=True, bufsize=1)
-    ports = {}
-    for _ in range(3):
-        key, _, value = sim.stdout.readline().strip().partition(": ")
-        ports[key] = value
-    sim_log = Reader(sim.stderr)
-    text = ""
+    sim = BoardSim(boardsim)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--com6", ports["COM6"],
-                                 "--com7", ports["COM7"], "--audio", ports["Audio"], "--select-pair", "4-5",
-                                 "--trace-ui", "--screenshots", pictures, "5"],
-                                stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
-        log = Reader(proc.stderr)
-        s = Session(sim, sim_log, log, pictures)
+        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", pictures, "5"])
+        s = Session(sim, vorne, pictures)
         try:
             s.expect(r"^vorne: application screen painted", "application screen", 90)
-            run(s, ports["Audio"])
+            run(s, sim.ports["Audio"])
         except Failure as e:
             failures.append(str(e))
-        proc.send_signal(signal.SIGTERM)
-        try:
-            rc = proc.wait(30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            rc = "killed"
-        log.thread.join(5)
-        text = "\n".join(log.snapshot())
-        if "vorne: ended (0)" not in text:
-            failures.append("vorne did not report a clean end")
-        for bad in SANITIZERS:
-            if bad in text:
-                failures.append("sanitizer report: " + bad)
-        if rc != 0:
-            failures.append("exit status %s" % rc)
-    sim.send_signal(signal.SIGTERM)
-    try:
-        sim.wait(10)
-    except subprocess.TimeoutExpired:
-        sim.kill()
-    if failures:
-        print(text[-20000:])
-        print("\n".join(sim_log.snapshot()[-40:]))
-        print("\n".join(failures))
-        return 1
-    print("the audio screen by the Manual tab, DC volts asked for, listening with Start, no polls after Stop")
-    return 0
+        vorne.finish(failures)
+    sim.stop()
+    return report(failures, vorne, sim, "the audio screen by the Manual tab, DC volts asked for, listening with "
+                  "Start, no polls after Stop", 40)
 
 
 if __name__ == "__main__":
