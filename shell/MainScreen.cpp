@@ -13,6 +13,8 @@
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
+#include "screens/manual/voip/DlgManualVoIP.h"
+#include "screens/manual/voip/DlgManualVoIPPlus.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -76,6 +78,8 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqDmm] = std::make_unique<DlgSeqDMM>(this);
     screens_[ScreenCatalogue::SeqFdr] = std::make_unique<DlgSeqFDR>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
+    screens_[ScreenCatalogue::ManualVoip] = std::make_unique<DlgManualVoIP>(this);
+    screens_[ScreenCatalogue::ManualVoipPlus] = std::make_unique<DlgManualVoIPPlus>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);
