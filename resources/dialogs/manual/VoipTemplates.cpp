@@ -29,7 +29,7 @@ constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 
 constexpr int kRight = 540, kButtonW = 114;
 constexpr int kListTop = 244, kListH = 156;
-constexpr int kGraphTop = 404, kGraphH = 124;
+constexpr int kGraphTop = 404, kGraphH = 104;
 
 constexpr DialogItem kLauncherItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "VoIP Analysis Tools", X(44), Y(2), X(330), Y(22),
@@ -48,7 +48,7 @@ constexpr DialogItem kLauncherItems[] = {
      "The packets can then be uploaded to a USB thumb drive for further analysis using the PC-based network "
      "protocol analysis tool of your choice.",
      X(40), Y(280), X(520), Y(60), kLeft},
-    {ManualTemplates::kPairsStripId, ItemKind::Custom, "", X(620), Y(48), X(36), Y(28 * 18), kHidden},
+    {ManualTemplates::kPairsStripId, ItemKind::Custom, "", X(620), Y(48), X(36), Y(28 * 18), plat::kItemVisible},
 };
 
 constexpr DialogItem kAnalyzerItems[] = {
@@ -61,9 +61,9 @@ constexpr DialogItem kAnalyzerItems[] = {
     {T::kSaveToFileId, ItemKind::Button, "Save To File", X(kRight), Y(94), X(kButtonW), Y(26), kButton},
     {T::kClearId, ItemKind::Button, "Clear", X(kRight), Y(124), X(kButtonW), Y(26), kButton},
     {T::kListenId, ItemKind::Button, "Listen", X(kRight), Y(154), X(kButtonW), Y(26), kButton},
-    {T::kLoopId, ItemKind::Button, "Loop", X(kRight), Y(184), X(54), Y(18), kHidden | plat::BS_AUTORADIOBUTTON},
+    {T::kLoopId, ItemKind::Button, "Loop", X(kRight), Y(184), X(54), Y(18), kHidden | plat::BS_AUTORADIOBUTTON, true},
     {T::kQuickScanId, ItemKind::Button, "QuickScan", X(kRight + 54), Y(184), X(62), Y(18),
-     kHidden | plat::BS_AUTORADIOBUTTON},
+     kHidden | plat::BS_AUTORADIOBUTTON, true},
     // The receive filters.
     {T::kFilterGroupId, ItemKind::Static, "Receive Filters", X(4), Y(26), X(330), Y(16), kLeft},
     {T::kAllId, ItemKind::Button, "All", X(12), Y(44), X(70), Y(18), kCheck},
@@ -94,7 +94,7 @@ constexpr DialogItem kAnalyzerItems[] = {
     {T::kCapturedLabelId, ItemKind::Static, "Packets Captured:", X(262), Y(168), X(120), Y(16), kLeft},
     {T::kCapturedId, ItemKind::Static, "0", X(382), Y(168), X(156), Y(16), kLeft},
     {T::kFileNameId, ItemKind::Static, "", X(4), Y(188), X(254), Y(16), kLeft},
-    {T::kAdapterLabelId, ItemKind::Static, "Adapter: ", X(4), Y(206), X(254), Y(16), kHidden},
+    {T::kAdapterLabelId, ItemKind::Static, "Adapter: ", X(4), Y(206), X(254), Y(16), kHidden, true},
     {T::kSaveCaptionId, ItemKind::Static, "Save Capture To", X(262), Y(188), X(120), Y(16), kLeft},
     {T::kSavedNameId, ItemKind::Static, "", X(262), Y(206), X(392), Y(16), kLeft},
     // The list views and their choices.
@@ -105,42 +105,42 @@ constexpr DialogItem kAnalyzerItems[] = {
     {T::kEndId, ItemKind::Button, "END", X(364), Y(222), X(44), Y(20), kButton},
     {T::kShowAllId, ItemKind::Button, "ALL", X(410), Y(222), X(70), Y(20), kButton},
     {T::kSortLabelId, ItemKind::Static, "Sort by", X(486), Y(224), X(50), Y(18), kLeft},
-    {T::kSortComboId, ItemKind::ComboBox, "", X(538), Y(222), X(116), Y(120), kCombo},
-    {T::kPacketListId, ItemKind::ListView, "", X(4), Y(kListTop), X(650), Y(kListH), kHidden | plat::LVS_REPORT},
+    {T::kSortComboId, ItemKind::ComboBox, "", X(538), Y(222), X(116), Y(22), kCombo},
+    {T::kPacketListId, ItemKind::ListView, "", X(4), Y(kListTop), X(650), Y(kListH), kHidden | plat::LVS_REPORT, true},
     {T::kStreamListId, ItemKind::ListView, "", X(4), Y(kListTop), X(650), Y(kListH), kList},
-    {T::kAdapterListId, ItemKind::ListView, "", X(4), Y(kListTop), X(360), Y(kListH), kHidden | plat::LVS_REPORT},
+    {T::kAdapterListId, ItemKind::ListView, "", X(4), Y(kListTop), X(360), Y(kListH), kHidden | plat::LVS_REPORT, true},
     // The graph, its scale and options; the scope and the listening choices.
     {T::kGraphId, ItemKind::Custom, "Frequency Content of Packet Arrivals ", X(4), Y(kGraphTop), X(440),
      Y(kGraphH), plat::kItemVisible},
     {T::kScaleId, ItemKind::Custom, "nnn", X(446), Y(kGraphTop), X(40), Y(kGraphH), plat::kItemVisible},
     {T::kScopeId, ItemKind::Custom, "", X(490), Y(kGraphTop), X(164), Y(96), plat::kItemVisible},
-    {T::kCodecComboId, ItemKind::ComboBox, "", X(490), Y(504), X(164), Y(120), kCombo},
+    {T::kCodecComboId, ItemKind::ComboBox, "", X(490), Y(504), X(164), Y(24), kCombo},
     {T::kAudioFilterId, ItemKind::Button, "Audio Filter", X(490), Y(532), X(100), Y(18), kCheck},
-    {T::kAudioFilterComboId, ItemKind::ComboBox, "", X(592), Y(530), X(62), Y(120), kHidden | plat::WS_DISABLED},
+    {T::kAudioFilterComboId, ItemKind::ComboBox, "", X(592), Y(530), X(62), Y(22), kHidden | plat::WS_DISABLED, true},
     {T::kFrequencyId, ItemKind::Button, "Frequency", X(4), Y(532), X(88), Y(18), kRadio | plat::WS_GROUP},
     {T::kPacketHitsId, ItemKind::Button, "Packet Hits", X(92), Y(532), X(92), Y(18), kRadio},
     {T::kPayloadId, ItemKind::Button, "Payload", X(184), Y(532), X(74), Y(18), kRadio},
     {T::kAverageId, ItemKind::Button, "Average", X(4), Y(512), X(80), Y(18), kCheck},
     {T::kPeakId, ItemKind::Button, "Peak", X(86), Y(512), X(60), Y(18), kCheck},
     {T::kCurrentId, ItemKind::Button, "Current", X(148), Y(512), X(76), Y(18), kCheck},
-    {T::kWindowId, ItemKind::Button, "Window", X(226), Y(512), X(120), Y(18), kHidden | plat::BS_AUTOCHECKBOX},
+    {T::kWindowId, ItemKind::Button, "Window", X(226), Y(512), X(120), Y(18), kHidden | plat::BS_AUTOCHECKBOX, true},
     {T::kLongerId, ItemKind::Button, "+", X(262), Y(530), X(40), Y(22), kButton | plat::WS_DISABLED},
     {T::kShorterId, ItemKind::Button, "-", X(304), Y(530), X(40), Y(22), kButton | plat::WS_DISABLED},
     {T::kLongestId, ItemKind::Button, "++", X(346), Y(530), X(44), Y(22), kButton | plat::WS_DISABLED},
     {T::kShortestId, ItemKind::Button, "--", X(392), Y(530), X(44), Y(22), kButton | plat::WS_DISABLED},
     // The hardware notice comes last, so that it lies over everything once shown.
-    {T::kNoticeId, ItemKind::Static, "", 0, 0, X(658), Y(560), kHidden | plat::SS_CENTER},
-    {T::kNoticeOkId, ItemKind::Button, "OK", X(408), Y(420), X(200), Y(40), kHidden | plat::WS_TABSTOP},
+    {T::kNoticeId, ItemKind::Static, "", 0, 0, X(658), Y(560), kHidden | plat::SS_CENTER, true},
+    {T::kNoticeOkId, ItemKind::Button, "OK", X(408), Y(420), X(200), Y(40), kHidden | plat::WS_TABSTOP, true},
     // Never shown.
-    {T::kTestTuneId, ItemKind::Button, "TestTune", 0, 0, X(40), Y(16), kHidden},
-    {T::kToneId, ItemKind::Button, "Tone", 0, 0, X(40), Y(16), kHidden},
-    {T::kDump8Id, ItemKind::Button, "Dump8", 0, 0, X(40), Y(16), kHidden},
-    {T::kDump16Id, ItemKind::Button, "Dump16", 0, 0, X(40), Y(16), kHidden},
-    {T::kCpuSnapshotId, ItemKind::Button, "CPU Snapshot", 0, 0, X(40), Y(16), kHidden},
-    {T::kTargetId, ItemKind::Button, "Target", 0, 0, X(40), Y(16), kHidden},
-    {T::kEmpty1Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden},
-    {T::kEmpty2Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden},
-    {T::kEmpty3Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden},
+    {T::kTestTuneId, ItemKind::Button, "TestTune", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kToneId, ItemKind::Button, "Tone", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kDump8Id, ItemKind::Button, "Dump8", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kDump16Id, ItemKind::Button, "Dump16", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kCpuSnapshotId, ItemKind::Button, "CPU Snapshot", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kTargetId, ItemKind::Button, "Target", 0, 0, X(40), Y(16), kHidden, true},
+    {T::kEmpty1Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden, true},
+    {T::kEmpty2Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden, true},
+    {T::kEmpty3Id, ItemKind::Static, "", 0, 0, X(10), Y(10), kHidden, true},
 };
 
 constexpr DialogTemplate kTemplates[] = {

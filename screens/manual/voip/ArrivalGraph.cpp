@@ -24,6 +24,11 @@ int ArrivalGraph::columns() const {
     return w > 0 ? w : 1;
 }
 
+int ArrivalGraph::rows() const {
+    const int h = clientRect().height() - 2 * kInsetY;
+    return h > 0 ? h : 1;
+}
+
 void ArrivalGraph::draw(plat::DrawContext& dc, const plat::Rect& rect) {
     dc.fillSolidRect(rect, kBackground);
     const plat::Rect a{rect.left + kInsetX, rect.top + kInsetY, rect.right - kInsetX, rect.bottom - kInsetY};

@@ -15,6 +15,8 @@ public:
     voip::ArrivalGraphModel& model() { return model_; }
     // The drawing width: one value per pixel column.
     int columns() const;
+    // The drawing height in pixels.
+    int rows() const;
 
     void draw(plat::DrawContext& dc, const plat::Rect& rect) override;
 

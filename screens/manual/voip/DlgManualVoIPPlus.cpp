@@ -73,6 +73,10 @@ DlgManualVoIPPlus::DlgManualVoIPPlus(plat::Window* parent) : DlgManual(kDialogId
     sink_ = std::make_unique<plat::AlsaAudioSink>();
     player_ = std::make_unique<voip::ListenPlayer>(*sink_);
     capture_.setReader(&reader_);
+    // "!!LOADING!!" while a window of the file loads, then "Stop File" (the worker's thread).
+    reader_.onLoadButtonText = [this](const char* text) {
+        tables_.write([&](voip::VoipTables& t) { t.text(VoipText::LoadButton) = text; });
+    };
     capture_.setAdapter(adapter_.get());
 }
 
@@ -1124,6 +1128,12 @@ void DlgManualVoIPPlus::refreshGraph(bool force) {
     const int mode = options_.graphMode.load();
     voip::ArrivalGraphModel& m = graph_.model();
     m.setKind(std::max(0, mode));
+    if (mode != 0 && maximum > 0.0) {
+        // Hits and bytes are scaled so that the largest column fills the graph; the scale names it.
+        const double factor = graph_.rows() / maximum;
+        for (double& v : values)
+            v *= factor;
+    }
     m.setValues(values.data(), graph_.columns());
     if (!left.empty()) m.captions[0] = left;
     if (!right.empty()) m.captions[1] = right;
