@@ -4,6 +4,7 @@
 #include "core/startup/Device.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "ui/AppFonts.h"
 #include "ui/ShellValues.h"
 
 #include <cerrno>
@@ -25,6 +26,8 @@ DlgManualVoIP::~DlgManualVoIP() {
 
 bool DlgManualVoIP::onInitDialog() {
     DlgManual::onInitDialog();
+    for (int id : {VoipTemplates::kLauncherText1Id, VoipTemplates::kLauncherText2Id, VoipTemplates::kLauncherText3Id})
+        setControlFont(id, AppFonts::tahoma12(), false);
     Device::instance().wirePairs.setPairMode(0, 1);
     return true;
 }
