@@ -3,6 +3,7 @@
 #include "core/model/ActiveTestKind.h"
 #include "core/startup/Device.h"
 #include "platform/base/AlsaAudioSink.h"
+#include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/LibpcapDriver.h"
 #include "platform/base/UiBridge.h"
@@ -243,24 +244,47 @@ bool DlgManualVoIPPlus::onInitDialog() {
         plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kAudioPanel);
     updateControls();
 
-    // Hardware without the reference leads: the notice says why, and nothing of a live run starts.
-    if (Device::instance().wirePairs.getPlusHW() == 0) {
-        setControlText(T::kNoticeId, "\n\n\nThe VoIP analyzer needs the Plus hardware.\n\n"
-                                     "Captured files can still be loaded and replayed.");
-        showItem(T::kNoticeId, true);
-        showItem(T::kNoticeOkId, true);
-        for (int id : {T::kStartReceivingId, T::kCaptureId, T::kSaveToFileId, T::kSaveCaptionId, T::kClearId,
-                       T::kLoadFileId})
-            enable(id, false);
-    }
     return true;
 }
 
 void DlgManualVoIPPlus::reset() {
     DlgManual::reset();
     ActiveTestKind.set(kTestKind, 1);
-    setTimer(kRefreshTimer, kRefreshMs);
     updateControls();
+    showHardwareNotice();
+}
+
+void DlgManualVoIPPlus::show() {
+    DlgManual::show();
+    setTimer(kRefreshTimer, kRefreshMs);
+}
+
+bool DlgManualVoIPPlus::consumesKey(int keyCode, int flag) {
+    if (keyCode != kStartKey) return DlgManual::consumesKey(keyCode, flag);
+    // The Start key runs or stops what the screen's own buttons would: the chosen file's replay, else
+    // live receiving. No test of the manual base starts here.
+    if (options_.replaying || voip::PcapFileChoice::instance().chosen()) {
+        if (item(T::kLoadFileId)->isEnabled()) onLoadFile();
+    } else if (item(T::kStartReceivingId)->isEnabled()) {
+        onStartReceiving();
+    }
+    return true;
+}
+
+void DlgManualVoIPPlus::showHardwareNotice() {
+    // The screen is built before the boards are brought up: the hardware is known when it is shown.
+    if (Device::instance().wirePairs.getPlusHW() != 0) {
+        if (!options_.receiving) enable(T::kStartReceivingId, true);
+        return;
+    }
+    // Hardware without the reference leads: the notice says why, and no live run starts.
+    setControlText(T::kNoticeId, "\n\n\nThe VoIP analyzer needs the Plus hardware.\n\n"
+                                 "Captured files can still be loaded and replayed.");
+    showItem(T::kNoticeId, true);
+    showItem(T::kNoticeOkId, true);
+    for (int id : {T::kStartReceivingId, T::kCaptureId, T::kSaveToFileId, T::kSaveCaptionId, T::kClearId,
+                   T::kLoadFileId})
+        enable(id, false);
 }
 
 void DlgManualVoIPPlus::hide() {
@@ -364,6 +388,9 @@ plat::LResult DlgManualVoIPPlus::windowProc(std::uint32_t message, plat::WParam 
     if (message == kRunEndedMessage) {
         refresh();
         computeArrivalSpectrum("");
+        const std::uint32_t seen = tables_.read([](const voip::VoipTables& t) { return t.packetsSeen; });
+        plat::logAlways("DlgManualVoIPPlus", "run ended: %u packets, %d streams listed\r\n", seen,
+                        streamList_.getItemCount());
         return 0;
     }
     return DlgManual::windowProc(message, w, l);

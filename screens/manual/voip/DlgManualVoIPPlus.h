@@ -54,7 +54,9 @@ public:
     bool onInitDialog() override;
     void reset() override;
     void stop() override;
+    void show() override;
     void hide() override;
+    bool consumesKey(int keyCode, int flag) override;
     bool screenChangeAllowed() override;
     void onCommand(int id, int code) override;
     void onNotify(int id, int code, plat::LParam extra) override;
@@ -107,6 +109,7 @@ private:
     void runEnded() override;
     bool reopenReplay(voip::PcapReader& reader) override;
 
+    void showHardwareNotice();
     void startWorker();
     void endRunNow();
     void clearNow();
