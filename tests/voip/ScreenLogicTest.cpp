@@ -10,6 +10,8 @@
 #include "voip/FilterText.h"
 #include "voip/GraphScaleText.h"
 #include "voip/ListenPlayer.h"
+#include "voip/ReceiveFilterRules.h"
+#include "voip/VoipControlRules.h"
 #include "voip/StreamListText.h"
 #include "voip/VoipTables.h"
 
@@ -240,4 +242,52 @@ TEST(ListenPlayer, StartsWithSilenceAndStopsBeforeClosing) {
     ListenPlayer none(broken);
     EXPECT_FALSE(none.start());
     EXPECT_FALSE(none.playing());
+}
+
+TEST(ReceiveFilterRules, EachClickAndWhatItClears) {
+    using R = ReceiveFilterRules;
+    VoipOptions o;
+    R::click(o, R::Suspect);
+    EXPECT_TRUE(o.suspect && !o.all);
+    R::click(o, R::Http);
+    EXPECT_FALSE(o.http) << "HTTP only together with VoIP Ports";
+    R::click(o, R::VoipPorts);
+    R::click(o, R::Http);
+    EXPECT_TRUE(o.voipPorts && o.http && o.suspect);
+    R::click(o, R::VoipPorts);
+    EXPECT_FALSE(o.voipPorts || o.http) << "VoIP Ports off takes HTTP with it";
+    R::click(o, R::IgnoreArps);
+    R::Outcome out = R::click(o, R::Ports);
+    EXPECT_TRUE(o.portsMode && !o.suspect && !o.all && o.ignoreArps);
+    EXPECT_TRUE(out.focusEdit);
+    EXPECT_FALSE(out.clearFields);
+    out = R::click(o, R::Ips);
+    EXPECT_TRUE(o.ipsMode && !o.portsMode);
+    EXPECT_TRUE(out.clearFields) << "the port fields go when IPs takes over";
+    R::click(o, R::All);
+    EXPECT_TRUE(o.all && !o.ipsMode && !o.portsMode);
+    EXPECT_TRUE(o.ignoreArps) << "Ignore ARPs flips alone";
+}
+
+TEST(VoipControlRules, TheSevenRules) {
+    VoipControlRules::State s;
+    VoipControlRules::Controls c = VoipControlRules::compute(s);
+    EXPECT_TRUE(c.filtersEnabled && c.loadFileEnabled && c.clearEnabled && c.sortShown && c.spectrumOptionsEnabled);
+    EXPECT_FALSE(c.editEnabled || c.captureEnabled || c.listenShown || c.statusShown);
+    s.receiving = s.live = true;
+    s.streamSelected = true;
+    s.listening = true;
+    s.frequencyMode = false;
+    c = VoipControlRules::compute(s);
+    EXPECT_FALSE(c.filtersEnabled || c.loadFileEnabled || c.spectrumOptionsEnabled);
+    EXPECT_TRUE(c.captureEnabled && c.listenShown && c.scopeShown && c.statusShown && c.showAllShown &&
+                c.audioFilterShown && c.clearEnabled);
+    s.streamListShown = false;
+    c = VoipControlRules::compute(s);
+    EXPECT_FALSE(c.statusShown || c.sortShown || c.codecShown);
+    s = {};
+    s.replaying = s.receiving = true;
+    s.captureQueued = true;
+    c = VoipControlRules::compute(s);
+    EXPECT_FALSE(c.clearEnabled || c.loadFileEnabled);
 }

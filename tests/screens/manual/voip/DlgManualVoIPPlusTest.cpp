@@ -245,3 +245,24 @@ TEST_F(VoipScreenTest, CommandsRefusedWhileCapturingOrListening) {
     EXPECT_FALSE(screen->options().receiving);
     EXPECT_FALSE(voip::PcapFileChoice::instance().chosen());
 }
+
+TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
+    Device::instance().wirePairs.setPlusHW(0);
+    screen->reset();
+    EXPECT_TRUE(screen->item(T::kNoticeId)->isVisible());
+    EXPECT_EQ(text(T::kNoticeOkId), "CONTINUE");
+    savePng("voip_hardware_notice.png");
+    command(T::kNoticeOkId);
+    EXPECT_FALSE(screen->item(T::kNoticeId)->isVisible());
+    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
+    command(T::kStartReceivingId);
+    EXPECT_FALSE(screen->options().receiving);
+    // Replays still work.
+    voipscreen_test::writeCall(root / "call.pcap", 1);
+    screen->updateControls();
+    EXPECT_TRUE(screen->item(T::kLoadFileId)->isEnabled());
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
+    EXPECT_EQ(screen->streamList().getItemCount(), 5);
+    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
+    Device::instance().wirePairs.setPlusHW(1);
+}
