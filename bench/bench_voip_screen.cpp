@@ -1,4 +1,4 @@
-// The VoIP analyzer screen's refresh cost: a QuickScan replay of 200,000 frames of six RTP streams
+// The VoIP analyzer screen's refresh cost: a QuickScan replay of 1,000,000 frames of six RTP streams
 // through the capture worker alone (headless) and with the screen shown, its lists and graph brought up
 // to date by its timer on the UI thread while the worker runs. The counters give both frame rates and
 // their ratio (aim: at least 0.8), with the stream list shown and with the packet list shown.
@@ -37,11 +37,11 @@ public:
     bool reopenReplay(voip::PcapReader&) override { return false; }
 };
 
-constexpr std::uint32_t kFrames = 200000;
+constexpr std::uint32_t kFrames = 1000000;
 
 // Six RTP streams of 50 packets a second each, a little apart.
 std::filesystem::path capture() {
-    const auto p = std::filesystem::temp_directory_path() / "vorne_bench_voip_screen.pcap";
+    const auto p = std::filesystem::temp_directory_path() / "vorne_bench_voip_screen_1m.pcap";
     if (std::filesystem::exists(p)) return p;
     voip::PcapWriter writer;
     writer.open(p);
@@ -92,7 +92,8 @@ double screenRate(DlgManualVoIPPlus& screen, const std::filesystem::path& file) 
     screen.options().quickScan = true;
     const auto start = std::chrono::steady_clock::now();
     screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(VoipTemplates::kLoadFileId, plat::BN_CLICKED), 0);
-    while (screen.workerActive())
+    // Until the screen has taken the run's end (a press before that would stop the replay instead).
+    while (screen.workerActive() || screen.options().replaying)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QApplication::processEvents();

@@ -340,10 +340,16 @@ void DlgManualVoIPPlus::showAdapterList() {
 void DlgManualVoIPPlus::startWorker() {
     prepareRun();
     workerActive_ = true;
-    if (!launchWorker(*this)) workerActive_ = false;
+    if (!launchWorker(*this)) {
+        // The body of an earlier run still lives: no run starts.
+        workerActive_ = false;
+        options_.receiving = options_.replaying = false;
+        live_ = false;
+    }
 }
 
 void DlgManualVoIPPlus::proxyThreadProc(std::uintptr_t run) {
+    bodyRun_ = run;
     capture_.run();
     postRunFinished(run);
 }
@@ -367,7 +373,8 @@ void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length) {
 
 void DlgManualVoIPPlus::runEnded() {
     workerActive_ = false;
-    if (exists()) postMessage(kRunEndedMessage);
+    // The run's number goes along, so a late message never ends the run after it.
+    if (exists()) postMessage(kRunEndedMessage, 0, static_cast<plat::LParam>(bodyRun_.load()));
 }
 
 bool DlgManualVoIPPlus::reopenReplay(voip::PcapReader& reader) {
@@ -386,6 +393,7 @@ plat::LResult DlgManualVoIPPlus::windowProc(std::uint32_t message, plat::WParam 
         return 0;
     }
     if (message == kRunEndedMessage) {
+        if (static_cast<std::uint32_t>(l) != currentRun()) return 0;
         refresh();
         computeArrivalSpectrum("");
         const std::uint32_t seen = tables_.read([](const voip::VoipTables& t) { return t.packetsSeen; });

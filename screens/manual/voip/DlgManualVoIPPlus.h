@@ -160,6 +160,7 @@ private:
     bool startInProgress_ = false, loadInProgress_ = false, live_ = false;
     bool listening_ = false, waveOpen_ = false;
     std::atomic<bool> workerActive_{false};
+    std::atomic<std::uintptr_t> bodyRun_{0};
     int sortKey_ = 0;
     int audioFilterChoice_ = 6, audioFilterValue_ = -1;
     std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
