@@ -266,3 +266,38 @@ TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
     EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
     Device::instance().wirePairs.setPlusHW(1);
 }
+
+TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
+    voipscreen_test::writeCall(root / "live.pcap", 12);
+    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    command(T::kStartReceivingId);
+    auto seen = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
+    ASSERT_TRUE(guitest::pumpUntil([&] { return seen() > 0; }, 10000));
+    command(T::kCaptureId);
+    auto written = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }); };
+    ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
+    command(T::kCaptureId); // stop capturing
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kCaptureId) == "Captured"; }, 10000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 5000));
+    // No: the capture is abandoned and a new one queued.
+    runner.pushResult(0);
+    command(T::kCaptureId);
+    EXPECT_EQ(runner.templatesSeen().size(), 1u);
+    EXPECT_EQ(text(T::kCaptureId), "Queued");
+    EXPECT_EQ(screen->unsavedPackets(), 0u);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
+    command(T::kListenId);
+    EXPECT_EQ(runner.templatesSeen().size(), 2u) << "Cannot Listen while Capturing Data.";
+    EXPECT_FALSE(screen->listening());
+    command(T::kCaptureId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 10000));
+    // Yes: the capture is saved and no new one is queued.
+    runner.pushResult(1);
+    command(T::kCaptureId);
+    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_EQ(text(T::kCaptureId), "Capture");
+    EXPECT_FALSE(screen->options().captureQueued.load());
+    EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
+    command(T::kStartReceivingId); // stops the live run
+    EXPECT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 10000));
+}
