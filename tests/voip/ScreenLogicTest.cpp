@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace voip;
@@ -290,4 +292,25 @@ TEST(VoipControlRules, TheSevenRules) {
     s.captureQueued = true;
     c = VoipControlRules::compute(s);
     EXPECT_FALSE(c.clearEnabled || c.loadFileEnabled);
+}
+
+TEST(ListenPlayer, AWorkerPlaysWhileTheScreenStartsAndStops) {
+    plat::RecordingAudioSink sink;
+    ListenPlayer player(sink);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        const std::uint8_t block[160] = {};
+        while (!done)
+            player.play(block, sizeof block);
+    });
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(player.start());
+        player.stop();
+    }
+    done = true;
+    worker.join();
+    EXPECT_FALSE(sink.isOpen());
+    EXPECT_EQ(sink.stops(), 50);
+    // Every write was whole: the silence and the blocks in units of 160 bytes.
+    EXPECT_EQ(sink.recorded().size() % 160, 0u);
 }
