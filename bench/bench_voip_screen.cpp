@@ -93,8 +93,9 @@ double screenRate(DlgManualVoIPPlus& screen, const std::filesystem::path& file) 
     const auto start = std::chrono::steady_clock::now();
     screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(VoipTemplates::kLoadFileId, plat::BN_CLICKED), 0);
     // Until the screen has taken the run's end (a press before that would stop the replay instead).
+    // The UI thread sleeps between events as in the program (its timer wakes it), never spinning.
     while (screen.workerActive() || screen.options().replaying)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QApplication::processEvents();
     return screen.tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) / seconds;
