@@ -305,9 +305,11 @@ void DlgManualVoIPPlus::endRunNow() {
 }
 
 bool DlgManualVoIPPlus::screenChangeAllowed() {
+    // Taken before the run ends: the worker's end clears the capture flags as it closes the file.
+    const bool capturing = options_.capturing || options_.captureStopRequested || options_.captureQueued;
     if (options_.receiving) computeArrivalSpectrum("");
     endRunNow();
-    if (options_.capturing || options_.captureStopRequested || options_.captureQueued) {
+    if (capturing) {
         options_.capturing = options_.captureStopRequested = options_.captureQueued = false;
         setControlText(T::kCaptureId, "Captured");
         enable(T::kSaveToFileId, true);

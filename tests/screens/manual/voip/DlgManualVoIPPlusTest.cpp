@@ -301,3 +301,23 @@ TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
     command(T::kStartReceivingId); // stops the live run
     EXPECT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 10000));
 }
+
+TEST_F(VoipScreenTest, LeavingWhileCapturingClosesTheFileAndUnloadsTheDriver) {
+    voipscreen_test::writeCall(root / "live.pcap", 12);
+    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    command(T::kStartReceivingId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->options().receiving.load() && screen->workerActive(); }, 10000));
+    command(T::kCaptureId);
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; }, 10000));
+    EXPECT_TRUE(screen->screenChangeAllowed());
+    EXPECT_FALSE(screen->workerActive());
+    EXPECT_EQ(text(T::kCaptureId), "Captured");
+    EXPECT_TRUE(screen->item(T::kSaveToFileId)->isEnabled());
+    ASSERT_EQ(screen->adapterList().getItemCount(), 1);
+    EXPECT_EQ(screen->adapterList().getItemText(0, 0), DlgManualVoIPPlus::kNoDrivers);
+    // The file is whole: Save To File keeps it under its name.
+    command(T::kSaveToFileId);
+    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
+}
