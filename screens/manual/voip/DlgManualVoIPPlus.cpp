@@ -107,7 +107,7 @@ void DlgManualVoIPPlus::useAudioSink(std::unique_ptr<plat::AudioSink> sink) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Small control helpers
+// Control shortcuts
 
 void DlgManualVoIPPlus::check(int id, bool on) {
     plat::Control* c = item(id);
