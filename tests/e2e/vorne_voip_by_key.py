@@ -16,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import SANITIZERS, Reader  # noqa: E402
@@ -55,14 +56,37 @@ def write_capture(path):
             f.write(struct.pack("<IIII", sec, usec, len(data), len(data)) + data)
 
 
+def wait_all(s, patterns, timeout):
+    """Every pattern matched by a line after the last one expected; the mark moves past them all."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        lines = s.log.snapshot()
+        found = [next((i for i in range(s.mark, len(lines)) if re.match(p, lines[i])), None) for p in patterns]
+        if all(i is not None for i in found):
+            s.mark = max(found) + 1
+            return
+        time.sleep(0.05)
+    raise Failure("not all of %s within %d s" % (patterns, timeout))
+
+
 def run(s, capture, streams_script):
     # The launcher: reached, shown, and left as it stands (its program is not on this device).
     s.menu(MANUAL_TAB, VOIP_LAUNCHER)
-    s.expect(r"^vorne: menu levels 0$", "the menu closed")
+    wait_all(s, [r"^vorne: menu levels 0$", r".*DlgManualVoIP shown"], 30)
     # The analyzer; the Start key runs the chosen file.
     s.menu(MANUAL_TAB, VOIP_ANALYZER)
-    s.expect(r"^vorne: menu levels 0$", "the menu closed")
-    s.press(START)
+    # The key waits for both the menu gone and the analyzer shown, which come in either order.
+    wait_all(s, [r"^vorne: menu levels 0$", r".*DlgManualVoIPPlus shown"], 30)
+    # A key pressed as the menu's last event is handled may find the menu still tracked and be
+    # dropped: pressed again until the analyzer tells it has it.
+    for attempt in range(5):
+        s.press(START)
+        try:
+            s.expect(r".*DlgManualVoIPPlus Start key: Load File", "the Start key on the analyzer", 5)
+            break
+        except Failure:
+            if attempt == 4:
+                raise
     m = s.expect(r".*DlgManualVoIPPlus run ended: (\d+) packets, (\d+) streams listed", "the replay's end", 60)
     packets, listed = int(m.group(1)), int(m.group(2))
     out = subprocess.run([sys.executable, streams_script, "streams", capture], capture_output=True, text=True,

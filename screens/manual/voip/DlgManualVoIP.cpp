@@ -36,6 +36,7 @@ void DlgManualVoIP::reset() {
     DlgManual::reset();
     Device::instance().wirePairs.setPairMode(0, 1);
     ActiveTestKind.set(kTestKind, 1);
+    plat::logAlways("DlgManualVoIP", "shown\r\n");
 }
 
 bool DlgManualVoIP::runAndWait(const std::string& hostPath) {

@@ -257,13 +257,16 @@ void DlgManualVoIPPlus::reset() {
 void DlgManualVoIPPlus::show() {
     DlgManual::show();
     setTimer(kRefreshTimer, kRefreshMs);
+    plat::logAlways("DlgManualVoIPPlus", "shown, adapter %s\r\n", adapter_->label().c_str());
 }
 
 bool DlgManualVoIPPlus::consumesKey(int keyCode, int flag) {
     if (keyCode != kStartKey) return DlgManual::consumesKey(keyCode, flag);
     // The Start key runs or stops what the screen's own buttons would: the chosen file's replay, else
     // live receiving. No test of the manual base starts here.
-    if (options_.replaying || voip::PcapFileChoice::instance().chosen()) {
+    const bool replay = options_.replaying || voip::PcapFileChoice::instance().chosen();
+    plat::logAlways("DlgManualVoIPPlus", "Start key: %s\r\n", replay ? "Load File" : "Start Receiving");
+    if (replay) {
         if (item(T::kLoadFileId)->isEnabled()) onLoadFile();
     } else if (item(T::kStartReceivingId)->isEnabled()) {
         onStartReceiving();
