@@ -2,14 +2,16 @@
 // the board simulator in-process and uses its pseudo-terminals.
 //
 //   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--audio SOCKET]
-//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] [LAUNCH-NUMBER]
+//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] [--pcap-choice PATH]
+//         [LAUNCH-NUMBER]
 //
 // --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
 // sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen,
 // the side panels built on it (system scan, display options, status) and the grab of every screen
 // capture (capture_grab.ppm); and the pair the Connections panel would select once the application
 // screen is up. --trace-ui (a test hook) tells on stderr when dialogs and menus open and close
-// (UiTrace), pictures of the dialogs with --screenshots.
+// (UiTrace), pictures of the dialogs with --screenshots. --pcap-choice (a test hook) is a capture file
+// chosen as the "Open PCAP File" chooser chooses it (a device path), ready for the analyzer's Run File.
 
 #include "UiTrace.h"
 
@@ -18,6 +20,7 @@
 #include "shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "voip/PcapFileChoice.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
 
@@ -61,12 +64,13 @@ struct Options {
     std::uint8_t primary = 0, secondary = 0; // test hook: the pair selected after start-up
     bool portsGiven = false;
     bool traceUi = false;                    // test hook: dialogs and menus told on stderr
+    std::string pcapChoice;                  // test hook: the chosen capture file
 };
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
                      "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] "
-                     "[LAUNCH-NUMBER]\n");
+                     "[--pcap-choice PATH] [LAUNCH-NUMBER]\n");
 }
 
 // Asked for before Qt starts, so the usage prints without a display.
@@ -83,7 +87,7 @@ std::optional<Options> parse(const QStringList& args) {
         const bool hasValue = i + 1 < args.size();
         const std::string value = hasValue ? args[i + 1].toStdString() : std::string();
         if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
-            a == "--com7" || a == "--audio" || a == "--select-pair") {
+            a == "--com7" || a == "--audio" || a == "--select-pair" || a == "--pcap-choice") {
             if (!hasValue) return std::nullopt;
             ++i;
             if (a == "--root")
@@ -94,6 +98,8 @@ std::optional<Options> parse(const QStringList& args) {
                 o.screenshots = value;
             else if (a == "--audio")
                 o.audio = value;
+            else if (a == "--pcap-choice")
+                o.pcapChoice = value;
             else if (a == "--select-pair") {
                 unsigned p = 0, q = 0;
                 char end = 0;
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options->audio.empty()) plat::AudioSourceFactory::setSimulatorPath(options->audio);
+    if (!options->pcapChoice.empty()) voip::PcapFileChoice::instance().choose(options->pcapChoice);
 
     plat::GuiBridge bridge;
     QWidget* screen = plat::Surface::widget();

@@ -12,6 +12,7 @@
 #include "shell/SequenceCommandDialogs.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
+#include "voip/PcapFileChoice.h"
 
 #include <array>
 
@@ -31,6 +32,12 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
         storageRoot = browser.storageRoot();
         path = browser.resultPath();
         return result;
+    };
+    // The chosen capture file waits for the VoIP analyzer's "Run File".
+    ui.loadCapture = [](const std::string& path) {
+        if (path.empty()) return false;
+        voip::PcapFileChoice::instance().choose(path);
+        return true;
     };
     ui.message = [&main](const std::string& text) {
         DlgMessageOK box(text, &main);

@@ -31,6 +31,8 @@
 #include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
+#include "screens/manual/voip/DlgManualVoIP.h"
+#include "screens/manual/voip/DlgManualVoIPPlus.h"
 #include "screens/system/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -108,6 +110,8 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::SeqAudio] = std::make_unique<DlgSeqAudio>(this);
     screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     screens_[ScreenCatalogue::ManualAudio] = std::make_unique<DlgManualAudio>(this);
+    screens_[ScreenCatalogue::ManualVoip] = std::make_unique<DlgManualVoIP>(this);
+    screens_[ScreenCatalogue::ManualVoipPlus] = std::make_unique<DlgManualVoIPPlus>(this);
     const auto panels = ScreenCatalogue::panels();
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i] = std::make_unique<PlaceholderPanel>(panels[i], this);

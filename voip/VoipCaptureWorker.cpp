@@ -496,12 +496,12 @@ void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, st
     else
         linearToMuLaw(count, samples, bytes);
     appendPlayBytes(bytes, count);
+    // The scope shows the samples at half scale (16-bit samples against its +-16384).
+    std::int32_t halves[kMaxPlayPayload];
+    for (std::size_t i = 0; i < count; ++i)
+        halves[i] = samples[i] / 2;
     tables_.write([&](VoipTables& t) {
-        for (std::size_t i = 0; i < count; ++i) {
-            t.scope[t.scopeNext] = samples[i] / 2;
-            t.scopeNext = (t.scopeNext + 1) % VoipTables::kScopeSamples;
-        }
-        t.scopeShown = std::min<std::uint32_t>(VoipTables::kScopeSamples, t.scopeShown + static_cast<std::uint32_t>(count));
+        if (t.scope.add(halves, count)) ++t.scopeGeneration;
     });
 }
 
@@ -798,9 +798,8 @@ void VoipCaptureWorker::endOfRun() {
         t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
         t.text(VoipText::StreamsReceived) = format(": %-u (%u)", t.streamsReceived, t.streamsInUse);
         t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
-        t.scope.fill(0);
-        t.scopeNext = 0;
-        t.scopeShown = VoipTables::kScopeSamples;
+        t.scope.clear();
+        ++t.scopeGeneration;
         t.text(VoipText::StartButton) = "!!Please Wait!!";
         t.text(VoipText::LoadButton) = "!!Please Wait!!";
     });

@@ -4,6 +4,7 @@
 // guards it all: the worker holds it while it writes a record's results, the screen while it reads
 // (`read`), so the screen always sees whole records. Nothing here blocks on the UI.
 
+#include "voip/AudioScopeTrace.h"
 #include "voip/VoipRecords.h"
 
 #include <array>
@@ -96,9 +97,8 @@ public:
     double graphMax = 0.0;
     std::uint32_t graphGeneration = 0;
     // Audio scope.
-    std::array<std::int32_t, kScopeSamples> scope{};
-    std::uint32_t scopeNext = 0;
-    std::uint32_t scopeShown = 0;
+    AudioScopeTrace scope;
+    std::uint32_t scopeGeneration = 0; // raised whenever the scope filled up or was cleared
     // Save controls (Save To File and its companions) enabled.
     bool saveEnabled = false;
 

@@ -200,7 +200,7 @@ void StartupSequence::alwaysRun(StartupThread& worker) {
     if (device_.audioInput.open() != 0) plat::debugRaw("Audio input not opened\r\n");
     // The host's speaker plays the line audio where a sound card takes it.
     auto speaker = std::make_shared<plat::AlsaAudioSink>();
-    if (speaker->open(AudioInput::kSampleRate, 1))
+    if (speaker->open({plat::AudioFormat::Encoding::Unsigned8, AudioInput::kSampleRate, 1, 300}))
         device_.audioInput.setSpeaker(std::move(speaker));
     else
         plat::debugRaw("No speaker for the line audio (%s)\r\n", speaker->lastError().c_str());

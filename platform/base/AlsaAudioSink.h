@@ -1,6 +1,6 @@
 #pragma once
-// The host's speaker through ALSA's "default" playback device, 8-bit unsigned PCM, without blocking:
-// a full device drops the rest of a buffer rather than hold the capture that feeds it.
+// The sound card's play-back device through ALSA ("default"), non-blocking, in the format it is
+// opened with.
 
 #include "platform/base/AudioSink.h"
 
@@ -10,19 +10,17 @@ namespace plat {
 
 class AlsaAudioSink : public AudioSink {
 public:
-    AlsaAudioSink() = default;
     ~AlsaAudioSink() override;
-
-    bool open(unsigned sampleRate, unsigned channels) override;
+    bool open(const AudioFormat& format) override;
+    std::size_t write(const std::uint8_t* bytes, std::size_t length) override;
+    void stop() override;
     void close() override;
     bool isOpen() const override;
-    std::size_t write(const std::uint8_t* data, std::size_t length) override;
-    const char* name() const override { return "ALSA playback"; }
 
 private:
     mutable std::mutex mutex_;
-    void* pcm_ = nullptr; // snd_pcm_t*
-    unsigned channels_ = 1;
+    void* pcm_ = nullptr;
+    unsigned channels_ = 0;
 };
 
 } // namespace plat

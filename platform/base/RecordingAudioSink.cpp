@@ -2,32 +2,42 @@
 
 namespace plat {
 
-bool RecordingAudioSink::open(unsigned, unsigned) {
-    std::lock_guard lock(mutex_);
+bool RecordingAudioSink::open(const AudioFormat& format) {
+    if (failOpen) {
+        error_ = "no play-back device";
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        format_ = format;
+    }
     open_ = true;
     return true;
 }
 
-void RecordingAudioSink::close() {
-    std::lock_guard lock(mutex_);
-    open_ = false;
-}
-
-bool RecordingAudioSink::isOpen() const {
-    std::lock_guard lock(mutex_);
-    return open_;
-}
-
-std::size_t RecordingAudioSink::write(const std::uint8_t* data, std::size_t length) {
-    std::lock_guard lock(mutex_);
+std::size_t RecordingAudioSink::write(const std::uint8_t* bytes, std::size_t length) {
     if (!open_) return 0;
-    played_.insert(played_.end(), data, data + length);
+    std::lock_guard lock(mutex_);
+    bytes_.insert(bytes_.end(), bytes, bytes + length);
     return length;
 }
 
-std::vector<std::uint8_t> RecordingAudioSink::played() const {
+void RecordingAudioSink::stop() {
+    ++stops_;
+}
+
+void RecordingAudioSink::close() {
+    open_ = false;
+}
+
+std::vector<std::uint8_t> RecordingAudioSink::recorded() const {
     std::lock_guard lock(mutex_);
-    return played_;
+    return bytes_;
+}
+
+AudioFormat RecordingAudioSink::format() const {
+    std::lock_guard lock(mutex_);
+    return format_;
 }
 
 } // namespace plat

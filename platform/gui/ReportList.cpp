@@ -183,6 +183,12 @@ int ReportList::getSelectedRow() const {
     return selected.isEmpty() ? -1 : t->indexOfTopLevelItem(selected.front());
 }
 
+void ReportList::ensureVisible(int row) {
+    auto* t = tree(widget());
+    if (!t) return;
+    if (QTreeWidgetItem* item = t->topLevelItem(row)) t->scrollToItem(item);
+}
+
 void ReportList::setSelectedRow(int row) {
     auto* t = tree(widget());
     if (!t) return;

@@ -31,6 +31,8 @@ public:
     int getSelectedRow() const;
     // -1 clears the selection.
     void setSelectedRow(int row);
+    // Scrolls the row into view.
+    void ensureVisible(int row);
     // LVS_EX_GRIDLINES draws lines between the cells; rows are always selected whole.
     void setExtendedStyle(std::uint32_t style);
     std::uint32_t extendedStyle() const { return extendedStyle_; }

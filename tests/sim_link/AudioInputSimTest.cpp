@@ -112,15 +112,15 @@ TEST(AudioInputSim, TheSpeakerPlaysExactlyThePairsLineAudio) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         AudioInput input;
         auto speaker = std::make_shared<plat::RecordingAudioSink>();
-        ASSERT_TRUE(speaker->open(AudioInput::kSampleRate, 1));
+        ASSERT_TRUE(speaker->open({plat::AudioFormat::Encoding::Unsigned8, AudioInput::kSampleRate, 1, 300}));
         input.setSpeaker(speaker);
         ASSERT_EQ(input.open(), 0);
         input.start();
-        for (int i = 0; i < 500 && speaker->played().size() < 6 * 1024; ++i)
+        for (int i = 0; i < 500 && speaker->recorded().size() < 6 * 1024; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         input.stop();
         input.close();
-        const std::vector<std::uint8_t> played = speaker->played();
+        const std::vector<std::uint8_t> played = speaker->recorded();
         ASSERT_GE(played.size(), 6u * 1024u);
         // The simulator's clock runs on across readers; the stream starts at one of its pieces.
         std::vector<std::uint8_t> expected(played.size());

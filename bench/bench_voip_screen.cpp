@@ -1,0 +1,132 @@
+// The VoIP analyzer screen's refresh cost: a QuickScan replay of 1,000,000 frames of six RTP streams
+// through the capture worker alone (headless) and with the screen shown, its lists and graph brought up
+// to date by its timer on the UI thread while the worker runs. The counters give both frame rates and
+// their ratio (aim: at least 0.8), with the stream list shown and with the packet list shown.
+#include "platform/gui/GuiBridge.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/Surface.h"
+#include "screens/manual/voip/DlgManualVoIPPlus.h"
+#include "ui/AppFonts.h"
+#include "voip/PcapFileChoice.h"
+#include "voip/PcapWriter.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+class NullScreen : public voip::VoipCaptureWorker::Screen {
+public:
+    void showMessage(const std::string&) override {}
+    bool stopRequested() override { return false; }
+    void play(const std::uint8_t*, std::size_t) override {}
+    void runEnded() override {}
+    bool reopenReplay(voip::PcapReader&) override { return false; }
+};
+
+constexpr std::uint32_t kFrames = 1000000;
+
+// Six RTP streams of 50 packets a second each, a little apart.
+std::filesystem::path capture() {
+    const auto p = std::filesystem::temp_directory_path() / "vorne_bench_voip_screen_1m.pcap";
+    if (std::filesystem::exists(p)) return p;
+    voip::PcapWriter writer;
+    writer.open(p);
+    for (std::uint32_t i = 0; i < kFrames; ++i) {
+        const int stream = static_cast<int>(i % 6);
+        std::vector<std::uint8_t> f(14 + 20 + 8 + 12 + 160, 0xD5);
+        f[12] = 0x08;
+        f[13] = 0x00;
+        f[14] = 0x45;
+        f[17] = 200;
+        f[23] = 17;
+        const std::uint8_t src[] = {198, 51, 100, std::uint8_t(10 + stream)}, dst[] = {198, 51, 100, 40};
+        std::copy(src, src + 4, f.begin() + 26);
+        std::copy(dst, dst + 4, f.begin() + 30);
+        f[34] = 0x9C;
+        f[35] = std::uint8_t(0x40 + 2 * stream);
+        f[36] = 0x75;
+        f[37] = std::uint8_t(0x30 + 2 * stream);
+        f[39] = 180;
+        f[42] = 0x80;
+        const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
+        std::uint8_t header[20];
+        voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
+                                         std::uint32_t(f.size()), std::uint32_t(f.size())});
+        writer.write(header, f.data(), std::uint32_t(f.size()));
+    }
+    writer.close();
+    return p;
+}
+
+double headlessRate(const std::filesystem::path& file) {
+    voip::VoipTables tables;
+    voip::VoipOptions options;
+    NullScreen screen;
+    voip::PcapReader reader;
+    voip::VoipCaptureWorker worker(tables, options, screen);
+    options.quickScan = options.replaying = options.receiving = true;
+    reader.open(file);
+    worker.setReader(&reader);
+    const auto start = std::chrono::steady_clock::now();
+    worker.run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return tables.read([](const voip::VoipTables& t) { return t.packetsSeen; }) / seconds;
+}
+
+double screenRate(DlgManualVoIPPlus& screen, const std::filesystem::path& file) {
+    voip::PcapFileChoice::instance().choose(file.string());
+    screen.options().quickScan = true;
+    const auto start = std::chrono::steady_clock::now();
+    screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(VoipTemplates::kLoadFileId, plat::BN_CLICKED), 0);
+    // Until the screen has taken the run's end (a press before that would stop the replay instead).
+    // The UI thread sleeps between events as in the program (its timer wakes it), never spinning.
+    while (screen.workerActive() || screen.options().replaying)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QApplication::processEvents();
+    return screen.tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) / seconds;
+}
+
+void BM_ScreenShownAgainstHeadless(benchmark::State& state) {
+    app();
+    plat::GuiBridge bridge;
+    AppFonts::create();
+    plat::Surface::widget();
+    const auto file = capture();
+    DlgManualVoIPPlus screen(nullptr);
+    screen.create();
+    screen.show();
+    screen.reset();
+    QApplication::processEvents();
+    if (state.range(0) == 1)
+        screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(VoipTemplates::kPacketListRadioId, plat::BN_CLICKED), 0);
+    double headless = 0, shown = 0;
+    for (auto _ : state) {
+        headless = headlessRate(file);
+        shown = screenRate(screen, file);
+    }
+    state.counters["headless_frames/s"] = headless;
+    state.counters["shown_frames/s"] = shown;
+    state.counters["ratio"] = headless > 0 ? shown / headless : 0.0;
+    screen.screenChangeAllowed();
+    screen.hide();
+    screen.destroyWindow();
+}
+// 0: the stream list shown; 1: the packet list shown.
+BENCHMARK(BM_ScreenShownAgainstHeadless)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,178 @@
+#pragma once
+// The VoIP analyzer screen (dialog 274, "Manual_VoIPPLUS", test kind 11): live receiving from the
+// network adapter or the replay of a PCAP file through the capture worker, the packet list and the
+// stream list, the counters, the selected stream's status, the graph of packet arrivals, payload or
+// arrival frequency with its scale, the capture file and its save, and listening to a stream with the
+// audio scope.
+//
+// The worker fills the engine's tables under their lock and never waits for this screen; a timer on
+// the UI thread brings the controls up to date from the tables. Nothing of this screen goes to the job.
+
+#include "platform/base/AudioSink.h"
+#include "platform/base/PacketDriver.h"
+#include "resources/dialogs/manual/VoipTemplates.h"
+#include "screens/manual/base/DlgManual.h"
+#include "screens/manual/voip/ArrivalGraph.h"
+#include "screens/manual/voip/AudioScope.h"
+#include "screens/manual/voip/GraphScale.h"
+#include "voip/AdapterAccess.h"
+#include "voip/ListenPlayer.h"
+#include "voip/PcapReader.h"
+#include "voip/VoipCaptureWorker.h"
+#include "voip/VoipOptions.h"
+#include "voip/VoipTables.h"
+
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/ReportList.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class DlgManualVoIPPlus : public DlgManual, public ThreadProxy, private voip::VoipCaptureWorker::Screen {
+public:
+    using T = VoipTemplates;
+    static constexpr int kDialogId = T::kManualVoipPlus;
+    static constexpr std::uint8_t kTestKind = 11;
+    static constexpr int kAudioPanel = 165;
+    static constexpr unsigned kRefreshTimer = 1;
+    static constexpr unsigned kRefreshMs = 200;
+    static constexpr double kShortestWindowMs = 1000.0, kLongestWindowMs = 10000.0, kWindowStepMs = 1000.0;
+    static constexpr const char* kNoDrivers = "NO ADAPTER DRIVERS LOADED";
+    static constexpr const char* kPleaseWait = "!!Please Wait!!";
+
+    explicit DlgManualVoIPPlus(plat::Window* parent);
+    ~DlgManualVoIPPlus() override;
+
+    int getDialogId() const override { return kDialogId; }
+    std::string getName() const override { return "Manual_VoIPPLUS"; }
+
+    bool onInitDialog() override;
+    void reset() override;
+    void stop() override;
+    void show() override;
+    void hide() override;
+    bool consumesKey(int keyCode, int flag) override;
+    bool screenChangeAllowed() override;
+    void onCommand(int id, int code) override;
+    void onNotify(int id, int code, plat::LParam extra) override;
+    void onTimer(unsigned timerId) override;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
+    void proxyThreadProc(std::uintptr_t run) override;
+
+    // The operator's commands.
+    void onStartReceiving();
+    void onLoadFile();
+    void onCapture();
+    void onSaveToFile();
+    void onClear();
+    void onListen();
+    void stopListening();
+    void onShowAll();
+    void onStreamSelected(int row);
+    // The end of a run (the worker calls it as its run ends; the screen to stop one).
+    void computeArrivalSpectrum(const std::string& text);
+    void updateControls();
+    // Brings the controls up to date from the tables (the refresh timer's work).
+    void refresh();
+
+    // Where frames come from live and where the sound goes; the device's adapter and ALSA unless
+    // replaced (tests, the board-less demo). Only while no run is on.
+    void useDriver(std::unique_ptr<plat::PacketDriver> driver);
+    void useAudioSink(std::unique_ptr<plat::AudioSink> sink);
+    // The host folder of capture files (empty: the device's \USB, \CF or \kzo).
+    void setCaptureFolder(std::filesystem::path folder) { captureFolder_ = std::move(folder); }
+
+    // For the tests and the screen capture.
+    voip::VoipTables& tables() { return tables_; }
+    voip::VoipOptions& options() { return options_; }
+    plat::ReportList& packetList() { return packetList_; }
+    plat::ReportList& streamList() { return streamList_; }
+    plat::ReportList& adapterList() { return adapterList_; }
+    ArrivalGraph& graph() { return graph_; }
+    GraphScale& scale() { return scale_; }
+    AudioScope& scope() { return scope_; }
+    bool listening() const { return listening_; }
+    bool workerActive() const { return workerActive_.load(); }
+    std::uint32_t unsavedPackets() const { return unsaved_; }
+    const std::string& savedPath() const { return savedPath_; }
+
+private:
+    // voip::VoipCaptureWorker::Screen, on the worker thread.
+    void showMessage(const std::string& text) override;
+    bool stopRequested() override;
+    void play(const std::uint8_t* bytes, std::size_t length) override;
+    void runEnded() override;
+    bool reopenReplay(voip::PcapReader& reader) override;
+
+    void showHardwareNotice();
+    void startWorker();
+    void endRunNow();
+    void clearNow();
+    void resetTables();
+    void resetGraph();
+    void setReplayOptions(bool shown);
+    void onFilter(int id);
+    void onFilterText();
+    void applyFilterChecks();
+    void onView(int id);
+    void onGraphMode(int id);
+    void onWindowLength(int id);
+    void onSpectrumOption(int id);
+    void onCodec();
+    void onSort();
+    void onAudioFilterChoice();
+    void scrollToEnd(bool end);
+    void refreshStreamList(bool force);
+    void refreshPacketList();
+    void refreshGraph(bool force);
+    void refreshStatus();
+    void showAdapterList();
+    void tell(const std::string& text);
+    int ask(const std::string& text);
+    void check(int id, bool on);
+    bool checked(int id) const;
+    void enable(int id, bool on);
+    void showItem(int id, bool on);
+    std::string deviceToHost(const std::string& devicePath) const;
+
+    voip::VoipTables tables_;
+    voip::VoipOptions options_;
+    std::unique_ptr<plat::PacketDriver> driver_;
+    std::unique_ptr<voip::AdapterAccess> adapter_;
+    voip::PcapReader reader_;
+    voip::VoipCaptureWorker capture_{tables_, options_, *this};
+    std::unique_ptr<plat::AudioSink> sink_;
+    std::unique_ptr<voip::ListenPlayer> player_;
+    std::filesystem::path captureFolder_;
+
+    plat::ReportList packetList_, streamList_, adapterList_;
+    plat::ComboBox sortCombo_, codecCombo_, filterCombo_;
+    ArrivalGraph graph_;
+    GraphScale scale_;
+    AudioScope scope_;
+
+    // Flags of the UI thread (the worker's hand-overs are in options_).
+    bool startInProgress_ = false, loadInProgress_ = false, live_ = false;
+    bool listening_ = false, waveOpen_ = false;
+    std::atomic<bool> workerActive_{false};
+    std::atomic<std::uintptr_t> bodyRun_{0};
+    int sortKey_ = 0;
+    int audioFilterChoice_ = 6, audioFilterValue_ = -1;
+    std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
+    bool pairSaved_ = false;
+    std::uint32_t unsaved_ = 0;
+    std::string savedPath_;
+    std::string replayPath_;
+    // The worker's texts as last applied, and the generations last drawn.
+    std::array<std::string, static_cast<int>(voip::VoipText::Count)> shownTexts_;
+    std::uint32_t streamsGeneration_ = ~0u, graphGeneration_ = ~0u, scopeGeneration_ = ~0u;
+    std::uint32_t lastListed_ = 0;
+    // Messages of the worker waiting for the UI thread.
+    std::mutex messagesMutex_;
+    std::deque<std::string> messages_;
+};

@@ -1,0 +1,323 @@
+#include "tests/screens/manual/voip/VoipScreenFixture.h"
+
+#include "voip/PcapReplayDriver.h"
+#include "voip/StreamListText.h"
+
+#include <algorithm>
+#include <sstream>
+
+using voipscreen_test::VoipScreenTest;
+using T = VoipTemplates;
+using C = voip::StreamListText;
+
+namespace {
+
+const std::string kCaptures = VORNE_VOIP_TEST_DIR "/captures/";
+
+int tsharkStreamCount(const std::string& file) {
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
+    int count = 0;
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty()) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(VoipScreenTest, ReplayOfACallListsItsStreamsSortedWithTheirTexts) {
+    EXPECT_EQ(text(DlgBase::kTitleId), "ReRU Zovi+ Analysis Tools");
+    EXPECT_EQ(text(T::kFilterGroupId), "Receive Filters - ALL");
+    EXPECT_FALSE(screen->item(T::kSaveToFileId)->isEnabled());
+    voipscreen_test::writeCall(root / "call.pcap", 4);
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
+    EXPECT_FALSE(voip::PcapFileChoice::instance().chosen()) << "the run's end clears the choice";
+
+    plat::ReportList& list = screen->streamList();
+    ASSERT_EQ(list.getItemCount(), 5);
+    EXPECT_EQ(column(list, C::Packets), (std::vector<std::string>{"200", "200", "2", "1", "1"}))
+        << "largest first by packets";
+    EXPECT_EQ(list.getItemText(0, C::Type), "UDP");
+    EXPECT_EQ(list.getItemText(0, C::Service), "RTP/UDP");
+    EXPECT_EQ(list.getItemText(0, C::SrcIp), "10.0.0.1");
+    EXPECT_EQ(list.getItemText(0, C::SrcPort), "40000");
+    EXPECT_EQ(list.getItemText(0, C::Bytes), "42KB") << "200 frames of 214 bytes";
+    EXPECT_EQ(list.getItemText(0, C::Average), "214");
+    EXPECT_EQ(list.getItemText(2, C::DstPort), "5060");
+    EXPECT_EQ(text(T::kStreamsId), ": 5 (5)");
+    EXPECT_EQ(text(T::kPacketsId), ": 404 (404)");
+
+    // Sorted by the newest packet: the SIP stream that ends the call first, "latest".
+    static_cast<plat::ComboBox*>(screen->item(T::kSortComboId))->setCurSel(1);
+    command(T::kSortComboId, plat::CBN_SELCHANGE);
+    EXPECT_EQ(list.getItemText(0, C::DstPort), "5060");
+    EXPECT_EQ(list.getItemText(0, C::Latest), "latest");
+    EXPECT_EQ(list.getItemText(3, C::DstPort), "80");
+    EXPECT_EQ(list.getItemText(4, C::SrcIp), "10.0.0.2");
+    EXPECT_EQ(list.getItemText(4, C::Latest), "  4 S");
+
+    // The arrival graph's Frequency mode on a 50-packet/s stream: 2-ms bins, a period of 10 bins,
+    // so the strongest bin of the 512-point transform lies at 512 / 10 = 51.2, printed as 50.
+    EXPECT_EQ(screen->graph().model().captions[2], "Fundamental at 50 Hz");
+    EXPECT_EQ(screen->graph().model().captions[0], "0");
+    EXPECT_EQ(screen->graph().model().captions[1], "250 Hz");
+    savePng("voip_streams.png");
+    savePng("voip_graph_frequency.png");
+}
+
+TEST_F(VoipScreenTest, PacketHitsAndPayloadGraphs) {
+    voipscreen_test::writeCall(root / "call.pcap", 4);
+    const std::string file = placeCapture(root / "call.pcap", "call.pcap");
+    command(T::kPacketHitsId);
+    EXPECT_TRUE(screen->item(T::kLongestId)->isEnabled());
+    EXPECT_FALSE(screen->item(T::kAverageId)->isEnabled()) << "spectrum options only in Frequency mode";
+    ASSERT_TRUE(replay(file));
+    EXPECT_EQ(screen->graph().model().captions[0], "2 s");
+    EXPECT_EQ(screen->graph().model().captions[1], "PeakHits");
+    EXPECT_GT(screen->scale().maximum(), 0u);
+    EXPECT_EQ(screen->scale().unitMode(), 0);
+    savePng("voip_graph_hits.png");
+
+    command(T::kPayloadId);
+    ASSERT_TRUE(replay(file));
+    EXPECT_EQ(screen->graph().model().captions[0], "2 s");
+    EXPECT_EQ(screen->scale().unitMode(), 2);
+    EXPECT_GE(screen->scale().maximum(), 214u) << "bytes per column";
+    savePng("voip_graph_payload.png");
+}
+
+TEST_F(VoipScreenTest, RealCapturesStreamCountsEqualTsharkAndThePacketListWraps) {
+    if (!voiptest::have("tshark")) GTEST_SKIP() << "skipped: tshark is not installed";
+    ASSERT_TRUE(replay(placeCapture(kCaptures + "b_multi_streams.pcap", "multi.pcap")));
+    int ipv4 = 0;
+    screen->tables().read([&](const voip::VoipTables& t) {
+        for (int i = 0; i < t.streamsInUse; ++i)
+            if (t.streams[static_cast<std::size_t>(i)].typeValue == 0x0800) ++ipv4;
+        EXPECT_EQ(screen->streamList().getItemCount(), t.streamsInUse);
+    });
+    EXPECT_EQ(ipv4, tsharkStreamCount(kCaptures + "b_multi_streams.pcap"));
+    savePng("voip_multi_streams.png");
+
+    // The packet list: 1,103 frames through the 500-line ring.
+    command(T::kPacketListRadioId);
+    EXPECT_TRUE(screen->packetList().isVisible());
+    EXPECT_FALSE(screen->streamList().isVisible());
+    ASSERT_TRUE(replay(placeCapture(kCaptures + "a_sip_call_pcmu.pcap", "call.pcap")));
+    screen->tables().read([](const voip::VoipTables& t) {
+        EXPECT_EQ(t.listedLines, 1103u);
+        EXPECT_EQ(t.listWrite, 103) << "the ring wrapped twice";
+        EXPECT_EQ(t.listOldest, 104);
+    });
+    plat::ReportList& packets = screen->packetList();
+    ASSERT_GE(packets.getItemCount(), 499) << "the ring's last lines at least";
+    EXPECT_LE(packets.getItemCount(), 1000);
+    EXPECT_EQ(packets.getItemText(packets.getItemCount() - 1, 0), "   1103");
+    savePng("voip_packet_list.png");
+}
+
+TEST_F(VoipScreenTest, PortAndAddressFilters) {
+    command(T::kPortsId);
+    EXPECT_TRUE(screen->options().portsMode);
+    EXPECT_FALSE(screen->options().all);
+    EXPECT_TRUE(screen->item(T::kFilterEditId)->isEnabled());
+    const struct {
+        const char* text;
+        std::uint32_t first, second;
+        const char* edit;
+    } cases[] = {{"5060.80", 5060, 80, "5060.80"}, {"5060,80", 0, 80, "5060,80"}, {"65536", 0, 0, ""}};
+    for (const auto& c : cases) {
+        screen->setControlText(T::kFilterEditId, c.text);
+        command(T::kFilterEditId, plat::EN_CHANGE);
+        EXPECT_EQ(screen->options().filterPorts[0].load(), c.first) << c.text;
+        EXPECT_EQ(screen->options().filterPorts[1].load(), c.second) << c.text;
+        EXPECT_EQ(text(T::kFilterEditId), c.edit) << c.text;
+    }
+    // Only the SIP streams pass the port 5060.
+    screen->setControlText(T::kFilterEditId, "5060");
+    command(T::kFilterEditId, plat::EN_CHANGE);
+    voipscreen_test::writeCall(root / "call.pcap", 1);
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
+    EXPECT_EQ(column(screen->streamList(), C::DstPort), (std::vector<std::string>{"5060", "5060"}));
+    EXPECT_EQ(text(T::kFilterGroupId), "Filter By Specific Ports ");
+
+    // IPs mode clears the ports; a whole address goes into the first field.
+    command(T::kIpsId);
+    EXPECT_FALSE(screen->options().portsMode);
+    EXPECT_EQ(text(T::kFilterEditId), "") << "the fields are emptied when Ports gives way";
+    screen->setControlText(T::kFilterEditId, "10.0.0.9");
+    command(T::kFilterEditId, plat::EN_CHANGE);
+    EXPECT_EQ(screen->options().filterText(), "10.0.0.9");
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
+    EXPECT_EQ(column(screen->streamList(), C::DstIp), (std::vector<std::string>{"10.0.0.9"}));
+
+    // HTTP needs VoIP Ports; ALL clears the specific filters again.
+    command(T::kHttpId);
+    EXPECT_FALSE(screen->options().http);
+    command(T::kVoipPortsId);
+    command(T::kHttpId);
+    EXPECT_TRUE(screen->options().http);
+    command(T::kAllId);
+    EXPECT_TRUE(screen->options().all);
+    EXPECT_FALSE(screen->options().voipPorts || screen->options().http || screen->options().ipsMode);
+}
+
+TEST_F(VoipScreenTest, ListenPlaysTheSelectedStreamIntoTheSink) {
+    voipscreen_test::writeCall(root / "call.pcap", 4);
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap"), false, false));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->streamList().getItemCount() >= 2; }, 20000));
+    int row = -1;
+    for (int r = 0; r < screen->streamList().getItemCount(); ++r)
+        if (screen->streamList().getItemText(r, C::SrcPort) == "40000") row = r;
+    ASSERT_GE(row, 0);
+    screen->streamList().setSelectedRow(row);
+    screen->onStreamSelected(row);
+    EXPECT_TRUE(screen->item(T::kListenId)->isVisible());
+    command(T::kListenId);
+    ASSERT_TRUE(screen->listening());
+    EXPECT_EQ(text(T::kListenId), "Listening");
+    EXPECT_EQ(text(T::kStatusTypeId), "UDP");
+    // Two play buffers of 16,000 bytes after the silence.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return sink->recorded().size() >= 16000u + 16000u; }, 20000));
+    guitest::pumpFor(300);
+    EXPECT_TRUE(screen->scope().isVisible());
+    savePng("voip_listen_scope.png");
+    EXPECT_NE(screen->scope().trace().shown(), 400u) << "the scope filled with samples";
+    ASSERT_TRUE(waitRunEnd());
+    const std::vector<std::uint8_t> played = sink->recorded();
+    ASSERT_GE(played.size(), 32000u);
+    EXPECT_TRUE(std::all_of(played.begin(), played.begin() + 16000, [](std::uint8_t b) { return b == 0xFF; }))
+        << "two buffers of µ-law silence first";
+    // Then whole payloads of the chosen stream, in order: byte i of packet n is n + i.
+    const std::uint8_t first = played[16000];
+    for (std::size_t i = 16000; i < 32000; ++i) {
+        const std::size_t k = i - 16000;
+        const std::uint8_t packet = static_cast<std::uint8_t>(first + k / 160);
+        EXPECT_EQ(played[i], static_cast<std::uint8_t>(packet + k % 160)) << i;
+        if (played[i] != static_cast<std::uint8_t>(packet + k % 160)) break;
+    }
+}
+
+TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
+    if (!voiptest::have("capinfos")) GTEST_SKIP() << "skipped: capinfos is not installed";
+    voipscreen_test::writeCall(root / "live.pcap", 3);
+    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    command(T::kStartReceivingId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Stop Receiving"; }));
+    EXPECT_FALSE(screen->item(T::kLoadFileId)->isEnabled()) << "no replay while live";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) > 20; }, 10000));
+    command(T::kCaptureId);
+    EXPECT_EQ(text(T::kCaptureId), "Queued");
+    EXPECT_FALSE(screen->item(T::kSaveToFileId)->isEnabled());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 20000));
+    guitest::pumpFor(100);
+    EXPECT_EQ(text(T::kCaptureId), "Capture");
+    const std::string count = text(T::kCapturedId);
+    ASSERT_EQ(count.rfind(": ", 0), 0u) << count;
+    const unsigned written = static_cast<unsigned>(std::stoul(count.substr(2)));
+    EXPECT_GT(written, 100u);
+    EXPECT_TRUE(screen->item(T::kSaveToFileId)->isEnabled());
+    EXPECT_EQ(screen->unsavedPackets(), written);
+
+    command(T::kSaveToFileId);
+    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_EQ(text(T::kSavedNameId).rfind("\\USB\\VorneIP_", 0), 0u) << text(T::kSavedNameId);
+    ASSERT_TRUE(std::filesystem::exists(screen->savedPath()));
+    EXPECT_FALSE(std::filesystem::exists(root / "USB" / "running.pcap"));
+    const std::string info = voiptest::run("capinfos -c -M '" + screen->savedPath() + "'");
+    EXPECT_NE(info.find("Number of packets:   " + std::to_string(written)), std::string::npos) << info;
+    EXPECT_EQ(screen->unsavedPackets(), 0u);
+}
+
+TEST_F(VoipScreenTest, CommandsRefusedWhileCapturingOrListening) {
+    // Load File with nothing chosen asks the main window for the chooser.
+    command(T::kLoadFileId);
+    guitest::pumpFor(50);
+    EXPECT_EQ(main.commands, (std::vector<int>{32879}));
+    EXPECT_EQ(text(T::kLoadFileId), "Run File");
+    EXPECT_TRUE(screen->item(T::kQuickScanId)->isVisible());
+    // Start Receiving does nothing while a file is chosen and not yet run.
+    voip::PcapFileChoice::instance().choose("\\CF\\none.pcap");
+    command(T::kStartReceivingId);
+    EXPECT_FALSE(screen->options().receiving);
+    // The chosen file does not open: "Invalid File", and the run ends.
+    command(T::kLoadFileId);
+    EXPECT_EQ(text(T::kFileNameId), "Invalid File");
+    EXPECT_FALSE(screen->options().receiving);
+    EXPECT_FALSE(voip::PcapFileChoice::instance().chosen());
+}
+
+TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
+    Device::instance().wirePairs.setPlusHW(0);
+    screen->reset();
+    EXPECT_TRUE(screen->item(T::kNoticeId)->isVisible());
+    EXPECT_EQ(text(T::kNoticeOkId), "CONTINUE");
+    savePng("voip_hardware_notice.png");
+    command(T::kNoticeOkId);
+    EXPECT_FALSE(screen->item(T::kNoticeId)->isVisible());
+    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
+    command(T::kStartReceivingId);
+    EXPECT_FALSE(screen->options().receiving);
+    // Replays still work.
+    voipscreen_test::writeCall(root / "call.pcap", 1);
+    screen->updateControls();
+    EXPECT_TRUE(screen->item(T::kLoadFileId)->isEnabled());
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
+    EXPECT_EQ(screen->streamList().getItemCount(), 5);
+    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
+    Device::instance().wirePairs.setPlusHW(1);
+}
+
+TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
+    voipscreen_test::writeCall(root / "live.pcap", 12);
+    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    command(T::kStartReceivingId);
+    auto seen = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
+    ASSERT_TRUE(guitest::pumpUntil([&] { return seen() > 0; }, 10000));
+    command(T::kCaptureId);
+    auto written = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }); };
+    ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
+    command(T::kCaptureId); // stop capturing
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kCaptureId) == "Captured"; }, 10000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 5000));
+    // No: the capture is abandoned and a new one queued.
+    runner.pushResult(0);
+    command(T::kCaptureId);
+    EXPECT_EQ(runner.templatesSeen().size(), 1u);
+    EXPECT_EQ(text(T::kCaptureId), "Queued");
+    EXPECT_EQ(screen->unsavedPackets(), 0u);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
+    command(T::kListenId);
+    EXPECT_EQ(runner.templatesSeen().size(), 2u) << "Cannot Listen while Capturing Data.";
+    EXPECT_FALSE(screen->listening());
+    command(T::kCaptureId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 10000));
+    // Yes: the capture is saved and no new one is queued.
+    runner.pushResult(1);
+    command(T::kCaptureId);
+    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_EQ(text(T::kCaptureId), "Capture");
+    EXPECT_FALSE(screen->options().captureQueued.load());
+    EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
+    command(T::kStartReceivingId); // stops the live run
+    EXPECT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 10000));
+}
+
+TEST_F(VoipScreenTest, LeavingWhileCapturingClosesTheFileAndUnloadsTheDriver) {
+    voipscreen_test::writeCall(root / "live.pcap", 12);
+    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    command(T::kStartReceivingId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->options().receiving.load() && screen->workerActive(); }, 10000));
+    command(T::kCaptureId);
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; }, 10000));
+    EXPECT_TRUE(screen->screenChangeAllowed());
+    EXPECT_FALSE(screen->workerActive());
+    EXPECT_EQ(text(T::kCaptureId), "Captured");
+    EXPECT_TRUE(screen->item(T::kSaveToFileId)->isEnabled());
+    ASSERT_EQ(screen->adapterList().getItemCount(), 1);
+    EXPECT_EQ(screen->adapterList().getItemText(0, 0), DlgManualVoIPPlus::kNoDrivers);
+    // The file is whole: Save To File keeps it under its name.
+    command(T::kSaveToFileId);
+    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The VoIP analyzer screen shown as the main screen shows it, with a device root of the test's own, a
+// main window that runs modal dialogs through a scripted runner, a recording play-back device and
+// captures written into the root's \CF folder.
+
+#include "tests/platform/gui/GuiTestApp.h"
+#include "tests/voip/VoipTestSupport.h"
+
+#include "core/model/Observable.h"
+#include "core/startup/Device.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/RecordingAudioSink.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/ScriptedModalRunner.h"
+#include "screens/manual/voip/DlgManualVoIPPlus.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellSettings.h"
+#include "voip/PcapFileChoice.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace voipscreen_test {
+
+struct DispatchingMainWindow : plat::Window {
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
+        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
+        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
+        if (message == plat::WM_COMMAND) commands.push_back(static_cast<int>(w & 0xFFFF));
+        return 0;
+    }
+    std::vector<int> commands;
+};
+
+// A call of `seconds`: two RTP streams of 50 packets a second each way (the second 1 ms after the
+// first), SIP between the same hosts at the start and the end, and one HTTP exchange. Each RTP payload
+// byte is the packet's sequence number plus its place, so the played sound can be checked.
+inline void writeCall(const std::filesystem::path& path, int seconds) {
+    std::string bytes = voiptest::pcapHeader();
+    auto rtp = [](std::uint16_t seq, std::uint8_t base) {
+        std::vector<std::uint8_t> p(12 + 160);
+        p[0] = 0x80;
+        p[2] = std::uint8_t(seq >> 8);
+        p[3] = std::uint8_t(seq);
+        p[11] = base;
+        for (int i = 0; i < 160; ++i)
+            p[12 + static_cast<std::size_t>(i)] = std::uint8_t(seq + i + base);
+        return p;
+    };
+    const std::vector<std::uint8_t> sip{'I', 'N', 'V', 'I', 'T', 'E', ' ', 's', 'i', 'p', ':', 'x', ' ', 'S', 'I', 'P',
+                                        '/', '2', '.', '0', '\r', '\n'};
+    const std::uint32_t t0 = 1000;
+    bytes += voiptest::pcapRecord({t0, 0, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 5060, 5060, sip)});
+    bytes += voiptest::pcapRecord({t0, 500, voiptest::ipv4Frame(17, {10, 0, 0, 2}, {10, 0, 0, 1}, 5060, 5060, sip)});
+    bytes += voiptest::pcapRecord({t0, 800, voiptest::ipv4Frame(6, {10, 0, 0, 1}, {10, 0, 0, 9}, 40100, 80, {1, 2, 3})});
+    for (int n = 0; n < seconds * 50; ++n) {
+        const std::uint32_t us = 20000u * static_cast<std::uint32_t>(n) + 10000u;
+        const std::uint16_t seq = static_cast<std::uint16_t>(n);
+        bytes += voiptest::pcapRecord(
+            {t0 + us / 1000000u, us % 1000000u, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, rtp(seq, 0))});
+        bytes += voiptest::pcapRecord({t0 + (us + 1000u) / 1000000u, (us + 1000u) % 1000000u,
+                                       voiptest::ipv4Frame(17, {10, 0, 0, 2}, {10, 0, 0, 1}, 40002, 40000, rtp(seq, 0x40))});
+    }
+    const std::uint32_t end = t0 + static_cast<std::uint32_t>(seconds);
+    bytes += voiptest::pcapRecord({end, 100000, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 5060, 5060, sip)});
+    voiptest::writeFile(path, bytes);
+}
+
+class VoipScreenTest : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        AppFonts::create();
+        ASSERT_TRUE(main.createMessageOnly());
+        plat::setMainWindow(main.hwnd());
+        const char* base = std::getenv("VORNE_TEST_OUT");
+        root = std::filesystem::path(base && *base ? std::string(base)
+                                                   : std::filesystem::temp_directory_path().string()) /
+               ("vorne-voipscreen-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        fs = std::make_shared<plat::DeviceFileSystem>(root);
+        ASSERT_TRUE(fs->prepare().ok());
+        plat::DeviceFileSystem::setCurrent(fs);
+        ShellSettings::instance().testRunning.set(0, 0);
+        Device::instance().wirePairs.setPlusHW(1);
+        voip::PcapFileChoice::instance().clear();
+
+        screen = std::make_unique<DlgManualVoIPPlus>(nullptr);
+        auto recording = std::make_unique<plat::RecordingAudioSink>();
+        sink = recording.get();
+        screen->useAudioSink(std::move(recording));
+        ASSERT_TRUE(screen->create());
+        screen->show();
+        screen->reset();
+    }
+
+    void TearDown() override {
+        if (screen) {
+            screen->screenChangeAllowed();
+            screen->hide();
+            screen->destroyWindow();
+            screen.reset();
+        }
+        voip::PcapFileChoice::instance().clear();
+        plat::setMainWindow(0);
+        main.destroyWindow();
+        plat::DeviceFileSystem::setCurrent(nullptr);
+        std::filesystem::remove_all(root);
+        guitest::GuiTest::TearDown();
+    }
+
+    void command(int id, int code = plat::BN_CLICKED) {
+        screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(id, code), 0);
+    }
+    // The capture file at \CF\<name>, chosen as the "Open PCAP File" chooser chooses it.
+    std::string placeCapture(const std::filesystem::path& from, const std::string& name) {
+        std::filesystem::copy_file(from, root / "CF" / name, std::filesystem::copy_options::overwrite_existing);
+        return "\\CF\\" + name;
+    }
+    // Chooses the file and presses Load File ("Run File"); waits for the replay's end.
+    bool replay(const std::string& devicePath, bool quickScan = true, bool wait = true) {
+        voip::PcapFileChoice::instance().choose(devicePath);
+        screen->options().quickScan = quickScan;
+        command(VoipTemplates::kLoadFileId);
+        return !wait || waitRunEnd();
+    }
+    bool waitRunEnd(int ms = 60000) {
+        const bool ended = guitest::pumpUntil(
+            [this] { return !screen->workerActive() && screen->itemText(VoipTemplates::kLoadFileId) == "Load File"; },
+            ms);
+        guitest::pumpFor(50);
+        return ended;
+    }
+    std::string text(int id) const { return screen->itemText(id); }
+    void savePng(const std::string& name) {
+        screen->invalidate(true);
+        guitest::pumpFor(120);
+        const QImage image = screen->grabImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(guitest::outPath(name)))) << name;
+    }
+    std::vector<std::string> column(plat::ReportList& list, int c) {
+        std::vector<std::string> out;
+        for (int r = 0; r < list.getItemCount(); ++r)
+            out.push_back(list.getItemText(r, c));
+        return out;
+    }
+
+    DispatchingMainWindow main;
+    std::filesystem::path root;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+    plat::ScriptedModalRunner runner;
+    plat::RecordingAudioSink* sink = nullptr;
+    std::unique_ptr<DlgManualVoIPPlus> screen;
+};
+
+} // namespace voipscreen_test
