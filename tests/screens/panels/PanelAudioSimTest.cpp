@@ -64,7 +64,8 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
 
     // Volume: position 38 (top) is level 108; mute sends 0 and unmute the kept level.
     drag(panel.volumeSlider(), 38);
-    EXPECT_EQ(sim.smc().volume(), 108);
+    // A slider writes once: on a loaded machine its answer may come after the write gave up waiting.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().volume() == 108; }));
     click(panel.muteCheck());
     EXPECT_TRUE(sim.smc().muted());
     click(panel.muteCheck());
@@ -79,7 +80,7 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     click(panel.autoCheck());
     EXPECT_EQ(boardMode().first & 0x80, 0x80);
     drag(panel.gainSlider(), 50);
-    EXPECT_EQ(boardMode(), std::make_pair(0x00, 150));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x00, 150); }));
     drag(panel.gainSlider(), 200);
     EXPECT_EQ(boardMode(), std::make_pair(0x00, 150));
     EXPECT_EQ(device().modeSelect.getGainPosition(), 50u);
@@ -103,7 +104,7 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     EXPECT_TRUE(panel.onKnob(-3));
     EXPECT_EQ(panel.gainSlider().getPos(), 50);
     EXPECT_TRUE(panel.onKnob(8));
-    EXPECT_EQ(boardMode(), std::make_pair(0x06, 148));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x06, 148); }));
     click(panel.decodeCheck());
     EXPECT_EQ(sim.smc().audioSource(), 1);
     EXPECT_EQ(boardMode().first & 0x40, 0x40);

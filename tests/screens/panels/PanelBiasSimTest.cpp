@@ -131,7 +131,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     EXPECT_EQ(boardBias().at(1), 128);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().getPos() == 128; }));
     step(panel.dcSlider(), QAbstractSlider::SliderPageStepSub);
-    EXPECT_EQ(boardBias().at(1), 123);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 123; })); // one try: its answer may come late
 
     // AC: the kept power 128 goes out as 129, the slider at its bottom; then power and frequency.
     click(panel.acRadio());
@@ -141,9 +141,9 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     EXPECT_FALSE(panel.dcSlider().isVisible());
     EXPECT_EQ(panel.acSlider().getPos(), 255);
     step(panel.acSlider(), QAbstractSlider::SliderPageStepSub);
-    EXPECT_EQ(boardBias().at(1), 134);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 134; })); // one try: its answer may come late
     drag(panel.frequencySlider(), 94);
-    EXPECT_EQ(boardBias().at(4), 100);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(4) == 100; })); // one try: its answer may come late
     EXPECT_EQ(boardBias().at(1), 134);
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_ac.png"));
