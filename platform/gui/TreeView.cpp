@@ -9,6 +9,8 @@ namespace plat {
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kSelectedImageRole = Qt::UserRole + 3;
 QTreeWidgetItem* toItem(TreeItem h) {
     return reinterpret_cast<QTreeWidgetItem*>(h);
 }
@@ -112,6 +114,25 @@ void TreeView::setDragEnabled(bool enabled) {
         t->setAcceptDrops(enabled);
         t->setDragDropMode(enabled ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     }
+}
+
+void TreeView::setImageList(const ImageList& images) {
+    images_ = images;
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget()); t && !images_.empty()) t->setIconSize(images_.imageSize());
+}
+
+void TreeView::setItemImage(TreeItem item, int image, int selected) {
+    if (!item) return;
+    QTreeWidgetItem* i = toItem(item);
+    i->setData(0, kImageRole, image);
+    i->setData(0, kSelectedImageRole, selected);
+    i->setIcon(0, images_.icon(image, selected));
+}
+
+int TreeView::getItemImage(TreeItem item, bool selected) const {
+    if (!item) return -1;
+    const QVariant v = toItem(item)->data(0, selected ? kSelectedImageRole : kImageRole);
+    return v.isValid() ? v.toInt() : -1;
 }
 
 bool TreeView::onDrop(TreeItem dragged, TreeItem target) {

@@ -5,6 +5,7 @@
 // its owner rebuilds what changed.
 
 #include "platform/gui/Control.h"
+#include "platform/gui/ImageList.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,12 @@ public:
     TreeItem getSelectedItem() const;
     void expand(TreeItem item, bool expanded = true);
     void setDragEnabled(bool enabled);
+    // The images the items show (none until a list is set); an item shows `image`, and `selected`
+    // while it is selected. -1 shows none.
+    void setImageList(const ImageList& images);
+    void setItemImage(TreeItem item, int image, int selected);
+    // The item's image, or its selected image; -1 when it has none.
+    int getItemImage(TreeItem item, bool selected = false) const;
 
     // Whether a drop of `dragged` onto `target` is taken; the base takes it when they differ.
     virtual bool onDrop(TreeItem dragged, TreeItem target);
@@ -44,6 +51,7 @@ protected:
 
 private:
     bool dragEnabled_ = true;
+    ImageList images_;
 };
 
 } // namespace plat

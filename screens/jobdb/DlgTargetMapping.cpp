@@ -7,12 +7,14 @@
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/SequenceGlobals.h"
+#include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "screens/jobdb/DlgChangeTarget.h"
 #include "screens/jobdb/DlgEditTarget.h"
 #include "screens/jobdb/DlgNodeName.h"
+#include "screens/jobdb/JobDbBitmaps.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 
@@ -27,6 +29,7 @@ constexpr int kExportCommand = 32775;
 
 DlgTargetMapping::DlgTargetMapping(plat::Window* parent) : DlgPopup(Ids::kTargetMapping, parent) {
     JobDbTemplates::registerAll();
+    JobDbBitmaps::install();
 }
 
 DlgTargetMapping::~DlgTargetMapping() {
@@ -67,11 +70,19 @@ plat::TreeItem DlgTargetMapping::itemOf(const TreeNode* node) const {
     return 0;
 }
 
+void DlgTargetMapping::showImage(plat::TreeItem item, const TreeNode* node) {
+    const int image = imageOf(node);
+    tree_.setItemImage(item, image, image < 0 ? -1 : image + 1);
+}
+
 plat::TreeItem DlgTargetMapping::insertTargetNode(JobTreeNode* target, plat::TreeItem parent) {
     const plat::TreeItem item = tree_.insertItem(parent, target->nameRef(), reinterpret_cast<std::intptr_t>(target));
+    showImage(item, target);
     if (auto* list = dynamic_cast<WireListTarget*>(target))
-        for (int i = 0; i < list->getWireCount(); ++i)
-            tree_.insertItem(item, list->getWire(i)->nameRef(), reinterpret_cast<std::intptr_t>(list->getWire(i)));
+        for (int i = 0; i < list->getWireCount(); ++i) {
+            WireNode* wire = list->getWire(i);
+            showImage(tree_.insertItem(item, wire->nameRef(), reinterpret_cast<std::intptr_t>(wire)), wire);
+        }
     tree_.expand(item);
     if (target == CurrentTarget::instance().get()) initialItem_ = item;
     return item;
@@ -80,6 +91,7 @@ plat::TreeItem DlgTargetMapping::insertTargetNode(JobTreeNode* target, plat::Tre
 plat::TreeItem DlgTargetMapping::buildTree(LocationNode* location, plat::TreeItem parent) {
     const plat::TreeItem item =
         tree_.insertItem(parent, location->nameRef(), reinterpret_cast<std::intptr_t>(location));
+    showImage(item, location);
     if (location == CurrentLocation::instance().get() && !initialItem_) initialItem_ = item;
     for (int i = 0; i < location->getLocationCount(); ++i)
         buildTree(location->getLocation(i), item);
@@ -111,6 +123,10 @@ bool DlgTargetMapping::onInitDialog() {
     attachControl(tree_, Ids::kMappingTreeId);
     for (plat::Button* b : {&location_, &target_, &wire_, &edit_, &delete_})
         b->setEnabled(false);
+    const plat::ImageList images = plat::ImageList::fromStrip(plat::Bitmap::load(JobDbBitmaps::kTreeImages),
+                                                              JobDbBitmaps::kImageWidth, JobDbBitmaps::kKeyColour);
+    if (images.empty()) plat::DebugOutput::write("And why not?\r\n");
+    tree_.setImageList(images);
     model_ = std::make_unique<jobdb::TargetMappingModel>(jobdb::JobTree::instance().root(),
                                                          jobdb::JobDatabase::instance().getHandle());
     tree_.move = [this](plat::TreeItem dragged, plat::TreeItem target) {

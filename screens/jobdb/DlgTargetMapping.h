@@ -41,6 +41,7 @@ public:
 private:
     plat::TreeItem buildTree(LocationNode* location, plat::TreeItem parent);
     plat::TreeItem insertTargetNode(JobTreeNode* target, plat::TreeItem parent);
+    void showImage(plat::TreeItem item, const TreeNode* node);
     void rebuild(const TreeNode* select);
     TreeNode* nodeOf(plat::TreeItem item) const;
     void onSelChanged();

@@ -115,6 +115,11 @@ TEST_F(Mapping, AddDragRenameAndDeleteWriteTheJobFirst) {
         EXPECT_EQ(dlg.tree().getParentItem(dlg.itemOf(desk)), dlg.itemOf(annex));
         // Onto itself's location again: refused without a word.
         dlg.tree().drop(dlg.itemOf(desk), dlg.itemOf(annex));
+        // Each item shows its kind's image, and its selected image while selected.
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(root)), 0);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(annex), true), 1);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(desk)), 2);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(desk), true), 3);
         select(dlg, desk);
         QApplication::processEvents();
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("h20_target_mapping.png")));
