@@ -21,10 +21,27 @@ TreeItem toHandle(QTreeWidgetItem* i) {
 
 class TreeWidget : public QTreeWidget {
 public:
-    TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {}
+    TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner), dragTimer_(this) {
+        setAutoScroll(false); // the drag timer scrolls, at the tree's own pace
+        dragTimer_.setTiming(owner->dragTiming());
+    }
+    TreeDragTimer& dragTimer() { return dragTimer_; }
 
 protected:
+    void startDrag(Qt::DropActions actions) override {
+        if (QTreeWidgetItem* item = currentItem(); item && owner_->canDrag(toHandle(item)))
+            QTreeWidget::startDrag(actions);
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        QTreeWidget::dragMoveEvent(e);
+        dragTimer_.moved(e->position().toPoint());
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override {
+        dragTimer_.stop();
+        QTreeWidget::dragLeaveEvent(e);
+    }
     void dropEvent(QDropEvent* e) override {
+        dragTimer_.stop();
         QTreeWidgetItem* dragged = currentItem();
         QTreeWidgetItem* target = itemAt(e->position().toPoint());
         // Never let the widget move the item: the owner decides and rebuilds.
@@ -35,6 +52,7 @@ protected:
 
 private:
     TreeView* owner_;
+    TreeDragTimer dragTimer_;
 };
 
 QWidget* TreeView::makeWidget(QWidget* parent) {
@@ -118,7 +136,8 @@ void TreeView::setDragEnabled(bool enabled) {
 
 void TreeView::setImageList(const ImageList& images) {
     images_ = images;
-    if (auto* t = dynamic_cast<QTreeWidget*>(widget()); t && !images_.empty()) t->setIconSize(images_.imageSize());
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget()); t && !images_.empty())
+        t->setIconSize(images_.imageSize());
 }
 
 void TreeView::setItemImage(TreeItem item, int image, int selected) {
@@ -133,6 +152,20 @@ int TreeView::getItemImage(TreeItem item, bool selected) const {
     if (!item) return -1;
     const QVariant v = toItem(item)->data(0, selected ? kSelectedImageRole : kImageRole);
     return v.isValid() ? v.toInt() : -1;
+}
+
+void TreeView::setDragTiming(const DragTiming& timing) {
+    dragTiming_ = timing;
+    if (auto* t = dynamic_cast<TreeWidget*>(widget())) t->dragTimer().setTiming(timing);
+}
+
+const TreeDragTimer* TreeView::dragTimer() const {
+    auto* t = dynamic_cast<TreeWidget*>(widget());
+    return t ? &t->dragTimer() : nullptr;
+}
+
+bool TreeView::canDrag(TreeItem) const {
+    return true;
 }
 
 bool TreeView::onDrop(TreeItem dragged, TreeItem target) {

@@ -6,6 +6,7 @@
 
 #include "platform/gui/Control.h"
 #include "platform/gui/ImageList.h"
+#include "platform/gui/TreeDragTimer.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +42,14 @@ public:
     // The item's image, or its selected image; -1 when it has none.
     int getItemImage(TreeItem item, bool selected = false) const;
 
+    // How a drag held near an edge scrolls and over a closed item opens it (set before the widget is made).
+    void setDragTiming(const DragTiming& timing);
+    const DragTiming& dragTiming() const { return dragTiming_; }
+    // The running drag's timer; null until the widget is made.
+    const TreeDragTimer* dragTimer() const;
+
+    // Whether `item` may be dragged; the base lets any item go.
+    virtual bool canDrag(TreeItem item) const;
     // Whether a drop of `dragged` onto `target` is taken; the base takes it when they differ.
     virtual bool onDrop(TreeItem dragged, TreeItem target);
     // What the operator's drop does (the widget calls it): offered to onDrop, then reported.
@@ -51,6 +60,7 @@ protected:
 
 private:
     bool dragEnabled_ = true;
+    DragTiming dragTiming_;
     ImageList images_;
 };
 

@@ -115,6 +115,14 @@ TEST_F(Mapping, AddDragRenameAndDeleteWriteTheJobFirst) {
         EXPECT_EQ(dlg.tree().getParentItem(dlg.itemOf(desk)), dlg.itemOf(annex));
         // Onto itself's location again: refused without a word.
         dlg.tree().drop(dlg.itemOf(desk), dlg.itemOf(annex));
+        // The job tree's drag timing; the root and wires do not drag.
+        if (!dlg.tree().dragTimer()) return ADD_FAILURE(), plat::IDCANCEL;
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().hoverDelay, 350);
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().scrollInterval, 200);
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().scrollMargin, 15);
+        EXPECT_FALSE(dlg.tree().canDrag(dlg.itemOf(root)));
+        EXPECT_TRUE(dlg.tree().canDrag(dlg.itemOf(annex)));
+        EXPECT_TRUE(dlg.tree().canDrag(dlg.itemOf(desk)));
         // Each item shows its kind's image, and its selected image while selected.
         EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(root)), 0);
         EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(annex), true), 1);
