@@ -45,7 +45,10 @@ void TreeDragTimer::tick() {
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (point_.y() >= tree_->viewport()->height() - timing_.scrollMargin)
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    if (firstVisible(tree_) != before) return; // scrolled: keep going at the scroll interval
+    if (firstVisible(tree_) != before) { // scrolled: keep going at the scroll interval
+        if (scrolled_) scrolled_(point_);
+        return;
+    }
     timer_.stop();
     if (QTreeWidgetItem* item = tree_->itemAt(point_); closedWithChildren(item)) item->setExpanded(true);
 }

@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <functional>
+
 class QTreeWidget;
 
 namespace plat {
@@ -23,6 +25,8 @@ public:
     explicit TreeDragTimer(QTreeWidget* tree);
 
     void setTiming(const DragTiming& timing) { timing_ = timing; }
+    // Called after a scroll moved the items under the drag (the drop highlight follows).
+    void setScrolled(std::function<void(QPoint point)> scrolled) { scrolled_ = std::move(scrolled); }
     const DragTiming& timing() const { return timing_; }
 
     // The drag moved to `point` (viewport coordinates).
@@ -41,6 +45,7 @@ private:
     QTimer timer_;
     DragTiming timing_;
     QPoint point_;
+    std::function<void(QPoint)> scrolled_;
 };
 
 } // namespace plat

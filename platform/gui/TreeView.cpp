@@ -3,6 +3,7 @@
 #include "platform/gui/GuiMessages.h"
 
 #include <QDropEvent>
+#include <QPalette>
 #include <QTreeWidget>
 
 namespace plat {
@@ -22,8 +23,10 @@ TreeItem toHandle(QTreeWidgetItem* i) {
 class TreeWidget : public QTreeWidget {
 public:
     TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner), dragTimer_(this) {
-        setAutoScroll(false); // the drag timer scrolls, at the tree's own pace
+        setAutoScroll(false);         // the drag timer scrolls, at the tree's own pace
+        setDropIndicatorShown(false); // the drop highlight shows where the drag would go
         dragTimer_.setTiming(owner->dragTiming());
+        dragTimer_.setScrolled([this](QPoint point) { owner_->setDropHighlight(toHandle(itemAt(point))); });
     }
     TreeDragTimer& dragTimer() { return dragTimer_; }
 
@@ -34,14 +37,17 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent* e) override {
         QTreeWidget::dragMoveEvent(e);
+        owner_->setDropHighlight(toHandle(itemAt(e->position().toPoint())));
         dragTimer_.moved(e->position().toPoint());
     }
     void dragLeaveEvent(QDragLeaveEvent* e) override {
         dragTimer_.stop();
+        owner_->setDropHighlight(0);
         QTreeWidget::dragLeaveEvent(e);
     }
     void dropEvent(QDropEvent* e) override {
         dragTimer_.stop();
+        owner_->setDropHighlight(0);
         QTreeWidgetItem* dragged = currentItem();
         QTreeWidgetItem* target = itemAt(e->position().toPoint());
         // Never let the widget move the item: the owner decides and rebuilds.
@@ -79,10 +85,13 @@ TreeItem TreeView::insertItem(TreeItem parent, const std::string& text, std::int
 }
 
 void TreeView::deleteItem(TreeItem item) {
+    for (QTreeWidgetItem* i = toItem(dropHighlight_); i; i = i->parent())
+        if (i == toItem(item)) dropHighlight_ = 0; // going with its item
     delete toItem(item);
 }
 
 void TreeView::deleteAllItems() {
+    dropHighlight_ = 0;
     if (auto* t = dynamic_cast<QTreeWidget*>(widget())) t->clear();
 }
 
@@ -162,6 +171,20 @@ void TreeView::setDragTiming(const DragTiming& timing) {
 const TreeDragTimer* TreeView::dragTimer() const {
     auto* t = dynamic_cast<TreeWidget*>(widget());
     return t ? &t->dragTimer() : nullptr;
+}
+
+void TreeView::setDropHighlight(TreeItem item) {
+    if (item == dropHighlight_) return;
+    if (QTreeWidgetItem* old = toItem(dropHighlight_)) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    dropHighlight_ = item;
+    if (QTreeWidgetItem* now = toItem(item)) {
+        const QPalette palette = now->treeWidget() ? now->treeWidget()->palette() : QPalette();
+        now->setBackground(0, palette.brush(QPalette::Highlight));
+        now->setForeground(0, palette.brush(QPalette::HighlightedText));
+    }
 }
 
 bool TreeView::canDrag(TreeItem) const {

@@ -48,6 +48,10 @@ public:
     // The running drag's timer; null until the widget is made.
     const TreeDragTimer* dragTimer() const;
 
+    // The item a drag would drop on, drawn highlighted (0 clears it); the drag sets it as it moves.
+    void setDropHighlight(TreeItem item);
+    TreeItem dropHighlight() const { return dropHighlight_; }
+
     // Whether `item` may be dragged; the base lets any item go.
     virtual bool canDrag(TreeItem item) const;
     // Whether a drop of `dragged` onto `target` is taken; the base takes it when they differ.
@@ -61,6 +65,7 @@ protected:
 private:
     bool dragEnabled_ = true;
     DragTiming dragTiming_;
+    TreeItem dropHighlight_ = 0;
     ImageList images_;
 };
 

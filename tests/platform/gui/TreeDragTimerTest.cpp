@@ -18,6 +18,7 @@ protected:
         GuiTest::SetUp();
         tree_ = std::make_unique<QTreeWidget>();
         timer_ = std::make_unique<plat::TreeDragTimer>(tree_.get());
+        timer_->setScrolled([this](QPoint) { ++scrolls_; });
         tree_->resize(200, 120);
         for (int i = 0; i < 40; ++i)
             new QTreeWidgetItem(new QTreeWidgetItem(tree_.get(), {QString("item %1").arg(i)}), {"child"});
@@ -28,6 +29,7 @@ protected:
 
     std::unique_ptr<QTreeWidget> tree_; // made once the application is
     std::unique_ptr<plat::TreeDragTimer> timer_;
+    int scrolls_ = 0;
 };
 
 } // namespace
@@ -41,6 +43,7 @@ TEST_F(TreeDrag, HeldNearAnEdgeScrollsOneLineAtATimeAfterTheHoverDelay) {
     EXPECT_TRUE(timer_->active());
     EXPECT_EQ(timer_->interval(), 200);
     ASSERT_TRUE(guitest::pumpUntil([&] { return firstVisible() == 3; }));
+    EXPECT_GE(scrolls_, 3); // each scroll is told, for the drop highlight to follow
 
     // Near the top it scrolls back up; once at the top the wait ends.
     timer_->moved(QPoint(30, 3));
