@@ -67,7 +67,6 @@ QWidget* TreeView::makeWidget(QWidget* parent) {
     t->setColumnCount(1);
     t->setDragEnabled(dragEnabled_);
     t->setAcceptDrops(dragEnabled_);
-    t->setDropIndicatorShown(dragEnabled_);
     t->setDragDropMode(dragEnabled_ ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem* item, int) {
         notifyNotify(TVN_SELCHANGED, static_cast<LParam>(toHandle(item)));
