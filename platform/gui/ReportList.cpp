@@ -15,6 +15,7 @@ namespace plat {
 namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
 
 class ReportTree : public QTreeWidget {
 public:
@@ -148,6 +149,28 @@ std::intptr_t ReportList::getItemData(int row) const {
         if (QTreeWidgetItem* item = t->topLevelItem(row))
             return static_cast<std::intptr_t>(item->data(0, kDataRole).toLongLong());
     return 0;
+}
+
+void ReportList::setImageList(const ImageList& images) {
+    images_ = images;
+    if (auto* t = tree(widget()); t && !images_.empty()) t->setIconSize(images_.imageSize());
+}
+
+void ReportList::setItemImage(int row, int image) {
+    if (auto* t = tree(widget()))
+        if (QTreeWidgetItem* item = t->topLevelItem(row)) {
+            item->setData(0, kImageRole, image);
+            item->setIcon(0, images_.icon(image));
+        }
+}
+
+int ReportList::getItemImage(int row) const {
+    if (auto* t = tree(widget()))
+        if (QTreeWidgetItem* item = t->topLevelItem(row)) {
+            const QVariant v = item->data(0, kImageRole);
+            return v.isValid() ? v.toInt() : -1;
+        }
+    return -1;
 }
 
 bool ReportList::deleteItem(int row) {

@@ -7,6 +7,7 @@
 // (WM_CHAR), as they do on the device.
 
 #include "platform/gui/Control.h"
+#include "platform/gui/ImageList.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ public:
     void setItemText(int row, int column, const std::string& text);
     std::string getItemText(int row, int column) const;
     void setItemData(int row, std::intptr_t data);
+    // The images the rows show in their first column (none until a list is set); -1 shows none.
+    void setImageList(const ImageList& images);
+    void setItemImage(int row, int image);
+    int getItemImage(int row) const;
     std::intptr_t getItemData(int row) const;
     // Removes one row; the rows below move up and keep their data. Leaves no row selected.
     bool deleteItem(int row);
@@ -44,6 +49,7 @@ private:
     void applyExtendedStyle(QTreeWidget* tree);
 
     std::uint32_t extendedStyle_ = 0;
+    ImageList images_;
     bool quiet_ = false; // set while code changes the rows or the selection
 };
 

@@ -3,12 +3,15 @@
 #include "platform/gui/GuiMessages.h"
 
 #include <QDropEvent>
+#include <QPalette>
 #include <QTreeWidget>
 
 namespace plat {
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kSelectedImageRole = Qt::UserRole + 3;
 QTreeWidgetItem* toItem(TreeItem h) {
     return reinterpret_cast<QTreeWidgetItem*>(h);
 }
@@ -19,10 +22,32 @@ TreeItem toHandle(QTreeWidgetItem* i) {
 
 class TreeWidget : public QTreeWidget {
 public:
-    TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {}
+    TreeWidget(TreeView* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner), dragTimer_(this) {
+        setAutoScroll(false);         // the drag timer scrolls, at the tree's own pace
+        setDropIndicatorShown(false); // the drop highlight shows where the drag would go
+        dragTimer_.setTiming(owner->dragTiming());
+        dragTimer_.setScrolled([this](QPoint point) { owner_->setDropHighlight(toHandle(itemAt(point))); });
+    }
+    TreeDragTimer& dragTimer() { return dragTimer_; }
 
 protected:
+    void startDrag(Qt::DropActions actions) override {
+        if (QTreeWidgetItem* item = currentItem(); item && owner_->canDrag(toHandle(item)))
+            QTreeWidget::startDrag(actions);
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        QTreeWidget::dragMoveEvent(e);
+        owner_->setDropHighlight(toHandle(itemAt(e->position().toPoint())));
+        dragTimer_.moved(e->position().toPoint());
+    }
+    void dragLeaveEvent(QDragLeaveEvent* e) override {
+        dragTimer_.stop();
+        owner_->setDropHighlight(0);
+        QTreeWidget::dragLeaveEvent(e);
+    }
     void dropEvent(QDropEvent* e) override {
+        dragTimer_.stop();
+        owner_->setDropHighlight(0);
         QTreeWidgetItem* dragged = currentItem();
         QTreeWidgetItem* target = itemAt(e->position().toPoint());
         // Never let the widget move the item: the owner decides and rebuilds.
@@ -33,6 +58,7 @@ protected:
 
 private:
     TreeView* owner_;
+    TreeDragTimer dragTimer_;
 };
 
 QWidget* TreeView::makeWidget(QWidget* parent) {
@@ -41,7 +67,6 @@ QWidget* TreeView::makeWidget(QWidget* parent) {
     t->setColumnCount(1);
     t->setDragEnabled(dragEnabled_);
     t->setAcceptDrops(dragEnabled_);
-    t->setDropIndicatorShown(dragEnabled_);
     t->setDragDropMode(dragEnabled_ ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem* item, int) {
         notifyNotify(TVN_SELCHANGED, static_cast<LParam>(toHandle(item)));
@@ -59,10 +84,13 @@ TreeItem TreeView::insertItem(TreeItem parent, const std::string& text, std::int
 }
 
 void TreeView::deleteItem(TreeItem item) {
+    for (QTreeWidgetItem* i = toItem(dropHighlight_); i; i = i->parent())
+        if (i == toItem(item)) dropHighlight_ = 0; // going with its item
     delete toItem(item);
 }
 
 void TreeView::deleteAllItems() {
+    dropHighlight_ = 0;
     if (auto* t = dynamic_cast<QTreeWidget*>(widget())) t->clear();
 }
 
@@ -112,6 +140,54 @@ void TreeView::setDragEnabled(bool enabled) {
         t->setAcceptDrops(enabled);
         t->setDragDropMode(enabled ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
     }
+}
+
+void TreeView::setImageList(const ImageList& images) {
+    images_ = images;
+    if (auto* t = dynamic_cast<QTreeWidget*>(widget()); t && !images_.empty())
+        t->setIconSize(images_.imageSize());
+}
+
+void TreeView::setItemImage(TreeItem item, int image, int selected) {
+    if (!item) return;
+    QTreeWidgetItem* i = toItem(item);
+    i->setData(0, kImageRole, image);
+    i->setData(0, kSelectedImageRole, selected);
+    i->setIcon(0, images_.icon(image, selected));
+}
+
+int TreeView::getItemImage(TreeItem item, bool selected) const {
+    if (!item) return -1;
+    const QVariant v = toItem(item)->data(0, selected ? kSelectedImageRole : kImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TreeView::setDragTiming(const DragTiming& timing) {
+    dragTiming_ = timing;
+    if (auto* t = dynamic_cast<TreeWidget*>(widget())) t->dragTimer().setTiming(timing);
+}
+
+const TreeDragTimer* TreeView::dragTimer() const {
+    auto* t = dynamic_cast<TreeWidget*>(widget());
+    return t ? &t->dragTimer() : nullptr;
+}
+
+void TreeView::setDropHighlight(TreeItem item) {
+    if (item == dropHighlight_) return;
+    if (QTreeWidgetItem* old = toItem(dropHighlight_)) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    dropHighlight_ = item;
+    if (QTreeWidgetItem* now = toItem(item)) {
+        const QPalette palette = now->treeWidget() ? now->treeWidget()->palette() : QPalette();
+        now->setBackground(0, palette.brush(QPalette::Highlight));
+        now->setForeground(0, palette.brush(QPalette::HighlightedText));
+    }
+}
+
+bool TreeView::canDrag(TreeItem) const {
+    return true;
 }
 
 bool TreeView::onDrop(TreeItem dragged, TreeItem target) {

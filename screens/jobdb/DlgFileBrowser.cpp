@@ -6,6 +6,7 @@
 #include "platform/gui/SystemColors.h"
 #include "screens/jobdb/DlgFolderName.h"
 #include "screens/jobdb/DlgRenameFile.h"
+#include "screens/jobdb/JobDbBitmaps.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 
@@ -30,6 +31,7 @@ DlgFileBrowser::DlgFileBrowser(plat::Window* parent, int storageRoot, Mode mode)
     : DlgPopup(mode == Mode::OpenPcap ? Ids::kPcapBrowser : Ids::kFileBrowser, parent),
       device_(device()), model_(mode, storageRoot, *device_) {
     JobDbTemplates::registerAll();
+    JobDbBitmaps::install();
 }
 
 void DlgFileBrowser::tell(const std::string& text) {
@@ -72,6 +74,8 @@ bool DlgFileBrowser::onInitDialog() {
     list_.setExtendedStyle(list_.extendedStyle() | plat::LVS_EX_GRIDLINES | plat::LVS_EX_FULLROWSELECT);
     for (plat::Button* b : {&rename_, &delete_, &copy_, &cut_, &paste_})
         b->setEnabled(false);
+    list_.setImageList(plat::ImageList::fromStrip(plat::Bitmap::load(JobDbBitmaps::kFileImages),
+                                                  JobDbBitmaps::kImageWidth, JobDbBitmaps::kKeyColour));
     fillRoots();
     fillList();
     placeTopLeft(true);
@@ -95,6 +99,7 @@ void DlgFileBrowser::fillList() {
     int row = 0;
     for (const jobdb::BrowserItem& item : model_.items()) {
         list_.insertItem(row, item.name);
+        list_.setItemImage(row, item.image);
         list_.setItemText(row, 1, item.sizeText);
         list_.setItemText(row, 2, item.dateText);
         ++row;

@@ -7,12 +7,14 @@
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/SequenceGlobals.h"
+#include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "screens/jobdb/DlgChangeTarget.h"
 #include "screens/jobdb/DlgEditTarget.h"
 #include "screens/jobdb/DlgNodeName.h"
+#include "screens/jobdb/JobDbBitmaps.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 
@@ -25,8 +27,14 @@ constexpr int kExportCommand = 32775;
 
 } // namespace
 
+bool JobTreeView::canDrag(plat::TreeItem item) const {
+    const auto* node = reinterpret_cast<const TreeNode*>(getItemData(item));
+    return item && getParentItem(item) != 0 && node && node->kind() != 2;
+}
+
 DlgTargetMapping::DlgTargetMapping(plat::Window* parent) : DlgPopup(Ids::kTargetMapping, parent) {
     JobDbTemplates::registerAll();
+    JobDbBitmaps::install();
 }
 
 DlgTargetMapping::~DlgTargetMapping() {
@@ -67,11 +75,20 @@ plat::TreeItem DlgTargetMapping::itemOf(const TreeNode* node) const {
     return 0;
 }
 
+void DlgTargetMapping::showImage(plat::TreeItem item, const TreeNode* node) {
+    const int image = imageOf(node);
+    tree_.setItemImage(item, image, image < 0 ? -1 : image + 1);
+}
+
 plat::TreeItem DlgTargetMapping::insertTargetNode(JobTreeNode* target, plat::TreeItem parent) {
-    const plat::TreeItem item = tree_.insertItem(parent, target->nameRef(), reinterpret_cast<std::intptr_t>(target));
+    const plat::TreeItem item =
+        tree_.insertItem(parent, target->nameRef(), reinterpret_cast<std::intptr_t>(target));
+    showImage(item, target);
     if (auto* list = dynamic_cast<WireListTarget*>(target))
-        for (int i = 0; i < list->getWireCount(); ++i)
-            tree_.insertItem(item, list->getWire(i)->nameRef(), reinterpret_cast<std::intptr_t>(list->getWire(i)));
+        for (int i = 0; i < list->getWireCount(); ++i) {
+            WireNode* wire = list->getWire(i);
+            showImage(tree_.insertItem(item, wire->nameRef(), reinterpret_cast<std::intptr_t>(wire)), wire);
+        }
     tree_.expand(item);
     if (target == CurrentTarget::instance().get()) initialItem_ = item;
     return item;
@@ -80,6 +97,7 @@ plat::TreeItem DlgTargetMapping::insertTargetNode(JobTreeNode* target, plat::Tre
 plat::TreeItem DlgTargetMapping::buildTree(LocationNode* location, plat::TreeItem parent) {
     const plat::TreeItem item =
         tree_.insertItem(parent, location->nameRef(), reinterpret_cast<std::intptr_t>(location));
+    showImage(item, location);
     if (location == CurrentLocation::instance().get() && !initialItem_) initialItem_ = item;
     for (int i = 0; i < location->getLocationCount(); ++i)
         buildTree(location->getLocation(i), item);
@@ -111,6 +129,10 @@ bool DlgTargetMapping::onInitDialog() {
     attachControl(tree_, Ids::kMappingTreeId);
     for (plat::Button* b : {&location_, &target_, &wire_, &edit_, &delete_})
         b->setEnabled(false);
+    const plat::ImageList images = plat::ImageList::fromStrip(
+        plat::Bitmap::load(JobDbBitmaps::kTreeImages), JobDbBitmaps::kImageWidth, JobDbBitmaps::kKeyColour);
+    if (images.empty()) plat::DebugOutput::write("And why not?\r\n");
+    tree_.setImageList(images);
     model_ = std::make_unique<jobdb::TargetMappingModel>(jobdb::JobTree::instance().root(),
                                                          jobdb::JobDatabase::instance().getHandle());
     tree_.move = [this](plat::TreeItem dragged, plat::TreeItem target) {
@@ -159,12 +181,17 @@ void DlgTargetMapping::onSelChanged() {
 void DlgTargetMapping::onAddLocation() {
     auto* parent = dynamic_cast<LocationNode*>(nodeOf(tree_.getSelectedItem()));
     if (!parent) return;
-    DlgNodeName dialog(Ids::kNewLocation, this, "",
-                       [parent](const std::string& n) { return jobdb::TargetMappingModel::locationNameTaken(parent, n, nullptr); },
-                       "Location already exists with this name.");
+    DlgNodeName dialog(
+        Ids::kNewLocation, this, "",
+        [parent](const std::string& n) {
+            return jobdb::TargetMappingModel::locationNameTaken(parent, n, nullptr);
+        },
+        "Location already exists with this name.");
     if (runThroughMain(dialog) != plat::IDOK) return;
-    if (LocationNode* added = model_->addLocation(parent, dialog.name())) rebuild(added);
-    else tell(model_->message());
+    if (LocationNode* added = model_->addLocation(parent, dialog.name()))
+        rebuild(added);
+    else
+        tell(model_->message());
 }
 
 void DlgTargetMapping::onAddTarget() {
@@ -172,21 +199,30 @@ void DlgTargetMapping::onAddTarget() {
     if (!location) return;
     const JobTreeNode* current = CurrentTarget::instance().get();
     DlgEditTarget dialog(this, "", false, current ? CurrentTarget::availableWiresOf(current) : 0xFF,
-                         [location](const std::string& n) { return jobdb::TargetMappingModel::targetNameTaken(location, n, nullptr); });
+                         [location](const std::string& n) {
+                             return jobdb::TargetMappingModel::targetNameTaken(location, n, nullptr);
+                         });
     if (runThroughMain(dialog) != plat::IDOK) return;
-    if (JobTreeNode* added = model_->addTarget(location, dialog.name(), dialog.wireList(), dialog.mask())) rebuild(added);
-    else tell(model_->message());
+    if (JobTreeNode* added = model_->addTarget(location, dialog.name(), dialog.wireList(), dialog.mask()))
+        rebuild(added);
+    else
+        tell(model_->message());
 }
 
 void DlgTargetMapping::onAddWire() {
     auto* target = dynamic_cast<JobTreeNode*>(nodeOf(tree_.getSelectedItem()));
     if (!target || !target->hasWireList()) return;
-    DlgNodeName dialog(Ids::kNewWire, this, "",
-                       [target](const std::string& n) { return jobdb::TargetMappingModel::wireNameTaken(target, n, nullptr); },
-                       "Wire already exists with this name.");
+    DlgNodeName dialog(
+        Ids::kNewWire, this, "",
+        [target](const std::string& n) {
+            return jobdb::TargetMappingModel::wireNameTaken(target, n, nullptr);
+        },
+        "Wire already exists with this name.");
     if (runThroughMain(dialog) != plat::IDOK) return;
-    if (WireNode* added = model_->addWire(target, dialog.name())) rebuild(added);
-    else tell(model_->message());
+    if (WireNode* added = model_->addWire(target, dialog.name()))
+        rebuild(added);
+    else
+        tell(model_->message());
 }
 
 void DlgTargetMapping::onEdit() {
@@ -195,22 +231,30 @@ void DlgTargetMapping::onEdit() {
     if (auto* location = dynamic_cast<LocationNode*>(node)) {
         if (location == jobdb::JobTree::instance().root()) return;
         LocationNode* parent = location->getParent();
-        DlgNodeName dialog(Ids::kNewLocation, this, location->nameRef(),
-                           [parent, location](const std::string& n) { return jobdb::TargetMappingModel::locationNameTaken(parent, n, location); },
-                           "Location already exists with this name.");
+        DlgNodeName dialog(
+            Ids::kNewLocation, this, location->nameRef(),
+            [parent, location](const std::string& n) {
+                return jobdb::TargetMappingModel::locationNameTaken(parent, n, location);
+            },
+            "Location already exists with this name.");
         if (runThroughMain(dialog) != plat::IDOK) return;
         ok = model_->renameLocation(location, dialog.name());
     } else if (auto* leaf = dynamic_cast<JobTreeNode*>(node); leaf && leaf->kind() == 1) {
         LocationNode* home = leaf->parentLocation();
-        DlgEditTarget dialog(this, leaf->nameRef(), leaf->hasWireList() != 0, CurrentTarget::availableWiresOf(leaf),
-                             [home, leaf](const std::string& n) { return jobdb::TargetMappingModel::targetNameTaken(home, n, leaf); });
+        DlgEditTarget dialog(this, leaf->nameRef(), leaf->hasWireList() != 0,
+                             CurrentTarget::availableWiresOf(leaf), [home, leaf](const std::string& n) {
+                                 return jobdb::TargetMappingModel::targetNameTaken(home, n, leaf);
+                             });
         if (runThroughMain(dialog) != plat::IDOK) return;
         ok = model_->editTarget(leaf, dialog.name(), dialog.mask());
     } else if (auto* wire = dynamic_cast<WireNode*>(node)) {
         JobTreeNode* owner = dynamic_cast<JobTreeNode*>(wire->getParent());
-        DlgNodeName dialog(Ids::kNewWire, this, wire->nameRef(),
-                           [owner, wire](const std::string& n) { return jobdb::TargetMappingModel::wireNameTaken(owner, n, wire); },
-                           "Wire already exists with this name.");
+        DlgNodeName dialog(
+            Ids::kNewWire, this, wire->nameRef(),
+            [owner, wire](const std::string& n) {
+                return jobdb::TargetMappingModel::wireNameTaken(owner, n, wire);
+            },
+            "Wire already exists with this name.");
         if (runThroughMain(dialog) != plat::IDOK) return;
         ok = model_->renameWire(wire, dialog.name());
     } else {
@@ -220,9 +264,9 @@ void DlgTargetMapping::onEdit() {
         tell(model_->message());
         return;
     }
-    tree_.setItemText(tree_.getSelectedItem(),
-                      node->kind() == 0 ? static_cast<LocationNode*>(node)->nameRef()
-                                        : static_cast<JobTreeNode*>(node)->nameRef());
+    tree_.setItemText(tree_.getSelectedItem(), node->kind() == 0
+                                                   ? static_cast<LocationNode*>(node)->nameRef()
+                                                   : static_cast<JobTreeNode*>(node)->nameRef());
 }
 
 void DlgTargetMapping::onDelete() {
@@ -264,17 +308,30 @@ void DlgTargetMapping::onCommand(int id, int code) {
         return;
     }
     switch (id) {
-    case Ids::kMappingLocationId: onAddLocation(); break;
-    case Ids::kMappingTargetId: onAddTarget(); break;
-    case Ids::kMappingWireId: onAddWire(); break;
-    case Ids::kMappingEditId: onEdit(); break;
-    case Ids::kMappingDeleteId: onDelete(); break;
+    case Ids::kMappingLocationId:
+        onAddLocation();
+        break;
+    case Ids::kMappingTargetId:
+        onAddTarget();
+        break;
+    case Ids::kMappingWireId:
+        onAddWire();
+        break;
+    case Ids::kMappingEditId:
+        onEdit();
+        break;
+    case Ids::kMappingDeleteId:
+        onDelete();
+        break;
     case Ids::kMappingNullTargetId:
         CurrentTarget::instance().set(nullptr, 1);
         postMessage(plat::WM_COMMAND, plat::IDOK, 0);
         break;
-    case Ids::kMappingExportId: plat::postMessage(plat::mainWindow(), plat::WM_COMMAND, kExportCommand, 0); break;
-    default: DlgPopup::onCommand(id, code);
+    case Ids::kMappingExportId:
+        plat::postMessage(plat::mainWindow(), plat::WM_COMMAND, kExportCommand, 0);
+        break;
+    default:
+        DlgPopup::onCommand(id, code);
     }
 }
 

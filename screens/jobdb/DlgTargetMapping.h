@@ -13,11 +13,20 @@
 #include <functional>
 #include <memory>
 
+// The job tree: a drag held 15 pixels from an edge scrolls a line every 200 ms after the first 350 ms,
+// and held over a closed location opens it after 350 ms.
 class JobTreeView : public plat::TreeView {
 public:
+    static constexpr plat::DragTiming kDragTiming{15, 350, 200};
+
+    JobTreeView() { setDragTiming(kDragTiming); }
     // The mapping's move; the view is rebuilt by its owner after a move.
     std::function<bool(plat::TreeItem dragged, plat::TreeItem target)> move;
-    bool onDrop(plat::TreeItem dragged, plat::TreeItem target) override { return move && move(dragged, target); }
+    bool onDrop(plat::TreeItem dragged, plat::TreeItem target) override {
+        return move && move(dragged, target);
+    }
+    // The root and the wires stay where they are.
+    bool canDrag(plat::TreeItem item) const override;
 };
 
 class DlgTargetMapping : public DlgPopup {
@@ -41,6 +50,7 @@ public:
 private:
     plat::TreeItem buildTree(LocationNode* location, plat::TreeItem parent);
     plat::TreeItem insertTargetNode(JobTreeNode* target, plat::TreeItem parent);
+    void showImage(plat::TreeItem item, const TreeNode* node);
     void rebuild(const TreeNode* select);
     TreeNode* nodeOf(plat::TreeItem item) const;
     void onSelChanged();

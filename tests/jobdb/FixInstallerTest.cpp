@@ -5,6 +5,7 @@
 #include "jobdb/FixPackage.h"
 #include "jobdb/SettingsKeys.h"
 
+#include "tests/jobdb/FixPackageWriter.h"
 #include "tests/jobdb/UiFixture.h"
 
 #include <fstream>
@@ -16,26 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PackedFile {
-    std::string name;
-    std::string content;
-    std::int64_t flags = 0;
-    std::int64_t offsetDelta = 0; // added to the real offset
-    std::int64_t sumDelta = 0;    // added to the real sum
-};
-
-struct RegRow {
-    std::int64_t hkey;
-    std::string subkey, name;
-    std::int32_t type;
-    SqlValue value;
-    std::int64_t flags;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using fixtest::PackedFile;
+using fixtest::readAll;
+using fixtest::RegRow;
 
 class Installer : public UiFixture {
 protected:
@@ -44,41 +28,7 @@ protected:
                       const std::vector<RegRow>& regs,
                       const std::vector<std::pair<std::string, std::string>>& scripts,
                       const std::function<void(std::string&)>& mangle = {}) {
-        const std::string dbPath = dir_.file("package.db");
-        fs::remove(dbPath);
-        sqlite3* db = DBUtility::open(dbPath);
-        ASSERT_TRUE(
-            DBUtility::exec(db, "CREATE TABLE T_REGISTRY (HKEY, SUBKEY, VALUENAME, TYPE, VALUE, FLAGS);"));
-        ASSERT_TRUE(DBUtility::exec(db, "CREATE TABLE T_FILES (FILENAME, OFFSET, SIZE, CKSUM, FLAGS);"));
-        ASSERT_TRUE(DBUtility::exec(db, "CREATE TABLE T_SCRIPTS (LIBRARY, PROCNAME, FLAGS);"));
-        for (const RegRow& r : regs)
-            ASSERT_TRUE(
-                DBUtility::exec(db, "INSERT INTO T_REGISTRY VALUES (?, ?, ?, ?, ?, ?);",
-                                {r.hkey, sqlText(r.subkey), sqlText(r.name), r.type, r.value, r.flags}));
-        std::string payload;
-        for (const PackedFile& f : files) {
-            std::uint32_t sum = 0;
-            for (unsigned char c : f.content)
-                sum += c;
-            ASSERT_TRUE(
-                DBUtility::exec(db, "INSERT INTO T_FILES VALUES (?, ?, ?, ?, ?);",
-                                {sqlText(f.name), std::int64_t(payload.size()) + f.offsetDelta,
-                                 std::int64_t(f.content.size()), std::int64_t(sum) + f.sumDelta, f.flags}));
-            payload += f.content;
-        }
-        for (const auto& [library, proc] : scripts)
-            ASSERT_TRUE(DBUtility::exec(db, "INSERT INTO T_SCRIPTS VALUES (?, ?, ?);",
-                                        {sqlText(library), sqlText(proc), std::int64_t{0}}));
-        DBUtility::close(db);
-        const std::string database = readAll(dbPath);
-        std::string bytes(reinterpret_cast<const char*>(FixPackage::kMagic), 8);
-        const auto le32 = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
-        };
-        le32(16);
-        le32(static_cast<std::uint32_t>(16 + database.size()));
-        bytes += database + payload;
+        std::string bytes = fixtest::packageBytes(dir_.file("package.db"), files, regs, scripts);
         if (mangle) mangle(bytes);
         std::ofstream(host("CF/" + name), std::ios::binary) << bytes;
     }

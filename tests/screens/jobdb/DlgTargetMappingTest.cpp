@@ -31,7 +31,9 @@ std::string sqlite3Tool(const std::string& file, const std::string& sql) {
 
 class Mapping : public JobDialogTest {
 protected:
-    std::string rows(const std::string& sql) { return sqlite3Tool((dir_.path() / "CF/site.VRN").string(), sql); }
+    std::string rows(const std::string& sql) {
+        return sqlite3Tool((dir_.path() / "CF/site.VRN").string(), sql);
+    }
     static void select(DlgTargetMapping& d, const TreeNode* node) {
         d.tree().selectItem(d.itemOf(node));
         d.onNotify(Ids::kMappingTreeId, plat::TVN_SELCHANGED, 0);
@@ -115,9 +117,27 @@ TEST_F(Mapping, AddDragRenameAndDeleteWriteTheJobFirst) {
         EXPECT_EQ(dlg.tree().getParentItem(dlg.itemOf(desk)), dlg.itemOf(annex));
         // Onto itself's location again: refused without a word.
         dlg.tree().drop(dlg.itemOf(desk), dlg.itemOf(annex));
+        // The job tree's drag timing; the root and wires do not drag.
+        if (!dlg.tree().dragTimer()) return ADD_FAILURE(), plat::IDCANCEL;
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().hoverDelay, 350);
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().scrollInterval, 200);
+        EXPECT_EQ(dlg.tree().dragTimer()->timing().scrollMargin, 15);
+        EXPECT_FALSE(dlg.tree().canDrag(dlg.itemOf(root)));
+        EXPECT_TRUE(dlg.tree().canDrag(dlg.itemOf(annex)));
+        EXPECT_TRUE(dlg.tree().canDrag(dlg.itemOf(desk)));
+        // Each item shows its kind's image, and its selected image while selected.
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(root)), 0);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(annex), true), 1);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(desk)), 2);
+        EXPECT_EQ(dlg.tree().getItemImage(dlg.itemOf(desk), true), 3);
         select(dlg, desk);
         QApplication::processEvents();
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("h20_target_mapping.png")));
+        // A drag of Desk held over Building: the drop item is highlighted until the drop.
+        dlg.tree().setDropHighlight(dlg.itemOf(building));
+        QApplication::processEvents();
+        EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("h20_target_mapping_drag.png")));
+        dlg.tree().setDropHighlight(0);
 
         // Rename Annex; a failing database then leaves tree and view as they were.
         select(dlg, annex);
@@ -149,7 +169,8 @@ TEST_F(Mapping, AddDragRenameAndDeleteWriteTheJobFirst) {
         return d.result();
     });
     EXPECT_EQ(dialog.doModal(), plat::IDOK);
-    EXPECT_EQ(told, (std::vector<std::string>{"Location already exists with this name.", "Error updating job database.",
+    EXPECT_EQ(told, (std::vector<std::string>{"Location already exists with this name.",
+                                              "Error updating job database.",
                                               "Delete location 'Annex B' and all associated test data?"}));
     EXPECT_EQ(runner_.unscripted(), 0);
 }

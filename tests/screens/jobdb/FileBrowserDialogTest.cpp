@@ -69,6 +69,8 @@ TEST_F(BrowserDialog, OpenJobListsTypedNameFindsTheFileAndTheRootIsRemembered) {
                       0);
         EXPECT_EQ(files(d).getItemCount(), 2); // the folder jobs, then site1.VRN
         EXPECT_EQ(files(d).getItemText(0, 0), "jobs");
+        EXPECT_EQ(files(d).getItemImage(0), 0); // a folder
+        EXPECT_EQ(files(d).getItemImage(1), 1); // a job file
         EXPECT_FALSE(d.item(Ids::kBrowserRenameId)->isEnabled());
         tapRow(d, rowOf(d, "site1.VRN"));
         EXPECT_TRUE(d.item(Ids::kBrowserCopyId)->isEnabled());
