@@ -5,6 +5,7 @@
 #include "screens/panels/PanelPageSelector.h"
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelConnection.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSystemScan.h"
@@ -104,6 +105,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Backlight] = std::make_unique<PanelBacklight>(this);
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
+    panels_[ScreenCatalogue::Connection] = std::make_unique<PanelConnection>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

@@ -1,0 +1,196 @@
+// The connection panels over the in-process simulator: a click on a cell connects the pair it asks for
+// on the simulated relay matrix and the cells follow the pair the board reports; a refused click sends
+// nothing; "Mod8" and "Banana" connect their pairs or explain why not. The main window here does what
+// the main screen does with the panels' requests. Screens are saved as PNG files.
+
+#include "tests/screens/system/SimDeviceFixture.h"
+
+#include "screens/panels/PanelConnection.h"
+
+#include "core/boards/analog/WirePairSelection.h"
+#include "core/model/EventIds.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/ScriptedModalRunner.h"
+#include "ui/DlgMessageOK.h"
+
+#include <QAbstractButton>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Connects the posted pairs, applies the posted wire masks and records the panels asked for.
+struct ConnectingMain : dialogs_test::DispatchingMainWindow {
+    std::vector<plat::LParam> pairs, masks, panels;
+    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
+        Device& d = Device::instance();
+        if (message == plat::WM_APP_PAIR) {
+            pairs.push_back(l);
+            d.wirePairs.write(static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l & 0xFF), 5, nullptr);
+            return 0;
+        }
+        if (message == plat::WM_APP_WIRE_MASK) {
+            masks.push_back(l);
+            d.wireMap.setAvailableWires(static_cast<std::uint8_t>(l), 1);
+            return 0;
+        }
+        if (message == plat::WM_APP_SHOW) {
+            panels.push_back(l);
+            return 0;
+        }
+        return dialogs_test::DispatchingMainWindow::windowProc(message, w, l);
+    }
+};
+
+class ConnectionPanelsSim : public dialogs_test::SimDeviceTest {
+protected:
+    void SetUp() override {
+        dialogs_test::SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
+        main.show(true);
+        plat::setMainWindow(main.hwnd());
+        device().wirePairs.setPlusHW(0);
+        device().wirePairs.setPairMode(0, 1);
+        device().wireMap.setAvailableWires(0xFF, 1);
+        device().wireMap.resetOrder(1);
+    }
+    void TearDown() override {
+        plat::setMainWindow(0);
+        main.destroyWindow();
+        dialogs_test::SimDeviceTest::TearDown();
+    }
+    static void click(plat::Window& c) {
+        if (auto* b = qobject_cast<QAbstractButton*>(c.widget())) b->click();
+        else c.onLButtonDown({2, 2});
+        guitest::pumpFor(10);
+    }
+    // The board's pair, as wires.
+    std::array<std::uint8_t, 2> boardPair() {
+        auto r = sim.analogInstruments().relays();
+        WirePairSelection::fromRelay(r[0], r[1]);
+        return r;
+    }
+    bool connected(std::uint8_t p, std::uint8_t s) {
+        return guitest::pumpUntil([&] {
+            std::uint8_t a = 0, b = 0;
+            device().wirePairs.getPair(a, b);
+            return boardPair() == std::array<std::uint8_t, 2>{p, s} && a == p && b == s;
+        });
+    }
+    static std::string outDir() {
+        const char* base = std::getenv("VORNE_TEST_OUT");
+        return base && *base ? base : "/tmp";
+    }
+    ConnectingMain main;
+};
+
+using Look = PinCellCtrl::Look;
+
+TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
+    ASSERT_EQ(device().wirePairs.write(5, 3, 5, nullptr), 1);
+    PanelConnection panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(panel.pin(5, true).look(), Look::Selected);
+    EXPECT_EQ(panel.pin(3, false).look(), Look::Selected);
+    EXPECT_EQ(panel.pin(3, true).look(), Look::Normal);
+    EXPECT_TRUE(panel.mod8().getCheck());
+    EXPECT_EQ(panel.shield().look(), Look::Grey); // no PlusHW
+
+    // Black as primary brings Green with it: the banana pair.
+    click(panel.blackPrimary());
+    ASSERT_TRUE(connected(10, 11));
+    EXPECT_EQ(panel.blackPrimary().look(), Look::Selected);
+    EXPECT_EQ(panel.green().look(), Look::Selected);
+    EXPECT_EQ(panel.pin(5, true).look(), Look::Normal);
+    EXPECT_EQ(panel.pin(3, false).look(), Look::Normal);
+    EXPECT_TRUE(panel.banana().getCheck());
+    EXPECT_FALSE(panel.mod8().getCheck());
+
+    // A pin under Black clears the primary; a pin as primary against Black clears the secondary.
+    click(panel.pin(4, false));
+    ASSERT_TRUE(connected(0, 4));
+    EXPECT_EQ(panel.openPrimary().look(), Look::Selected);
+    click(panel.blackSecondary());
+    ASSERT_TRUE(connected(0, 10));
+    click(panel.pin(2, true));
+    ASSERT_TRUE(connected(2, 0));
+    EXPECT_EQ(panel.openSecondary().look(), Look::Selected);
+
+    // A wire made unavailable greys its pins; the selected one keeps its highlight.
+    device().wireMap.setAvailableWires(0xFF & ~(1u << 5) & ~(1u << 1), 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.pin(6, false).look() == Look::Grey; }));
+    EXPECT_EQ(panel.pin(6, true).look(), Look::Grey);
+    EXPECT_EQ(panel.pin(2, true).look(), Look::Selected);
+    click(panel.pin(7, false));
+    ASSERT_TRUE(connected(2, 7));
+    click(panel.pin(8, true));
+    ASSERT_TRUE(connected(8, 7));
+    EXPECT_EQ(panel.pin(2, true).look(), Look::Grey);
+
+    // Pair mode 1 without the shield hardware: clicks and "Banana" send nothing.
+    device().wirePairs.setPairMode(1, 1);
+    const std::size_t sent = main.pairs.size();
+    click(panel.pin(8, true));
+    click(panel.green());
+    click(panel.banana());
+    EXPECT_EQ(main.pairs.size(), sent);
+    EXPECT_FALSE(panel.banana().getCheck());
+    EXPECT_TRUE(panel.mod8().getCheck());
+    device().wirePairs.setPairMode(0, 1);
+
+    // "Define" asks for the Define Connection panel.
+    click(panel.defineButton());
+    EXPECT_EQ(main.panels, std::vector<plat::LParam>{207});
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_connection.png"));
+}
+
+TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
+    ASSERT_EQ(device().wirePairs.write(1, 2, 5, nullptr), 1);
+    PanelConnection panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+
+    click(panel.banana());
+    ASSERT_TRUE(connected(9, 10));
+    EXPECT_TRUE(panel.bananaMode());
+    EXPECT_EQ(panel.red().look(), Look::Selected);
+    EXPECT_EQ(panel.blackSecondary().look(), Look::Selected);
+
+    // Wire 4 comes first and finds its telephone partner.
+    click(panel.mod8());
+    ASSERT_TRUE(connected(4, 5));
+    EXPECT_TRUE(panel.mod8().getCheck());
+    EXPECT_FALSE(panel.bananaMode());
+
+    // Wire 4 gone: its search falls back to the first pair of available wires.
+    device().wireMap.setAvailableWires(0xFF & ~(1u << 3), 1);
+    click(panel.banana());
+    ASSERT_TRUE(connected(9, 10));
+    click(panel.mod8());
+    ASSERT_TRUE(connected(1, 2));
+
+    // No wire at all: the message, and "Banana" comes back while the posts were connected.
+    click(panel.banana());
+    ASSERT_TRUE(connected(9, 10));
+    device().wireMap.setAvailableWires(0, 1);
+    plat::ScriptedModalRunner runner;
+    std::string told;
+    runner.push([&](plat::Dialog& d) {
+        told = static_cast<DlgMessageOK&>(d).text();
+        return plat::IDOK;
+    });
+    const std::size_t sent = main.pairs.size();
+    click(panel.mod8());
+    EXPECT_EQ(told, PanelConnection::kMod8Error);
+    EXPECT_EQ(main.pairs.size(), sent);
+    EXPECT_FALSE(panel.mod8().getCheck());
+    EXPECT_TRUE(panel.banana().getCheck());
+}
+
+} // namespace
