@@ -6,6 +6,7 @@
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
 #include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelWireOrder.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSystemScan.h"
@@ -106,6 +107,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::LineBias] = std::make_unique<PanelLineBias>(this);
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
     panels_[ScreenCatalogue::Connection] = std::make_unique<PanelConnection>(this);
+    panels_[ScreenCatalogue::WireOrder] = std::make_unique<PanelWireOrder>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

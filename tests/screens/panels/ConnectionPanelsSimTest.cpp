@@ -6,6 +6,8 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelWireOrder.h"
+#include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/model/EventIds.h"
@@ -14,6 +16,7 @@
 #include "ui/DlgMessageOK.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 
 #include <array>
 #include <vector>
@@ -191,6 +194,74 @@ TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
     EXPECT_EQ(main.pairs.size(), sent);
     EXPECT_FALSE(panel.mod8().getCheck());
     EXPECT_TRUE(panel.banana().getCheck());
+}
+
+// The wires the positions show, position 0 first.
+std::string shownOrder(PanelWireOrder& panel) {
+    std::string s;
+    for (int p = 0; p < 8; ++p) s += (p ? " " : "") + std::to_string(panel.position(p).wire());
+    return s;
+}
+
+TEST_F(ConnectionPanelsSim, WireOrderMovesPositionsAndChoosesStandardOrders) {
+    PanelWireOrder panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(shownOrder(panel), "1 2 3 4 5 6 7 8");
+    EXPECT_FALSE(panel.defaultButton().isEnabled());
+    EXPECT_FALSE(panel.upButton().isEnabled());
+    EXPECT_EQ(panel.orderCombo().getCurSel(), 0);
+
+    // Position 2 up twice: wire 3 counted first; the selection moves with it and stops "Up" at the top.
+    click(panel.position(2));
+    EXPECT_EQ(panel.position(2).look(), Look::Selected);
+    EXPECT_TRUE(panel.upButton().isEnabled());
+    click(panel.upButton());
+    click(panel.upButton());
+    EXPECT_EQ(panel.selectedPosition(), 0);
+    EXPECT_EQ(panel.position(0).look(), Look::Selected);
+    EXPECT_EQ(panel.position(2).look(), Look::Normal);
+    EXPECT_FALSE(panel.upButton().isEnabled());
+    EXPECT_TRUE(panel.downButton().isEnabled());
+    EXPECT_EQ(device().wireMap.getOrder(), 0x76543102u);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return shownOrder(panel) == "3 1 2 4 5 6 7 8"; }));
+    EXPECT_EQ(panel.orderCombo().getCurSel(), -1); // none of the five
+    EXPECT_TRUE(panel.defaultButton().isEnabled());
+    click(panel.position(7));
+    EXPECT_FALSE(panel.downButton().isEnabled());
+
+    // A standard order from the combo box clears the selection.
+    static_cast<QComboBox*>(panel.orderCombo().widget())->activated(1);
+    guitest::pumpFor(10);
+    EXPECT_EQ(device().wireMap.getOrder(), 0x76105243u);
+    EXPECT_EQ(shownOrder(panel), "4 5 3 6 1 2 7 8");
+    EXPECT_EQ(panel.selectedPosition(), -1);
+    EXPECT_FALSE(panel.upButton().isEnabled());
+    click(panel.position(4));
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_wire_order.png"));
+
+    // While a test runs nothing can change.
+    ShellSettings::instance().testRunning.set(1, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.orderCombo().isEnabled(); }));
+    EXPECT_FALSE(panel.position(0).isEnabled());
+    EXPECT_FALSE(panel.upButton().isEnabled());
+    EXPECT_FALSE(panel.downButton().isEnabled());
+    EXPECT_FALSE(panel.defaultButton().isEnabled());
+    click(panel.position(0));
+    EXPECT_EQ(panel.selectedPosition(), 4);
+    ShellSettings::instance().testRunning.set(0, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.orderCombo().isEnabled(); }));
+
+    click(panel.defaultButton());
+    EXPECT_EQ(device().wireMap.getOrder(), 0x76543210u);
+    EXPECT_EQ(panel.selectedPosition(), -1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.orderCombo().getCurSel() == 0; }));
+    EXPECT_FALSE(panel.defaultButton().isEnabled());
+
+    click(panel.defineButton());
+    EXPECT_EQ(main.panels, std::vector<plat::LParam>{207});
 }
 
 } // namespace
