@@ -6,6 +6,7 @@
 #include "screens/panels/PanelStatusButtons.h"
 #include "screens/panels/PanelAudio.h"
 #include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
 #include "screens/panels/PanelWireOrder.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
@@ -108,6 +109,7 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Audio] = std::make_unique<PanelAudio>(this);
     panels_[ScreenCatalogue::Connection] = std::make_unique<PanelConnection>(this);
     panels_[ScreenCatalogue::WireOrder] = std::make_unique<PanelWireOrder>(this);
+    panels_[ScreenCatalogue::DefineConnection] = std::make_unique<PanelDefineConnection>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

@@ -60,23 +60,23 @@ constexpr DialogItem kWireOrderItems[] = {
 };
 #undef POSITION
 
-#define AVAILABLE(w) CELL(T::kAvailableId + (w) - 1, "", 6 + (((w) - 1) % 4) * 33, 42 + (((w) - 1) / 4) * 24, 30, 22)
+#define AVAILABLE(w) CELL(T::kAvailableId + (w) - 1, "", 6 + (((w) - 1) % 4) * 33, 58 + (((w) - 1) / 4) * 24, 30, 22)
 #define WIRE_ROW(w)                                                                                           \
-    CELL(T::kFirstWireId + (w) - 1, "", 14, 110 + ((w) - 1) * 22, 48, 20),                                   \
-    CELL(T::kSecondWireId + (w) - 1, "", 78, 110 + ((w) - 1) * 22, 48, 20)
+    CELL(T::kFirstWireId + (w) - 1, "", 14, 126 + ((w) - 1) * 22, 48, 20),                                   \
+    CELL(T::kSecondWireId + (w) - 1, "", 78, 126 + ((w) - 1) * 22, 48, 20)
 #define BALANCED_ROW(r)                                                                                       \
-    CELL(T::kRowFirstId + (r), "", 14, 346 + (r) * 22, 48, 20),                                              \
-    CELL(T::kRowSecondId + (r), "", 78, 346 + (r) * 22, 48, 20)
+    CELL(T::kRowFirstId + (r), "", 14, 362 + (r) * 22, 48, 20),                                              \
+    CELL(T::kRowSecondId + (r), "", 78, 362 + (r) * 22, 48, 20)
 constexpr DialogItem kDefineItems[] = {
-    TITLE("Define Connection"),
-    {T::kAvailableCaptionId, ItemKind::Static, "Available", X(4), Y(24), X(132), Y(16), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Define Connection", X(2), Y(4), X(136), Y(34), plat::kItemCentredText},
+    {T::kAvailableCaptionId, ItemKind::Static, "Available", X(4), Y(40), X(132), Y(16), plat::kItemCentredText},
     AVAILABLE(1), AVAILABLE(2), AVAILABLE(3), AVAILABLE(4), AVAILABLE(5), AVAILABLE(6), AVAILABLE(7), AVAILABLE(8),
-    {T::kPairsCaptionId, ItemKind::Static, "Balanced Pairs", X(4), Y(92), X(132), Y(16), plat::kItemCentredText},
+    {T::kPairsCaptionId, ItemKind::Static, "Balanced Pairs", X(4), Y(108), X(132), Y(16), plat::kItemCentredText},
     WIRE_ROW(1), WIRE_ROW(2), WIRE_ROW(3), WIRE_ROW(4), WIRE_ROW(5), WIRE_ROW(6), WIRE_ROW(7), WIRE_ROW(8),
-    {T::kAddId, ItemKind::Button, "Add", X(8), Y(290), X(60), Y(30), kDrawn},
-    {T::kDelId, ItemKind::Button, "Del", X(72), Y(290), X(60), Y(30), kDrawn},
+    {T::kAddId, ItemKind::Button, "Add", X(8), Y(306), X(60), Y(30), kDrawn},
+    {T::kDelId, ItemKind::Button, "Del", X(72), Y(306), X(60), Y(30), kDrawn},
     BALANCED_ROW(0), BALANCED_ROW(1), BALANCED_ROW(2), BALANCED_ROW(3),
-    {T::kConnectionsId, ItemKind::Button, "Connections", X(8), Y(438), X(124), Y(36), kDrawn},
+    {T::kConnectionsId, ItemKind::Button, "Connections", X(8), Y(454), X(124), Y(36), kDrawn},
 };
 #undef AVAILABLE
 #undef WIRE_ROW

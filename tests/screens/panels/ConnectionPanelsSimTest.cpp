@@ -6,6 +6,10 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
+#include "screens/panels/PairEditSelection.h"
+#include "core/wires/BalancedPairs.h"
+#include "platform/base/DeviceFileSystem.h"
 #include "screens/panels/PanelWireOrder.h"
 #include "ui/ShellSettings.h"
 
@@ -57,6 +61,25 @@ protected:
         device().wirePairs.setPairMode(0, 1);
         device().wireMap.setAvailableWires(0xFF, 1);
         device().wireMap.resetOrder(1);
+        ShellSettings::instance().testRunning.set(0, 1);
+        clearBalancedPairs();
+    }
+    void clearBalancedPairs() {
+        int n = 0;
+        std::uint8_t a[4], b[4];
+        device().balancedPairs.getAll(&n, a, b, nullptr);
+        for (int k = 0; k < n; ++k) device().balancedPairs.remove(a[k], b[k], 1);
+    }
+    // The balanced pairs a program started now would find.
+    static std::vector<std::pair<int, int>> savedPairs() {
+        BalancedPairs restarted;
+        std::vector<std::pair<int, int>> out;
+        if (!restarted.load()) return out;
+        int n = 0;
+        std::uint8_t a[4], b[4];
+        restarted.getAll(&n, a, b, nullptr);
+        for (int k = 0; k < n; ++k) out.emplace_back(a[k], b[k]);
+        return out;
     }
     void TearDown() override {
         plat::setMainWindow(0);
@@ -194,6 +217,93 @@ TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
     EXPECT_EQ(main.pairs.size(), sent);
     EXPECT_FALSE(panel.mod8().getCheck());
     EXPECT_TRUE(panel.banana().getCheck());
+}
+
+TEST_F(ConnectionPanelsSim, DefineConnectionEditsBalancedPairsThatOutliveTheProgram) {
+    PairEditSelection& c = PairEditSelection::instance();
+    PanelDefineConnection panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_FALSE(panel.addButton().isEnabled());
+    EXPECT_FALSE(panel.delButton().isEnabled());
+    EXPECT_FALSE(panel.rowFirstCell(0).isVisible());
+
+    // "Add" waits for both wires; a wire cannot be its own partner.
+    click(panel.firstCell(1));
+    EXPECT_EQ(c.wireA.get(), 1);
+    EXPECT_EQ(panel.firstCell(1).look(), Look::Selected);
+    EXPECT_EQ(panel.secondCell(1).look(), Look::Grey);
+    EXPECT_FALSE(panel.addButton().isEnabled());
+    click(panel.secondCell(1));
+    EXPECT_EQ(c.wireB.get(), 0);
+    click(panel.secondCell(2));
+    EXPECT_EQ(c.wireB.get(), 2);
+    EXPECT_TRUE(panel.addButton().isEnabled());
+    click(panel.addButton());
+    EXPECT_EQ(savedPairs(), (std::vector<std::pair<int, int>>{{1, 2}}));
+    std::vector<std::uint8_t> file;
+    ASSERT_TRUE(plat::DeviceFileSystem::current()->readFile(BalancedPairs::kPairsFile, file).ok());
+    EXPECT_EQ(file.size(), BalancedPairs::kImageSize);
+    EXPECT_EQ(c.wireA.get(), 0);
+    EXPECT_FALSE(panel.addButton().isEnabled());
+    EXPECT_TRUE(panel.rowFirstCell(0).isVisible());
+    EXPECT_EQ(panel.rowFirstCell(0).wire(), 1);
+    EXPECT_EQ(panel.rowSecondCell(0).wire(), 2);
+    EXPECT_EQ(panel.firstCell(2).look(), Look::Grey); // in a balanced pair: not offered
+    click(panel.firstCell(2));
+    EXPECT_EQ(c.wireA.get(), 0);
+
+    click(panel.firstCell(4));
+    click(panel.secondCell(5));
+    click(panel.addButton());
+    EXPECT_EQ(savedPairs(), (std::vector<std::pair<int, int>>{{1, 2}, {4, 5}}));
+
+    // Choosing a row clears the wires; "Del" takes the row out, and the file follows.
+    click(panel.firstCell(3));
+    click(panel.rowSecondCell(0));
+    EXPECT_EQ(c.wireA.get(), 0);
+    EXPECT_EQ(c.row.get(), 1);
+    EXPECT_TRUE(panel.delButton().isEnabled());
+    EXPECT_EQ(panel.rowFirstCell(0).look(), Look::Selected);
+    click(panel.delButton());
+    EXPECT_EQ(savedPairs(), (std::vector<std::pair<int, int>>{{4, 5}}));
+    EXPECT_EQ(panel.rowFirstCell(0).wire(), 4);
+    EXPECT_FALSE(panel.rowFirstCell(1).isVisible());
+    EXPECT_FALSE(panel.delButton().isEnabled());
+
+    // The program started again: the device loads the saved pair and the panel shows it.
+    clearBalancedPairs();
+    ASSERT_EQ(device().balancedPairs.load(), 1);
+    device().balancedPairs.notify(0);
+    EXPECT_TRUE(panel.rowFirstCell(0).isVisible());
+    EXPECT_EQ(panel.rowSecondCell(0).wire(), 5);
+
+    // An available cell asks the main window for the new wire mask.
+    click(panel.availableCell(3));
+    ASSERT_EQ(main.masks, std::vector<plat::LParam>{0xFB});
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.availableCell(3).look() == Look::Grey; }));
+    EXPECT_EQ(panel.firstCell(3).look(), Look::Grey);
+    click(panel.firstCell(3));
+    EXPECT_EQ(c.wireA.get(), 0);
+
+    click(panel.firstCell(1));
+    click(panel.rowFirstCell(0));
+    click(panel.firstCell(6));
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_define_connection.png"));
+
+    // A test starting clears the choices, and the cells take no click while it runs.
+    ShellSettings::instance().testRunning.set(1, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return c.wireA.get() == 0; }));
+    click(panel.firstCell(7));
+    click(panel.availableCell(1));
+    EXPECT_EQ(c.wireA.get(), 0);
+    EXPECT_EQ(main.masks.size(), 1u);
+    ShellSettings::instance().testRunning.set(0, 1);
+
+    click(panel.connectionsButton());
+    EXPECT_EQ(main.panels, std::vector<plat::LParam>{145});
 }
 
 // The wires the positions show, position 0 first.
