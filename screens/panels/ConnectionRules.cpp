@@ -25,19 +25,24 @@ bool pairAllowed(Pair p, std::uint8_t mode, bool plusHW) {
     return mode != 1 && mode != 2 && p.primary != kGreen && p.primary != kShield;
 }
 
-std::optional<ClickResult> click(Pair current, std::uint8_t mode, bool plusHW, std::uint8_t wire, bool primaryColumn) {
+std::optional<ClickResult> click(Pair current, std::uint8_t mode, bool plusHW, std::uint8_t wire,
+                                 bool primaryColumn) {
     Pair p = current;
     (primaryColumn ? p.primary : p.secondary) = wire;
     if (p == current || !pairAllowed(p, mode, plusHW)) return std::nullopt;
 
     if (p.primary == kBlack && p.secondary != kGreen) {
-        if (primaryColumn) p.secondary = kGreen;
-        else p.primary = 0;
+        if (primaryColumn)
+            p.secondary = kGreen;
+        else
+            p.primary = 0;
     } else if ((isPin(p.primary) && p.secondary == kBlack) ||
-               (p.primary == kRed && p.secondary != kBlack && p.secondary != kGreen && p.secondary != kShield &&
-                p.secondary != 0)) {
-        if (primaryColumn) p.secondary = 0;
-        else p.primary = 0;
+               (p.primary == kRed && p.secondary != kBlack && p.secondary != kGreen &&
+                p.secondary != kShield && p.secondary != 0)) {
+        if (primaryColumn)
+            p.secondary = 0;
+        else
+            p.primary = 0;
     }
     if (p == current || !pairAllowed(p, mode, plusHW)) return std::nullopt;
 

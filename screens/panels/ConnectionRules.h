@@ -41,7 +41,8 @@ bool pairAllowed(Pair pair, std::uint8_t mode, bool plusHW);
 // the posts allow (Black as primary brings Green; a pin against Black or Red against a pin loses the
 // other side), and checked again, so the adjustment never leaves the pair mode. None when nothing is
 // to be done (refused, or no change).
-std::optional<ClickResult> click(Pair current, std::uint8_t mode, bool plusHW, std::uint8_t wire, bool primaryColumn);
+std::optional<ClickResult> click(Pair current, std::uint8_t mode, bool plusHW, std::uint8_t wire,
+                                 bool primaryColumn);
 
 // The radios as the panel shows them for the connected pair.
 Radios radiosFor(Pair pair);

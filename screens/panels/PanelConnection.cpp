@@ -173,7 +173,8 @@ plat::LResult PanelConnection::windowProc(std::uint32_t message, plat::WParam w,
 }
 
 void PanelConnection::onCellClicked(PinCellCtrl& cell) {
-    const auto result = ConnectionRules::click(currentPair(), pairMode(), plusHW(), cell.wire(), cell.isPrimary());
+    const auto result =
+        ConnectionRules::click(currentPair(), pairMode(), plusHW(), cell.wire(), cell.isPrimary());
     if (!result) return;
     showRadios(result->radios);
     bananaMode_ = result->radios.bananaMode;

@@ -34,7 +34,9 @@ public:
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
     // Pin k (1..8) of a column.
-    PinCellCtrl& pin(int k, bool primary) { return (primary ? primaryPins_ : secondaryPins_)[static_cast<std::size_t>(k - 1)]; }
+    PinCellCtrl& pin(int k, bool primary) {
+        return (primary ? primaryPins_ : secondaryPins_)[static_cast<std::size_t>(k - 1)];
+    }
     PinCellCtrl& red() { return red_; }
     PinCellCtrl& blackPrimary() { return blackPrimary_; }
     PinCellCtrl& blackSecondary() { return blackSecondary_; }

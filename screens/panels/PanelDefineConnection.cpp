@@ -71,7 +71,8 @@ bool PanelDefineConnection::onInitDialog() {
 void PanelDefineConnection::reset() {
     Panel::reset();
     choice().clear();
-    for (std::int32_t e : {EventId::WireMap, EventId::BalancedPairs, kWireAEvent, kWireBEvent, kRowEvent}) update(e);
+    for (std::int32_t e : {EventId::WireMap, EventId::BalancedPairs, kWireAEvent, kWireBEvent, kRowEvent})
+        update(e);
 }
 
 void PanelDefineConnection::attachHooks() {
@@ -180,14 +181,16 @@ void PanelDefineConnection::onCellClicked(int id) {
     if (inRange(id, T::kAvailableId, 8)) {
         const int wire = id - T::kAvailableId + 1;
         c.clear();
-        const auto mask = static_cast<std::uint8_t>(device().wireMap.availableWireMask() ^ (1u << (wire - 1)));
+        const auto mask =
+            static_cast<std::uint8_t>(device().wireMap.availableWireMask() ^ (1u << (wire - 1)));
         plat::postMessage(plat::mainWindow(), plat::WM_APP_WIRE_MASK, 0, mask);
     } else if (inRange(id, T::kFirstWireId, 8) || inRange(id, T::kSecondWireId, 8)) {
         const bool first = inRange(id, T::kFirstWireId, 8);
         const int wire = id - (first ? T::kFirstWireId : T::kSecondWireId) + 1;
         c.row.set(0, 1);
         const int other = (first ? c.wireB : c.wireA).get();
-        if (device().wireMap.isWireAvailable(wire) && !device().balancedPairs.containsWire(wire) && wire != other)
+        if (device().wireMap.isWireAvailable(wire) && !device().balancedPairs.containsWire(wire) &&
+            wire != other)
             (first ? c.wireA : c.wireB).set(static_cast<std::uint8_t>(wire), 1);
     } else if (inRange(id, T::kRowFirstId, kRows) || inRange(id, T::kRowSecondId, kRows)) {
         const int row = id - (inRange(id, T::kRowFirstId, kRows) ? T::kRowFirstId : T::kRowSecondId) + 1;

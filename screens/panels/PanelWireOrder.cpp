@@ -36,7 +36,8 @@ PanelWireOrder::~PanelWireOrder() {
 
 bool PanelWireOrder::onInitDialog() {
     Panel::onInitDialog();
-    for (int p = 0; p < 8; ++p) attachControl(position(p), T::kPositionId + p);
+    for (int p = 0; p < 8; ++p)
+        attachControl(position(p), T::kPositionId + p);
     attachOwnerDrawButton(default_, T::kDefaultId);
     attachOwnerDrawButton(up_, T::kUpId);
     attachOwnerDrawButton(down_, T::kDownId);
@@ -51,7 +52,8 @@ bool PanelWireOrder::onInitDialog() {
 void PanelWireOrder::reset() {
     Panel::reset();
     selected_ = -1;
-    for (PinCellCtrl& c : cells_) c.setLook(Look::Normal);
+    for (PinCellCtrl& c : cells_)
+        c.setLook(Look::Normal);
     update(EventId::WireMap);
     update(EventId::TestRunning);
 }
@@ -86,12 +88,14 @@ void PanelWireOrder::update(std::int32_t eventId) {
 
 // Each position shows the wire counted there.
 void PanelWireOrder::showWires() {
-    for (int p = 0; p < 8; ++p) position(p).setWire(static_cast<std::uint8_t>(wireMap().wireCodeAt(p) + 1));
+    for (int p = 0; p < 8; ++p)
+        position(p).setWire(static_cast<std::uint8_t>(wireMap().wireCodeAt(p) + 1));
 }
 
 void PanelWireOrder::showEnabling() {
     const bool running = testRunning();
-    for (PinCellCtrl& c : cells_) c.setEnabled(!running);
+    for (PinCellCtrl& c : cells_)
+        c.setEnabled(!running);
     combo_.setEnabled(!running);
     up_.setEnabled(!running && selected_ > 0);
     down_.setEnabled(!running && selected_ >= 0 && selected_ < 7);

@@ -24,16 +24,21 @@ void PinCellCtrl::setLook(Look look) {
 
 void PinCellCtrl::onLButtonDown(plat::Point) {
     if (!isEnabled() || !parent()) return;
-    parent()->sendMessage(kClickMessage, static_cast<plat::WParam>(id()), reinterpret_cast<plat::LParam>(this));
+    parent()->sendMessage(kClickMessage, static_cast<plat::WParam>(id()),
+                          reinterpret_cast<plat::LParam>(this));
 }
 
 void PinCellCtrl::draw(plat::DrawContext& dc, const plat::Rect& rect) {
     dc.fillSolidRect(rect, parentBackground());
     switch (variant_) {
-    case Variant::Pin: return drawPin(dc, rect);
-    case Variant::Post: return drawPost(dc, rect);
-    case Variant::Open: return drawOpen(dc, rect);
-    case Variant::Shield: return drawShield(dc, rect);
+    case Variant::Pin:
+        return drawPin(dc, rect);
+    case Variant::Post:
+        return drawPost(dc, rect);
+    case Variant::Open:
+        return drawOpen(dc, rect);
+    case Variant::Shield:
+        return drawShield(dc, rect);
     }
 }
 

@@ -18,7 +18,8 @@ public:
     // Pin colours (0x00BBGGRR).
     static constexpr plat::ColorRef kNormalBrush = 0x907050, kNormalPen = 0x806040, kNormalText = 0xFFFFFF;
     static constexpr plat::ColorRef kGreyBrush = 0x909090, kGreyPen = 0x808080, kGreyText = 0x606060;
-    static constexpr plat::ColorRef kSelectedBrush = 0x000080, kSelectedPen = 0x000080, kSelectedText = 0x00FFFF;
+    static constexpr plat::ColorRef kSelectedBrush = 0x000080, kSelectedPen = 0x000080,
+                                    kSelectedText = 0x00FFFF;
     // Post colours.
     static constexpr plat::ColorRef kRedPost = 0x0000FF, kBlackPost = 0x606060, kGreenPost = 0x008000;
 

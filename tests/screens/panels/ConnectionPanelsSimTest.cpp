@@ -5,11 +5,11 @@
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
-#include "screens/panels/PanelConnection.h"
-#include "screens/panels/PanelDefineConnection.h"
-#include "screens/panels/PairEditSelection.h"
 #include "core/wires/BalancedPairs.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "screens/panels/PairEditSelection.h"
+#include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
 #include "screens/panels/PanelWireOrder.h"
 #include "ui/ShellSettings.h"
 
@@ -34,7 +34,8 @@ struct ConnectingMain : dialogs_test::DispatchingMainWindow {
         Device& d = Device::instance();
         if (message == plat::WM_APP_PAIR) {
             pairs.push_back(l);
-            d.wirePairs.write(static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l & 0xFF), 5, nullptr);
+            d.wirePairs.write(static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l & 0xFF), 5,
+                              nullptr);
             return 0;
         }
         if (message == plat::WM_APP_WIRE_MASK) {
@@ -68,7 +69,8 @@ protected:
         int n = 0;
         std::uint8_t a[4], b[4];
         device().balancedPairs.getAll(&n, a, b, nullptr);
-        for (int k = 0; k < n; ++k) device().balancedPairs.remove(a[k], b[k], 1);
+        for (int k = 0; k < n; ++k)
+            device().balancedPairs.remove(a[k], b[k], 1);
     }
     // The balanced pairs a program started now would find.
     static std::vector<std::pair<int, int>> savedPairs() {
@@ -78,7 +80,8 @@ protected:
         int n = 0;
         std::uint8_t a[4], b[4];
         restarted.getAll(&n, a, b, nullptr);
-        for (int k = 0; k < n; ++k) out.emplace_back(a[k], b[k]);
+        for (int k = 0; k < n; ++k)
+            out.emplace_back(a[k], b[k]);
         return out;
     }
     void TearDown() override {
@@ -87,8 +90,10 @@ protected:
         dialogs_test::SimDeviceTest::TearDown();
     }
     static void click(plat::Window& c) {
-        if (auto* b = qobject_cast<QAbstractButton*>(c.widget())) b->click();
-        else c.onLButtonDown({2, 2});
+        if (auto* b = qobject_cast<QAbstractButton*>(c.widget()))
+            b->click();
+        else
+            c.onLButtonDown({2, 2});
         guitest::pumpFor(10);
     }
     // The board's pair, as wires.
@@ -309,7 +314,8 @@ TEST_F(ConnectionPanelsSim, DefineConnectionEditsBalancedPairsThatOutliveTheProg
 // The wires the positions show, position 0 first.
 std::string shownOrder(PanelWireOrder& panel) {
     std::string s;
-    for (int p = 0; p < 8; ++p) s += (p ? " " : "") + std::to_string(panel.position(p).wire());
+    for (int p = 0; p < 8; ++p)
+        s += (p ? " " : "") + std::to_string(panel.position(p).wire());
     return s;
 }
 

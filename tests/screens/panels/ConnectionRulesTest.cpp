@@ -73,11 +73,18 @@ TEST(ConnectionRadios, FollowTheConnectedPair) {
         Pair pair;
         Radios radios;
     } cases[] = {
-        {{1, 2}, {true, false, false}},   {{3, 12}, {true, false, false}}, {{9, 10}, {false, true, true}},
-        {{10, 11}, {false, true, true}},  {{9, 11}, {false, true, true}},  {{11, 10}, {}},
-        {{0, 2}, {}},                     {{1, 10}, {}},                   {{0, 0}, {}},
+        {{1, 2}, {true, false, false}},
+        {{3, 12}, {true, false, false}},
+        {{9, 10}, {false, true, true}},
+        {{10, 11}, {false, true, true}},
+        {{9, 11}, {false, true, true}},
+        {{11, 10}, {}},
+        {{0, 2}, {}},
+        {{1, 10}, {}},
+        {{0, 0}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(radiosFor(c.pair), c.radios) << int(c.pair.primary) << "," << int(c.pair.secondary);
+    for (const auto& c : cases)
+        EXPECT_EQ(radiosFor(c.pair), c.radios) << int(c.pair.primary) << "," << int(c.pair.secondary);
 }
 
 TEST(ConnectionShield, LookByModeAndHardware) {
@@ -90,7 +97,8 @@ TEST(ConnectionShield, LookByModeAndHardware) {
 
 TEST(WireOrders, WordsAndStandardIndex) {
     EXPECT_EQ(orderWords(0x76105243u), "4 5 3 6 1 2 7 8");
-    for (const StandardOrder& o : kStandardOrders) EXPECT_EQ(orderWords(o.order), o.text);
+    for (const StandardOrder& o : kStandardOrders)
+        EXPECT_EQ(orderWords(o.order), o.text);
     EXPECT_EQ(standardOrderIndex(0x76543210u), 0);
     EXPECT_EQ(standardOrderIndex(0x76104352u), 4);
     EXPECT_EQ(standardOrderIndex(0x76521034u), -1); // 568-B is none of the five
