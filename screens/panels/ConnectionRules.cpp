@@ -22,7 +22,8 @@ bool pairAllowed(Pair p, std::uint8_t mode, bool plusHW) {
         if (mode == 2) return p.primary == kGreen || p.secondary == kGreen;
         return true;
     }
-    return mode != 1 && mode != 2 && p.primary != kGreen && p.primary != kShield;
+    // The shield lead exists only with PlusHW: the greyed "S" connects nothing.
+    return mode != 1 && mode != 2 && p.primary != kGreen && p.primary != kShield && p.secondary != kShield;
 }
 
 std::optional<ClickResult> click(Pair current, std::uint8_t mode, bool plusHW, std::uint8_t wire,

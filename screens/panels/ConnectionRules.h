@@ -33,8 +33,8 @@ struct ClickResult {
 };
 
 // Whether the matrix may connect the pair in this pair mode: with PlusHW, mode 0 refuses the shield as
-// secondary, mode 1 needs the shield, mode 2 needs Green; without it, modes 1 and 2 and a primary Green
-// or shield are refused.
+// secondary, mode 1 needs the shield, mode 2 needs Green; without it, modes 1 and 2, a primary Green
+// or shield and the shield (which is not there) as secondary are refused.
 bool pairAllowed(Pair pair, std::uint8_t mode, bool plusHW);
 
 // A click on a cell of the primary or the secondary column. The asked pair is checked, adjusted to what

@@ -162,9 +162,11 @@ TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
     ASSERT_TRUE(connected(8, 7));
     EXPECT_EQ(panel.pin(2, true).look(), Look::Grey);
 
-    // Pair mode 1 without the shield hardware: clicks and "Banana" send nothing.
-    device().wirePairs.setPairMode(1, 1);
+    // Without the shield hardware the greyed "S" connects nothing; in pair mode 1 neither clicks nor
+    // "Banana" send anything.
     const std::size_t sent = main.pairs.size();
+    click(panel.shield());
+    device().wirePairs.setPairMode(1, 1);
     click(panel.pin(8, true));
     click(panel.green());
     click(panel.banana());

@@ -27,6 +27,7 @@ TEST(ConnectionClick, NewPairOrRefusalByTable) {
         {"no PlusHW, mode 2: refused", {1, 2}, 2, false, 3, false, std::nullopt, none},
         {"no PlusHW: Green as primary refused", {1, 2}, 0, false, 11, true, std::nullopt, none},
         {"no PlusHW: shield as primary refused", {1, 2}, 0, false, 12, true, std::nullopt, none},
+        {"no PlusHW: the greyed shield connects nothing", {1, 2}, 0, false, 12, false, std::nullopt, none},
         {"the same pair again does nothing", {1, 2}, 0, false, 1, true, std::nullopt, none},
         {"two pins check Mod8", {1, 2}, 0, false, 5, false, Pair{1, 5}, mod8},
         {"Black as primary brings Green", {5, 3}, 0, false, 10, true, Pair{10, 11}, banana},
