@@ -59,6 +59,7 @@ protected:
         main.show(true);
         plat::setMainWindow(main.hwnd());
         device().wirePairs.setPlusHW(0);
+        device().wirePairs.setLimits(11, 11);
         device().wirePairs.setPairMode(0, 1);
         device().wireMap.setAvailableWires(0xFF, 1);
         device().wireMap.resetOrder(1);
@@ -179,6 +180,35 @@ TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
     click(panel.defineButton());
     EXPECT_EQ(main.panels, std::vector<plat::LParam>{207});
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_connection.png"));
+}
+
+TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
+    device().wirePairs.setPlusHW(1);
+    device().wirePairs.setLimits(11, 12);
+    device().wirePairs.setPairMode(1, 1);
+    ASSERT_EQ(device().wirePairs.write(5, 12, 5, nullptr), 1);
+    PanelConnection panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(30);
+    EXPECT_EQ(panel.shield().look(), Look::Selected);
+    EXPECT_TRUE(panel.mod8().getCheck());
+
+    // Black as primary would become Black against Green and leave the shield: nothing is sent.
+    const std::size_t sent = main.pairs.size();
+    click(panel.blackPrimary());
+    click(panel.pin(2, false));
+    EXPECT_EQ(main.pairs.size(), sent);
+    click(panel.pin(3, true));
+    ASSERT_TRUE(connected(3, 12));
+    EXPECT_EQ(panel.pin(3, true).look(), Look::Selected);
+    EXPECT_EQ(panel.shield().look(), Look::Selected);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/panel_connection_shield.png"));
+
+    // Pair mode 0: the shield is greyed and refused as secondary.
+    device().wirePairs.setPairMode(0, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.shield().look() == Look::Grey; }));
 }
 
 TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
