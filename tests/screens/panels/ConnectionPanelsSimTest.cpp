@@ -51,6 +51,8 @@ struct ConnectingMain : dialogs_test::DispatchingMainWindow {
     }
 };
 
+using Look = PinCellCtrl::Look;
+
 class ConnectionPanelsSim : public dialogs_test::SimDeviceTest {
 protected:
     void SetUp() override {
@@ -103,25 +105,57 @@ protected:
         WirePairSelection::fromRelay(r[0], r[1]);
         return r;
     }
+    // The cells of the Connection panel that show a wire in each column.
+    static PinCellCtrl* primaryCell(PanelConnection& panel, std::uint8_t w) {
+        if (w >= 1 && w <= 8) return &panel.pin(w, true);
+        return w == 9    ? &panel.red()
+               : w == 10 ? &panel.blackPrimary()
+               : w == 0  ? &panel.openPrimary()
+                         : nullptr;
+    }
+    static PinCellCtrl* secondaryCell(PanelConnection& panel, std::uint8_t w) {
+        if (w >= 1 && w <= 8) return &panel.pin(w, false);
+        switch (w) {
+        case 0:
+            return &panel.openSecondary();
+        case 10:
+            return &panel.blackSecondary();
+        case 11:
+            return &panel.green();
+        case 12:
+            return &panel.shield();
+        default:
+            return nullptr;
+        }
+    }
+    // The board and the model hold the pair, and the panel (when one is shown) has drawn it: its
+    // notification comes through the main window after the board's reply.
     bool connected(std::uint8_t p, std::uint8_t s) {
         return guitest::pumpUntil([&] {
             std::uint8_t a = 0, b = 0;
             device().wirePairs.getPair(a, b);
-            return boardPair() == std::array<std::uint8_t, 2>{p, s} && a == p && b == s;
+            if (boardPair() != std::array<std::uint8_t, 2>{p, s} || a != p || b != s) return false;
+            if (!shown) return true;
+            PinCellCtrl* first = primaryCell(*shown, p);
+            PinCellCtrl* second = secondaryCell(*shown, s);
+            return first && second && first->look() == Look::Selected && second->look() == Look::Selected;
         });
+    }
+    template <typename T> static bool arrives(const std::vector<T>& got, const std::vector<T>& want) {
+        return guitest::pumpUntil([&] { return got == want; });
     }
     static std::string outDir() {
         const char* base = std::getenv("VORNE_TEST_OUT");
         return base && *base ? base : "/tmp";
     }
     ConnectingMain main;
+    PanelConnection* shown = nullptr;
 };
-
-using Look = PinCellCtrl::Look;
 
 TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
     ASSERT_EQ(device().wirePairs.write(5, 3, 5, nullptr), 1);
     PanelConnection panel(&main);
+    shown = &panel;
     ASSERT_TRUE(panel.create());
     panel.reset();
     panel.show();
@@ -178,7 +212,7 @@ TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
 
     // "Define" asks for the Define Connection panel.
     click(panel.defineButton());
-    EXPECT_EQ(main.panels, std::vector<plat::LParam>{207});
+    EXPECT_TRUE(arrives(main.panels, std::vector<plat::LParam>{207}));
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_connection.png"));
 }
 
@@ -188,6 +222,7 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
     device().wirePairs.setPairMode(1, 1);
     ASSERT_EQ(device().wirePairs.write(5, 12, 5, nullptr), 1);
     PanelConnection panel(&main);
+    shown = &panel;
     ASSERT_TRUE(panel.create());
     panel.reset();
     panel.show();
@@ -214,6 +249,7 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
 TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
     ASSERT_EQ(device().wirePairs.write(1, 2, 5, nullptr), 1);
     PanelConnection panel(&main);
+    shown = &panel;
     ASSERT_TRUE(panel.create());
     panel.reset();
     panel.show();
@@ -319,7 +355,7 @@ TEST_F(ConnectionPanelsSim, DefineConnectionEditsBalancedPairsThatOutliveTheProg
 
     // An available cell asks the main window for the new wire mask.
     click(panel.availableCell(3));
-    ASSERT_EQ(main.masks, std::vector<plat::LParam>{0xFB});
+    ASSERT_TRUE(arrives(main.masks, std::vector<plat::LParam>{0xFB}));
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.availableCell(3).look() == Look::Grey; }));
     EXPECT_EQ(panel.firstCell(3).look(), Look::Grey);
     click(panel.firstCell(3));
@@ -340,7 +376,7 @@ TEST_F(ConnectionPanelsSim, DefineConnectionEditsBalancedPairsThatOutliveTheProg
     ShellSettings::instance().testRunning.set(0, 1);
 
     click(panel.connectionsButton());
-    EXPECT_EQ(main.panels, std::vector<plat::LParam>{145});
+    EXPECT_TRUE(arrives(main.panels, std::vector<plat::LParam>{145}));
 }
 
 // The wires the positions show, position 0 first.
@@ -409,7 +445,7 @@ TEST_F(ConnectionPanelsSim, WireOrderMovesPositionsAndChoosesStandardOrders) {
     EXPECT_FALSE(panel.defaultButton().isEnabled());
 
     click(panel.defineButton());
-    EXPECT_EQ(main.panels, std::vector<plat::LParam>{207});
+    EXPECT_TRUE(arrives(main.panels, std::vector<plat::LParam>{207}));
 }
 
 } // namespace
