@@ -8,6 +8,9 @@
 #include "screens/panels/PanelCompare.h"
 #include "screens/panels/PanelSequenceCompare.h"
 #include "screens/panels/PanelDigitalAudio.h"
+#include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
+#include "screens/panels/PanelWireOrder.h"
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 #include "screens/panels/PanelSequence.h"
@@ -126,6 +129,9 @@ MainScreen::MainScreen(StartupControl& startup)
     panels_[ScreenCatalogue::Compare] = std::make_unique<PanelCompare>(this);
     panels_[ScreenCatalogue::SequenceCompare] = std::make_unique<PanelSequenceCompare>(this);
     panels_[ScreenCatalogue::DigitalAudio] = std::make_unique<PanelDigitalAudio>(this);
+    panels_[ScreenCatalogue::Connection] = std::make_unique<PanelConnection>(this);
+    panels_[ScreenCatalogue::WireOrder] = std::make_unique<PanelWireOrder>(this);
+    panels_[ScreenCatalogue::DefineConnection] = std::make_unique<PanelDefineConnection>(this);
     TitleLogos::install();
     DlgBase::setCompareViewQuery(&MainScreen::comparingWithReference);
 }

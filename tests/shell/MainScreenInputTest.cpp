@@ -7,6 +7,10 @@
 #include "shell/MainScreenInput.h"
 #include "shell/StartupControl.h"
 #include "shell/commands/CommandIds.h"
+#include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
+#include "screens/panels/PanelWireOrder.h"
+#include "resources/dialogs/panels/ConnectionTemplates.h"
 #include "resources/dialogs/system/SystemTemplates.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellSettings.h"
@@ -129,6 +133,31 @@ TEST_F(MainScreenInputTest, LayoutCommandsAndTheExitMarker) {
     ASSERT_TRUE(guitest::pumpUntil([this] { return exits == 1; }));
     EXPECT_EQ(ScreenLayout::instance().getLayout(), 1u);
     send(plat::WM_COMMAND, cmd::Layout1);
+}
+
+// The connection panels are the real ones, and their buttons lead from one to the other.
+TEST_F(MainScreenInputTest, ConnectionPanelsLeadToEachOther) {
+    send(plat::WM_COMMAND, cmd::ConfigConnections);
+    auto* connection = dynamic_cast<PanelConnection*>(main().currentPanel());
+    ASSERT_NE(connection, nullptr);
+    settle();
+    shoot("main_panel_connection.png");
+    connection->onCommand(ConnectionTemplates::kDefineId, plat::BN_CLICKED);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::DefineConnection); }));
+    auto* define = dynamic_cast<PanelDefineConnection*>(main().currentPanel());
+    ASSERT_NE(define, nullptr);
+    settle();
+    shoot("main_panel_define_connection.png");
+    define->onCommand(ConnectionTemplates::kConnectionsId, plat::BN_CLICKED);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::Connection); }));
+    // The wire order has no menu item; it is asked for by its id.
+    send(plat::WM_APP_SHOW, 0, 148);
+    auto* order = dynamic_cast<PanelWireOrder*>(main().currentPanel());
+    ASSERT_NE(order, nullptr);
+    settle();
+    shoot("main_panel_wire_order.png");
+    order->onCommand(ConnectionTemplates::kDefineId, plat::BN_CLICKED);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::DefineConnection); }));
 }
 
 TEST_F(MainScreenInputTest, KeyTableConfigKeysPowerAndCalibrationPrompt) {
