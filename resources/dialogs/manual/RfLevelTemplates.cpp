@@ -34,9 +34,15 @@ constexpr int kBarLeft = kGraphLeft + kGraphWidth + 16, kBarWidth = 40;
 constexpr int kListLeft = 530, kListWidth = 80, kRowsTop = 48, kRowsHeight = 28 * 18;
 constexpr int kTimeTop = kTop + kGraphHeight + 24;
 
-#define VORNE_RF_LEVEL_COMMON(title)                                                                            \
+// The manual status line is short and stands under the title; a sequence's names its stage, location and
+// target, so it runs under the Start button across the width the graph leaves free.
+#define VORNE_MANUAL_STATUS {M::kStatusId, ItemKind::Static, "Manual", X(44), Y(24), X(330), Y(16), plat::kItemCentredText}
+#define VORNE_SEQUENCE_STATUS                                                                                   \
+    {M::kStatusId, ItemKind::Static, "Sequence", X(4), Y(42), X(kListLeft - 8), Y(16), plat::kItemCentredText}
+
+#define VORNE_RF_LEVEL_COMMON(title, status)                                                                    \
     {BaseTemplates::kTitleId, ItemKind::Static, title, X(44), Y(2), X(330), Y(22), plat::kItemCentredText},      \
-        {M::kStatusId, ItemKind::Static, "Manual", X(44), Y(24), X(330), Y(16), plat::kItemCentredText},        \
+        status,                                                                                                 \
         {M::kStartStopId, ItemKind::Button, "Start", X(384), Y(4), X(136), Y(40), plat::kItemPushButton},      \
         {T::kGraphId, ItemKind::Custom, "", X(kGraphLeft), Y(kTop), X(kGraphWidth), Y(kGraphHeight),            \
          plat::kItemVisible},                                                                                   \
@@ -47,7 +53,7 @@ constexpr int kTimeTop = kTop + kGraphHeight + 24;
         {T::kTimeId, ItemKind::ComboBox, "", X(kGraphLeft + 76), Y(kTimeTop), X(170), Y(30), kCombo}
 
 constexpr DialogItem kRfLevelItems[] = {
-    VORNE_RF_LEVEL_COMMON("RF Level"),
+    VORNE_RF_LEVEL_COMMON("RF Level", VORNE_MANUAL_STATUS),
     {T::kLevelHeadingId, ItemKind::Static, "Level", X(kListLeft), Y(28), X(kListWidth), Y(18),
      plat::kItemCentredText},
     {T::kPairListId, ItemKind::ListView, "", X(kListLeft), Y(kRowsTop), X(kListWidth), Y(kRowsHeight), kList},
@@ -58,11 +64,11 @@ constexpr DialogItem kRfLevelItems[] = {
 
 // No pair strip: the antenna needs no pair.
 constexpr DialogItem kAntennaItems[] = {
-    VORNE_RF_LEVEL_COMMON("Antenna RF Level"),
+    VORNE_RF_LEVEL_COMMON("Antenna RF Level", VORNE_MANUAL_STATUS),
 };
 
 constexpr DialogItem kSeqRfLevelItems[] = {
-    VORNE_RF_LEVEL_COMMON("RF Level"),
+    VORNE_RF_LEVEL_COMMON("RF Level", VORNE_SEQUENCE_STATUS),
     {T::kLevelHeadingId, ItemKind::Static, "Level", X(kListLeft), Y(28), X(kListWidth), Y(18),
      plat::kItemCentredText},
     {T::kPairListId, ItemKind::ListView, "", X(kListLeft), Y(kRowsTop), X(kListWidth), Y(kRowsHeight), kList},
@@ -71,6 +77,7 @@ constexpr DialogItem kSeqRfLevelItems[] = {
 };
 
 #undef VORNE_RF_LEVEL_COMMON
+#undef VORNE_MANUAL_STATUS
 
 // The sequence antenna screen: the two antennas to choose from, the detection, and the stage's two
 // levels in one row; no pair strip.
@@ -78,7 +85,7 @@ constexpr int kAntennaListLeft = 200, kAntennaListWidth = 240;
 constexpr DialogItem kSeqAntennaItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Antenna RF Level", X(44), Y(2), X(330), Y(22),
      plat::kItemCentredText},
-    {M::kStatusId, ItemKind::Static, "Sequence", X(44), Y(24), X(330), Y(16), plat::kItemCentredText},
+    VORNE_SEQUENCE_STATUS,
     {M::kStartStopId, ItemKind::Button, "Start", X(384), Y(4), X(136), Y(40), plat::kItemPushButton},
     {T::kProbeId, ItemKind::Button, "VORNE RF Probe", X(40), Y(90), X(360), Y(28), kFirstRadio},
     {T::kMicrowaveId, ItemKind::Button, "VORNE Microwave Antenna", X(40), Y(124), X(360), Y(28), kRadio},
@@ -91,6 +98,8 @@ constexpr DialogItem kSeqAntennaItems[] = {
     {T::kNoteId, ItemKind::Static, "VORNE antennas are automatically detected. \r\nNon-VORNE antennas are not detected.",
      X(40), Y(300), X(560), Y(48), plat::kItemLeftText},
 };
+
+#undef VORNE_SEQUENCE_STATUS
 
 constexpr DialogTemplate kTemplates[] = {
     {T::kManualRfLevel, 0, 0, X(658), Y(560), plat::WS_CHILD, kRfLevelItems},
