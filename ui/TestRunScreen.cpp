@@ -3,6 +3,8 @@
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "ui/DlgMessage.h"
+#include "ui/DlgMessageOK.h"
 #include "ui/ShellSettings.h"
 
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
@@ -38,6 +40,20 @@ std::string TestRunScreen::viewSuffix(std::uint8_t view, std::uint8_t difference
 std::string TestRunScreen::statusText() const {
     plat::Control* c = item(kStatusId);
     return c ? c->windowText() : std::string();
+}
+
+int TestRunScreen::ask(const std::string& text) {
+    if (!plat::mainWindow()) return 0;
+    DlgMessage box(text, this);
+    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+}
+
+void TestRunScreen::tell(const std::string& text) {
+    if (!plat::mainWindow()) return;
+    DlgMessageOK box(text, this);
+    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
 }
 
 void TestRunScreen::prepareRun() {

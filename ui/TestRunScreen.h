@@ -47,6 +47,11 @@ public:
     static std::string viewSuffix(std::uint8_t view, std::uint8_t difference);
 
 protected:
+    // A question with Yes and No (the answer, 0 without a main window) and a message with OK, both
+    // modal through the main window.
+    int ask(const std::string& text);
+    void tell(const std::string& text);
+
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
 

@@ -113,8 +113,6 @@ private:
     void refreshResults();
     void redrawDc();
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
-    int ask(const std::string& text);
-    void tell(const std::string& text);
     void notifyResults();
 
     DmmResultList pairList_{28, 1, true};

@@ -164,8 +164,6 @@ private:
     void showCalibrationState();
     void showSmcData();
     void checkCurrentSense();
-    int ask(const std::string& text);
-    void tell(const std::string& text);
     void notifyResults();
 
     DmmResultList pairList_{28, 4, true};

@@ -119,21 +119,6 @@ void DlgManualFDR::reset() {
 // ---------------------------------------------------------------------------------------------------
 // Runs
 
-int DlgManualFDR::ask(const std::string& text) {
-    if (!plat::mainWindow()) return 0;
-    DlgMessage box(text, this);
-    return static_cast<int>(
-        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
-}
-
-void DlgManualFDR::tell(const std::string& text) {
-    if (!plat::mainWindow()) return;
-    DlgMessageOK box(text, this);
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
-}
-
 void DlgManualFDR::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system

@@ -109,8 +109,6 @@ private:
     void redraw();
     void showHint();
     void onVelocityChosen();
-    int ask(const std::string& text);
-    void tell(const std::string& text);
     bool otherControlHasFocus() const;
 
     FdrPlotModel model_;

@@ -33,20 +33,6 @@ NljdPass::Parts deviceParts() {
     return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
 }
 
-int ask(plat::Window* owner, const std::string& text) {
-    if (!plat::mainWindow()) return 0;
-    DlgMessage box(text, owner);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
-}
-
-void tell(plat::Window* owner, const std::string& text) {
-    if (!plat::mainWindow()) return;
-    DlgMessageOK box(text, owner);
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
-}
-
 } // namespace
 
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
@@ -145,7 +131,7 @@ void DlgManualNLJD::start() {
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
     DlgManual::setTestPair(p, q);
-    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask(this, "No pair selected.  Continue?") != 1) {
+    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
         clearPostWhenFinished();
         return;
     }
@@ -355,11 +341,11 @@ void DlgManualNLJD::swapLiveAndReference() {
 
 void DlgManualNLJD::saveToJob() {
     const std::string failure = ManualRunStore(ManualResults::Test::Nljd).save(*this);
-    if (!failure.empty()) tell(this, failure);
+    if (!failure.empty()) tell(failure);
 }
 
 void DlgManualNLJD::recallFromJob() {
     const std::string failure = ManualRunStore(ManualResults::Test::Nljd).recall(*this);
-    if (!failure.empty()) tell(this, failure);
+    if (!failure.empty()) tell(failure);
     afterCompareChange();
 }

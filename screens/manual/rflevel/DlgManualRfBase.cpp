@@ -99,20 +99,6 @@ void DlgManualRfBase::onCommand(int id, int code) {
     DlgManual::onCommand(id, code);
 }
 
-int DlgManualRfBase::ask(const std::string& text) {
-    if (!plat::mainWindow()) return 0;
-    DlgMessage box(text, this);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
-}
-
-void DlgManualRfBase::tell(const std::string& text) {
-    if (!plat::mainWindow()) return;
-    DlgMessageOK box(text, this);
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
-}
-
 plat::LResult DlgManualRfBase::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == kRefusedMessage) {
         tell("No pair selected.");

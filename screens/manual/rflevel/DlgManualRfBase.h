@@ -49,8 +49,6 @@ protected:
     // The start of a run once the screen's own checks passed: worker, timers, history, base.
     void launchRun();
     void redrawDisplays();
-    int ask(const std::string& text);
-    void tell(const std::string& text);
 
     // RfLevelPass::Screen, on the worker thread.
     std::uint16_t testPair() const override { return DlgManual::testPair(); }

@@ -90,8 +90,6 @@ private:
     void refreshResults();
     void checkOptionLockOnReset();
     void checkOptionLockOnAnalyze();
-    int ask(const std::string& text);
-    void tell(const std::string& text);
     void changePart(void (*operation)(jobdb::ManualResults&));
 
     SpectrumRecords records_;

@@ -74,7 +74,6 @@ private:
     // The keys and the knob reach the bar when it has the focus or no control of the screen has it.
     bool barTakesInput();
     void writeSetup(std::uint8_t flags);
-    int ask(const std::string& text);
 
     // The power bar is the NLJD screens' level bar, in green.
     static constexpr plat::ColorRef kBarBright = 0x00FF00;

@@ -130,20 +130,6 @@ void DlgManualVoIPPlus::showItem(int id, bool on) {
     if (plat::Control* c = item(id)) c->show(on);
 }
 
-void DlgManualVoIPPlus::tell(const std::string& text) {
-    if (!plat::mainWindow()) return;
-    DlgMessageOK box(text, this);
-    plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                      reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
-}
-
-int DlgManualVoIPPlus::ask(const std::string& text) {
-    if (!plat::mainWindow()) return 0;
-    DlgMessage box(text, this);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
-}
-
 std::string DlgManualVoIPPlus::deviceToHost(const std::string& devicePath) const {
     auto fs = plat::DeviceFileSystem::current();
     std::filesystem::path host;

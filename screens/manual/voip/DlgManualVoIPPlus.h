@@ -132,8 +132,6 @@ private:
     void refreshGraph(bool force);
     void refreshStatus();
     void showAdapterList();
-    void tell(const std::string& text);
-    int ask(const std::string& text);
     void check(int id, bool on);
     bool checked(int id) const;
     void enable(int id, bool on);
