@@ -124,8 +124,8 @@ def wait_rows(job, sql, want, timeout=30):
     raise Failure("%s: %s, not %s" % (sql, got, want))
 
 
-def run(s, root):
-    # New Job: Job tab, the first item; the name typed with the digit keys; Enter.
+def new_job(s, root):
+    """New Job "123": Job tab, the first item; the name typed with the digit keys; Enter. The job file."""
     s.menu(JOB_TAB, [DOWN])
     s.dialog("New Job dialog")
     s.press(DIGIT["1"], DIGIT["2"], DIGIT["3"], ENTER)
@@ -143,6 +143,11 @@ def run(s, root):
         raise Failure("the job file is not UTF-16le")
     print("job file %s, tables %s" % (
         os.path.relpath(job, root), sqlite(job, "SELECT group_concat(name) FROM sqlite_master WHERE type='table'")))
+    return job
+
+
+def run(s, root):
+    job = new_job(s, root)
 
     # A DMM run on pair 4-5 with the Start key; the second press stops it.
     before = len(s.sim_log.snapshot())

@@ -1,0 +1,100 @@
+// A full sequence DMM run (DC and AC voltage, resistance and capacitance on all 28 pairs of the eight
+// wires, DC and AC current on every wire) against the simulator's default line with the line paced at
+// 115,200 baud. Reported as wall time and as a ratio to the lower bound the boards prescribe: the sum of
+// every settle and poll wait the run's measurement loops ask of the worker, counted as they are asked.
+#include "passes/dmm/SeqDmmPass.h"
+
+#include "bench/BenchReference.h"
+
+#include "core/comm/AnalogPbxComm.h"
+#include "core/comm/SerialPortMap.h"
+#include "core/comm/SmcComm.h"
+#include "core/model/ObservableValues.h"
+#include "core/startup/Device.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+namespace {
+
+// The worker, adding up every wait the run asks of it (its own thread alone asks).
+class CountingWorker : public WorkerThread {
+public:
+    std::atomic<std::uint64_t> waitedMs{0};
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        waitedMs += timeoutMs;
+        return WorkerThread::shouldStop(timeoutMs);
+    }
+};
+
+struct Screen : SeqDmmPass::Screen {
+    std::atomic<int> stored{0};
+    int stage() const override { return 0; }
+    bool debugOutput() const override { return false; }
+    void setPresetsEnabled(bool) override {}
+    bool confirmUnmeasuredVoltage() override { return true; }
+    void rowStored(DmmList, int) override { ++stored; }
+    void finished() override {}
+};
+
+struct Body : ThreadProxy {
+    SeqDmmPass* pass = nullptr;
+    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
+};
+
+void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
+    sim::SimulatorOptions options;
+    options.com7Faults.pace = true;
+    sim::Simulator simulator(options);
+    if (!simulator.start()) {
+        state.SkipWithError(simulator.error().c_str());
+        return;
+    }
+    SerialPortMap::set("COM6:", simulator.com6Path());
+    SerialPortMap::set("COM7:", simulator.com7Path());
+    SmcComm smc;
+    AnalogPbxComm com7;
+    {
+        Device device(smc, com7);
+        if (!smc.open() || !com7.open()) {
+            state.SkipWithError("the links did not open");
+            return;
+        }
+        device.wirePairs.applyHardwareVersion('G');
+        Screen screen;
+        jobdb::SequenceResults results;
+        results.setDmmDisplay(nullptr);
+        ObservableByte pairsMode;
+        Observable dataChanged;
+        CountingWorker worker;
+        SeqDmmPass pass(screen, worker,
+                        SeqDmmPass::Parts{device.dmm, device.wirePairs, device.wireMap, device.balancedPairs,
+                                          device.modeSelect, device.volume, pairsMode, dataChanged, results});
+        Body body;
+        body.pass = &pass;
+        SeqDmmPass::Choices{SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs,
+                            SeqDmmPass::kAllPairs, SeqDmmPass::kAllWires, SeqDmmPass::kAllWires}
+            .storeIn(results);
+        for (auto _ : state) {
+            results.stageAt(0).getDmm()->clear(1);
+            worker.waitedMs = 0;
+            screen.stored = 0;
+            const auto begin = benchref::Clock::now();
+            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(600000)) {
+                state.SkipWithError("the run did not end");
+                break;
+            }
+            const double seconds = benchref::secondsSince(begin);
+            state.counters["cells"] = screen.stored.load();
+            benchref::report(state, "wall_s", seconds, "prescribed_waits_s", double(worker.waitedMs.load()) / 1000.0);
+        }
+    }
+    smc.close();
+    com7.close();
+    SerialPortMap::clear();
+}
+BENCHMARK(BM_SeqDmmPassOver28Pairs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
