@@ -3,11 +3,14 @@
 #include "core/startup/Device.h"
 #include "jobdb/FixInstaller.h"
 #include "jobdb/JobDatabase.h"
+#include "jobdb/ManualResults.h"
+#include "passes/common/ManualStageCopy.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/DlgFileBrowser.h"
 #include "screens/jobdb/DlgJobNotes.h"
 #include "screens/jobdb/DlgTargetMapping.h"
+#include "screens/manual/nljd/DlgManualNLJD.h"
 #include "shell/MainScreen.h"
 #include "shell/SequenceCommandDialogs.h"
 #include "ui/DlgMessage.h"
@@ -78,5 +81,13 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
     };
     ui.powerOff = [] { Device::instance().power.sendPowerControl(0, kTries, nullptr); };
     ui.rebuildPhoneSystems = [] { Device::instance().phoneSystems.build(); };
+    ui.saveToTarget = [&main](int stage, int testKind, const std::string& description) {
+        std::uint8_t power = 0;
+        if (auto* nljd = dynamic_cast<DlgManualNLJD*>(main.currentScreen())) power = nljd->setupPower();
+        const auto copy = [stage, testKind, power](jobdb::SequenceResults& live) {
+            ManualStageCopy::copy(testKind, stage, jobdb::ManualResults::global(), live, power);
+        };
+        return main.sequenceCommands().saveToTarget(stage, description, copy) != 0 ? 1 : 0;
+    };
     return ui;
 }

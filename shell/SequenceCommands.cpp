@@ -17,6 +17,7 @@
 #include "jobdb/SequenceGlobals.h"
 #include "ui/ShellSettings.h"
 
+#include <memory>
 #include <utility>
 
 SequenceCommands::SequenceCommands(Ui ui) : ui_(std::move(ui)) {}
@@ -178,6 +179,59 @@ std::int64_t SequenceCommands::saveSequenceAs() {
         }
     }
     live.setIdentity(name, id, live.getDate(), target, 1);
+    return id;
+}
+
+std::int64_t SequenceCommands::saveToTarget(int stage, const std::string& description,
+                                           const std::function<void(jobdb::SequenceResults& live)>& copyInto) {
+    if (!idle() || !jobOpen()) return 0;
+    JobTreeNode* target = CurrentTarget::instance().get();
+    if (target == nullptr || target->getRowId() == 0) {
+        tell(kNoTarget);
+        return 0;
+    }
+    sqlite3* db = jobdb::JobDatabase::instance().getHandle();
+    jobdb::SequenceResults& live = jobdb::LiveSequence;
+    jobdb::SequenceRowArray rows;
+    if (jobdb::ListSequencesOp(rows, live).run(db, 0) != 1) {
+        tell(kNoDataToSave);
+        return 0;
+    }
+    std::string name;
+    if (!ui_.saveSequenceAs || ui_.saveSequenceAs(rows, name) != 1 || name.empty()) return 0;
+
+    // What a cancel or a failure puts back.
+    const std::string oldName = live.getName();
+    const std::int64_t oldId = live.getSequenceId();
+    const plat::SystemTime oldDate = live.getDate();
+    JobTreeNode* const oldTarget = live.getTarget();
+    auto before = std::make_unique<jobdb::SequenceResults>();
+    before->setDmmDisplay(nullptr);
+    before->replaceDataFrom(live);
+    const auto restore = [&] {
+        live.replaceDataFrom(*before);
+        live.setIdentity(oldName, oldId, oldDate, oldTarget, 1);
+    };
+
+    live.setIdentity(description, 0, live.getDate(), target, 1);
+    ShellSettings::instance().currentStage.set(stage, 1);
+    if (copyInto) copyInto(live);
+
+    std::int64_t id = 0;
+    if (jobdb::CreateSequenceOp(name, target->getRowId(), id, live).run(db, 1) != 1 || id == 0) {
+        restore();
+        tell(kNoDataToSave);
+        return 0;
+    }
+    if (!(newSequence_ && !live.isUnsaved())) {
+        if (!ui_.saveSequenceData || ui_.saveSequenceData(id) != 1) {
+            jobdb::DeleteSequenceOp(id, live).run(db, 0);
+            restore();
+            return 0;
+        }
+    }
+    live.setIdentity(name, id, live.getDate(), target, 1);
+    live.setNote("");
     return id;
 }
 

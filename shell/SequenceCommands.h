@@ -7,6 +7,7 @@
 // is stored or lost on its account.
 
 #include "core/model/ProgressTask.h"
+#include "jobdb/SequenceResults.h"
 #include "jobdb/SequenceRow.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandRouter.h"
@@ -24,6 +25,7 @@ public:
     static constexpr const char* kNoJobToAnnotate = "No job to annotate.";
     static constexpr const char* kCopyFailed = "Error copying sequence.";
     static constexpr const char* kNoTarget = "No open Location / Target.";
+    static constexpr const char* kNoDataToSave = "No data in job to save.";
 
     struct Ui {
         std::function<void(const std::string& text)> message;
@@ -53,6 +55,12 @@ public:
     void saveSequence();
     // The new sequence's id, 0 when nothing was stored.
     std::int64_t saveSequenceAs();
+    // Save Data to a Target: the new sequence is named first; only then does the live sequence take
+    // the description as its name, `stage` as the current stage and the copied results (`copyInto`
+    // writes them). The new sequence's id, 0 when nothing was stored: after a cancel or a failure the
+    // live sequence has its old identity, data and flags back.
+    std::int64_t saveToTarget(int stage, const std::string& description,
+                              const std::function<void(jobdb::SequenceResults& live)>& copyInto);
     void closeSequence();
     void sequenceNotes();
     void clearSequenceData();

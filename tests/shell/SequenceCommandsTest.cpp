@@ -6,9 +6,11 @@
 #include "core/model/CurrentTarget.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/ManualResults.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceGlobals.h"
 #include "jobdb/TargetMappingModel.h"
+#include "passes/common/ManualStageCopy.h"
 #include "ui/ShellSettings.h"
 
 #include "tests/jobdb/UiFixture.h"
@@ -181,4 +183,63 @@ TEST_F(SeqCommands, NewSequencePromptsForUnsavedDataAndNamesWithoutTheDataDialog
     EXPECT_NE(LiveSequence.getSequenceId(), first);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM T_SEQUENCE;"), "2");
     EXPECT_FALSE(commands.newSequenceFlag());
+}
+
+TEST_F(SeqCommands, SaveToTargetStoresTheManualRunInTheChosenStageOrPutsTheLiveSequenceBack) {
+    SequenceCommands commands(ui());
+    ManualResults& manual = ManualResults::global();
+    manual.write(ManualResults::Live, [](ManualResults::Parts& p) {
+        p.dmm.pairs[6][ManualResults::Res] = {0x01, 2, 4321};
+        p.dmm.wires[2][ManualResults::Idc] = {0x00, 1, 765};
+    });
+    const auto copy = [](SequenceResults& live) {
+        ManualStageCopy::copy(ManualStageCopy::Dmm, 2, ManualResults::global(), live, 0);
+    };
+    // A live sequence of its own with unsaved data in another stage.
+    LiveSequence.setIdentity("Before", 0, LiveSequence.getDate(), nullptr, 0);
+    measure(1234);
+    std::string nameWhileAsked;
+    auto scripted = ui();
+    scripted.saveSequenceData = [&](std::int64_t id) {
+        nameWhileAsked = LiveSequence.getName();
+        asked.push_back("data");
+        if (dataAnswer != 1) return dataAnswer;
+        return SaveSequenceOp(id, 0, 0, LiveSequence).run(JobDatabase::instance().getHandle(), 1);
+    };
+    SequenceCommands target(scripted);
+
+    // Cancel in the data dialog: no row, and the live sequence as it was.
+    dataAnswer = 2;
+    EXPECT_EQ(target.saveToTarget(2, "DMM test data", copy), 0);
+    EXPECT_EQ(nameWhileAsked, "DMM test data");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_SEQUENCE;"), "0");
+    EXPECT_EQ(LiveSequence.getName(), "Before");
+    EXPECT_EQ(LiveSequence.getTarget(), nullptr);
+    EXPECT_EQ(measured(LiveSequence), 1234);
+    EXPECT_TRUE(LiveSequence.stageAt(2).getDmm()->isEmpty());
+    EXPECT_EQ(LiveSequence.isUnsaved(), 1);
+
+    // Cancel in the name dialog: nothing asked further, nothing changed.
+    asked.clear();
+    scripted.saveSequenceAs = [this](const SequenceRowArray&, std::string&) {
+        asked.push_back("save as");
+        return 2;
+    };
+    EXPECT_EQ(SequenceCommands(scripted).saveToTarget(2, "DMM test data", copy), 0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"save as"}));
+    EXPECT_EQ(LiveSequence.getName(), "Before");
+
+    // Saved: the new stage and the other stage's data are stored together.
+    dataAnswer = 1;
+    const std::int64_t id = target.saveToTarget(2, "DMM test data", copy);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(LiveSequence.getSequenceId(), id);
+    EXPECT_EQ(LiveSequence.getName(), "Survey");
+    EXPECT_EQ(LiveSequence.getTarget(), desk_);
+    EXPECT_EQ(ShellSettings::instance().currentStage.get(), 2);
+    EXPECT_EQ(rows("SELECT NAME FROM T_SEQUENCE;"), "Survey");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_R = 4321 AND RANGE_R = 2;"), "1");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_I_DATA WHERE VALUE_IDC = 765;"), "1");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;"), "1");
+    manual.resetPart(ManualResults::Test::Dmm, ManualResults::Live);
 }

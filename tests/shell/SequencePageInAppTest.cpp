@@ -10,12 +10,14 @@
 #include "shell/StartupThreadControl.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "core/model/ActiveTestKind.h"
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
 #include "core/startup/Device.h"
 #include "jobdb/DevicePaths.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/ManualResults.h"
 #include "jobdb/SequenceGlobals.h"
 #include "jobdb/TargetMappingModel.h"
 #include "passes/dmm/DmmPass.h"
@@ -26,6 +28,7 @@
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
 #include "screens/panels/PanelSequence.h"
+#include "shell/commands/CommandIds.h"
 #include "screens/sequence/dialogs/DlgClearSequenceData.h"
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
@@ -265,4 +268,50 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
 
     EXPECT_TRUE(main.requestExit());
     app.exitInstance();
+}
+
+TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage) {
+    ASSERT_TRUE(app.initInstance("", startup));
+    MainScreen& main = app.frame()->mainScreen();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
+    OperatorScript script;
+    ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\drop.VRN", 0), 1);
+    ASSERT_TRUE(jobdb::DevicePaths::toHost("\\CF\\drop.VRN", jobFile));
+    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(), jobdb::JobDatabase::instance().getHandle());
+    LocationNode* closet = mapping.addLocation(jobdb::JobTree::instance().root(), "Closet");
+    JobTreeNode* drop = mapping.addTarget(closet, "Drop 4", false, 0xFF);
+    ASSERT_TRUE(drop && drop->getRowId() != 0);
+    CurrentLocation::instance().set(closet, 1);
+    CurrentTarget::instance().set(drop, 1);
+
+    // The manual DMM screen's results, as its run left them.
+    jobdb::ManualResults::global().write(jobdb::ManualResults::Live, [](jobdb::ManualResults::Parts& p) {
+        p.dmm.pairs[0][jobdb::ManualResults::Vdc] = {0x00, 1, 4800};
+        p.dmm.pairs[27][jobdb::ManualResults::Cap] = {0x00, 3, 2222};
+    });
+    ActiveTestKind.set(6, 1);
+    script.answer([&](plat::Dialog& d) {
+        EXPECT_EQ(d.templateId(), DlgOpenSequence::kDialogId);
+        EXPECT_EQ(jobdb::LiveSequence.getName(), "") << "the live sequence is untouched until the name is given";
+        shot("app_save_to_target_name.png");
+        d.item(DlgOpenSequence::kNameId)->setWindowText("Drop survey");
+        d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+        return d.result();
+    });
+    script.answer([&](plat::Dialog& d) {
+        EXPECT_EQ(d.templateId(), DlgSaveSequenceData::kDialogId);
+        d.checkRadioButton(DlgSaveSequenceData::kTestData, DlgSaveSequenceData::kSequenceData,
+                           DlgSaveSequenceData::kSequenceData);
+        d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+        return d.result();
+    });
+    main.sendMessage(plat::WM_COMMAND, static_cast<plat::WParam>(cmd::SaveToDisconnected), 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return jobdb::LiveSequence.getSequenceId() != 0; }, 10000));
+    EXPECT_EQ(jobdb::LiveSequence.getName(), "Drop survey");
+    EXPECT_EQ(ShellSettings::instance().currentStage.get(), 2);
+    EXPECT_EQ(rows("SELECT NAME FROM T_SEQUENCE"), "Drop survey");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 4800 AND RANGE_VDC = 1"), "1");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_C = 2222 AND RANGE_C = 3"), "1");
+    ActiveTestKind.set(0, 0);
+    jobdb::ManualResults::global().resetPart(jobdb::ManualResults::Test::Dmm, jobdb::ManualResults::Live);
 }

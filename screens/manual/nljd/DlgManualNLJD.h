@@ -35,6 +35,8 @@ public:
 
     int getDialogId() const override { return kDialogId; }
     std::string getName() const override { return "Manual_NLJD"; }
+    // The power of the set-up, stored with the levels when they are saved to a target.
+    std::uint8_t setupPower() { return static_cast<std::uint8_t>(bars_.power().get()); }
 
     bool onInitDialog() override;
     void reset() override;
