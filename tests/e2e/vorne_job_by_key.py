@@ -90,8 +90,14 @@ class Session:
         raise Failure("the database progress stayed open for %d s" % timeout)
 
     def menu(self, tab, moves, timeout=30):
-        """Opens a tab's menu, moves through it and picks the item. A tab pressed while a database
-        progress comes up goes to the progress, as an operator's would: it is pressed again."""
+        """Opens a tab's menu, moves through it and picks the item."""
+        self.open_menu(tab, timeout)
+        self.press(*moves)
+        self.press(ENTER)
+
+    def open_menu(self, tab, timeout=30):
+        """Opens a tab's menu. A tab pressed while a database progress comes up goes to the progress,
+        as an operator's would: it is pressed again."""
         end = time.monotonic() + timeout
         while True:
             self.settle()
@@ -102,8 +108,6 @@ class Session:
             except Failure:
                 if time.monotonic() > end:
                     raise
-        self.press(*moves)
-        self.press(ENTER)
 
     def dialog(self, what):
         return int(self.expect(DIALOG_SHOWN.pattern, what).group(1))

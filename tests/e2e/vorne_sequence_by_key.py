@@ -32,8 +32,7 @@ def run(s, root):
     # Down on the sub-menu; Right opens it on On-hook, Right again on its DMM; Enter.
     s.settle()
     before = len(s.sim_log.snapshot())
-    s.press(SEQUENCE_TAB)
-    s.expect(r"^vorne: menu levels 1$", "Sequence menu")
+    s.open_menu(SEQUENCE_TAB)
     s.press(UP, DOWN, RIGHT)
     s.expect(r"^vorne: menu levels 2$", "Stage menu")
     s.press(RIGHT)
