@@ -105,6 +105,12 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     EXPECT_EQ(panel.gainSlider().getPos(), 50);
     EXPECT_TRUE(panel.onKnob(8));
     EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x06, 148); }));
+    // The toggle keeps the mode the board last reported: wait for that report too.
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        std::uint8_t mode = 0, level = 0;
+        device().modeSelect.getMode(mode, level);
+        return mode == 0x06 && level == 148;
+    }));
     click(panel.decodeCheck());
     EXPECT_EQ(sim.smc().audioSource(), 1);
     EXPECT_EQ(boardMode().first & 0x40, 0x40);
