@@ -154,6 +154,7 @@ void openMinimal() {
 }
 
 void BM_OpenJobRatio(benchmark::State& state) {
+    jobFile(); // made before the clock starts
     double layer = 0, minimal = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
