@@ -44,6 +44,18 @@ template <typename T> void reset(T& cells) {
     }
 }
 
+template <typename T> void renew(T& cells) {
+    if constexpr (requires {
+                      cells.begin();
+                      cells.end();
+                  }) {
+        for (auto& c : cells)
+            renew(c);
+    } else {
+        cells = T{};
+    }
+}
+
 } // namespace CellArrays
 
 template <typename... Arrays> class CellBlock : public ResultBlock {
@@ -56,6 +68,9 @@ public:
     }
     void resetDataLocked() override {
         std::apply([](auto&... a) { (CellArrays::reset(a), ...); }, *cells_);
+    }
+    void renewDataLocked() override {
+        std::apply([](auto&... a) { (CellArrays::renew(a), ...); }, *cells_);
     }
     bool holdsNoValueLocked() const override {
         return !std::apply([](const auto&... a) { return (CellArrays::holdsValue(a) || ...); }, *cells_);

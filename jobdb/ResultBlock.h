@@ -54,6 +54,9 @@ public:
     int refreshOwnerLocked(int notify, PendingNotifications& pending);
     virtual int clearLocked(int notify, PendingNotifications& pending);
     virtual void resetDataLocked() = 0;
+    // Every value as a new block holds it, also what a reset keeps (the FDR traces, the NLJD power);
+    // flags untouched, nobody notified.
+    virtual void renewDataLocked() = 0;
     // Copies the data into a block of the same kind (nothing for another kind); flags untouched.
     virtual void copyDataLocked(ResultBlock& other) const = 0;
     virtual bool holdsNoValueLocked() const = 0;

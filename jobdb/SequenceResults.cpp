@@ -48,6 +48,20 @@ void SequenceResults::resetData() {
         stageAt(s).resetDataLocked();
 }
 
+void SequenceResults::renewData() {
+    PendingNotifications pending;
+    {
+        std::lock_guard lock(mutex_);
+        for (int s = 0; s < 5; ++s) {
+            StageResults& stage = stageAt(s);
+            stage.clearLocked(0, pending);
+            for (ResultBlock* block : stage.blocks())
+                block->renewDataLocked();
+        }
+    }
+    pending.fire();
+}
+
 void SequenceResults::copyTo(SequenceResults& other) const {
     if (&other == this) return;
     DualLock lock(mutex_, other.mutex_);

@@ -48,6 +48,9 @@ public:
 
     // Every block to its no-value marks; flags untouched, nobody notified.
     virtual void resetData();
+    // Data and flags as a new sequence holds them (what a reset keeps is cleared too); the identity and
+    // the choices stay; only the flag chain's own refresh notifies. For a staging sequence used again.
+    void renewData();
     // The data of every block of every stage into the other sequence; its identity, choices and flags
     // are not touched and nobody is notified.
     virtual void copyTo(SequenceResults& other) const;

@@ -174,6 +174,35 @@ TEST_F(SequenceFile, EveryFamilyMakesTheRoundTripAndTheToolSeesTheRows) {
     EXPECT_EQ(loaded->isEmpty(), 0);
 }
 
+TEST_F(SequenceFile, ALoadAfterAFullerOneKeepsNothingOfIt) {
+    // Loads reuse their staging store: what a reset keeps there (FDR traces, NLJD power) must not pass
+    // from one loaded sequence into the next.
+    fill(*live, 4);
+    ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
+    auto full = std::make_unique<SequenceResults>();
+    ASSERT_EQ(LoadSequenceOp(id, *full).runSync(file.db(), 0), 1);
+
+    auto sparse = std::make_unique<SequenceResults>();
+    std::int64_t sparseId = 0;
+    ASSERT_EQ(CreateSequenceOp("sparse", 5, sparseId, *sparse).runSync(file.db(), 1), 1);
+    sparse->getStageOffHook()->getAudio()->set(3, 40, 2, 0);
+    ASSERT_EQ(SaveSequenceOp(sparseId, 0, 0, *sparse).runSync(file.db(), 1), 1);
+    auto loaded = std::make_unique<SequenceResults>();
+    ASSERT_EQ(LoadSequenceOp(sparseId, *loaded).runSync(file.db(), 0), 1);
+    expectSameData(*sparse, *loaded);
+
+    const SequenceResults fresh;
+    for (int st = 0; st < 5; ++st)
+        if (auto* fdr = static_cast<const FdrResultBlock*>(loaded->stageAt(st).block(TestFamily::Fdr)))
+            for (int p = 0; p < 28; ++p) {
+                FdrResultBlock::Record kept{}, blank{};
+                std::uint8_t flag = 0;
+                fdr->get(p, &flag, &kept);
+                static_cast<const FdrResultBlock*>(fresh.stageAt(st).block(TestFamily::Fdr))->get(p, &flag, &blank);
+                ASSERT_EQ(kept, blank) << "stage " << st << " pair " << p;
+            }
+}
+
 TEST_F(SequenceFile, ResavingReplacesRowsInsteadOfAddingThem) {
     fill(*live, 1);
     ASSERT_EQ(SaveSequenceOp(id, 0, 0, *live).runSync(file.db(), 1), 1);
