@@ -37,7 +37,11 @@ bool create(sqlite3* db, CancelSource*) {
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
             std::int64_t& rowId) {
-    if (!create(db, cancel)) return false;
+    return create(db, cancel) && insertRow(db, cancel, parentLocationId, name, rowId);
+}
+
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
+               std::int64_t& rowId) {
     const SqlValue params[] = {sqlText(name), parentLocationId};
     static const std::string sql = withTable("INSERT INTO %s (NAME, P_LOCATION) VALUES (?, ?);", kTable);
     return TableSupport::insert(db, cancel, sql, params, &rowId);

@@ -15,6 +15,9 @@ bool create(sqlite3* db, CancelSource* cancel);
 // A name already used under the same parent fails; the existing row is kept.
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
             std::int64_t& rowId);
+// The same into a table the caller has made (a whole tree's save makes each table once).
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
+               std::int64_t& rowId);
 // Renames and moves in one statement.
 bool update(sqlite3* db, CancelSource* cancel, std::int64_t parentLocationId, std::string_view name,
             std::int64_t rowId);

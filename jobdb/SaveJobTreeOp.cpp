@@ -34,7 +34,7 @@ bool SaveJobTreeOp::saveLocations(const LocationNode* location, std::int64_t par
             const LocationNode* child = top.location->getLocation(top.next++);
             if (!child) continue;
             std::int64_t rowId = 0;
-            if (!LocationTable::insert(db_, this, top.rowId, child->nameRef(), rowId)) return false;
+            if (!LocationTable::insertRow(db_, this, top.rowId, child->nameRef(), rowId)) return false;
             stack.push_back({child, rowId, 0});
             continue;
         }
@@ -54,7 +54,7 @@ bool SaveJobTreeOp::saveTargets(const LocationNode* location, std::int64_t paren
             if (const auto* masked = dynamic_cast<const WireMaskTarget*>(target))
                 mask = masked->getAvailableWires();
         std::int64_t rowId = 0;
-        if (!TargetTable::insert(db_, this, parentId, target->nameRef(), type, mask, rowId)) return false;
+        if (!TargetTable::insertRow(db_, this, parentId, target->nameRef(), type, mask, rowId)) return false;
         if (type == 1 && !saveWires(target, rowId)) return false;
     }
     return true;
@@ -67,7 +67,7 @@ bool SaveJobTreeOp::saveWires(const JobTreeNode* target, std::int64_t targetId) 
         const WireNode* wire = list->getWire(i);
         if (!wire) continue;
         std::int64_t rowId = 0;
-        if (!WireTable::insert(db_, this, targetId, wire->nameRef(), rowId)) return false;
+        if (!WireTable::insertRow(db_, this, targetId, wire->nameRef(), rowId)) return false;
     }
     return true;
 }

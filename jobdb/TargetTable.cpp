@@ -51,7 +51,11 @@ bool create(sqlite3* db, CancelSource*) {
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
             std::int32_t type, std::int32_t availableWires, std::int64_t& rowId) {
-    if (!create(db, cancel)) return false;
+    return create(db, cancel) && insertRow(db, cancel, locationId, name, type, availableWires, rowId);
+}
+
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
+               std::int32_t type, std::int32_t availableWires, std::int64_t& rowId) {
     const SqlValue params[] = {sqlText(name), locationId, type, availableWires};
     static const std::string sql =
         withTable("INSERT INTO %s (NAME, P_LOCATION, TYPE, AVAIL_WIRES) VALUES (?, ?, ?, ?);", kTable);

@@ -15,6 +15,9 @@ namespace jobdb::TargetTable {
 bool create(sqlite3* db, CancelSource* cancel);
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
             std::int32_t type, std::int32_t availableWires, std::int64_t& rowId);
+// The same into a table the caller has made (a whole tree's save makes each table once).
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
+               std::int32_t type, std::int32_t availableWires, std::int64_t& rowId);
 // Renames, moves and sets a new mask; TYPE cannot change.
 bool update(sqlite3* db, CancelSource* cancel, std::int64_t locationId, std::string_view name,
             std::int32_t availableWires, std::int64_t rowId);

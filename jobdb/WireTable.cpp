@@ -37,7 +37,12 @@ bool create(sqlite3* db, CancelSource*) {
 
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::string_view name,
             std::int64_t& rowId) {
-    if (!create(db, cancel) || stopRequested(cancel)) return false;
+    return create(db, cancel) && insertRow(db, cancel, targetId, name, rowId);
+}
+
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::string_view name,
+               std::int64_t& rowId) {
+    if (stopRequested(cancel)) return false;
     const SqlValue params[] = {sqlText(name), targetId};
     // Wires are not asked again after the insert (only locations and targets are).
     static const std::string sql = withTable("INSERT INTO %s (NAME, P_TARGET) VALUES (?, ?);", kTable);

@@ -14,6 +14,9 @@ namespace jobdb::WireTable {
 bool create(sqlite3* db, CancelSource* cancel);
 bool insert(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::string_view name,
             std::int64_t& rowId);
+// The same into a table the caller has made (a whole tree's save makes each table once).
+bool insertRow(sqlite3* db, CancelSource* cancel, std::int64_t targetId, std::string_view name,
+               std::int64_t& rowId);
 bool rename(sqlite3* db, CancelSource* cancel, std::string_view name, std::int64_t rowId);
 bool remove(sqlite3* db, CancelSource* cancel, std::int64_t rowId);
 // The wires of one target, ordered by name.
