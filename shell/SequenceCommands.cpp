@@ -150,31 +150,36 @@ void SequenceCommands::saveSequence() {
     if (ui_.saveSequenceData) ui_.saveSequenceData(id);
 }
 
-std::int64_t SequenceCommands::saveSequenceAs() {
-    if (!idle() || !jobOpen()) return 0;
+JobTreeNode* SequenceCommands::askNewSequence(const std::string& failure, std::string& name) {
     // A sequence belongs to a stored target: one without a row would never be listed again.
     JobTreeNode* target = CurrentTarget::instance().get();
     if (target == nullptr || target->getRowId() == 0) {
         tell(kNoTarget);
-        return 0;
+        return nullptr;
     }
+    jobdb::SequenceRowArray rows;
+    if (jobdb::ListSequencesOp(rows, jobdb::LiveSequence).run(jobdb::JobDatabase::instance().getHandle(), 0) != 1) {
+        tell(failure);
+        return nullptr;
+    }
+    if (!ui_.saveSequenceAs || ui_.saveSequenceAs(rows, name) != 1 || name.empty()) return nullptr;
+    return target;
+}
+
+std::int64_t SequenceCommands::storeNewSequence(const std::string& name, JobTreeNode* target,
+                                                const std::string& failure, const std::function<void()>& undo) {
     sqlite3* db = jobdb::JobDatabase::instance().getHandle();
     jobdb::SequenceResults& live = jobdb::LiveSequence;
-    jobdb::SequenceRowArray rows;
-    if (jobdb::ListSequencesOp(rows, live).run(db, 0) != 1) {
-        tell(kNothingToSaveTo);
-        return 0;
-    }
-    std::string name;
-    if (!ui_.saveSequenceAs || ui_.saveSequenceAs(rows, name) != 1 || name.empty()) return 0;
     std::int64_t id = 0;
     if (jobdb::CreateSequenceOp(name, target->getRowId(), id, live).run(db, 1) != 1 || id == 0) {
-        tell(kNothingToSaveTo);
+        undo();
+        tell(failure);
         return 0;
     }
     if (!(newSequence_ && !live.isUnsaved())) {
         if (!ui_.saveSequenceData || ui_.saveSequenceData(id) != 1) {
             jobdb::DeleteSequenceOp(id, live).run(db, 0);
+            undo();
             return 0;
         }
     }
@@ -182,25 +187,22 @@ std::int64_t SequenceCommands::saveSequenceAs() {
     return id;
 }
 
+std::int64_t SequenceCommands::saveSequenceAs() {
+    if (!idle() || !jobOpen()) return 0;
+    std::string name;
+    JobTreeNode* target = askNewSequence(kNothingToSaveTo, name);
+    return target ? storeNewSequence(name, target, kNothingToSaveTo, [] {}) : 0;
+}
+
 std::int64_t SequenceCommands::saveToTarget(int stage, const std::string& description,
                                            const std::function<void(jobdb::SequenceResults& live)>& copyInto) {
     if (!idle() || !jobOpen()) return 0;
-    JobTreeNode* target = CurrentTarget::instance().get();
-    if (target == nullptr || target->getRowId() == 0) {
-        tell(kNoTarget);
-        return 0;
-    }
-    sqlite3* db = jobdb::JobDatabase::instance().getHandle();
-    jobdb::SequenceResults& live = jobdb::LiveSequence;
-    jobdb::SequenceRowArray rows;
-    if (jobdb::ListSequencesOp(rows, live).run(db, 0) != 1) {
-        tell(kNoDataToSave);
-        return 0;
-    }
     std::string name;
-    if (!ui_.saveSequenceAs || ui_.saveSequenceAs(rows, name) != 1 || name.empty()) return 0;
+    JobTreeNode* target = askNewSequence(kNoDataToSave, name);
+    if (!target) return 0;
 
     // What a cancel or a failure puts back.
+    jobdb::SequenceResults& live = jobdb::LiveSequence;
     const std::string oldName = live.getName();
     const std::int64_t oldId = live.getSequenceId();
     const plat::SystemTime oldDate = live.getDate();
@@ -217,21 +219,8 @@ std::int64_t SequenceCommands::saveToTarget(int stage, const std::string& descri
     ShellSettings::instance().currentStage.set(stage, 1);
     if (copyInto) copyInto(live);
 
-    std::int64_t id = 0;
-    if (jobdb::CreateSequenceOp(name, target->getRowId(), id, live).run(db, 1) != 1 || id == 0) {
-        restore();
-        tell(kNoDataToSave);
-        return 0;
-    }
-    if (!(newSequence_ && !live.isUnsaved())) {
-        if (!ui_.saveSequenceData || ui_.saveSequenceData(id) != 1) {
-            jobdb::DeleteSequenceOp(id, live).run(db, 0);
-            restore();
-            return 0;
-        }
-    }
-    live.setIdentity(name, id, live.getDate(), target, 1);
-    live.setNote("");
+    const std::int64_t id = storeNewSequence(name, target, kNoDataToSave, restore);
+    if (id != 0) live.setNote("");
     return id;
 }
 

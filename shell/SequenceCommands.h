@@ -85,6 +85,16 @@ private:
     std::int64_t chooseSequence(const jobdb::SequenceRowArray& rows);
     // Clears the live data (notify) and keeps or resets its identity, as Close and New do.
     void closeLive(bool keepIdentity);
+    // The stored current target and the name the operator gives a new sequence (the job's sequences
+    // listed beside it); nullptr after a cancel, or with the operator told (`failure` when the list
+    // cannot be read).
+    JobTreeNode* askNewSequence(const std::string& failure, std::string& name);
+    // Makes the sequence row under the target and saves the live data into it (nothing to save for a
+    // new sequence without unsaved data); the live sequence then takes the name and id. 0 on failure,
+    // after `undo` ran: a row that cannot be made says `failure`; a data save that fails or is
+    // cancelled removes the row.
+    std::int64_t storeNewSequence(const std::string& name, JobTreeNode* target, const std::string& failure,
+                                  const std::function<void()>& undo);
 
     Ui ui_;
     bool newSequence_ = false;
