@@ -257,14 +257,20 @@ std::int32_t Registry::writeValue(std::int64_t key, std::string_view name, std::
     return upsert.step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
-std::int32_t Registry::createKey(RegRoot root, std::string_view subkey) {
+std::int32_t Registry::changeKey(RegRoot root, std::string_view subkey, bool create,
+                                const std::function<std::int32_t(std::int64_t key)>& change) {
     std::lock_guard lock(mutex_);
     if (!db_) return ERROR_INVALID_HANDLE;
     Transaction transaction(*this);
     if (!transaction.began()) return ERROR_CANTWRITE;
-    std::int64_t id = 0;
-    if (const std::int32_t rc = findKey(root, subkey, true, id); rc != ERROR_SUCCESS) return rc;
+    std::int64_t key = 0;
+    if (const std::int32_t rc = findKey(root, subkey, create, key); rc != ERROR_SUCCESS) return rc;
+    if (const std::int32_t rc = change(key); rc != ERROR_SUCCESS) return rc;
     return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+std::int32_t Registry::createKey(RegRoot root, std::string_view subkey) {
+    return changeKey(root, subkey, true, [](std::int64_t) { return ERROR_SUCCESS; });
 }
 
 std::int32_t Registry::openKey(RegRoot root, std::string_view subkey) const {
@@ -290,46 +296,30 @@ std::int32_t Registry::queryValue(RegRoot root, std::string_view subkey, std::st
 
 std::int32_t Registry::setValue(RegRoot root, std::string_view subkey, std::string_view name,
                                 std::uint32_t type, const void* data, std::size_t size) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return ERROR_INVALID_HANDLE;
-    Transaction transaction(*this);
-    if (!transaction.began()) return ERROR_CANTWRITE;
-    std::int64_t key = 0;
-    if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    if (const std::int32_t rc = writeValue(key, name, type, data, size); rc != ERROR_SUCCESS) return rc;
-    return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return changeKey(root, subkey, false,
+                     [&](std::int64_t key) { return writeValue(key, name, type, data, size); });
 }
 
 std::int32_t Registry::deleteValue(RegRoot root, std::string_view subkey, std::string_view name) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return ERROR_INVALID_HANDLE;
-    Transaction transaction(*this);
-    if (!transaction.began()) return ERROR_CANTWRITE;
-    std::int64_t key = 0;
-    if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    Statement remove(db_, "DELETE FROM reg_values WHERE key = ? AND fold = ?");
-    remove.bind(1, key).bind(2, fold(name));
-    if (remove.step() != SQLITE_DONE) return ERROR_CANTWRITE;
-    if (sqlite3_changes(db_) == 0) return ERROR_FILE_NOT_FOUND;
-    return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return changeKey(root, subkey, false, [&](std::int64_t key) -> std::int32_t {
+        Statement remove(db_, "DELETE FROM reg_values WHERE key = ? AND fold = ?");
+        remove.bind(1, key).bind(2, fold(name));
+        if (remove.step() != SQLITE_DONE) return ERROR_CANTWRITE;
+        return sqlite3_changes(db_) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+    });
 }
 
 std::int32_t Registry::deleteKey(RegRoot root, std::string_view subkey) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return ERROR_INVALID_HANDLE;
-    Transaction transaction(*this);
-    if (!transaction.began()) return ERROR_CANTWRITE;
-    std::int64_t key = 0;
-    if (const std::int32_t rc = findKey(root, subkey, false, key); rc != ERROR_SUCCESS) return rc;
-    if (key <= 4) return ERROR_INVALID_PARAMETER; // a predefined root stays
-    static constexpr const char* kTree = "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
-                                         " SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
-    Statement values(db_, (std::string(kTree) + "DELETE FROM reg_values WHERE key IN tree").c_str());
-    values.bind(1, key);
-    Statement keys(db_, (std::string(kTree) + "DELETE FROM reg_keys WHERE id IN tree").c_str());
-    keys.bind(1, key);
-    if (values.step() != SQLITE_DONE || keys.step() != SQLITE_DONE) return ERROR_CANTWRITE;
-    return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    return changeKey(root, subkey, false, [&](std::int64_t key) -> std::int32_t {
+        if (key <= 4) return ERROR_INVALID_PARAMETER; // a predefined root stays
+        static constexpr const char* kTree = "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL"
+                                             " SELECT k.id FROM reg_keys k JOIN tree ON k.parent = tree.id) ";
+        Statement values(db_, (std::string(kTree) + "DELETE FROM reg_values WHERE key IN tree").c_str());
+        values.bind(1, key);
+        Statement keys(db_, (std::string(kTree) + "DELETE FROM reg_keys WHERE id IN tree").c_str());
+        keys.bind(1, key);
+        return values.step() == SQLITE_DONE && keys.step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    });
 }
 
 std::int32_t Registry::listNames(RegRoot root, std::string_view subkey, const char* sql,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +86,10 @@ public:
 private:
     class Transaction;
     std::int32_t findKey(RegRoot root, std::string_view subkey, bool create, std::int64_t& id) const;
+    // Under the lock and in one transaction: finds (or makes) the key and runs the change on its row id;
+    // commits only when the change succeeded, else returns its code with nothing written.
+    std::int32_t changeKey(RegRoot root, std::string_view subkey, bool create,
+                           const std::function<std::int32_t(std::int64_t key)>& change);
     // The names a query gives for the key's row id (its one parameter), in the query's order.
     std::int32_t listNames(RegRoot root, std::string_view subkey, const char* sql,
                            std::vector<std::string>& names) const;
