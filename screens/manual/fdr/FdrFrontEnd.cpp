@@ -2,14 +2,10 @@
 
 #include "core/startup/Device.h"
 #include "passes/fdr/FdrPass.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 
 void FdrFrontEnd::prepare() {
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | FdrPass::kFdrInputPath), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    AnalogInputPath::select(AnalogInputPath::kKeepAll, FdrPass::kFdrInputPath);
     writeSweep(AnalogFDRSweep::kLoad);
 }
 
