@@ -3,7 +3,6 @@
 #include "screens/manual/audio/AudioSourceTexts.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -102,8 +101,7 @@ void DlgSeqAudio::reset() {
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::AudioSource);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
 }
 
 bool DlgSeqAudio::screenChangeAllowed() {
@@ -164,9 +162,7 @@ int DlgSeqAudio::start() {
     enableRadios(false);
     digitalPass_.store(digital_.exists() && digital_.getCheck());
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(s.currentStage.get());
     if (!launchWorker(*this)) {
         enableRadios(true);
@@ -212,21 +208,6 @@ void DlgSeqAudio::finished() {
     postRunFinished(t_run);
 }
 
-void DlgSeqAudio::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqAudio::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqAudio::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
@@ -244,15 +225,12 @@ void DlgSeqAudio::attachBlocks(bool attach) {
 void DlgSeqAudio::attachHooks() {
     DlgSeqBase::attachHooks();
     Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
     waveform_.attachTo(d.audioInput);
     level_.attachTo(d.audioInput);
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     d.audioSource.attach(this, EventId::AudioSource, 1);
     d.phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
     d.wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     // Changes made while the screen was away were not told to it.
     refreshResults();
@@ -262,15 +240,12 @@ void DlgSeqAudio::attachHooks() {
 void DlgSeqAudio::detachHooks() {
     stopWorker();
     Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
     waveform_.detachFrom(d.audioInput);
     level_.detachFrom(d.audioInput);
     displayModeValue().detach(this);
     d.audioSource.detach(this);
     d.phoneSystems.detach(this);
     d.wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }

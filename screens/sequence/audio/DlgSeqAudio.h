@@ -40,9 +40,6 @@ public:
     int start() override;
     void stop() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -69,6 +66,7 @@ public:
     AudioLevelBar& levelBar() { return level_; }
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqAudioPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     bool digitalPass() const override { return digitalPass_.load(); }

@@ -2,7 +2,6 @@
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -67,8 +66,7 @@ void DlgSeqFDR::reset() {
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
     FdrFrontEnd::prepare();
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     update(FdrViewSettings::kDistanceRangeEvent);
     if (view_.plot.exists()) view_.plot.setFocus();
     updateZoomButtons();
@@ -90,9 +88,7 @@ int DlgSeqFDR::start() {
     s.fdrCalibrationMode.set(0, 1);
     FdrMode.set(0, 1);
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(s.currentStage.get());
     if (!launchWorker(*this)) return 0;
     const int result = DlgSeqBase::start();
@@ -139,21 +135,6 @@ void DlgSeqFDR::hideAll() {
     view_.showAllPairs(false);
 }
 
-void DlgSeqFDR::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqFDR::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqFDR::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
@@ -170,11 +151,8 @@ void DlgSeqFDR::attachBlocks(bool attach) {
 
 void DlgSeqFDR::attachHooks() {
     DlgSeqBase::attachHooks();
-    ShellSettings& s = ShellSettings::instance();
     view_.attachObservers();
     displayModeValue().attach(this, EventId::DisplayMode, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     // Changes made while the screen was away were not told to it.
     refreshResults();
@@ -182,11 +160,8 @@ void DlgSeqFDR::attachHooks() {
 
 void DlgSeqFDR::detachHooks() {
     stopWorker();
-    ShellSettings& s = ShellSettings::instance();
     view_.detachObservers();
     displayModeValue().detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }

@@ -40,9 +40,6 @@ public:
     bool screenChangeAllowed() override;
     void showAll() override;
     void hideAll() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -71,6 +68,7 @@ public:
     plat::Button& zoomOutButton() { return view_.zoomOutButton; }
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqFdrPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     void pairStored(int row) override;

@@ -1,7 +1,6 @@
 #include "screens/sequence/nljd/DlgSeqNLJD.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -79,8 +78,7 @@ void DlgSeqNLJD::reset() {
                        nullptr);
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     if (bars_.powerBar().exists()) bars_.powerBar().setFocus();
     update(NljdBars::kPowerEvent);
     update(NljdBars::kResultEvent);
@@ -107,9 +105,7 @@ int DlgSeqNLJD::start() {
     }
     prepareRun();
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            d.wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
     runPair_.store(static_cast<std::uint16_t>(p << 8 | q));
@@ -144,21 +140,6 @@ void DlgSeqNLJD::finished() {
     postRunFinished(t_run);
 }
 
-void DlgSeqNLJD::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    redrawList();
-}
-
-void DlgSeqNLJD::clearReference() {
-    DlgSeqBase::clearReference();
-    redrawList();
-}
-
-void DlgSeqNLJD::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    redrawList();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
@@ -174,28 +155,22 @@ void DlgSeqNLJD::attachBlocks(bool attach) {
 
 void DlgSeqNLJD::attachHooks() {
     DlgSeqBase::attachHooks();
-    ShellSettings& s = ShellSettings::instance();
     bars_.attach();
     Device::instance().nljdResult.attach(this, NljdBars::kResultEvent, 1);
     bars_.power().attach(this, NljdBars::kPowerEvent, 1);
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     Device::instance().wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     redrawList();
 }
 
 void DlgSeqNLJD::detachHooks() {
     stopWorker();
-    ShellSettings& s = ShellSettings::instance();
     bars_.detach();
     Device::instance().nljdResult.detach(this);
     bars_.power().detach(this);
     displayModeValue().detach(this);
     Device::instance().wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }

@@ -37,9 +37,6 @@ public:
     int start() override;
     void stop() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -56,6 +53,7 @@ public:
     std::optional<int> rowValue(int row, int harmonic) const;
 
 private:
+    void showSequenceResults() override { redrawList(); }
     // SeqNljdPass::Screen, on the worker thread.
     std::uint16_t selectedPair() const override { return runPair_.load(); }
     std::uint8_t power() const override { return powerCopy_.load(); }

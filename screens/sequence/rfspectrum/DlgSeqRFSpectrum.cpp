@@ -1,7 +1,6 @@
 #include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -70,8 +69,7 @@ void DlgSeqRFSpectrum::reset() {
     view_.enableModes();
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     view_.focusActive();
     view_.clearFrequency();
     view_.updateZoomButtons();
@@ -96,9 +94,7 @@ int DlgSeqRFSpectrum::start() {
         view_.analyzeButton.setEnabled(false);
         clearStageResults();
     }
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(s.currentStage.get());
     view_.focusActive();
     if (!launchWorker(*this)) {
@@ -192,21 +188,6 @@ void DlgSeqRFSpectrum::hideAll() {
     view_.showAllPairs(false);
 }
 
-void DlgSeqRFSpectrum::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqRFSpectrum::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqRFSpectrum::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
@@ -230,8 +211,6 @@ void DlgSeqRFSpectrum::attachHooks() {
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     s.seqCompareMode.attach(this, EventId::SeqCompareMode, 1);
     s.seqCompareDifference.attach(this, EventId::SeqCompareDifference, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     // Changes made while the screen was away were not told to it.
     refreshResults();
@@ -246,8 +225,6 @@ void DlgSeqRFSpectrum::detachHooks() {
     displayModeValue().detach(this);
     s.seqCompareMode.detach(this);
     s.seqCompareDifference.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }
