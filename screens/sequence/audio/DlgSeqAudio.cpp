@@ -212,14 +212,9 @@ void DlgSeqAudio::finished() {
 // Observers
 
 void DlgSeqAudio::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage <= 4; ++stage) {
-            jobdb::AudioResultBlock* block = sequence->stageAt(stage).getAudio();
-            if (attach)
-                block->attach(this, kResultsEvent, 1);
-            else
-                block->detach(this);
-        }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return sequence.stageAt(stage).getAudio();
+    });
 }
 
 void DlgSeqAudio::attachHooks() {

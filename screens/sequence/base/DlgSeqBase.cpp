@@ -136,6 +136,18 @@ void DlgSeqBase::takeTargetWires() {
             Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
 }
 
+void DlgSeqBase::watchBlocks(bool attach, std::int32_t eventId, const BlockOfStage& blockOf) {
+    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
+        for (int stage = 0; stage <= 4; ++stage) {
+            jobdb::ResultBlock* block = blockOf(*sequence, stage);
+            if (!block) continue;
+            if (attach)
+                block->attach(this, eventId, 1);
+            else
+                block->detach(this);
+        }
+}
+
 void DlgSeqBase::attachHooks() {
     TestRunScreen::attachHooks();
     ShellSettings& s = ShellSettings::instance();

@@ -14,6 +14,11 @@
 #include <functional>
 #include <string>
 
+namespace jobdb {
+class ResultBlock;
+class SequenceResults;
+} // namespace jobdb
+
 class DlgSeqBase : public TestRunScreen {
 public:
     static_assert(SequenceTemplates::kStatusId == kStatusId && SequenceTemplates::kStartStopId == kStartStopId);
@@ -65,6 +70,10 @@ protected:
     static void showSequencePanel();
     // The wires the live sequence's target has made the available ones (a sequence with a target only).
     static void takeTargetWires();
+    // The screen attached to (or detached from) the block `blockOf` names for each stage 0-4 of the
+    // live and the reference sequence, as eventId; a null block is passed over.
+    using BlockOfStage = std::function<jobdb::ResultBlock*(jobdb::SequenceResults& sequence, int stage)>;
+    void watchBlocks(bool attach, std::int32_t eventId, const BlockOfStage& blockOf);
 
 private:
     void dispatchCommand(plat::LParam code);

@@ -19,8 +19,8 @@ namespace {
 
 thread_local std::uintptr_t t_run = 0;
 
-// The stages whose FDR blocks the screen watches.
-constexpr int kFdrStages[] = {2, 3, 4};
+// The screen watches the FDR blocks of this stage and the later ones.
+constexpr int kFirstFdrStage = 2;
 
 SeqFdrPass::Parts deviceParts() {
     Device& d = Device::instance();
@@ -139,14 +139,9 @@ void DlgSeqFDR::hideAll() {
 // Observers
 
 void DlgSeqFDR::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage : kFdrStages)
-            if (jobdb::FdrResultBlock* block = SeqFdrPass::blockOf(*sequence, stage)) {
-                if (attach)
-                    block->attach(this, kResultsEvent, 1);
-                else
-                    block->detach(this);
-            }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return stage >= kFirstFdrStage ? SeqFdrPass::blockOf(sequence, stage) : nullptr;
+    });
 }
 
 void DlgSeqFDR::attachHooks() {

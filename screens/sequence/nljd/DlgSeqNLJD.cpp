@@ -144,13 +144,9 @@ void DlgSeqNLJD::finished() {
 // Observers
 
 void DlgSeqNLJD::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        if (jobdb::NljdResultBlock* block = SeqNljdPass::block(*sequence)) {
-            if (attach)
-                block->attach(this, kResultsEvent, 1);
-            else
-                block->detach(this);
-        }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return stage == SeqNljdPass::kStage ? SeqNljdPass::block(sequence) : nullptr;
+    });
 }
 
 void DlgSeqNLJD::attachHooks() {

@@ -99,16 +99,10 @@ void DlgSeqRfBase::redrawList() {
 }
 
 void DlgSeqRfBase::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage < 5; ++stage) {
-            jobdb::ResultBlock* block = antenna_ ? static_cast<jobdb::ResultBlock*>(SeqRfLevelPass::antennaBlock(*sequence, stage))
-                                                 : SeqRfLevelPass::levelBlock(*sequence, stage);
-            if (!block) continue;
-            if (attach)
-                block->attach(this, kResultsEvent, 1);
-            else
-                block->detach(this);
-        }
+    watchBlocks(attach, kResultsEvent, [this](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        if (antenna_) return SeqRfLevelPass::antennaBlock(sequence, stage);
+        return SeqRfLevelPass::levelBlock(sequence, stage);
+    });
 }
 
 void DlgSeqRfBase::attachHooks() {

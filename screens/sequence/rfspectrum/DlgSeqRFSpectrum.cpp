@@ -192,14 +192,9 @@ void DlgSeqRFSpectrum::hideAll() {
 // Observers
 
 void DlgSeqRFSpectrum::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage <= 4; ++stage)
-            if (jobdb::RfSpectrumResultBlock* block = SeqRfSpectrumPass::blockOf(*sequence, stage)) {
-                if (attach)
-                    block->attach(this, kResultsEvent, 1);
-                else
-                    block->detach(this);
-            }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return SeqRfSpectrumPass::blockOf(sequence, stage);
+    });
 }
 
 void DlgSeqRFSpectrum::attachHooks() {
