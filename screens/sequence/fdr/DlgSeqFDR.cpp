@@ -9,11 +9,9 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/fdr/FdrViewActions.h"
-#include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
-#include <initializer_list>
 
 namespace {
 

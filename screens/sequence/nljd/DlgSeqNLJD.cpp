@@ -7,12 +7,10 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
-#include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
