@@ -1,7 +1,6 @@
 #include "screens/manual/audio/DlgManualAudio.h"
 
 #include "passes/audio/DecodePathSwitch.h"
-#include "screens/manual/audio/AudioSourceTexts.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
@@ -72,13 +71,9 @@ bool DlgManualAudio::onInitDialog() {
     setupGridList(pairList_, T::kPairListId);
     setupGridList(shieldList_, T::kShieldListId);
     setupGridList(earthList_, T::kEarthListId);
-    attachControl(waveform_, T::kWaveformId);
-    attachControl(level_, T::kLevelId);
+    listen_.bind();
     attachControl(dc_, T::kDcDisplayId);
-    attachControl(analog_, T::kAnalogId);
-    attachControl(digital_, T::kDigitalId);
     attachControl(readDc_, T::kReadDcId);
-    attachControl(dwell_, T::kDwellId);
     attachControl(firstCombo_, T::kShieldChoiceId);
     attachControl(secondCombo_, T::kEarthChoiceId);
     attachOwnerDrawButton(noticeOk_, T::kNoticeOkId);
@@ -94,9 +89,6 @@ bool DlgManualAudio::onInitDialog() {
     noticeOk_.moveWindow(plat::Rect::fromXywh(client.right - 250, client.bottom - 100, 200, 40));
     noticeOk_.show(false);
 
-    // The waveform in whole 10-pixel cells plus its border; the level display 25 pixels below the
-    // bottom the view had, as wide as the view.
-    waveform_.fitToCells(level_);
     for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
         c->resetContent();
         for (const char* text : kWireChoices)
@@ -104,7 +96,6 @@ bool DlgManualAudio::onInitDialog() {
     }
     firstCombo_.setCurSel(0);
     secondCombo_.setCurSel(2);
-    setControlFont(T::kSourceId, AppFonts::tahoma12Bold(), false);
     setControlFont(T::kLevelHeadingId, AppFonts::tahoma10Bold(), false);
 
     clearLive();
@@ -114,11 +105,6 @@ bool DlgManualAudio::onInitDialog() {
     dc_.show(true);
     update(EventId::AudioSource);
     lastDisplay_ = kChart;
-    dwell_.resetContent();
-    dwell_.addString("Default");
-    dwell_.addString("Extended");
-    dwell_.setCurSel(0);
-    Device::instance().dmm.setSettling(0);
     switchToPairsView();
     return true;
 }
@@ -127,7 +113,7 @@ void DlgManualAudio::reset() {
     DlgManual::reset();
     switchToPairsView();
     enableChoices(true);
-    dwell_.setCurSel(Device::instance().dmm.getSettling());
+    listen_.showDwell();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
     // The board requests wait for the screen to be up (a silent board must not hold its first paint).
@@ -303,16 +289,6 @@ void DlgManualAudio::onReadDc() {
     redrawDc();
 }
 
-void DlgManualAudio::showSource() {
-    const bool digital = Device::instance().audioSource.get() == 1;
-    if (analog_.exists()) analog_.setCheck(!digital);
-    if (digital_.exists()) digital_.setCheck(digital);
-    std::string longName, shortName;
-    AudioSourceTexts::currentNames(longName, shortName);
-    setControlText(T::kSourceId, AudioSourceTexts::sourceLine(digital, longName));
-    setControlText(T::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
-}
-
 void DlgManualAudio::redrawDc() {
     Device& d = Device::instance();
     std::uint8_t p = 0, q = 0;
@@ -359,16 +335,14 @@ void DlgManualAudio::start() {
         clearPostWhenFinished();
         return;
     }
-    analog_.setEnabled(false);
-    digital_.setEnabled(false);
+    listen_.enablePaths(false);
     redrawDc();
     d.dmm.attach(this, kDmmEvent, 1);
     dmmAttached_ = true;
     d.audioInput.start();
     if (!launchWorker(*this)) {
         d.audioInput.stop();
-        analog_.setEnabled(true);
-        digital_.setEnabled(true);
+        listen_.enablePaths(true);
         return;
     }
     DlgManual::start();
@@ -380,8 +354,7 @@ void DlgManualAudio::stop() {
     d.audioInput.stop();
     stopWorker();
     DlgManual::stop();
-    if (analog_.exists()) analog_.setEnabled(true);
-    if (digital_.exists()) digital_.setEnabled(true);
+    listen_.enablePaths(true);
     enableChoices(true);
 }
 
@@ -411,27 +384,20 @@ void DlgManualAudio::proxyThreadProc(std::uintptr_t run) {
 void DlgManualAudio::attachHooks() {
     DlgManual::attachHooks();
     Device& d = Device::instance();
-    waveform_.attachTo(d.audioInput);
-    level_.attachTo(d.audioInput);
-    d.audioSource.attach(this, EventId::AudioSource, 1);
-    d.phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
-    d.wireMap.attach(this, EventId::WireMap, 1);
+    listen_.attachObservers();
     d.wirePairs.attach(this, EventId::WirePairSelection, 1);
     results().attach(this, kResultsEvent, 1);
     // Changes made while the screen was away were not told to it.
     refreshResults();
-    showSource();
+    listen_.showSource();
 }
 
 void DlgManualAudio::detachHooks() {
     stopWorker();
     Device& d = Device::instance();
-    waveform_.detachFrom(d.audioInput);
-    level_.detachFrom(d.audioInput);
+    listen_.detachObservers();
     d.dmm.detach(this);
     dmmAttached_ = false;
-    d.phoneSystems.detach(this);
-    d.wireMap.detach(this);
     d.wirePairs.detach(this);
     results().detach(this);
     // The screen stays attached to the audio source, so its radios follow it while away.
@@ -439,6 +405,10 @@ void DlgManualAudio::detachHooks() {
 }
 
 void DlgManualAudio::update(std::int32_t eventId) {
+    if (listen_.update(eventId)) {
+        DlgManual::update(eventId);
+        return;
+    }
     switch (eventId) {
     case kResultsEvent:
     case EventId::CompareMode:
@@ -454,10 +424,6 @@ void DlgManualAudio::update(std::int32_t eventId) {
         }
         break;
     }
-    case EventId::AudioSource:
-    case EventId::PhoneSystemTable:
-        showSource();
-        break;
     case kDmmEvent:
     case EventId::WirePairSelection:
         if (readsDc_.load()) redrawDc();
@@ -472,20 +438,11 @@ void DlgManualAudio::update(std::int32_t eventId) {
 // Messages
 
 void DlgManualAudio::onCommand(int id, int code) {
+    if (listen_.onCommand(id, code)) return;
     const bool clicked = code == plat::BN_CLICKED;
     switch (id) {
-    case T::kAnalogId:
-        if (clicked) selectAnalog();
-        return;
-    case T::kDigitalId:
-        if (clicked) selectDigital();
-        return;
     case T::kReadDcId:
         if (clicked) onReadDc();
-        return;
-    case T::kDwellId:
-        if (code == plat::CBN_SELCHANGE && dwell_.getCurSel() >= 0)
-            Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell_.getCurSel()));
         return;
     case T::kShieldChoiceId:
     case T::kEarthChoiceId:
@@ -559,7 +516,7 @@ void DlgManualAudio::recallFromJob() {
     const std::string failure = ManualRunStore(ManualResults::Test::Audio).recall(*this);
     if (!failure.empty()) tell(failure);
     notifyResults();
-    if (waveform_.exists()) waveform_.invalidate(false);
+    if (listen_.waveform.exists()) listen_.waveform.invalidate(false);
 }
 
 void DlgManualAudio::refreshResults() {

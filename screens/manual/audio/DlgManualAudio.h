@@ -8,14 +8,12 @@
 #include "passes/audio/AudioPass.h"
 #include "passes/audio/AudioResultsModel.h"
 #include "resources/dialogs/manual/AudioTemplates.h"
-#include "screens/manual/audio/AudioLevelBar.h"
+#include "screens/manual/audio/AudioListenControls.h"
 #include "screens/manual/audio/AudioRunLink.h"
-#include "screens/manual/audio/AudioWaveformView.h"
 #include "screens/manual/base/DlgManual.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "platform/gui/CheckBox.h"
-#include "platform/gui/RadioButton.h"
 #include "ui/GreenButton.h"
 
 #include <atomic>
@@ -82,8 +80,8 @@ public:
     std::string sourceLine() const { return itemText(T::kSourceId); }
     std::string digitalRadioText() const { return itemText(T::kDigitalId); }
     const AudioResultsModel& resultsModel() const { return model_; }
-    AudioWaveformView& waveform() { return waveform_; }
-    AudioLevelBar& levelBar() { return level_; }
+    AudioWaveformView& waveform() { return listen_.waveform; }
+    AudioLevelBar& levelBar() { return listen_.level; }
     const DmmReadingDisplay& dcDisplay() const { return dc_; }
     DmmResultList& pairList() { return pairList_; }
     DmmResultList& shieldList() { return shieldList_; }
@@ -109,7 +107,6 @@ private:
     // hardware, the list's choice "Selected Wire", and no test running in another pair mode.
     void onWireRowTapped(bool shield, int row);
     void onReadDc();
-    void showSource();
     void refreshResults();
     void redrawDc();
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
@@ -118,13 +115,9 @@ private:
     DmmResultList pairList_{28, 1, true};
     DmmResultList shieldList_{8, 1, false};
     DmmResultList earthList_{8, 1, false};
-    AudioWaveformView waveform_;
-    AudioLevelBar level_;
+    AudioListenControls listen_{*this, [this](bool digital) { digital ? selectDigital() : selectAnalog(); }};
     DmmReadingDisplay dc_;
-    plat::RadioButton analog_;
-    plat::RadioButton digital_;
     plat::CheckBox readDc_;
-    plat::ComboBox dwell_;
     GreenButton noticeOk_;
 
     AudioResultsModel model_;

@@ -27,10 +27,6 @@ ManualResults& results() {
     return ManualResults::global();
 }
 
-FdrViewSettings& views() {
-    return FdrViewSettings::instance();
-}
-
 } // namespace
 
 DlgManualFDR::DlgManualFDR(plat::Window* parent)
@@ -42,8 +38,6 @@ DlgManualFDR::DlgManualFDR(plat::Window* parent)
                            Device::instance().balancedPairs, Device::instance().modeSelect,
                            ManualResults::global()}) {
     FdrTemplates::registerAll();
-    pairList_.setPlot(&plot_);
-    plot_.setPairList(&pairList_);
 }
 
 DlgManualFDR::~DlgManualFDR() {
@@ -61,33 +55,10 @@ bool DlgManualFDR::onInitDialog() {
     DlgManual::onInitDialog();
     Device::instance().wirePairs.setPairMode(0, 1);
 
-    setControlFont(kShowLabel, AppFonts::tahoma10Bold(), false);
-    for (int id : {kMeasurementLabel, kVelocityLabel, kGainLabel, kDistanceLabel})
-        setControlFont(id, AppFonts::tahoma12Bold(), false);
     setControlFont(kHint, AppFonts::tahoma10Bold(), false);
-
-    attachControl(velocity_, kVelocity);
-    FdrViewActions::fillVelocities(velocity_);
-
-    attachOwnerDrawButton(zoomIn_, kZoomIn);
-    attachOwnerDrawButton(zoomOut_, kZoomOut);
-    attachControl(plot_, kPlot);
-    setupGridList(pairList_, kPairList);
-    FdrViewActions::layout(plot_, zoomIn_, zoomOut_, pairList_);
-    attachControl(gain_, kGain);
-    gain_.setRange(FdrGainSlider::kMin, FdrGainSlider::kMax);
-    gain_.setPos(plot_.gain());
-    attachControl(english_, kEnglish);
-    attachControl(metric_, kMetric);
-    attachControl(short_, kShort);
-    attachControl(long_, kLong);
-
+    view_.bind();
     clearLive();
     clearReference();
-    plot_.setVelocity(FdrViewActions::kDefaultVelocity);
-    plot_.setFeet(true);
-    english_.setCheck(true);
-    short_.setCheck(true);
     listDisplayStyle_ = kDisplayStyle;
     redraw();
     return true;
@@ -100,15 +71,7 @@ void DlgManualFDR::reset() {
     d.volume.silence(kBoardTries, nullptr);
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(kDisplayStyle, 1);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | FdrPass::kFdrInputPath), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    d.fdrSweep.write(AnalogFDRSweep::kLoad, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries,
-                     nullptr);
+    FdrFrontEnd::prepare();
     redraw();
     for (std::int32_t e : {EventId::DisplayMode, FdrViewSettings::kCalibrationModeEvent,
                            FdrViewSettings::kDistanceRangeEvent, EventId::CompareMode})
@@ -158,18 +121,13 @@ void DlgManualFDR::stop() {
 
 bool DlgManualFDR::screenChangeAllowed() {
     stop();
-    Device& d = Device::instance();
-    d.lineBias.writeOff();
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    d.fdrSweep.write(AnalogFDRSweep::kStop, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries,
-                     nullptr);
+    FdrFrontEnd::stopSweep();
     return true;
 }
 
 int DlgManualFDR::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     const int slot = FdrPass::slotOf(primary, secondary);
-    if (slot >= 0) pairList_.setShow(slot, true);
+    if (slot >= 0) view_.pairList.setShow(slot, true);
     const int result = DlgManual::selectPair(primary, secondary);
     redraw();
     return result;
@@ -189,17 +147,9 @@ void DlgManualFDR::postPairless() {
 
 void DlgManualFDR::attachHooks() {
     DlgManual::attachHooks();
-    Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    FdrViewSettings& v = views();
-    v.shortView.attach(&plot_, FdrViewSettings::kViewEvent, 1);
-    v.longView.attach(&plot_, FdrViewSettings::kViewEvent, 1);
-    s.traceDrawing.attach(&plot_, FdrViewSettings::kTraceSmoothingEvent, 1);
-    v.distanceRange.attach(&plot_, FdrViewSettings::kDistanceRangeEvent, 1);
+    view_.attachObservers();
     s.fdrCalibrationMode.attach(this, FdrViewSettings::kCalibrationModeEvent, 1);
-    v.distanceRange.attach(this, FdrViewSettings::kDistanceRangeEvent, 1);
-    d.wireMap.attach(this, EventId::WireMap, 1);
-    d.wirePairs.attach(&plot_, EventId::WirePairSelection, 1);
     results().attach(this, kResultsEvent, 1);
     // Changes made while the screen was away were not told to it.
     refreshResults();
@@ -209,17 +159,9 @@ void DlgManualFDR::attachHooks() {
 
 void DlgManualFDR::detachHooks() {
     stopWorker();
-    Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    FdrViewSettings& v = views();
-    v.shortView.detach(&plot_);
-    v.longView.detach(&plot_);
-    s.traceDrawing.detach(&plot_);
-    v.distanceRange.detach(&plot_);
+    view_.detachObservers();
     s.fdrCalibrationMode.detach(this);
-    v.distanceRange.detach(this);
-    d.wireMap.detach(this);
-    d.wirePairs.detach(&plot_);
     results().detach(this);
     s.fdrCalibrationMode.set(0, 1);
     DlgManual::detachHooks();
@@ -237,18 +179,14 @@ void DlgManualFDR::update(std::int32_t eventId) {
     case FdrViewSettings::kCalibrationModeEvent:
         showHint();
         break;
-    case FdrViewSettings::kDistanceRangeEvent: {
-        const bool isLong = views().distanceRange.get() != 0;
-        if (long_.exists()) long_.setCheck(isLong);
-        if (short_.exists()) short_.setCheck(!isLong);
-        updateZoomButtons();
+    case FdrViewSettings::kDistanceRangeEvent:
+        view_.onRangeChanged();
         break;
-    }
     case EventId::DisplayMode: {
         const std::uint8_t style = displayModeValue().get();
         if (style != listDisplayStyle_) {
             listDisplayStyle_ = style;
-            if (pairList_.exists()) pairList_.invalidate(false);
+            view_.redrawList();
         }
         break;
     }
@@ -257,7 +195,7 @@ void DlgManualFDR::update(std::int32_t eventId) {
         redraw();
         break;
     case EventId::WireMap:
-        if (pairList_.exists()) pairList_.invalidate(false);
+        view_.redrawList();
         break;
     default:
         break;
@@ -276,19 +214,15 @@ void DlgManualFDR::ctlColor(plat::Control& control, plat::CtlColors& colors) {
 // View operations
 
 void DlgManualFDR::zoomIn() {
-    FdrViewActions::zoomIn();
-    if (plot_.exists()) plot_.invalidate(false);
-    updateZoomButtons();
+    view_.zoomIn();
 }
 
 void DlgManualFDR::zoomOut() {
-    FdrViewActions::zoomOut();
-    if (plot_.exists()) plot_.invalidate(false);
-    updateZoomButtons();
+    view_.zoomOut();
 }
 
 void DlgManualFDR::updateZoomButtons() {
-    FdrViewActions::updateZoomButtons(zoomIn_, zoomOut_);
+    view_.updateZoomButtons();
 }
 
 void DlgManualFDR::onShort() {
@@ -299,21 +233,8 @@ void DlgManualFDR::onLong() {
     FdrViewActions::switchRange(FdrViewSettings::kLong);
 }
 
-bool DlgManualFDR::otherControlHasFocus() const {
-    for (const plat::Window* w : std::initializer_list<const plat::Window*>{
-             &velocity_, &english_, &metric_, &short_, &long_, &gain_, &zoomIn_, &zoomOut_, &pairList_})
-        if (w->exists() && w->hasFocus()) return true;
-    return false;
-}
-
 bool DlgManualFDR::onKey(int keyCode, int count) {
-    if (!FdrViewActions::isViewKey(keyCode)) return DlgManual::consumesKey(keyCode, count);
-    // The keys reach the plot when it has the focus or nothing else of the screen has it.
-    if (otherControlHasFocus()) return DlgManual::consumesKey(keyCode, count);
-    if (plot_.exists() && !plot_.hasFocus()) plot_.setFocus();
-    FdrViewActions::applyKey(keyCode, count);
-    updateZoomButtons();
-    return true;
+    return view_.onKey(keyCode, count) || DlgManual::consumesKey(keyCode, count);
 }
 
 bool DlgManualFDR::consumesKey(int keyCode, int flag) {
@@ -326,47 +247,14 @@ bool DlgManualFDR::onKnob(int steps) {
     return onKey(key->code, key->count) || DlgManual::onKnob(steps);
 }
 
-void DlgManualFDR::onVelocityChosen() {
-    const int velocity = FdrViewActions::chosenVelocity(velocity_);
-    if (velocity == 0) return;
-    plot_.setVelocity(velocity);
-    if (plot_.exists()) plot_.invalidate(false);
-}
-
 void DlgManualFDR::onCommand(int id, int code) {
-    const bool clicked = code == plat::BN_CLICKED;
-    switch (id) {
-    case kZoomIn:
-        if (clicked) zoomIn();
-        return;
-    case kZoomOut:
-        if (clicked) zoomOut();
-        return;
-    case kEnglish:
-    case kMetric:
-        if (clicked) {
-            plot_.setFeet(id == kEnglish);
-            if (plot_.exists()) plot_.invalidate(false);
-        }
-        return;
-    case kShort:
-        if (clicked) onShort();
-        return;
-    case kLong:
-        if (clicked) onLong();
-        return;
-    case kVelocity:
-        if (code == plat::CBN_SELCHANGE) onVelocityChosen();
-        return;
-    default:
-        DlgManual::onCommand(id, code);
-    }
+    if (!view_.onCommand(id, code)) DlgManual::onCommand(id, code);
 }
 
 plat::LResult DlgManualFDR::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == kPairlessMessage) {
         if (const auto record = link_.takePairless()) {
-            plot_.setPairTraces(-1, &*record);
+            view_.plot.setPairTraces(-1, &*record);
             redraw();
         }
         return 0;
@@ -378,18 +266,17 @@ plat::LResult DlgManualFDR::windowProc(std::uint32_t message, plat::WParam w, pl
 // Results
 
 void DlgManualFDR::redraw() {
-    if (plot_.exists()) plot_.invalidate(false);
-    if (pairList_.exists()) pairList_.invalidate(false);
+    view_.redraw();
 }
 
 void DlgManualFDR::refreshResults() {
-    model_.take(results());
+    view_.model.take(results());
     redraw();
 }
 
 void DlgManualFDR::clearLive() {
     results().resetPart(ManualResults::Test::Fdr, ManualResults::Live);
-    plot_.setPairTraces(-1, nullptr);
+    view_.plot.setPairTraces(-1, nullptr);
     Device::instance().fdr.reset20K();
     Device::instance().fdr.reset80K();
     results().notify(0);
@@ -421,15 +308,11 @@ void DlgManualFDR::swapLiveAndReference() {
 }
 
 void DlgManualFDR::showAllPairs() {
-    for (int slot = 0; slot < ManualResults::kPairs; ++slot)
-        pairList_.setShow(slot, true);
-    redraw();
+    view_.showAllPairs(true);
 }
 
 void DlgManualFDR::hideAllPairs() {
-    for (int slot = 0; slot < ManualResults::kPairs; ++slot)
-        pairList_.setShow(slot, false);
-    redraw();
+    view_.showAllPairs(false);
 }
 
 void DlgManualFDR::saveToJob() {

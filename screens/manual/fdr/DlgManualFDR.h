@@ -10,12 +10,9 @@
 #include "passes/fdr/FdrView.h"
 #include "resources/dialogs/manual/FdrTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/fdr/FdrGainSlider.h"
-#include "screens/manual/fdr/FdrPairList.h"
+#include "screens/manual/fdr/FdrFrontEnd.h"
 #include "screens/manual/fdr/FdrRunLink.h"
-#include "screens/manual/fdr/FdrTracePlot.h"
-#include "platform/gui/RadioButton.h"
-#include "ui/GreenButton.h"
+#include "screens/manual/fdr/FdrViewActions.h"
 
 #include <cstdint>
 #include <string>
@@ -47,10 +44,7 @@ public:
     static constexpr const char* kHintCalibrating = "Calibrating ....";
     static constexpr std::int32_t kResultsEvent = 60;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
-    // The set-up and stop sweeps the screen sends outside a run.
-    static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
-    static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
+    static constexpr std::uint32_t kBoardTries = FdrFrontEnd::kBoardTries;
 
     explicit DlgManualFDR(plat::Window* parent);
     ~DlgManualFDR() override;
@@ -97,31 +91,19 @@ public:
     void postPairless();
 
     // For the tests and the screen capture.
-    FdrTracePlot& plot() { return plot_; }
-    FdrPairList& pairList() { return pairList_; }
-    const FdrPlotModel& plotModel() const { return model_; }
+    FdrTracePlot& plot() { return view_.plot; }
+    FdrPairList& pairList() { return view_.pairList; }
+    const FdrPlotModel& plotModel() const { return view_.model; }
     std::string hintText() const { return itemText(kHint); }
-    plat::Button& zoomInButton() { return zoomIn_; }
-    plat::Button& zoomOutButton() { return zoomOut_; }
+    plat::Button& zoomInButton() { return view_.zoomInButton; }
+    plat::Button& zoomOutButton() { return view_.zoomOutButton; }
 
 private:
     void refreshResults();
     void redraw();
     void showHint();
-    void onVelocityChosen();
-    bool otherControlHasFocus() const;
 
-    FdrPlotModel model_;
-    FdrPairList pairList_{model_};
-    FdrTracePlot plot_{model_};
-    plat::ComboBox velocity_;
-    plat::RadioButton english_;
-    plat::RadioButton metric_;
-    plat::RadioButton short_;
-    plat::RadioButton long_;
-    FdrGainSlider gain_{plot_};
-    GreenButton zoomIn_;
-    GreenButton zoomOut_;
+    FdrViewActions view_{*this, false};
     std::uint8_t listDisplayStyle_ = kDisplayStyle;
 
     FdrRunLink link_{*this};

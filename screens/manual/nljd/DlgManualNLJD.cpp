@@ -4,7 +4,6 @@
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
-#include "passes/common/CompareCell.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/ManualRunStore.h"
@@ -38,7 +37,7 @@ NljdPass::Parts deviceParts() {
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
     : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
     NljdTemplates::registerAll();
-    pairList_.setPainter(
+    view_.pairList.setPainter(
         [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
 }
 
@@ -53,14 +52,10 @@ DlgManualNLJD::~DlgManualNLJD() {
 bool DlgManualNLJD::onInitDialog() {
     DlgManual::onInitDialog();
     Device::instance().wirePairs.setPairMode(0, 1);
-    for (int id : {T::kLevelsHeadingId, T::kMaxId, T::kMinId, T::kSecondHeadingId, T::kThirdHeadingId,
-                   T::kPowerTextId, T::kSecondTextId, T::kThirdTextId, T::kHintId})
-        setControlFont(id, AppFonts::tahoma10Bold(), false);
-    for (int id : {T::kTestsLabelId, T::kPowerCaptionId, T::kSecondCaptionId, T::kThirdCaptionId,
-                   T::kShowPeaksLabelId})
+    setControlFont(T::kHintId, AppFonts::tahoma10Bold(), false);
+    for (int id : {T::kTestsLabelId, T::kShowPeaksLabelId})
         setControlFont(id, AppFonts::tahoma12Bold(), false);
-    bars_.power().set(0, 1);
-    bars_.bind(*this, {});
+    view_.bind({});
     attachControl(tests_, T::kTestsId);
     setControlFont(T::kTestsId, AppFonts::tahoma14(), false);
     const char* names[] = {"Second harmonic", "Third harmonic", "Second and Third"};
@@ -69,13 +64,10 @@ bool DlgManualNLJD::onInitDialog() {
     tests_.setCurSel(NljdPass::kBoth);
     attachControl(showPeaks_, T::kShowPeaksId);
     showPeaks_.setCheck(false);
-    setupGridList(pairList_, T::kPairListId);
     clearLive();
     clearReference();
     setControlText(T::kHintId, kHint);
-    applyDisplay(kDisplayStyle);
-    bars_.showPower(*this);
-    bars_.showReadings(*this);
+    view_.show(kDisplayStyle);
     return true;
 }
 
@@ -83,30 +75,19 @@ void DlgManualNLJD::reset() {
     DlgManual::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    NljdView::selectInput();
     ActiveTestKind.set(kTestKind, 1);
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    d.nljdConfig.write(NljdStep::kIdle, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
-                       nullptr);
-    displayModeValue().set(listDisplay_, 1);
+    NljdView::writeTransmitter(NljdStep::kIdle);
+    displayModeValue().set(view_.display(), 1);
     for (std::int32_t e : {EventId::DisplayMode, EventId::CompareMode, NljdBars::kPowerEvent, NljdBars::kResultEvent})
         update(e);
-    if (bars_.powerBar().exists()) bars_.powerBar().invalidate(false);
+    if (view_.bars.powerBar().exists()) view_.bars.powerBar().invalidate(false);
 }
 
 bool DlgManualNLJD::screenChangeAllowed() {
     stop();
-    Device& d = Device::instance();
-    d.lineBias.writeOff();
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    d.nljdConfig.write(NljdStep::kOff, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
-                       nullptr);
+    Device::instance().lineBias.writeOff();
+    NljdView::writeTransmitter(NljdStep::kOff);
     return true;
 }
 
@@ -121,7 +102,7 @@ void DlgManualNLJD::start() {
     Device& d = Device::instance();
     const std::uint8_t mode = s.pairsMode.get();
     if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
-        if (bars_.powerBar().exists()) bars_.powerBar().invalidate(false);
+        if (view_.bars.powerBar().exists()) view_.bars.powerBar().invalidate(false);
         return;
     }
     RunAdjustment.set(0.0, 1);
@@ -136,7 +117,7 @@ void DlgManualNLJD::start() {
         return;
     }
     harmonics_.store(chosenHarmonics());
-    powerCopy_.store(bars_.power().get());
+    powerCopy_.store(view_.bars.power().get());
     d.nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
     if (!launchWorker(*this)) return;
     DlgManual::start();
@@ -161,7 +142,7 @@ bool DlgManualNLJD::continuousMode() const {
 }
 
 void DlgManualNLJD::pairStored(int row) {
-    if (pairList_.exists()) plat::postMessage(pairList_.hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
+    if (view_.pairList.exists()) plat::postMessage(view_.pairList.hwnd(), plat::WM_APP_PAIR_DONE, 0, row);
 }
 
 void DlgManualNLJD::finished() {
@@ -173,48 +154,25 @@ void DlgManualNLJD::finished() {
 
 void DlgManualNLJD::attachHooks() {
     DlgManual::attachHooks();
-    bars_.attach();
-    Device::instance().nljdResult.attach(this, NljdBars::kResultEvent, 1);
-    bars_.power().attach(this, NljdBars::kPowerEvent, 1);
-    displayModeValue().attach(this, EventId::DisplayMode, 1);
-    Device::instance().wireMap.attach(this, EventId::WireMap, 1);
+    view_.attachObservers();
     results().attach(this, kResultsEvent, 1);
     redrawList();
 }
 
 void DlgManualNLJD::detachHooks() {
     stopWorker();
-    bars_.detach();
-    Device::instance().nljdResult.detach(this);
-    bars_.power().detach(this);
-    displayModeValue().detach(this);
-    Device::instance().wireMap.detach(this);
+    view_.detachObservers();
     results().detach(this);
     DlgManual::detachHooks();
 }
 
-void DlgManualNLJD::applyDisplay(std::uint8_t style) {
-    const bool overlay = style == CompareCell::kOverlay;
-    if (plat::Control* c = item(T::kLevelsHeadingId)) c->show(overlay);
-    if (plat::Control* c = item(T::kSecondHeadingId)) c->show(!overlay);
-    if (plat::Control* c = item(T::kThirdHeadingId)) c->show(!overlay);
-    pairList_.setColumns(overlay ? 1 : 2);
-    listDisplay_ = style;
-    redrawList();
-}
-
 void DlgManualNLJD::update(std::int32_t eventId) {
+    if (view_.update(eventId)) {
+        if (eventId == NljdBars::kPowerEvent) powerCopy_.store(view_.bars.power().get());
+        DlgManual::update(eventId);
+        return;
+    }
     switch (eventId) {
-    case NljdBars::kPowerEvent:
-        bars_.showPower(*this);
-        powerCopy_.store(bars_.power().get());
-        break;
-    case NljdBars::kResultEvent:
-        bars_.showReadings(*this);
-        break;
-    case EventId::DisplayMode:
-        if (displayModeValue().get() != listDisplay_) applyDisplay(displayModeValue().get());
-        break;
     case EventId::CompareMode:
     case EventId::CompareDifference:
     case EventId::WireMap:
@@ -243,7 +201,7 @@ void DlgManualNLJD::onCommand(int id, int code) {
 
 bool DlgManualNLJD::consumesKey(int keyCode, int flag) {
     if (keyCode == NljdBars::kPlusKey || keyCode == NljdBars::kMinusKey) {
-        NljdLevelCtrl* bar = bars_.focused();
+        NljdLevelCtrl* bar = view_.bars.focused();
         if (bar || !otherControlHasFocus()) {
             onKnob((keyCode == NljdBars::kPlusKey ? 2 : -2) * std::max(flag, 1));
             DlgManual::consumesKey(keyCode, flag);
@@ -255,19 +213,19 @@ bool DlgManualNLJD::consumesKey(int keyCode, int flag) {
 
 bool DlgManualNLJD::onKnob(int steps) {
     if (steps == 0 || steps < -128 || steps > 127) return DlgManual::onKnob(steps);
-    NljdLevelCtrl* bar = bars_.focused();
+    NljdLevelCtrl* bar = view_.bars.focused();
     if (!bar && otherControlHasFocus()) return DlgManual::onKnob(steps);
     if (!bar) {
-        bar = &bars_.powerBar();
+        bar = &view_.bars.powerBar();
         if (bar->exists()) bar->setFocus();
     }
-    bars_.adjust(*bar, NljdBars::halfSteps(steps));
+    view_.bars.adjust(*bar, NljdBars::halfSteps(steps));
     // The knob then goes on as on any screen (it steps the pair of a continuous run).
     return DlgManual::onKnob(steps);
 }
 
 bool DlgManualNLJD::otherControlHasFocus() const {
-    for (const plat::Window* w : std::initializer_list<const plat::Window*>{&tests_, &showPeaks_, &pairList_})
+    for (const plat::Window* w : std::initializer_list<const plat::Window*>{&tests_, &showPeaks_, &view_.pairList})
         if (w->exists() && w->hasFocus()) return true;
     return false;
 }
@@ -290,12 +248,12 @@ NljdCells::Levels DlgManualNLJD::rowLevels(int row, int harmonic) const {
 }
 
 void DlgManualNLJD::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
-    DrawNljdCell::manual(dc, cell, column, rowLevels(row, 0), rowLevels(row, 1), listDisplay_,
+    DrawNljdCell::manual(dc, cell, column, rowLevels(row, 0), rowLevels(row, 1), view_.display(),
                          showPeaks_.exists() && showPeaks_.getCheck());
 }
 
 void DlgManualNLJD::redrawList() {
-    if (pairList_.exists()) pairList_.invalidate(false);
+    view_.redrawList();
 }
 
 void DlgManualNLJD::afterCompareChange() {

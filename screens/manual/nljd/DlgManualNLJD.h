@@ -8,8 +8,7 @@
 #include "passes/nljd/NljdPass.h"
 #include "resources/dialogs/manual/NljdTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/nljd/NljdBars.h"
-#include "screens/manual/nljd/NljdPairList.h"
+#include "screens/manual/nljd/NljdView.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
@@ -36,7 +35,7 @@ public:
     int getDialogId() const override { return kDialogId; }
     std::string getName() const override { return "Manual_NLJD"; }
     // The power of the set-up, stored with the levels when they are saved to a target.
-    std::uint8_t setupPower() { return static_cast<std::uint8_t>(bars_.power().get()); }
+    std::uint8_t setupPower() { return static_cast<std::uint8_t>(view_.bars.power().get()); }
 
     bool onInitDialog() override;
     void reset() override;
@@ -62,11 +61,11 @@ public:
     void proxyThreadProc(std::uintptr_t run) override;
 
     // For the tests and the screen capture.
-    NljdBars& bars() { return bars_; }
-    NljdPairList& pairList() { return pairList_; }
+    NljdBars& bars() { return view_.bars; }
+    NljdPairList& pairList() { return view_.pairList; }
     plat::ComboBox& testsCombo() { return tests_; }
     NljdCells::Levels rowLevels(int row, int harmonic) const;
-    std::uint8_t listDisplay() const { return listDisplay_; }
+    std::uint8_t listDisplay() const { return view_.display(); }
 
 private:
     // NljdPass::Screen, on the worker thread.
@@ -81,17 +80,14 @@ private:
     void finished() override;
 
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
-    void applyDisplay(std::uint8_t style);
     void redrawList();
     void afterCompareChange();
     std::uint8_t chosenHarmonics() const;
     bool otherControlHasFocus() const;
 
-    NljdBars bars_{0};
-    NljdPairList pairList_;
+    NljdView view_{*this, 0, kDisplayStyle};
     plat::ComboBox tests_;
     plat::CheckBox showPeaks_;
-    std::uint8_t listDisplay_ = kDisplayStyle;
     std::atomic<std::uint8_t> harmonics_{NljdPass::kBoth};
     std::atomic<std::uint8_t> powerCopy_{0};
     NljdPass pass_;

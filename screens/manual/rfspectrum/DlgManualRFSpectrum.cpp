@@ -5,11 +5,11 @@
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "passes/rfspectrum/RfRanges.h"
-#include "passes/rfspectrum/RfSpanRules.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/ManualRunStore.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -21,7 +21,6 @@ namespace {
 using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
-constexpr std::uint32_t kWindowMessage = plat::WM_APP + 5;
 thread_local std::uintptr_t t_run = 0;
 
 ManualResults& results() {
@@ -94,17 +93,12 @@ void DlgManualRFSpectrum::reset() {
     d.wirePairs.setPairMode(0, 1);
     checkOptionLockOnReset();
     ActiveTestKind.set(kTestKind, 1);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | kRfInputPath), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath);
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
     plat::debugf("", "DlgManualRFSpectrum::reset()\r\n");
     RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s);
-    view_.sweepButton.setEnabled(true);
-    view_.analyzeButton.setEnabled(true);
+    view_.enableModes();
     view_.focusActive();
     displayModeValue().set(displayStyle_, 1);
     update(EventId::DisplayMode);
@@ -141,12 +135,7 @@ void DlgManualRFSpectrum::start() {
     }
     view_.redraw();
     if (view_.analyzeMode()) {
-        RfRanges& r = RfRanges::instance();
-        const RfSpan f = RfRanges::get(r.frequency);
-        const RfSpan w = RfSpanRules::windowAround(f.value, f.low, f.high);
-        RfRanges::set(r.window, w);
-        if (!w.contains(RfRanges::get(r.view).value)) RfRanges::set(r.view, w);
-        view_.updateZoomButtons();
+        view_.placeWindowAtMarker();
     }
     view_.focusActive();
     if (!launchWorker(*this)) return;
@@ -158,8 +147,7 @@ void DlgManualRFSpectrum::stop() {
     Device::instance().audioInput.stop();
     stopWorker();
     DlgManual::stop();
-    view_.sweepButton.setEnabled(true);
-    view_.analyzeButton.setEnabled(true);
+    view_.enableModes();
     view_.redraw();
 }
 
@@ -262,11 +250,11 @@ void DlgManualRFSpectrum::pairlessStored(const RfSpectrumPass::Record& record) {
 }
 
 void DlgManualRFSpectrum::windowDrawn() {
-    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 0, 0);
+    view_.postGraphDrawn(false);
 }
 
 void DlgManualRFSpectrum::sweepDrawn() {
-    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 1, 0);
+    view_.postGraphDrawn(true);
 }
 
 void DlgManualRFSpectrum::finished() {
@@ -282,7 +270,6 @@ void DlgManualRFSpectrum::attachHooks() {
     analyzeAskedLock_ = false;
     Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    d.audioInput.attach(&view_.waveform, 2, 1);
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     view_.attachObservers();
     d.wireMap.attach(this, EventId::WireMap, 1);
@@ -296,7 +283,6 @@ void DlgManualRFSpectrum::detachHooks() {
     stopWorker();
     Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    d.audioInput.detach(&view_.waveform);
     displayModeValue().detach(this);
     view_.detachObservers();
     d.wireMap.detach(this);
@@ -379,11 +365,7 @@ plat::LResult DlgManualRFSpectrum::windowProc(std::uint32_t message, plat::WPara
         }
         return 0;
     }
-    if (message == kWindowMessage) {
-        plat::Window& graph = w == 0 ? static_cast<plat::Window&>(view_.windowGraph) : view_.sweepGraph;
-        if (graph.exists()) graph.invalidate(false);
-        return 0;
-    }
+    if (view_.onGraphDrawn(message, w)) return 0;
     if (message == plat::WM_APP_PAIR_DONE) {
         if (view_.pairList.exists()) view_.pairList.invalidate(false);
         if (view_.sweepGraph.exists()) view_.sweepGraph.invalidate(false);
@@ -436,15 +418,11 @@ void DlgManualRFSpectrum::swapLiveAndReference() {
 }
 
 void DlgManualRFSpectrum::showAllPairs() {
-    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
-        view_.pairList.setShown(slot, true);
-    view_.redraw();
+    view_.showAllPairs(true);
 }
 
 void DlgManualRFSpectrum::hideAllPairs() {
-    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
-        view_.pairList.setShown(slot, false);
-    view_.redraw();
+    view_.showAllPairs(false);
 }
 
 void DlgManualRFSpectrum::saveToJob() {

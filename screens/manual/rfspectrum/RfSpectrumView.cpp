@@ -3,6 +3,7 @@
 #include "passes/fdr/FdrView.h"
 #include "passes/rfspectrum/RfRanges.h"
 #include "passes/rfspectrum/RfSpanRules.h"
+#include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgBase.h"
 #include "ui/ShellSettings.h"
@@ -23,8 +24,9 @@ int cellHeight(int height, int fixed) {
 } // namespace
 
 RfSpectrumView::RfSpectrumView(DlgBase& dialog, const SpectrumRecords& records, const RfSpectrumResult& result,
-                               const AudioInput& audio, std::function<bool()> sweeping)
-    : sweepGraph(records, pairList), windowGraph(result), pairList(records), waveform(audio), dialog_(dialog) {
+                               AudioInput& audio, std::function<bool()> sweeping)
+    : sweepGraph(records, pairList), windowGraph(result), pairList(records), waveform(audio), dialog_(dialog),
+      audio_(audio) {
     pairList.setGraph(&sweepGraph);
     sweepGraph.setHooks({[this] { return !analyzeMode_; }, std::move(sweeping)});
     windowGraph.setActive([this] { return analyzeMode_; });
@@ -73,6 +75,7 @@ void RfSpectrumView::bind() {
 void RfSpectrumView::attachObservers() {
     ShellSettings& s = ShellSettings::instance();
     RfRanges& r = ranges();
+    audio_.attach(&waveform, 2, 1);
     r.frequency.attach(&sweepGraph, RfRanges::kFrequencyEvent, 1);
     r.window.attach(&windowGraph, RfRanges::kWindowEvent, 1);
     r.view.attach(&windowGraph, RfRanges::kViewEvent, 1);
@@ -83,11 +86,43 @@ void RfSpectrumView::attachObservers() {
 void RfSpectrumView::detachObservers() {
     ShellSettings& s = ShellSettings::instance();
     RfRanges& r = ranges();
+    audio_.detach(&waveform);
     r.frequency.detach(&sweepGraph);
     r.window.detach(&windowGraph);
     r.view.detach(&windowGraph);
     s.traceDrawing.detach(&sweepGraph);
     s.traceDrawing.detach(&windowGraph);
+}
+
+void RfSpectrumView::enableModes() {
+    sweepButton.setEnabled(true);
+    analyzeButton.setEnabled(true);
+}
+
+void RfSpectrumView::showAllPairs(bool show) {
+    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
+        pairList.setShown(slot, show);
+    redraw();
+}
+
+void RfSpectrumView::placeWindowAtMarker() {
+    RfRanges& r = ranges();
+    const RfSpan f = RfRanges::get(r.frequency);
+    const RfSpan w = RfSpanRules::windowAround(f.value, f.low, f.high);
+    RfRanges::set(r.window, w);
+    if (!w.contains(RfRanges::get(r.view).value)) RfRanges::set(r.view, w);
+    updateZoomButtons();
+}
+
+void RfSpectrumView::postGraphDrawn(bool sweep) {
+    if (dialog_.exists()) plat::postMessage(dialog_.hwnd(), kGraphDrawnMessage, sweep ? 1 : 0, 0);
+}
+
+bool RfSpectrumView::onGraphDrawn(std::uint32_t message, plat::WParam w) {
+    if (message != kGraphDrawnMessage) return false;
+    plat::Window& graph = w == 0 ? static_cast<plat::Window&>(windowGraph) : sweepGraph;
+    if (graph.exists()) graph.invalidate(false);
+    return true;
 }
 
 void RfSpectrumView::setMode(bool analyze) {

@@ -2,11 +2,12 @@
 // The parts the manual and sequence RF spectrum screens share: the sweep and analyze graphs, the pair
 // list, the audio waveform, the mode buttons, the four zoom buttons, the frequency edit with "Go", and
 // their rules: the zooms, "Go", the marker keys and knob, which zoom buttons are enabled, the layout,
-// and the observers the parts watch while the screen is shown. Which graph is active follows the mode
+// the observers the parts watch while the screen is shown, and the repaint of a graph the run drew. Which graph is active follows the mode
 // (sweep: the sweep graph). UI thread only.
 
 #include "core/boards/analog/RfSpectrumResult.h"
 #include "passes/rfspectrum/SpectrumRecords.h"
+#include "platform/base/Messages.h"
 #include "platform/gui/EditControl.h"
 #include "resources/dialogs/manual/RfSpectrumTemplates.h"
 #include "screens/manual/rfspectrum/ModeButton.h"
@@ -25,12 +26,15 @@ public:
     using T = RfSpectrumTemplates;
     static constexpr int kZoomInKey = 25, kRightKey = 26, kZoomOutKey = 27, kLeftKey = 28;
     static constexpr int kSweepGraphWidth = 517;
+    // Posted to the screen when the run drew into a graph (wParam 0 the analyze graph, 1 the sweep graph).
+    static constexpr std::uint32_t kGraphDrawnMessage = plat::WM_APP + 5;
 
     RfSpectrumView(DlgBase& dialog, const SpectrumRecords& records, const RfSpectrumResult& result,
-                   const AudioInput& audio, std::function<bool()> sweeping);
+                   AudioInput& audio, std::function<bool()> sweeping);
 
     // onInitDialog: binds the controls, limits the edit to 5 digits, sizes the graphs to whole grid cells.
     void bind();
+    // The audio input's buffers to the waveform, the ranges and the trace drawing to the graphs.
     void attachObservers();
     void detachObservers();
 
@@ -40,6 +44,15 @@ public:
     void focusActive();
     void redraw();
     void redrawButtons();
+    // Sweep and Analyze enabled again (a run ended or the screen was reset).
+    void enableModes();
+    void showAllPairs(bool show);
+    // Analyze: the window round the marker's frequency, the view moved into it when outside.
+    void placeWindowAtMarker();
+    // Any thread: tells the screen that the run drew into a graph.
+    void postGraphDrawn(bool sweep);
+    // The screen's kGraphDrawnMessage: that graph repainted; false for any other message.
+    bool onGraphDrawn(std::uint32_t message, plat::WParam w);
 
     void zoomSweepIn();
     void zoomSweepOut();
@@ -78,5 +91,6 @@ private:
     bool otherControlHasFocus() const;
 
     DlgBase& dialog_;
+    AudioInput& audio_;
     bool analyzeMode_ = false;
 };

@@ -1,9 +1,8 @@
 #include "screens/sequence/audio/DlgSeqAudio.h"
 
-#include "screens/manual/audio/AudioSourceTexts.h"
+#include "resources/dialogs/manual/AudioTemplates.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -13,6 +12,14 @@
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
+
+static_assert(SeqAudioTemplates::kWaveformId == AudioTemplates::kWaveformId &&
+              SeqAudioTemplates::kLevelId == AudioTemplates::kLevelId &&
+              SeqAudioTemplates::kSourceId == AudioTemplates::kSourceId &&
+              SeqAudioTemplates::kAnalogId == AudioTemplates::kAnalogId &&
+              SeqAudioTemplates::kDigitalId == AudioTemplates::kDigitalId &&
+              SeqAudioTemplates::kDwellId == AudioTemplates::kDwellId,
+              "the listening controls keep the manual audio screen's ids");
 
 namespace {
 
@@ -56,12 +63,7 @@ bool DlgSeqAudio::onInitDialog() {
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
     setupGridList(list_, T::kListId);
-    attachControl(waveform_, T::kWaveformId);
-    attachControl(level_, T::kLevelId);
-    attachControl(analog_, T::kAnalogId);
-    attachControl(digital_, T::kDigitalId);
-    attachControl(dwell_, T::kDwellId);
-    waveform_.fitToCells(level_);
+    listen_.bind();
     // The headings over the list's three columns.
     if (list_.exists()) {
         const plat::Rect r = list_.windowRect();
@@ -78,13 +80,7 @@ bool DlgSeqAudio::onInitDialog() {
     }
     for (int id : {T::kAnalogHeadingId, T::kDigitalHeadingId, T::kDetectHeadingId})
         setControlFont(id, AppFonts::tahoma10Bold(), false);
-    setControlFont(T::kSourceId, AppFonts::tahoma12Bold(), false);
-    showSource();
-    dwell_.resetContent();
-    dwell_.addString("Default");
-    dwell_.addString("Extended");
-    dwell_.setCurSel(0);
-    d.dmm.setSettling(0);
+    listen_.showSource();
     refreshResults();
     return true;
 }
@@ -93,7 +89,7 @@ void DlgSeqAudio::reset() {
     DlgSeqBase::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    dwell_.setCurSel(d.dmm.getSettling());
+    listen_.showDwell();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
     d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~kInputPathBits), level, kBoardTries, nullptr);
@@ -102,8 +98,7 @@ void DlgSeqAudio::reset() {
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::AudioSource);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
 }
 
 bool DlgSeqAudio::screenChangeAllowed() {
@@ -139,21 +134,6 @@ void DlgSeqAudio::selectDigital() {
                          level, kBoardTries, nullptr);
 }
 
-void DlgSeqAudio::showSource() {
-    const bool digital = Device::instance().audioSource.get() == 1;
-    if (analog_.exists()) analog_.setCheck(!digital);
-    if (digital_.exists()) digital_.setCheck(digital);
-    std::string longName, shortName;
-    AudioSourceTexts::currentNames(longName, shortName);
-    setControlText(T::kSourceId, AudioSourceTexts::sourceLine(digital, longName));
-    setControlText(T::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
-}
-
-void DlgSeqAudio::enableRadios(bool enable) {
-    for (plat::Window* w : std::initializer_list<plat::Window*>{&analog_, &digital_})
-        if (w->exists()) w->setEnabled(enable);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Runs
 
@@ -161,15 +141,13 @@ int DlgSeqAudio::start() {
     ShellSettings& s = ShellSettings::instance();
     if (const int running = s.testRunning.get(); running != 0) return running;
     prepareRun();
-    enableRadios(false);
-    digitalPass_.store(digital_.exists() && digital_.getCheck());
+    listen_.enablePaths(false);
+    digitalPass_.store(listen_.digital.exists() && listen_.digital.getCheck());
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(s.currentStage.get());
     if (!launchWorker(*this)) {
-        enableRadios(true);
+        listen_.enablePaths(true);
         return 0;
     }
     return DlgSeqBase::start();
@@ -180,7 +158,7 @@ void DlgSeqAudio::stop() {
     // The pass stops the capture as it ends; a screen without a pass running stops it here.
     if (!worker().bodyRunning()) Device::instance().audioInput.stop();
     DlgSeqBase::stop();
-    enableRadios(true);
+    listen_.enablePaths(true);
 }
 
 void DlgSeqAudio::clearStageResults() {
@@ -212,75 +190,40 @@ void DlgSeqAudio::finished() {
     postRunFinished(t_run);
 }
 
-void DlgSeqAudio::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqAudio::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqAudio::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
 void DlgSeqAudio::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage <= 4; ++stage) {
-            jobdb::AudioResultBlock* block = sequence->stageAt(stage).getAudio();
-            if (attach)
-                block->attach(this, kResultsEvent, 1);
-            else
-                block->detach(this);
-        }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return sequence.stageAt(stage).getAudio();
+    });
 }
 
 void DlgSeqAudio::attachHooks() {
     DlgSeqBase::attachHooks();
-    Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
-    waveform_.attachTo(d.audioInput);
-    level_.attachTo(d.audioInput);
+    listen_.attachObservers();
     displayModeValue().attach(this, EventId::DisplayMode, 1);
-    d.audioSource.attach(this, EventId::AudioSource, 1);
-    d.phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
-    d.wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     // Changes made while the screen was away were not told to it.
     refreshResults();
-    showSource();
+    listen_.showSource();
 }
 
 void DlgSeqAudio::detachHooks() {
     stopWorker();
-    Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
-    waveform_.detachFrom(d.audioInput);
-    level_.detachFrom(d.audioInput);
+    listen_.detachObservers();
     displayModeValue().detach(this);
-    d.audioSource.detach(this);
-    d.phoneSystems.detach(this);
-    d.wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
+    Device::instance().audioSource.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }
 
 void DlgSeqAudio::update(std::int32_t eventId) {
+    if (listen_.update(eventId)) {
+        DlgSeqBase::update(eventId);
+        return;
+    }
     switch (eventId) {
-    case EventId::AudioSource:
-    case EventId::PhoneSystemTable:
-        showSource();
-        break;
     case EventId::DisplayMode: {
         const std::uint8_t v = displayModeValue().get();
         if (v != lastDisplay_) {
@@ -297,21 +240,7 @@ void DlgSeqAudio::update(std::int32_t eventId) {
 }
 
 void DlgSeqAudio::onCommand(int id, int code) {
-    const bool clicked = code == plat::BN_CLICKED;
-    switch (id) {
-    case T::kAnalogId:
-        if (clicked) selectAnalog();
-        return;
-    case T::kDigitalId:
-        if (clicked) selectDigital();
-        return;
-    case T::kDwellId:
-        if (code == plat::CBN_SELCHANGE && dwell_.getCurSel() >= 0)
-            Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell_.getCurSel()));
-        return;
-    default:
-        DlgSeqBase::onCommand(id, code);
-    }
+    if (!listen_.onCommand(id, code)) DlgSeqBase::onCommand(id, code);
 }
 
 plat::LResult DlgSeqAudio::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {

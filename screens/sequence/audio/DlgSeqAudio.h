@@ -7,12 +7,9 @@
 #include "passes/audio/SeqAudioModel.h"
 #include "passes/audio/SeqAudioPass.h"
 #include "resources/dialogs/sequence/SeqAudioTemplates.h"
-#include "screens/manual/audio/AudioLevelBar.h"
-#include "screens/manual/audio/AudioWaveformView.h"
+#include "screens/manual/audio/AudioListenControls.h"
 #include "screens/sequence/audio/SeqAudioList.h"
 #include "screens/sequence/base/DlgSeqBase.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/RadioButton.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,9 +37,6 @@ public:
     int start() override;
     void stop() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -65,10 +59,11 @@ public:
     // A cell's text as drawn ("Yes" for a detect mark), empty for a bar or no level.
     std::string cellText(int row, int column) const;
     SeqAudioList& list() { return list_; }
-    AudioWaveformView& waveform() { return waveform_; }
-    AudioLevelBar& levelBar() { return level_; }
+    AudioWaveformView& waveform() { return listen_.waveform; }
+    AudioLevelBar& levelBar() { return listen_.level; }
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqAudioPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     bool digitalPass() const override { return digitalPass_.load(); }
@@ -76,18 +71,12 @@ private:
     void finished() override;
 
     void refreshResults();
-    void showSource();
-    void enableRadios(bool enable);
     void attachBlocks(bool attach);
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
 
     SeqAudioModel model_;
     SeqAudioList list_;
-    AudioWaveformView waveform_;
-    AudioLevelBar level_;
-    plat::RadioButton analog_;
-    plat::RadioButton digital_;
-    plat::ComboBox dwell_;
+    AudioListenControls listen_{*this, [this](bool digital) { digital ? selectDigital() : selectAnalog(); }};
     std::uint8_t lastDisplay_ = 2;
     std::atomic<int> runStage_{0};
     std::atomic<bool> digitalPass_{false};

@@ -1,5 +1,6 @@
 #include "screens/sequence/base/DlgSeqBase.h"
 
+#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -9,6 +10,7 @@
 #include "screens/sequence/dialogs/SequenceHeader.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
+#include "ui/ShellValues.h"
 
 #include <cstdio>
 #include <mutex>
@@ -110,14 +112,40 @@ void DlgSeqBase::clearData() {
 
 void DlgSeqBase::requestOpenSequence() {
     if (plat::mainWindow()) plat::sendMessage(plat::mainWindow(), plat::WM_APP_OPEN_SEQUENCE, 0, 0);
+    showSequenceResults();
 }
 
 void DlgSeqBase::requestCopySequence() {
     if (plat::mainWindow()) plat::sendMessage(plat::mainWindow(), plat::WM_APP_COPY_SEQUENCE, 0, 0);
+    showSequenceResults();
 }
 
 void DlgSeqBase::clearReference() {
     jobdb::ReferenceSequence.resetData();
+    showSequenceResults();
+}
+
+void DlgSeqBase::showSequencePanel() {
+    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+}
+
+void DlgSeqBase::takeTargetWires() {
+    if (jobdb::LiveSequence.getSequenceId() != 0)
+        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
+            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+}
+
+void DlgSeqBase::watchBlocks(bool attach, std::int32_t eventId, const BlockOfStage& blockOf) {
+    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
+        for (int stage = 0; stage <= 4; ++stage) {
+            jobdb::ResultBlock* block = blockOf(*sequence, stage);
+            if (!block) continue;
+            if (attach)
+                block->attach(this, eventId, 1);
+            else
+                block->detach(this);
+        }
 }
 
 void DlgSeqBase::attachHooks() {
@@ -127,6 +155,8 @@ void DlgSeqBase::attachHooks() {
     jobdb::SequenceDataChanged.attach(this, EventId::SequenceDataChanged, 1);
     s.seqCompareMode.attach(this, EventId::SeqCompareMode, 1);
     s.seqCompareDifference.attach(this, EventId::SeqCompareDifference, 1);
+    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
+    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     Device::instance().volume.attach(this, EventId::Volume, 1);
     update(EventId::CurrentStage);
 }
@@ -137,6 +167,8 @@ void DlgSeqBase::detachHooks() {
     jobdb::SequenceDataChanged.detach(this);
     s.seqCompareMode.detach(this);
     s.seqCompareDifference.detach(this);
+    s.seqCompareSource.detach(this);
+    s.seqCompareStage.detach(this);
     Device::instance().volume.detach(this);
     TestRunScreen::detachHooks();
 }

@@ -2,8 +2,9 @@
 // Base of the sequence test screens (on the run screen's Start/Stop, status line and numbered runs): the
 // Start/Stop button dark red while running, the status line with the stage, location and target, the
 // title's compare suffix from the sequence compare values, the command codes of WM_APP+16 (clear, show
-// and hide all, live to reference, clear reference, recall to reference) and the requests to the main
-// window to open and copy sequences.
+// and hide all, live to reference, clear reference, recall to reference), the requests to the main
+// window to open and copy sequences, and what every sequence screen does round its runs: the sequence
+// panel brought up, the target's wires made available, the compare source and stage watched.
 
 #include "resources/dialogs/sequence/SequenceTemplates.h"
 #include "screens/sequence/base/SeqStartStopButton.h"
@@ -12,6 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace jobdb {
+class ResultBlock;
+class SequenceResults;
+} // namespace jobdb
 
 class DlgSeqBase : public TestRunScreen {
 public:
@@ -57,6 +63,17 @@ public:
 
 protected:
     void startByOperator() override { start(); }
+    // The screen's results shown again after the sequences changed under it (a sequence opened or
+    // copied into the reference, the reference cleared).
+    virtual void showSequenceResults() {}
+    // The sequence panel brought up unless it is the one shown.
+    static void showSequencePanel();
+    // The wires the live sequence's target has made the available ones (a sequence with a target only).
+    static void takeTargetWires();
+    // The screen attached to (or detached from) the block `blockOf` names for each stage 0-4 of the
+    // live and the reference sequence, as eventId; a null block is passed over.
+    using BlockOfStage = std::function<jobdb::ResultBlock*(jobdb::SequenceResults& sequence, int stage)>;
+    void watchBlocks(bool attach, std::int32_t eventId, const BlockOfStage& blockOf);
 
 private:
     void dispatchCommand(plat::LParam code);

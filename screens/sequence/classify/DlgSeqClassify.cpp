@@ -3,7 +3,6 @@
 #include "screens/manual/classify/BalanceExponent.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -87,8 +86,7 @@ void DlgSeqClassify::reset() {
     DlgSeqBase::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
     d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, nullptr);
@@ -171,9 +169,7 @@ int DlgSeqClassify::start() {
     prepareRun();
     Device::instance().dmm.setReading(DmmReading::pending(DmmFunction::Res), 1);
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     if (!launchWorker(*this)) return 0;
     enableOptions(false);
     return DlgSeqBase::start();
@@ -222,43 +218,22 @@ void DlgSeqClassify::finished() {
     postRunFinished(t_run);
 }
 
-void DlgSeqClassify::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    redraw();
-}
-
-void DlgSeqClassify::clearReference() {
-    DlgSeqBase::clearReference();
-    redraw();
-}
-
-void DlgSeqClassify::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    redraw();
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
 void DlgSeqClassify::attachHooks() {
     DlgSeqBase::attachHooks();
-    ShellSettings& s = ShellSettings::instance();
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     balanceExponentValue().attach(this, kBalanceExponentEvent, 1);
     Device::instance().wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     redraw();
 }
 
 void DlgSeqClassify::detachHooks() {
     stopWorker();
-    ShellSettings& s = ShellSettings::instance();
     displayModeValue().detach(this);
     balanceExponentValue().detach(this);
     Device::instance().wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     DlgSeqBase::detachHooks();
 }
 

@@ -39,9 +39,6 @@ public:
     int start() override;
     void stop() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -64,6 +61,7 @@ public:
     bool startEnabled() const;
 
 private:
+    void showSequenceResults() override { redraw(); }
     // SeqClassifyPass::Screen, on the worker thread.
     bool debugOutput() const override;
     void pairStored(int row) override;

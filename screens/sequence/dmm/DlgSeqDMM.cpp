@@ -3,7 +3,6 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -207,8 +206,7 @@ void DlgSeqDMM::reset() {
     d.dmm.write(F::Vdc, 3, kBoardTries, nullptr);
     update(EventId::DisplayMode);
     update(kDmmDataChangedEvent);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
 }
 
 bool DlgSeqDMM::screenChangeAllowed() {
@@ -232,9 +230,7 @@ int DlgSeqDMM::start() {
     }
     prepareRun();
     clearStageResults();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     redrawReading();
     runStage_.store(s.currentStage.get());
     dmmRunning_.store(true);
@@ -287,25 +283,19 @@ void DlgSeqDMM::finished() {
 void DlgSeqDMM::attachHooks() {
     DlgSeqBase::attachHooks();
     Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
     wireStrip_.attachObservers();
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     jobdb::DmmDataChanged.attach(this, kDmmDataChangedEvent, 1);
     d.wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     d.dmm.attach(this, kDmmEvent, 1);
 }
 
 void DlgSeqDMM::detachHooks() {
     stopWorker();
     Device& d = Device::instance();
-    ShellSettings& s = ShellSettings::instance();
     displayModeValue().detach(this);
     jobdb::DmmDataChanged.detach(this);
     d.wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     d.dmm.detach(this);
     wireStrip_.detachObservers();
     DlgSeqBase::detachHooks();
@@ -386,21 +376,6 @@ plat::LResult DlgSeqDMM::windowProc(std::uint32_t message, plat::WParam w, plat:
         return 0;
     }
     return DlgSeqBase::windowProc(message, w, l);
-}
-
-void DlgSeqDMM::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqDMM::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqDMM::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -69,9 +69,6 @@ public:
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
 
     // The own slots: the summary, the preset radios and the warning from the live sequence's choice;
     // the current stage's DMM block cleared.
@@ -99,6 +96,7 @@ public:
     static SeqDmmPass::Choices presetRow(int row);
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqDmmPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     bool debugOutput() const override;

@@ -9,14 +9,9 @@
 #include "passes/fdr/SeqFdrSource.h"
 #include "resources/dialogs/manual/FdrTemplates.h"
 #include "resources/dialogs/sequence/SequenceTemplates.h"
-#include "screens/manual/fdr/FdrGainSlider.h"
-#include "screens/manual/fdr/FdrPairList.h"
-#include "screens/manual/fdr/FdrTracePlot.h"
+#include "screens/manual/fdr/FdrFrontEnd.h"
+#include "screens/manual/fdr/FdrViewActions.h"
 #include "screens/sequence/base/DlgSeqBase.h"
-#include "ui/GreenButton.h"
-
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/RadioButton.h"
 
 #include <cstdint>
 #include <string>
@@ -30,10 +25,7 @@ public:
     // Observer events of the FDR blocks of the live and reference sequences.
     static constexpr std::int32_t kResultsEvent = 60;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
-    // The set-up and stop sweeps the screen sends outside a run.
-    static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
-    static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
+    static constexpr std::uint32_t kBoardTries = FdrFrontEnd::kBoardTries;
 
     explicit DlgSeqFDR(plat::Window* parent);
     ~DlgSeqFDR() override;
@@ -48,9 +40,6 @@ public:
     bool screenChangeAllowed() override;
     void showAll() override;
     void hideAll() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -72,13 +61,14 @@ public:
     void proxyThreadProc(std::uintptr_t run) override;
 
     // For the tests and the screen capture.
-    FdrTracePlot& plot() { return plot_; }
-    FdrPairList& pairList() { return pairList_; }
-    const FdrPlotModel& plotModel() const { return model_; }
-    plat::Button& zoomInButton() { return zoomIn_; }
-    plat::Button& zoomOutButton() { return zoomOut_; }
+    FdrTracePlot& plot() { return view_.plot; }
+    FdrPairList& pairList() { return view_.pairList; }
+    const FdrPlotModel& plotModel() const { return view_.model; }
+    plat::Button& zoomInButton() { return view_.zoomInButton; }
+    plat::Button& zoomOutButton() { return view_.zoomOutButton; }
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqFdrPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     void pairStored(int row) override;
@@ -88,20 +78,9 @@ private:
     void redraw();
     void updateZoomButtons();
     void attachBlocks(bool attach);
-    bool otherControlHasFocus() const;
 
-    FdrPlotModel model_;
+    FdrViewActions view_{*this, true};
     SeqFdrSource source_;
-    FdrPairList pairList_{model_};
-    FdrTracePlot plot_{model_};
-    plat::ComboBox velocity_;
-    plat::RadioButton english_;
-    plat::RadioButton metric_;
-    plat::RadioButton short_;
-    plat::RadioButton long_;
-    FdrGainSlider gain_{plot_};
-    GreenButton zoomIn_;
-    GreenButton zoomOut_;
     std::uint8_t lastDisplay_ = kDisplayStyle;
     std::atomic<int> runStage_{4};
     SeqFdrPass pass_;

@@ -7,8 +7,7 @@
 #include "passes/nljd/NljdCells.h"
 #include "passes/nljd/SeqNljdPass.h"
 #include "resources/dialogs/manual/NljdTemplates.h"
-#include "screens/manual/nljd/NljdBars.h"
-#include "screens/manual/nljd/NljdPairList.h"
+#include "screens/manual/nljd/NljdView.h"
 #include "screens/sequence/base/DlgSeqBase.h"
 
 #include <atomic>
@@ -37,9 +36,6 @@ public:
     int start() override;
     void stop() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -51,11 +47,12 @@ public:
     void proxyThreadProc(std::uintptr_t run) override;
 
     // For the tests and the screen capture.
-    NljdBars& bars() { return bars_; }
-    NljdPairList& pairList() { return pairList_; }
+    NljdBars& bars() { return view_.bars; }
+    NljdPairList& pairList() { return view_.pairList; }
     std::optional<int> rowValue(int row, int harmonic) const;
 
 private:
+    void showSequenceResults() override { redrawList(); }
     // SeqNljdPass::Screen, on the worker thread.
     std::uint16_t selectedPair() const override { return runPair_.load(); }
     std::uint8_t power() const override { return powerCopy_.load(); }
@@ -63,15 +60,12 @@ private:
     void finished() override;
 
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
-    void applyDisplay(std::uint8_t style);
     void redrawList();
     void attachBlocks(bool attach);
     bool otherControlHasFocus() const;
     static bool idle();
 
-    NljdBars bars_{255};
-    NljdPairList pairList_;
-    std::uint8_t lastDisplay_ = kDisplayStyle;
+    NljdView view_{*this, 255, kDisplayStyle};
     std::atomic<std::uint8_t> powerCopy_{255};
     std::atomic<std::uint16_t> runPair_{0};
     SeqNljdPass pass_;

@@ -45,8 +45,7 @@ void DlgSeqAntenna::reset() {
     // The sense lines are asked again, so the detection is current; the answer comes as event 40.
     d.senseLines.query(0, nullptr);
     showDetection();
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     if (exists()) setFocus();
 }
 

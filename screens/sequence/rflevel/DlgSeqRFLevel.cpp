@@ -29,8 +29,7 @@ void DlgSeqRFLevel::reset() {
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(listDisplay_, 1);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     if (exists()) setFocus();
 }
 

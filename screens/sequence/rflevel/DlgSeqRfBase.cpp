@@ -1,6 +1,5 @@
 #include "screens/sequence/rflevel/DlgSeqRfBase.h"
 
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
@@ -65,9 +64,7 @@ bool DlgSeqRfBase::screenChangeAllowed() {
 
 bool DlgSeqRfBase::launchRun() {
     prepareRun();
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(ShellSettings::instance().currentStage.get());
     std::uint8_t p = 0, s = 0;
     Device::instance().wirePairs.getPair(p, s);
@@ -101,52 +98,25 @@ void DlgSeqRfBase::redrawList() {
     if (list_.exists()) list_.invalidate(false);
 }
 
-void DlgSeqRfBase::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    redrawList();
-}
-
-void DlgSeqRfBase::clearReference() {
-    DlgSeqBase::clearReference();
-    redrawList();
-}
-
-void DlgSeqRfBase::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    redrawList();
-}
-
 void DlgSeqRfBase::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage < 5; ++stage) {
-            jobdb::ResultBlock* block = antenna_ ? static_cast<jobdb::ResultBlock*>(SeqRfLevelPass::antennaBlock(*sequence, stage))
-                                                 : SeqRfLevelPass::levelBlock(*sequence, stage);
-            if (!block) continue;
-            if (attach)
-                block->attach(this, kResultsEvent, 1);
-            else
-                block->detach(this);
-        }
+    watchBlocks(attach, kResultsEvent, [this](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        if (antenna_) return SeqRfLevelPass::antennaBlock(sequence, stage);
+        return SeqRfLevelPass::levelBlock(sequence, stage);
+    });
 }
 
 void DlgSeqRfBase::attachHooks() {
     DlgSeqBase::attachHooks();
-    ShellSettings& s = ShellSettings::instance();
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     if (!antenna_) Device::instance().wireMap.attach(this, EventId::WireMap, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     redrawList();
 }
 
 void DlgSeqRfBase::detachHooks() {
     stopWorker();
-    ShellSettings& s = ShellSettings::instance();
     displayModeValue().detach(this);
     if (!antenna_) Device::instance().wireMap.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }

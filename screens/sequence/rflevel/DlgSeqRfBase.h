@@ -28,9 +28,6 @@ public:
     bool onInitDialog() override;
     void reset() override;
     bool screenChangeAllowed() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -60,6 +57,7 @@ protected:
     SeqRfLevelPass pass_;
 
 private:
+    void showSequenceResults() override { redrawList(); }
     void attachBlocks(bool attach);
 
     const bool antenna_;

@@ -1,22 +1,20 @@
 #include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
 #include "passes/rfspectrum/RfRanges.h"
-#include "passes/rfspectrum/RfSpanRules.h"
 #include "passes/rfspectrum/RfSpectrumPass.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
 namespace {
 
-constexpr std::uint32_t kWindowMessage = plat::WM_APP + 5;
 thread_local std::uintptr_t t_run = 0;
 
 SeqRfSpectrumPass::Parts deviceParts() {
@@ -64,20 +62,14 @@ void DlgSeqRFSpectrum::reset() {
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
     ActiveTestKind.set(kTestKind, 1);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | kRfInputPath), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath);
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
     RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s);
-    view_.sweepButton.setEnabled(true);
-    view_.analyzeButton.setEnabled(true);
+    view_.enableModes();
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
-    if (currentPanelValue().get() != kSequencePanel && plat::mainWindow())
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kSequencePanel);
+    showSequencePanel();
     view_.focusActive();
     view_.clearFrequency();
     view_.updateZoomButtons();
@@ -97,19 +89,12 @@ int DlgSeqRFSpectrum::start() {
     if (const int running = s.testRunning.get(); running != 0) return running;
     prepareRun();
     if (view_.analyzeMode()) {
-        RfRanges& r = RfRanges::instance();
-        const RfSpan f = RfRanges::get(r.frequency);
-        const RfSpan w = RfSpanRules::windowAround(f.value, f.low, f.high);
-        RfRanges::set(r.window, w);
-        if (!w.contains(RfRanges::get(r.view).value)) RfRanges::set(r.view, w);
-        view_.updateZoomButtons();
+        view_.placeWindowAtMarker();
     } else {
         view_.analyzeButton.setEnabled(false);
         clearStageResults();
     }
-    if (jobdb::LiveSequence.getSequenceId() != 0)
-        if (JobTreeNode* target = jobdb::LiveSequence.getTarget())
-            Device::instance().wireMap.setAvailableWires(CurrentTarget::availableWiresOf(target), 1);
+    takeTargetWires();
     runStage_.store(s.currentStage.get());
     view_.focusActive();
     if (!launchWorker(*this)) {
@@ -125,8 +110,7 @@ void DlgSeqRFSpectrum::stop() {
     Device::instance().audioInput.stop();
     stopWorker();
     DlgSeqBase::stop();
-    view_.sweepButton.setEnabled(true);
-    view_.analyzeButton.setEnabled(true);
+    view_.enableModes();
     view_.redraw();
 }
 
@@ -182,11 +166,11 @@ void DlgSeqRFSpectrum::pairStored(int row) {
 }
 
 void DlgSeqRFSpectrum::windowDrawn() {
-    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 0, 0);
+    view_.postGraphDrawn(false);
 }
 
 void DlgSeqRFSpectrum::sweepDrawn() {
-    if (exists()) plat::postMessage(hwnd(), kWindowMessage, 1, 0);
+    view_.postGraphDrawn(true);
 }
 
 void DlgSeqRFSpectrum::finished() {
@@ -197,58 +181,31 @@ void DlgSeqRFSpectrum::finished() {
 // Pairs shown and the base's commands
 
 void DlgSeqRFSpectrum::showAll() {
-    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
-        view_.pairList.setShown(slot, true);
-    view_.redraw();
+    view_.showAllPairs(true);
 }
 
 void DlgSeqRFSpectrum::hideAll() {
-    for (int slot = 0; slot < SpectrumRecords::kPairs; ++slot)
-        view_.pairList.setShown(slot, false);
-    view_.redraw();
-}
-
-void DlgSeqRFSpectrum::requestOpenSequence() {
-    DlgSeqBase::requestOpenSequence();
-    refreshResults();
-}
-
-void DlgSeqRFSpectrum::clearReference() {
-    DlgSeqBase::clearReference();
-    refreshResults();
-}
-
-void DlgSeqRFSpectrum::requestCopySequence() {
-    DlgSeqBase::requestCopySequence();
-    refreshResults();
+    view_.showAllPairs(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Observers
 
 void DlgSeqRFSpectrum::attachBlocks(bool attach) {
-    for (jobdb::SequenceResults* sequence : {&jobdb::LiveSequence, &jobdb::ReferenceSequence})
-        for (int stage = 0; stage <= 4; ++stage)
-            if (jobdb::RfSpectrumResultBlock* block = SeqRfSpectrumPass::blockOf(*sequence, stage)) {
-                if (attach)
-                    block->attach(this, kResultsEvent, 1);
-                else
-                    block->detach(this);
-            }
+    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+        return SeqRfSpectrumPass::blockOf(sequence, stage);
+    });
 }
 
 void DlgSeqRFSpectrum::attachHooks() {
     DlgSeqBase::attachHooks();
     Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    d.audioInput.attach(&view_.waveform, 2, 1);
     view_.attachObservers();
     d.wireMap.attach(this, EventId::WireMap, 1);
     displayModeValue().attach(this, EventId::DisplayMode, 1);
     s.seqCompareMode.attach(this, EventId::SeqCompareMode, 1);
     s.seqCompareDifference.attach(this, EventId::SeqCompareDifference, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-    s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     attachBlocks(true);
     // Changes made while the screen was away were not told to it.
     refreshResults();
@@ -258,14 +215,11 @@ void DlgSeqRFSpectrum::detachHooks() {
     stopWorker();
     Device& d = Device::instance();
     ShellSettings& s = ShellSettings::instance();
-    d.audioInput.detach(&view_.waveform);
     view_.detachObservers();
     d.wireMap.detach(this);
     displayModeValue().detach(this);
     s.seqCompareMode.detach(this);
     s.seqCompareDifference.detach(this);
-    s.seqCompareSource.detach(this);
-    s.seqCompareStage.detach(this);
     attachBlocks(false);
     DlgSeqBase::detachHooks();
 }
@@ -314,11 +268,7 @@ void DlgSeqRFSpectrum::onCommand(int id, int code) {
 }
 
 plat::LResult DlgSeqRFSpectrum::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kWindowMessage) {
-        plat::Window& graph = w == 0 ? static_cast<plat::Window&>(view_.windowGraph) : view_.sweepGraph;
-        if (graph.exists()) graph.invalidate(false);
-        return 0;
-    }
+    if (view_.onGraphDrawn(message, w)) return 0;
     if (message == plat::WM_APP_PAIR_DONE) {
         // The block's notification brings the records; the list row and the graph repaint with them.
         refreshResults();

@@ -40,9 +40,6 @@ public:
     int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
     void showAll() override;
     void hideAll() override;
-    void requestOpenSequence() override;
-    void clearReference() override;
-    void requestCopySequence() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -62,6 +59,7 @@ public:
     const SpectrumRecords& records() const { return records_; }
 
 private:
+    void showSequenceResults() override { refreshResults(); }
     // SeqRfSpectrumPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     bool analyzing() const override { return view_.analyzeMode(); }

@@ -1,0 +1,21 @@
+#pragma once
+// The analog front end as both FDR screens set it up outside a run: the FDR input path with the speaker
+// on the line, the line bias off and the load sweep on the selected pair; on leaving, the bias off and
+// the stop sweep.
+
+#include <cstdint>
+
+class FdrFrontEnd {
+public:
+    static constexpr std::uint32_t kBoardTries = 5;
+    static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
+    static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
+
+    // The speaker's source 0, the FDR input path added to the mode in use, the bias off, the load sweep.
+    static void prepare();
+    // The bias off and the stop sweep on the selected pair.
+    static void stopSweep();
+
+private:
+    static void writeSweep(std::uint8_t command);
+};

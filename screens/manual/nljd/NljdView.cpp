@@ -1,0 +1,96 @@
+#include "screens/manual/nljd/NljdView.h"
+
+#include "core/model/EventIds.h"
+#include "core/startup/Device.h"
+#include "passes/common/CompareCell.h"
+#include "passes/nljd/NljdStep.h"
+#include "resources/dialogs/manual/NljdTemplates.h"
+#include "screens/manual/shared/AnalogInputPath.h"
+#include "ui/AppFonts.h"
+#include "ui/ShellValues.h"
+#include "ui/TestScreenBase.h"
+
+namespace {
+
+using T = NljdTemplates;
+
+} // namespace
+
+NljdView::NljdView(TestScreenBase& screen, std::uint8_t initialPower, std::uint8_t displayStyle)
+    : bars(initialPower), screen_(screen), initialPower_(initialPower), display_(displayStyle) {}
+
+void NljdView::bind(std::function<bool()> changeable) {
+    for (int id : {T::kLevelsHeadingId, T::kMinId, T::kMaxId, T::kSecondHeadingId, T::kThirdHeadingId,
+                   T::kPowerTextId, T::kSecondTextId, T::kThirdTextId})
+        screen_.setControlFont(id, AppFonts::tahoma10Bold(), false);
+    for (int id : {T::kPowerCaptionId, T::kSecondCaptionId, T::kThirdCaptionId})
+        screen_.setControlFont(id, AppFonts::tahoma12Bold(), false);
+    bars.power().set(initialPower_, 1);
+    bars.bind(screen_, std::move(changeable));
+    screen_.setupGridList(pairList, T::kPairListId);
+}
+
+void NljdView::show(std::uint8_t displayStyle) {
+    applyDisplay(displayStyle);
+    bars.showPower(screen_);
+    bars.showReadings(screen_);
+}
+
+void NljdView::attachObservers() {
+    Device& d = Device::instance();
+    bars.attach();
+    d.nljdResult.attach(&screen_, NljdBars::kResultEvent, 1);
+    bars.power().attach(&screen_, NljdBars::kPowerEvent, 1);
+    displayModeValue().attach(&screen_, EventId::DisplayMode, 1);
+    d.wireMap.attach(&screen_, EventId::WireMap, 1);
+}
+
+void NljdView::detachObservers() {
+    Device& d = Device::instance();
+    bars.detach();
+    d.nljdResult.detach(&screen_);
+    bars.power().detach(&screen_);
+    displayModeValue().detach(&screen_);
+    d.wireMap.detach(&screen_);
+}
+
+bool NljdView::update(std::int32_t eventId) {
+    switch (eventId) {
+    case NljdBars::kPowerEvent:
+        bars.showPower(screen_);
+        return true;
+    case NljdBars::kResultEvent:
+        bars.showReadings(screen_);
+        return true;
+    case EventId::DisplayMode:
+        if (displayModeValue().get() != display_) applyDisplay(displayModeValue().get());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NljdView::applyDisplay(std::uint8_t style) {
+    const bool overlay = style == CompareCell::kOverlay;
+    if (plat::Control* c = screen_.item(T::kLevelsHeadingId)) c->show(overlay);
+    if (plat::Control* c = screen_.item(T::kSecondHeadingId)) c->show(!overlay);
+    if (plat::Control* c = screen_.item(T::kThirdHeadingId)) c->show(!overlay);
+    pairList.setColumns(overlay ? 1 : 2);
+    display_ = style;
+    redrawList();
+}
+
+void NljdView::redrawList() {
+    if (pairList.exists()) pairList.invalidate(false);
+}
+
+void NljdView::selectInput() {
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath);
+}
+
+void NljdView::writeTransmitter(std::uint8_t step) {
+    Device& d = Device::instance();
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries, nullptr);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What both NLJD screens share round their bars and pair list: the label fonts, the list's columns and
+// headings for the display style (one column under "Levels" in "Overlay", 2nd and 3rd otherwise), the
+// observers the bars and the screen watch while it is shown, the read-outs following the power and
+// the readings, and the transmitter's set-up outside a run. UI thread only.
+
+#include "screens/manual/nljd/NljdBars.h"
+#include "screens/manual/nljd/NljdPairList.h"
+
+#include <cstdint>
+#include <functional>
+
+class TestScreenBase;
+
+class NljdView {
+public:
+    static constexpr std::uint8_t kNljdInputPath = 0x08;
+    static constexpr std::uint32_t kBoardTries = 5;
+
+    NljdView(TestScreenBase& screen, std::uint8_t initialPower, std::uint8_t displayStyle);
+
+    // onInitDialog: the read-out and caption fonts, the power back to its first value, the bars and the
+    // list bound; the power bar changes the power when `changeable` allows it.
+    void bind(std::function<bool()> changeable);
+    // The display style applied and the power and readings shown.
+    void show(std::uint8_t displayStyle);
+    void attachObservers();
+    void detachObservers();
+    // The power and reading events and a change of the display style; false for any other event.
+    bool update(std::int32_t eventId);
+
+    void applyDisplay(std::uint8_t style);
+    std::uint8_t display() const { return display_; }
+    void redrawList();
+
+    // The analog input path of the NLJD with the speaker on the line and the bias off.
+    static void selectInput();
+    // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
+    static void writeTransmitter(std::uint8_t step);
+
+    NljdBars bars;
+    NljdPairList pairList;
+
+private:
+    TestScreenBase& screen_;
+    std::uint8_t initialPower_;
+    std::uint8_t display_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The analog front end's input path as a test screen sets it up outside a run: the speaker's source
+// back to the analog line, the mode in use kept under `keep` with the screen's path bits added, and the
+// line bias off.
+
+#include <cstdint>
+
+class AnalogInputPath {
+public:
+    static constexpr std::uint32_t kBoardTries = 5;
+    static constexpr std::uint8_t kKeepAll = 0xFF;
+    // The path bits (0x38) cleared before the screen's own are added.
+    static constexpr std::uint8_t kKeepOthers = 0xC7;
+
+    static void select(std::uint8_t keep, std::uint8_t path);
+};
