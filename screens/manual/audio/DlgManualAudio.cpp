@@ -11,7 +11,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -33,14 +32,10 @@ constexpr int kPairsViewIds[] = {T::kLevelHeadingId, T::kPairListId};
 constexpr int kShieldEarthIds[] = {T::kShieldTitleId, T::kShieldChoiceId, T::kShieldLabelId, T::kShieldListId,
                                    T::kEarthTitleId,  T::kEarthChoiceId,  T::kEarthLabelId,  T::kEarthListId};
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 } // namespace
 
 DlgManualAudio::DlgManualAudio(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Audio),
       pass_(link_, worker(),
             AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
                              Device::instance().audioInput, Device::instance().dmm, ManualResults::global()}) {
@@ -520,45 +515,10 @@ plat::LResult DlgManualAudio::windowProc(std::uint32_t message, plat::WParam w, 
 // ---------------------------------------------------------------------------------------------------
 // Results
 
-// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
-void DlgManualAudio::notifyResults() {
-    results().notify(0);
-}
+// The lists repaint from the store's notification alone (event 60 above), whoever changed the
+// results: the base's slots on the audio part need nothing more.
 
-void DlgManualAudio::clearLive() {
-    results().resetPart(ManualResults::Test::Audio, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualAudio::clearReference() {
-    results().resetPart(ManualResults::Test::Audio, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualAudio::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Audio, ManualResults::Live, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualAudio::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Audio, ManualResults::Reference, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualAudio::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Audio);
-    notifyResults();
-}
-
-void DlgManualAudio::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Audio).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualAudio::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Audio).recall(*this);
-    if (!failure.empty()) tell(failure);
-    notifyResults();
+void DlgManualAudio::afterJobDialog() {
     if (waveform_.exists()) waveform_.invalidate(false);
 }
 

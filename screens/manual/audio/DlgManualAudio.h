@@ -28,9 +28,7 @@ public:
     static constexpr int kDialogId = T::kManualAudio;
     static constexpr std::uint8_t kTestKind = 8;
     static constexpr std::uint8_t kChart = 2;
-    static constexpr std::int32_t kDmmEvent = 7, kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    static constexpr std::int32_t kDmmEvent = 7;
     static constexpr std::uint32_t kRestoreLimitMs = 800;
     static constexpr std::uint8_t kDcRange = 3; // DC volts on range 3 (function byte 131)
     static constexpr std::uint8_t kInputPathMask = 0xC7;
@@ -57,14 +55,6 @@ public:
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
-
-    void saveToJob() override;
-    void recallFromJob() override;
-    void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     void proxyThreadProc(std::uintptr_t run) override;
 
@@ -97,6 +87,7 @@ public:
     CellLook cellLook(AudioPass::List list, int row, int innerWidth) const;
 
 private:
+    void afterJobDialog() override;
     void resetBoards();
     void switchToPairsView();
     void switchToShieldEarthView();
@@ -113,7 +104,6 @@ private:
     void refreshResults();
     void redrawDc();
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
-    void notifyResults();
 
     DmmResultList pairList_{28, 1, true};
     DmmResultList shieldList_{8, 1, false};

@@ -11,7 +11,6 @@
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -29,7 +28,6 @@ using F = DmmFunction;
 
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
 constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
-constexpr std::uint32_t kBoardTries = 5;
 
 constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
                                       "AC Voltage (VAC)",
@@ -65,14 +63,10 @@ constexpr int kShieldEarthIds[] = {D::kShieldTitle,      D::kShieldChoice,     D
                                    D::kShieldCapHeading, D::kShieldList,       D::kEarthTitle,
                                    D::kEarthChoice,      D::kEarthLabel,       D::kEarthList};
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 } // namespace
 
 DlgManualDMM::DlgManualDMM(plat::Window* parent)
-    : DlgManual(kDialogId, parent), model_(ManualResults::global(), Device::instance().wireMap),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Dmm), model_(ManualResults::global(), Device::instance().wireMap),
       pass_(link_, worker(),
             DmmPass::Parts{Device::instance().dmm, Device::instance().wirePairs, Device::instance().wireMap,
                            Device::instance().balancedPairs, Device::instance().modeSelect,
@@ -738,46 +732,8 @@ plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, pl
 // ---------------------------------------------------------------------------------------------------
 // Results
 
-// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
-void DlgManualDMM::notifyResults() {
-    results().notify(0);
-}
-
-void DlgManualDMM::clearLive() {
-    results().resetPart(ManualResults::Test::Dmm, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualDMM::clearReference() {
-    results().resetPart(ManualResults::Test::Dmm, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualDMM::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Dmm, ManualResults::Live, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualDMM::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Dmm, ManualResults::Reference, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualDMM::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Dmm);
-    notifyResults();
-}
-
-void DlgManualDMM::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualDMM::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).recall(*this);
-    if (!failure.empty()) tell(failure);
-    notifyResults();
-}
+// The lists repaint from the store's notification alone (event 60 above), whoever changed the
+// results: the base's slots on the DMM part need nothing more.
 
 DmmResultsModel::View DlgManualDMM::resultsView() const {
     const ShellSettings& s = ShellSettings::instance();

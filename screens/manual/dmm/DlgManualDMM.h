@@ -61,11 +61,10 @@ public:
     static constexpr int kEarthLabel = ManualTemplates::kDmmEarthLabelId;
     // Observer events of this screen.
     static constexpr std::int32_t kDmmEvent = 7, kCalibrationRequestEvent = 8, kCalibrationStateEvent = 9;
-    static constexpr std::int32_t kSmcDataEvent = 46, kResultsEvent = 60;
+    static constexpr std::int32_t kSmcDataEvent = 46;
     // Test codes of the Tests items (DmmPass's): a function's number, All, and the calibration run.
     static constexpr std::uint8_t kCalibrationCode = DmmPass::kCalibration;
     static constexpr std::uint8_t kAllCode = DmmPass::kAll;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // How long leaving the screen (and the program's exit) waits for the boards' restore requests.
     static constexpr std::uint32_t kRestoreLimitMs = 800;
     // The notice shown in the shield and earth view on hardware that cannot reach those leads.
@@ -95,14 +94,6 @@ public:
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
-
-    void saveToJob() override;
-    void recallFromJob() override;
-    void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     // The own slot: the Range items of the chosen test, the remembered one selected.
     virtual void setRangeTexts();
@@ -164,7 +155,6 @@ private:
     void showCalibrationState();
     void showSmcData();
     void checkCurrentSense();
-    void notifyResults();
 
     DmmResultList pairList_{28, 4, true};
     DmmResultList currentList_{8, 2, false};

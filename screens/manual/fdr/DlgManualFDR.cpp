@@ -7,7 +7,6 @@
 #include "passes/fdr/FdrViewSettings.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/fdr/FdrViewActions.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -23,10 +22,6 @@ using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 FdrViewSettings& views() {
     return FdrViewSettings::instance();
 }
@@ -34,7 +29,7 @@ FdrViewSettings& views() {
 } // namespace
 
 DlgManualFDR::DlgManualFDR(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Fdr),
       pass_(link_, worker(),
             FdrPass::Parts{Device::instance().fdr, Device::instance().fdrSweep, Device::instance().fdrBlock,
                            Device::instance().sweepConfig, Device::instance().fdrCalibration,
@@ -387,37 +382,17 @@ void DlgManualFDR::refreshResults() {
     redraw();
 }
 
+void DlgManualFDR::partChanged() {
+    DlgManual::partChanged();
+    refreshResults();
+}
+
 void DlgManualFDR::clearLive() {
     results().resetPart(ManualResults::Test::Fdr, ManualResults::Live);
     plot_.setPairTraces(-1, nullptr);
     Device::instance().fdr.reset20K();
     Device::instance().fdr.reset80K();
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::clearReference() {
-    results().resetPart(ManualResults::Test::Fdr, ManualResults::Reference);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Fdr, ManualResults::Live, ManualResults::Reference);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Fdr, ManualResults::Reference, ManualResults::Live);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Fdr);
-    results().notify(0);
-    refreshResults();
+    partChanged();
 }
 
 void DlgManualFDR::showAllPairs() {
@@ -430,17 +405,4 @@ void DlgManualFDR::hideAllPairs() {
     for (int slot = 0; slot < ManualResults::kPairs; ++slot)
         pairList_.setShow(slot, false);
     redraw();
-}
-
-void DlgManualFDR::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Fdr).save(*this);
-    if (!failure.empty()) tell(failure);
-    redraw();
-}
-
-void DlgManualFDR::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Fdr).recall(*this);
-    if (!failure.empty()) tell(failure);
-    results().notify(0);
-    refreshResults();
 }

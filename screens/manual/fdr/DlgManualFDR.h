@@ -45,9 +45,6 @@ public:
     static constexpr const char* kHintIdle = "Testing recommended only with phone disconnected.";
     static constexpr const char* kHintCalibration = "Insert calibration load and press Start.";
     static constexpr const char* kHintCalibrating = "Calibrating ....";
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
     // The set-up and stop sweeps the screen sends outside a run.
     static constexpr std::uint16_t kSweepStart = 1, kSweepStop = 4096;
     static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
@@ -73,15 +70,9 @@ public:
     void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
     void clearLive() override;
     void showAllPairs() override;
     void hideAllPairs() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     // The view operations.
     void zoomIn();
@@ -105,6 +96,8 @@ public:
     plat::Button& zoomOutButton() { return zoomOut_; }
 
 private:
+    void partChanged() override;
+    void afterJobDialog() override { redraw(); }
     void refreshResults();
     void redraw();
     void showHint();

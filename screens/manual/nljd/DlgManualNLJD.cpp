@@ -7,7 +7,6 @@
 #include "passes/common/CompareCell.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -24,10 +23,6 @@ using jobdb::ManualResults;
 
 thread_local std::uintptr_t t_run = 0;
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 NljdPass::Parts deviceParts() {
     Device& d = Device::instance();
     return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
@@ -36,7 +31,7 @@ NljdPass::Parts deviceParts() {
 } // namespace
 
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
-    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    : DlgManual(kDialogId, parent, ManualResults::Test::Nljd), pass_(*this, worker(), deviceParts()) {
     NljdTemplates::registerAll();
     pairList_.setPainter(
         [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
@@ -298,8 +293,8 @@ void DlgManualNLJD::redrawList() {
     if (pairList_.exists()) pairList_.invalidate(false);
 }
 
-void DlgManualNLJD::afterCompareChange() {
-    results().notify(0);
+void DlgManualNLJD::partChanged() {
+    DlgManual::partChanged();
     redrawList();
 }
 
@@ -313,39 +308,5 @@ void DlgManualNLJD::clearLive() {
     });
     if (ShellSettings::instance().testRunning.get() == 0)
         Device::instance().nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::clearReference() {
-    results().write(ManualResults::Reference, [](ManualResults::Parts& p) {
-        for (ManualResults::NljdCell& c : p.nljd)
-            c = ManualResults::NljdCell{};
-    });
-    afterCompareChange();
-}
-
-void DlgManualNLJD::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Nljd, ManualResults::Live, ManualResults::Reference);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Nljd, ManualResults::Reference, ManualResults::Live);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Nljd);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualNLJD::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).recall(*this);
-    if (!failure.empty()) tell(failure);
-    afterCompareChange();
+    partChanged();
 }
