@@ -12,11 +12,11 @@
 #include "screens/manual/audio/AudioRunLink.h"
 #include "screens/manual/audio/AudioWaveformView.h"
 #include "screens/manual/base/DlgManual.h"
+#include "screens/manual/shared/ShieldEarthView.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
-#include "ui/GreenButton.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,10 +34,6 @@ public:
     static constexpr std::uint8_t kInputPathMask = 0xC7;
     static constexpr int kAudioPanel = 165, kDigitalAudioPanel = 204;
     static constexpr plat::ColorRef kDarkRed = 0x000080, kBrightRed = 0x0000FF;
-    static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
-                                               "Software\r\n\r\n\r\nThis Software is for Demo purposes "
-                                               "only.\r\nFull Functionality requires Hardware "
-                                               "modification\r\nfor accurate and reliable operation.\r\n";
 
     explicit DlgManualAudio(plat::Window* parent);
     ~DlgManualAudio() override;
@@ -67,8 +63,8 @@ public:
     void selectDigital();
 
     // For the tests and the screen capture.
-    bool shieldEarthView() const { return seView_; }
-    bool noticeShown() const;
+    bool shieldEarthView() const { return view_.shown(); }
+    bool noticeShown() const { return view_.noticeShown(); }
     std::string sourceLine() const { return itemText(T::kSourceId); }
     std::string digitalRadioText() const { return itemText(T::kDigitalId); }
     const AudioResultsModel& resultsModel() const { return model_; }
@@ -89,13 +85,7 @@ public:
 private:
     void afterJobDialog() override;
     void resetBoards();
-    void switchToPairsView();
-    void switchToShieldEarthView();
     void toggleView();
-    void showNotice(bool show);
-    void showViewControls();
-    void enableChoices(bool enable);
-    void onWireChoice(bool shield);
     // A tap on a row of the shield (earth) list: that wire against lead 12 (11), with the reference-lead
     // hardware, the list's choice "Selected Wire", and no test running in another pair mode.
     void onWireRowTapped(bool shield, int row);
@@ -115,12 +105,11 @@ private:
     plat::RadioButton digital_;
     plat::CheckBox readDc_;
     plat::ComboBox dwell_;
-    GreenButton noticeOk_;
+    ShieldEarthView view_;
 
     AudioResultsModel model_;
     std::atomic<bool> readsDc_{true};
     std::uint8_t lastDisplay_ = kChart;
-    bool seView_ = false;
     bool boardResetPending_ = false;
     bool dmmAttached_ = false;
 

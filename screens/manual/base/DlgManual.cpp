@@ -55,6 +55,13 @@ void DlgManual::stop() {
     setStatus(kIdle);
 }
 
+void DlgManual::endRunsBeforeMembersGo() {
+    clearPostWhenFinished();
+    stopWorker();
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
 void DlgManual::recallToReference() {
     clearReference();
     swapLiveAndReference();

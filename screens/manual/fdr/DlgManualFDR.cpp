@@ -42,11 +42,7 @@ DlgManualFDR::DlgManualFDR(plat::Window* parent)
 }
 
 DlgManualFDR::~DlgManualFDR() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -38,11 +38,7 @@ DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
 }
 
 DlgManualNLJD::~DlgManualNLJD() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 bool DlgManualNLJD::onInitDialog() {

@@ -29,11 +29,7 @@ DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* par
 }
 
 DlgManualRfBase::~DlgManualRfBase() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 bool DlgManualRfBase::onInitDialog() {

@@ -40,11 +40,7 @@ DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
 }
 
 DlgManualRFSpectrum::~DlgManualRFSpectrum() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 // ---------------------------------------------------------------------------------------------------
