@@ -136,23 +136,7 @@ void DlgManualAudio::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
     d.lineBias.writeOff();
-    std::uint8_t p = 0, s = 0;
-    sel.getPair(p, s);
-    if (view_.shown()) {
-        view_.showPairs();
-        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
-    } else {
-        if (!sel.getPlusHW()) {
-            view_.noticeOk().setWindowText("CONTINUE");
-            view_.showNotice(true);
-        }
-        sel.savePair(p, s);
-        view_.showShieldEarth(2);
-        std::uint8_t mode = 0, count = 0;
-        sel.getPairMode(mode, count);
-        p = WirePairSelection::isMod8Wire(p) ? p : 1;
-        s = mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2;
-    }
+    const auto [p, s] = view_.toggle(2);
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
     refreshResults();
@@ -241,14 +225,7 @@ void DlgManualAudio::start() {
     prepareRun();
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
-    if (mode == 0) {
-        const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
-        if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
-            d.wirePairs.getSavedPair(p, q);
-            d.wirePairs.setPair(p, q, 1);
-            TestScreenBase::selectPair(p, q);
-        }
-    }
+    if (mode == 0) view_.pairForPairsRun(p, q);
     setTestPair(p, q);
     if (isPairModeReady() && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
         clearPostWhenFinished();

@@ -213,26 +213,7 @@ void DlgManualDMM::resetBoards() {
 void DlgManualDMM::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
-    std::uint8_t p = 0, s = 0;
-    sel.getPair(p, s);
-    if (view_.shown()) {
-        view_.showPairs();
-        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
-    } else {
-        if (!sel.getPlusHW()) view_.showNotice(true);
-        sel.savePair(p, s);
-        view_.showShieldEarth(0);
-        std::uint8_t mode = 0, count = 0;
-        sel.getPairMode(mode, count);
-        const std::uint8_t wire = WirePairSelection::isMod8Wire(p) ? p : 1;
-        if (mode == 1) {
-            p = wire;
-            s = WireMap::kLeadMode1;
-        } else if (mode == 2) {
-            p = wire;
-            s = WireMap::kLeadMode2;
-        }
-    }
+    const auto [p, s] = view_.toggle(0);
     d.lineBias.writeOff();
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
@@ -353,14 +334,7 @@ void DlgManualDMM::start() {
         rangeCode_.store(dmm::isMeasured(DmmPass::functionOfTest(chosen)) ? ranges_[chosen] : 0);
         std::uint8_t p = 0, q = 0;
         d.wirePairs.getPair(p, q);
-        if (mode == 0) {
-            const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
-            if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
-                d.wirePairs.getSavedPair(p, q);
-                d.wirePairs.setPair(p, q, 1);
-                TestScreenBase::selectPair(p, q);
-            }
-        }
+        if (mode == 0) view_.pairForPairsRun(p, q);
         setTestPair(p, q);
         if (isPairModeReady()) {
             if (p == 0 && q == 0) {

@@ -73,6 +73,37 @@ void ShieldEarthView::showShieldEarth(std::uint8_t neitherMode) {
     showControls();
 }
 
+ShieldEarthView::Pair ShieldEarthView::toggle(std::uint8_t neitherMode) {
+    WirePairSelection& sel = Device::instance().wirePairs;
+    std::uint8_t p = 0, s = 0;
+    sel.getPair(p, s);
+    if (shown_) {
+        showPairs();
+        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
+        return {p, s};
+    }
+    if (!sel.getPlusHW()) {
+        noticeOk_.setWindowText("CONTINUE");
+        showNotice(true);
+    }
+    sel.savePair(p, s);
+    showShieldEarth(neitherMode);
+    std::uint8_t mode = 0, count = 0;
+    sel.getPairMode(mode, count);
+    if (mode == 0) return {p, s};
+    return {WirePairSelection::isMod8Wire(p) ? p : std::uint8_t{1}, mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2};
+}
+
+void ShieldEarthView::pairForPairsRun(std::uint8_t& primary, std::uint8_t& secondary) {
+    const std::uint8_t p = primary, q = secondary;
+    const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
+    if (WirePairSelection::isMod8Pair(p, q) || leadPair) return;
+    WirePairSelection& sel = Device::instance().wirePairs;
+    sel.getSavedPair(primary, secondary);
+    sel.setPair(primary, secondary, 1);
+    screen_.TestScreenBase::selectPair(primary, secondary);
+}
+
 bool ShieldEarthView::noticeShown() const {
     const plat::Control* c = screen_.item(controls_.notice);
     return c && c->isVisible();

@@ -47,6 +47,18 @@ public:
     // The choices into the settings (a shield choice other than None sets the earth to None), the
     // pair mode of the choices (1 shield, 2 earth; `neitherMode` when both are None) and the view.
     void showShieldEarth(std::uint8_t neitherMode);
+    // The other view and the pair it selects (the screen selects it): back in the pairs view the pair
+    // chosen there, or the one saved on the way out when that is not two modular wires; into the
+    // shield and earth view (the notice first on hardware without the reference leads) the pair is
+    // saved and the chosen modular wire (else wire 1) goes against the lead of the pair mode.
+    struct Pair {
+        std::uint8_t primary = 0;
+        std::uint8_t secondary = 0;
+    };
+    Pair toggle(std::uint8_t neitherMode);
+    // The pair a run of the pairs view starts on, selected: the chosen one when it is two modular
+    // wires or two of the banana leads (9-10, 9-11, 10-11), else the one saved on the way out.
+    void pairForPairsRun(std::uint8_t& primary, std::uint8_t& secondary);
     bool noticeShown() const;
     void showNotice(bool show);
     // The operator chose on one lead's list: the settings, the other lead, the pair mode and the pair.
