@@ -12,9 +12,9 @@
 #include "screens/manual/audio/AudioRunLink.h"
 #include "screens/manual/audio/AudioWaveformView.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/shared/ShieldEarthView.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
+#include "screens/manual/shared/ShieldEarthView.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 

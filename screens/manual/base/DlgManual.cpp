@@ -1,8 +1,10 @@
 #include "screens/manual/base/DlgManual.h"
 
+#include "core/boards/analog/AnalogSettings.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
+#include "passes/common/PairRounds.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/ManualRunStore.h"
 #include "ui/ShellSettings.h"
@@ -53,6 +55,24 @@ void DlgManual::stop() {
     startStop_.setRunning(false);
     if (startStop_.exists()) startStop_.setWindowText("Start");
     setStatus(kIdle);
+}
+
+DlgManual::PairsRunOpening DlgManual::openPairsRun() {
+    Device& d = Device::instance();
+    const std::uint8_t mode = ShellSettings::instance().pairsMode.get();
+    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) return PairsRunOpening::NoBalancedPairs;
+    RunAdjustment.set(0.0, 1);
+    d.wirePairs.setPendingFlag(false);
+    d.wirePairs.setPairMode(0, 1);
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    setTestPair(p, q);
+    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        return PairsRunOpening::NoPairDeclined;
+    }
+    return PairsRunOpening::Open;
 }
 
 void DlgManual::endRunsBeforeMembersGo() {

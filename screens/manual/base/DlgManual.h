@@ -83,6 +83,13 @@ protected:
     void startByOperator() override { start(); }
     void setStatus(const char* format);
 
+    // The opening of a run over the pairs choice (all pairs, the balanced pairs or the single pair):
+    // nothing without balanced pairs when they are chosen; else the knob's adjustment and the pending
+    // pair dropped, pair mode 0, the run prepared with the chosen pair as the test pair and, for the
+    // single pair without one, "No pair selected.  Continue?" (No: the run's end is not posted).
+    enum class PairsRunOpening { Open, NoBalancedPairs, NoPairDeclined };
+    PairsRunOpening openPairsRun();
+
     // First in a screen's destructor: no report of a run reaches the screen, and the worker's body,
     // which uses the screen's members, is gone before they are.
     void endRunsBeforeMembersGo();

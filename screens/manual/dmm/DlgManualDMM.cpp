@@ -66,7 +66,8 @@ constexpr int kShieldEarthIds[] = {D::kShieldTitle,      D::kShieldChoice,     D
 
 DlgManualDMM::DlgManualDMM(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::Dmm),
-      view_(*this, firstCombo_, secondCombo_, {kPairsViewIds, kShieldEarthIds, kNotice, kNoticeOk, &wireStrip_}),
+      view_(*this, firstCombo_, secondCombo_,
+            {kPairsViewIds, kShieldEarthIds, kNotice, kNoticeOk, &wireStrip_}),
       model_(ManualResults::global(), Device::instance().wireMap),
       pass_(link_, worker(),
             DmmPass::Parts{Device::instance().dmm, Device::instance().wirePairs, Device::instance().wireMap,

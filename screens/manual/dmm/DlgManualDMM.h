@@ -9,10 +9,10 @@
 #include "passes/dmm/DmmResultsModel.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/shared/ShieldEarthView.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "screens/manual/dmm/DmmRunLink.h"
+#include "screens/manual/shared/ShieldEarthView.h"
 #include "ui/SingleWireStrip.h"
 
 #include <array>

@@ -107,25 +107,17 @@ std::uint8_t DlgManualNLJD::chosenHarmonics() const {
 }
 
 void DlgManualNLJD::start() {
-    ShellSettings& s = ShellSettings::instance();
-    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    Device& d = Device::instance();
-    const std::uint8_t mode = s.pairsMode.get();
-    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
+    if (ShellSettings::instance().testRunning.get() != 0) return; // one test at a time in the whole system
+    switch (openPairsRun()) {
+    case PairsRunOpening::NoBalancedPairs:
         if (bars_.powerBar().exists()) bars_.powerBar().invalidate(false);
         return;
-    }
-    RunAdjustment.set(0.0, 1);
-    d.wirePairs.setPendingFlag(false);
-    d.wirePairs.setPairMode(0, 1);
-    prepareRun();
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    DlgManual::setTestPair(p, q);
-    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
-        clearPostWhenFinished();
+    case PairsRunOpening::NoPairDeclined:
         return;
+    case PairsRunOpening::Open:
+        break;
     }
+    Device& d = Device::instance();
     harmonics_.store(chosenHarmonics());
     powerCopy_.store(bars_.power().get());
     d.nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);

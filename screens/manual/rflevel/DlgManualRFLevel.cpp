@@ -49,26 +49,12 @@ void DlgManualRFLevel::reset() {
 }
 
 void DlgManualRFLevel::start() {
-    ShellSettings& s = ShellSettings::instance();
-    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    if (ShellSettings::instance().testRunning.get() != 0) return; // one test at a time in the whole system
+    if (openPairsRun() != PairsRunOpening::Open) {
+        if (exists()) setFocus();
+        return;
+    }
     Device& d = Device::instance();
-    const std::uint8_t mode = s.pairsMode.get();
-    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
-        if (exists()) setFocus();
-        return;
-    }
-    RunAdjustment.set(0.0, 1);
-    d.wirePairs.setPendingFlag(false);
-    d.wirePairs.setPairMode(0, 1);
-    prepareRun();
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    DlgManual::setTestPair(p, q);
-    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
-        clearPostWhenFinished();
-        if (exists()) setFocus();
-        return;
-    }
     // Without headphones the speaker is silenced (the RF stream is not for listening).
     if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted()) d.volume.silence(kBoardTries, nullptr);
     launchRun();

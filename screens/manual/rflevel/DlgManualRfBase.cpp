@@ -23,7 +23,8 @@ RfLevelPass::Parts deviceParts() {
 } // namespace
 
 DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* parent)
-    : DlgManual(templateId, parent, antenna ? ResultPart{} : jobdb::ManualResults::Test::RfLevel), pass_(*this, worker(), deviceParts()), antenna_(antenna),
+    : DlgManual(templateId, parent, antenna ? ResultPart{} : jobdb::ManualResults::Test::RfLevel),
+      pass_(*this, worker(), deviceParts()), antenna_(antenna),
       views_(RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
     RfLevelTemplates::registerAll();
 }

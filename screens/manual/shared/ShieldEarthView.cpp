@@ -10,8 +10,8 @@ namespace {
 constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 } // namespace
 
-ShieldEarthView::ShieldEarthView(TestScreenBase& screen, plat::ComboBox& shieldChoice, plat::ComboBox& earthChoice,
-                                 const Controls& controls)
+ShieldEarthView::ShieldEarthView(TestScreenBase& screen, plat::ComboBox& shieldChoice,
+                                 plat::ComboBox& earthChoice, const Controls& controls)
     : screen_(screen), shieldChoice_(shieldChoice), earthChoice_(earthChoice), controls_(controls) {}
 
 void ShieldEarthView::setUp() {
@@ -91,7 +91,8 @@ ShieldEarthView::Pair ShieldEarthView::toggle(std::uint8_t neitherMode) {
     std::uint8_t mode = 0, count = 0;
     sel.getPairMode(mode, count);
     if (mode == 0) return {p, s};
-    return {WirePairSelection::isMod8Wire(p) ? p : std::uint8_t{1}, mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2};
+    return {WirePairSelection::isMod8Wire(p) ? p : std::uint8_t{1},
+            mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2};
 }
 
 void ShieldEarthView::pairForPairsRun(std::uint8_t& primary, std::uint8_t& secondary) {
