@@ -10,7 +10,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -26,20 +25,16 @@ using T = AudioTemplates;
 
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
 constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
-constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 
 constexpr int kPairsViewIds[] = {T::kLevelHeadingId, T::kPairListId};
 constexpr int kShieldEarthIds[] = {T::kShieldTitleId, T::kShieldChoiceId, T::kShieldLabelId, T::kShieldListId,
                                    T::kEarthTitleId,  T::kEarthChoiceId,  T::kEarthLabelId,  T::kEarthListId};
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 } // namespace
 
 DlgManualAudio::DlgManualAudio(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Audio),
+      view_(*this, firstCombo_, secondCombo_, {kPairsViewIds, kShieldEarthIds, T::kNoticeId, T::kNoticeOkId}),
       pass_(link_, worker(),
             AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
                              Device::instance().audioInput, Device::instance().dmm, ManualResults::global()}) {
@@ -55,11 +50,7 @@ DlgManualAudio::DlgManualAudio(plat::Window* parent)
 }
 
 DlgManualAudio::~DlgManualAudio() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
     Device::instance().audioSource.detach(this);
 }
 
@@ -76,26 +67,8 @@ bool DlgManualAudio::onInitDialog() {
     attachControl(readDc_, T::kReadDcId);
     attachControl(firstCombo_, T::kShieldChoiceId);
     attachControl(secondCombo_, T::kEarthChoiceId);
-    attachOwnerDrawButton(noticeOk_, T::kNoticeOkId);
+    view_.setUp();
 
-    // The notice covers the whole screen; its button is 200 x 40, 100 pixels above the bottom.
-    const plat::Rect client = clientRect();
-    if (plat::Control* notice = item(T::kNoticeId)) {
-        notice->moveWindow(client);
-        notice->setWindowText(kNoticeText);
-        notice->setFont(&AppFonts::tahoma18Bold());
-        notice->show(false);
-    }
-    noticeOk_.moveWindow(plat::Rect::fromXywh(client.right - 250, client.bottom - 100, 200, 40));
-    noticeOk_.show(false);
-
-    for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
-        c->resetContent();
-        for (const char* text : kWireChoices)
-            c->addString(text);
-    }
-    firstCombo_.setCurSel(0);
-    secondCombo_.setCurSel(2);
     setControlFont(T::kLevelHeadingId, AppFonts::tahoma10Bold(), false);
 
     clearLive();
@@ -105,14 +78,14 @@ bool DlgManualAudio::onInitDialog() {
     dc_.show(true);
     update(EventId::AudioSource);
     lastDisplay_ = kChart;
-    switchToPairsView();
+    view_.showPairs();
     return true;
 }
 
 void DlgManualAudio::reset() {
     DlgManual::reset();
-    switchToPairsView();
-    enableChoices(true);
+    view_.showPairs();
+    view_.enableChoices(true);
     listen_.showDwell();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
@@ -145,108 +118,14 @@ void DlgManualAudio::resetBoards() {
     });
 }
 
-void DlgManualAudio::showViewControls() {
-    const bool notice = noticeShown();
-    for (int id : kPairsViewIds)
-        if (plat::Control* c = item(id)) c->show(!seView_);
-    for (int id : kShieldEarthIds)
-        if (plat::Control* c = item(id)) c->show(seView_ && !notice);
-    if (pairsStrip().exists()) pairsStrip().show(!seView_);
-    if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
-    if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
-}
-
-void DlgManualAudio::switchToPairsView() {
-    Device::instance().wirePairs.setPairMode(0, 1);
-    seView_ = false;
-    showViewControls();
-}
-
-void DlgManualAudio::switchToShieldEarthView() {
-    ShellSettings& s = ShellSettings::instance();
-    const int shield = firstCombo_.getCurSel();
-    const int earth = secondCombo_.getCurSel();
-    s.shieldWireChoice.set(static_cast<std::uint8_t>(shield), 1);
-    s.earthWireChoice.set(static_cast<std::uint8_t>(earth), 1);
-    std::uint8_t mode = 2;
-    if (shield != 2) {
-        mode = 1;
-        if (earth != 2) {
-            secondCombo_.setCurSel(2);
-            s.earthWireChoice.set(2, 1);
-        }
-    }
-    Device::instance().wirePairs.setPairMode(mode, 1);
-    seView_ = true;
-    showViewControls();
-}
-
-bool DlgManualAudio::noticeShown() const {
-    const plat::Control* c = item(T::kNoticeId);
-    return c && c->isVisible();
-}
-
-void DlgManualAudio::showNotice(bool show) {
-    if (plat::Control* c = item(T::kNoticeId)) c->show(show);
-    noticeOk_.show(show);
-    showViewControls();
-}
-
 void DlgManualAudio::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
     d.lineBias.writeOff();
-    std::uint8_t p = 0, s = 0;
-    sel.getPair(p, s);
-    if (seView_) {
-        switchToPairsView();
-        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
-    } else {
-        if (!sel.getPlusHW()) {
-            noticeOk_.setWindowText("CONTINUE");
-            showNotice(true);
-        }
-        sel.savePair(p, s);
-        switchToShieldEarthView();
-        std::uint8_t mode = 0, count = 0;
-        sel.getPairMode(mode, count);
-        p = WirePairSelection::isMod8Wire(p) ? p : 1;
-        s = mode == 1 ? WireMap::kLeadMode1 : WireMap::kLeadMode2;
-    }
+    const auto [p, s] = view_.toggle(2);
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
     refreshResults();
-}
-
-void DlgManualAudio::enableChoices(bool enable) {
-    for (plat::Window* w : std::initializer_list<plat::Window*>{&firstCombo_, &secondCombo_})
-        if (w->exists()) w->setEnabled(enable);
-}
-
-void DlgManualAudio::onWireChoice(bool shield) {
-    ShellSettings& s = ShellSettings::instance();
-    plat::ComboBox& mine = shield ? firstCombo_ : secondCombo_;
-    plat::ComboBox& other = shield ? secondCombo_ : firstCombo_;
-    ObservableByte& myChoice = shield ? s.shieldWireChoice : s.earthWireChoice;
-    ObservableByte& otherChoice = shield ? s.earthWireChoice : s.shieldWireChoice;
-    const int choice = mine.getCurSel();
-    if (choice < 0) return;
-    myChoice.set(static_cast<std::uint8_t>(choice), 1);
-    if (choice == 0 || choice == 1) {
-        other.setCurSel(2);
-        otherChoice.set(2, 1);
-    }
-    Device& d = Device::instance();
-    const std::uint8_t mode = shield ? 1 : 2;
-    std::uint8_t current = 0, count = 0;
-    d.wirePairs.getPairMode(current, count);
-    if (current != mode) {
-        d.lineBias.writeOff();
-        d.wirePairs.setPairMode(mode, 1);
-    }
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    d.wirePairs.setPair(p, shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2, 1);
 }
 
 void DlgManualAudio::onWireRowTapped(bool shield, int row) {
@@ -314,7 +193,7 @@ void DlgManualAudio::start() {
     std::uint8_t mode = 0, count = 0;
     d.wirePairs.getPairMode(mode, count);
     if (mode != 0 && !d.wirePairs.getPlusHW()) {
-        showNotice(true);
+        view_.showNotice(true);
         return;
     }
     if ((mode == 1 && firstCombo_.getCurSel() == 2) || (mode == 2 && secondCombo_.getCurSel() == 2)) return;
@@ -322,14 +201,7 @@ void DlgManualAudio::start() {
     prepareRun();
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
-    if (mode == 0) {
-        const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
-        if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
-            d.wirePairs.getSavedPair(p, q);
-            d.wirePairs.setPair(p, q, 1);
-            TestScreenBase::selectPair(p, q);
-        }
-    }
+    if (mode == 0) view_.pairForPairsRun(p, q);
     setTestPair(p, q);
     if (isPairModeReady() && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
         clearPostWhenFinished();
@@ -346,7 +218,7 @@ void DlgManualAudio::start() {
         return;
     }
     DlgManual::start();
-    enableChoices(false);
+    view_.enableChoices(false);
 }
 
 void DlgManualAudio::stop() {
@@ -355,7 +227,7 @@ void DlgManualAudio::stop() {
     stopWorker();
     DlgManual::stop();
     listen_.enablePaths(true);
-    enableChoices(true);
+    view_.enableChoices(true);
 }
 
 bool DlgManualAudio::screenChangeAllowed() {
@@ -369,7 +241,7 @@ bool DlgManualAudio::screenChangeAllowed() {
             DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
         },
         kRestoreLimitMs);
-    switchToPairsView();
+    view_.showPairs();
     return true;
 }
 
@@ -446,15 +318,15 @@ void DlgManualAudio::onCommand(int id, int code) {
         return;
     case T::kShieldChoiceId:
     case T::kEarthChoiceId:
-        if (code == plat::CBN_SELCHANGE) onWireChoice(id == T::kShieldChoiceId);
+        if (code == plat::CBN_SELCHANGE) view_.onWireChoice(id == T::kShieldChoiceId);
         return;
     case T::kViewToggleId:
         if (clicked) postMessage(kToggleView);
         return;
     case T::kNoticeOkId:
         if (clicked) {
-            showNotice(false);
-            noticeOk_.setWindowText("OK");
+            view_.showNotice(false);
+            view_.noticeOk().setWindowText("OK");
         }
         return;
     default:
@@ -477,45 +349,10 @@ plat::LResult DlgManualAudio::windowProc(std::uint32_t message, plat::WParam w, 
 // ---------------------------------------------------------------------------------------------------
 // Results
 
-// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
-void DlgManualAudio::notifyResults() {
-    results().notify(0);
-}
+// The lists repaint from the store's notification alone (event 60 above), whoever changed the
+// results: the base's slots on the audio part need nothing more.
 
-void DlgManualAudio::clearLive() {
-    results().resetPart(ManualResults::Test::Audio, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualAudio::clearReference() {
-    results().resetPart(ManualResults::Test::Audio, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualAudio::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Audio, ManualResults::Live, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualAudio::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Audio, ManualResults::Reference, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualAudio::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Audio);
-    notifyResults();
-}
-
-void DlgManualAudio::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Audio).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualAudio::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Audio).recall(*this);
-    if (!failure.empty()) tell(failure);
-    notifyResults();
+void DlgManualAudio::afterJobDialog() {
     if (listen_.waveform.exists()) listen_.waveform.invalidate(false);
 }
 

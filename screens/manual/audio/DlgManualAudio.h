@@ -13,8 +13,8 @@
 #include "screens/manual/base/DlgManual.h"
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
+#include "screens/manual/shared/ShieldEarthView.h"
 #include "platform/gui/CheckBox.h"
-#include "ui/GreenButton.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,18 +26,12 @@ public:
     static constexpr int kDialogId = T::kManualAudio;
     static constexpr std::uint8_t kTestKind = 8;
     static constexpr std::uint8_t kChart = 2;
-    static constexpr std::int32_t kDmmEvent = 7, kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    static constexpr std::int32_t kDmmEvent = 7;
     static constexpr std::uint32_t kRestoreLimitMs = 800;
     static constexpr std::uint8_t kDcRange = 3; // DC volts on range 3 (function byte 131)
     static constexpr std::uint8_t kInputPathMask = 0xC7;
     static constexpr int kAudioPanel = 165, kDigitalAudioPanel = 204;
     static constexpr plat::ColorRef kDarkRed = 0x000080, kBrightRed = 0x0000FF;
-    static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
-                                               "Software\r\n\r\n\r\nThis Software is for Demo purposes "
-                                               "only.\r\nFull Functionality requires Hardware "
-                                               "modification\r\nfor accurate and reliable operation.\r\n";
 
     explicit DlgManualAudio(plat::Window* parent);
     ~DlgManualAudio() override;
@@ -56,14 +50,6 @@ public:
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
-    void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
-
     void proxyThreadProc(std::uintptr_t run) override;
 
     // For the run (any thread).
@@ -75,8 +61,8 @@ public:
     void selectDigital();
 
     // For the tests and the screen capture.
-    bool shieldEarthView() const { return seView_; }
-    bool noticeShown() const;
+    bool shieldEarthView() const { return view_.shown(); }
+    bool noticeShown() const { return view_.noticeShown(); }
     std::string sourceLine() const { return itemText(T::kSourceId); }
     std::string digitalRadioText() const { return itemText(T::kDigitalId); }
     const AudioResultsModel& resultsModel() const { return model_; }
@@ -95,14 +81,9 @@ public:
     CellLook cellLook(AudioPass::List list, int row, int innerWidth) const;
 
 private:
+    void afterJobDialog() override;
     void resetBoards();
-    void switchToPairsView();
-    void switchToShieldEarthView();
     void toggleView();
-    void showNotice(bool show);
-    void showViewControls();
-    void enableChoices(bool enable);
-    void onWireChoice(bool shield);
     // A tap on a row of the shield (earth) list: that wire against lead 12 (11), with the reference-lead
     // hardware, the list's choice "Selected Wire", and no test running in another pair mode.
     void onWireRowTapped(bool shield, int row);
@@ -110,7 +91,6 @@ private:
     void refreshResults();
     void redrawDc();
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
-    void notifyResults();
 
     DmmResultList pairList_{28, 1, true};
     DmmResultList shieldList_{8, 1, false};
@@ -118,12 +98,11 @@ private:
     AudioListenControls listen_{*this, [this](bool digital) { digital ? selectDigital() : selectAnalog(); }};
     DmmReadingDisplay dc_;
     plat::CheckBox readDc_;
-    GreenButton noticeOk_;
+    ShieldEarthView view_;
 
     AudioResultsModel model_;
     std::atomic<bool> readsDc_{true};
     std::uint8_t lastDisplay_ = kChart;
-    bool seView_ = false;
     bool boardResetPending_ = false;
     bool dmmAttached_ = false;
 

@@ -1,21 +1,27 @@
 #include "screens/manual/base/DlgManual.h"
 
+#include "core/boards/analog/AnalogSettings.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
+#include "passes/common/PairRounds.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/jobdb/ManualRunStore.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
 #include <cstdio>
 
 namespace {
+using jobdb::ManualResults;
+
 constexpr const char* kReady = "Manual Test: Ready%s";
 constexpr const char* kRunning = "Manual Test: Running%s";
 constexpr const char* kIdle = "Manual Test: Idle%s";
 } // namespace
 
-DlgManual::DlgManual(int templateId, plat::Window* parent) : TestRunScreen(templateId, parent) {}
+DlgManual::DlgManual(int templateId, plat::Window* parent, ResultPart part)
+    : TestRunScreen(templateId, parent), part_(part) {}
 
 void DlgManual::setStatus(const char* format) {
     char text[96];
@@ -51,11 +57,85 @@ void DlgManual::stop() {
     setStatus(kIdle);
 }
 
+DlgManual::PairsRunOpening DlgManual::openPairsRun() {
+    Device& d = Device::instance();
+    const std::uint8_t mode = ShellSettings::instance().pairsMode.get();
+    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) return PairsRunOpening::NoBalancedPairs;
+    RunAdjustment.set(0.0, 1);
+    d.wirePairs.setPendingFlag(false);
+    d.wirePairs.setPairMode(0, 1);
+    prepareRun();
+    std::uint8_t p = 0, q = 0;
+    d.wirePairs.getPair(p, q);
+    setTestPair(p, q);
+    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
+        clearPostWhenFinished();
+        return PairsRunOpening::NoPairDeclined;
+    }
+    return PairsRunOpening::Open;
+}
+
+void DlgManual::endRunsBeforeMembersGo() {
+    clearPostWhenFinished();
+    stopWorker();
+    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
+    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+}
+
 void DlgManual::recallToReference() {
     clearReference();
     swapLiveAndReference();
     recallFromJob();
     swapLiveAndReference();
+}
+
+void DlgManual::partChanged() {
+    results().notify(0);
+}
+
+void DlgManual::changePart(void (*operation)(ManualResults&, ManualResults::Test)) {
+    if (!part_) return;
+    operation(results(), *part_);
+    partChanged();
+}
+
+void DlgManual::clearLive() {
+    changePart([](ManualResults& r, ManualResults::Test t) { r.resetPart(t, ManualResults::Live); });
+}
+
+void DlgManual::clearReference() {
+    changePart([](ManualResults& r, ManualResults::Test t) { r.resetPart(t, ManualResults::Reference); });
+}
+
+void DlgManual::copyLiveToReference() {
+    changePart([](ManualResults& r, ManualResults::Test t) {
+        r.copyPart(t, ManualResults::Live, ManualResults::Reference);
+    });
+}
+
+void DlgManual::copyReferenceToLive() {
+    changePart([](ManualResults& r, ManualResults::Test t) {
+        r.copyPart(t, ManualResults::Reference, ManualResults::Live);
+    });
+}
+
+void DlgManual::swapLiveAndReference() {
+    changePart([](ManualResults& r, ManualResults::Test t) { r.swapPart(t); });
+}
+
+void DlgManual::saveToJob() {
+    if (!part_) return;
+    const std::string failure = ManualRunStore(*part_, results()).save(*this);
+    if (!failure.empty()) tell(failure);
+    afterJobDialog();
+}
+
+void DlgManual::recallFromJob() {
+    if (!part_) return;
+    const std::string failure = ManualRunStore(*part_, results()).recall(*this);
+    if (!failure.empty()) tell(failure);
+    partChanged();
+    afterJobDialog();
 }
 
 void DlgManual::attachHooks() {

@@ -37,11 +37,7 @@ DlgManualClassify::DlgManualClassify(plat::Window* parent)
 }
 
 DlgManualClassify::~DlgManualClassify() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -25,9 +25,6 @@ public:
     static constexpr std::uint8_t kDisplayStyle = 2; // "Chart": the bars
     static constexpr std::uint8_t kLineBalanceOnly = 0x80;
     static constexpr std::uint8_t kPairsAll = 0;
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr plat::ColorRef kHintColour = 0x000080;
     static constexpr const char* kHint = "Testing recommended only with phone disconnected.";
     // Side panels that stay when the screen comes up: the connection panels.

@@ -11,7 +11,6 @@
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -29,7 +28,6 @@ using F = DmmFunction;
 
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
 constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
-constexpr std::uint32_t kBoardTries = 5;
 
 constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
                                       "AC Voltage (VAC)",
@@ -45,7 +43,6 @@ constexpr std::uint8_t kTestCodes[] = {DmmPass::testOf(F::Vdc),
                                        DmmPass::testOf(F::Res),
                                        DmmPass::testOf(F::Cap),
                                        DmmPass::kAll};
-constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 
 constexpr DlgManualDMM::RangeItem kVoltRanges[] = {{"4.4 V", 1}, {"44 V", 2}, {"440 V", 3}};
 constexpr DlgManualDMM::RangeItem kCurrentRanges[] = {{"300 mA", 1}};
@@ -65,14 +62,13 @@ constexpr int kShieldEarthIds[] = {D::kShieldTitle,      D::kShieldChoice,     D
                                    D::kShieldCapHeading, D::kShieldList,       D::kEarthTitle,
                                    D::kEarthChoice,      D::kEarthLabel,       D::kEarthList};
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 } // namespace
 
 DlgManualDMM::DlgManualDMM(plat::Window* parent)
-    : DlgManual(kDialogId, parent), model_(ManualResults::global(), Device::instance().wireMap),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Dmm),
+      view_(*this, firstCombo_, secondCombo_,
+            {kPairsViewIds, kShieldEarthIds, kNotice, kNoticeOk, &wireStrip_}),
+      model_(ManualResults::global(), Device::instance().wireMap),
       pass_(link_, worker(),
             DmmPass::Parts{Device::instance().dmm, Device::instance().wirePairs, Device::instance().wireMap,
                            Device::instance().balancedPairs, Device::instance().modeSelect,
@@ -89,11 +85,7 @@ DlgManualDMM::DlgManualDMM(plat::Window* parent)
 }
 
 DlgManualDMM::~DlgManualDMM() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 std::span<const DlgManualDMM::RangeItem> DlgManualDMM::rangeItems(DmmFunction function) {
@@ -129,19 +121,8 @@ bool DlgManualDMM::onInitDialog() {
     attachControl(dwell_, kDwell);
     attachControl(firstCombo_, kShieldChoice);
     attachControl(secondCombo_, kEarthChoice);
-    attachOwnerDrawButton(noticeOk_, kNoticeOk);
-
-    // The notice covers the whole screen; its button sits 250 pixels in from the right, 100 up.
-    const plat::Rect client = clientRect();
-    if (plat::Control* notice = item(kNotice)) {
-        notice->moveWindow(client);
-        notice->setWindowText(kNoticeText);
-        notice->setFont(&AppFonts::tahoma18Bold());
-        notice->show(false);
-    }
-    noticeOk_.moveWindow(plat::Rect::fromXywh(client.right - 250, client.bottom - 100, 200, 40));
-    noticeOk_.setWindowText("CONTINUE");
-    noticeOk_.show(false);
+    view_.setUp();
+    view_.noticeOk().setWindowText("CONTINUE");
 
     // Headings in four equal columns over the lists.
     auto layHeadings = [this](const plat::Rect& list, std::initializer_list<int> ids) {
@@ -172,13 +153,6 @@ bool DlgManualDMM::onInitDialog() {
         tests_.setItemData(at, kTestCodes[i]);
     }
     tests_.setCurSel(0);
-    for (plat::ComboBox* c : {&firstCombo_, &secondCombo_}) {
-        c->resetContent();
-        for (const char* text : kWireChoices)
-            c->addString(text);
-    }
-    firstCombo_.setCurSel(0);
-    secondCombo_.setCurSel(2);
     dwell_.resetContent();
     dwell_.addString("Default");
     dwell_.addString("Extended");
@@ -198,14 +172,14 @@ bool DlgManualDMM::onInitDialog() {
     redrawReading();
     range_.setFocus();
     checkCurrentSense();
-    switchToPairsView();
+    view_.showPairs();
     return true;
 }
 
 void DlgManualDMM::reset() {
     DlgManual::reset();
-    switchToPairsView();
-    enableWireChoices(true);
+    view_.showPairs();
+    view_.enableChoices(true);
     update(EventId::WirePairSelection);
     Device& d = Device::instance();
     dwell_.setCurSel(d.dmm.getSettling());
@@ -237,79 +211,10 @@ void DlgManualDMM::resetBoards() {
     });
 }
 
-void DlgManualDMM::showViewControls() {
-    const bool notice = noticeShown();
-    for (int id : kPairsViewIds)
-        if (plat::Control* c = item(id)) c->show(!seView_);
-    for (int id : kShieldEarthIds)
-        if (plat::Control* c = item(id)) c->show(seView_ && !notice);
-    if (pairsStrip().exists()) pairsStrip().show(!seView_);
-    if (wireStrip_.exists()) wireStrip_.show(!seView_);
-    if (lead12Strip().exists()) lead12Strip().show(seView_ && !notice);
-    if (lead11Strip().exists()) lead11Strip().show(seView_ && !notice);
-}
-
-void DlgManualDMM::switchToPairsView() {
-    Device::instance().wirePairs.setPairMode(0, 1);
-    seView_ = false;
-    showViewControls();
-}
-
-void DlgManualDMM::switchToShieldEarthView() {
-    ShellSettings& s = ShellSettings::instance();
-    const int shield = firstCombo_.getCurSel();
-    const int earth = secondCombo_.getCurSel();
-    s.shieldWireChoice.set(static_cast<std::uint8_t>(shield), 1);
-    s.earthWireChoice.set(static_cast<std::uint8_t>(earth), 1);
-    std::uint8_t mode = 0;
-    if (shield != 2) {
-        mode = 1;
-        if (earth != 2) {
-            secondCombo_.setCurSel(2);
-            s.earthWireChoice.set(2, 1);
-        }
-    } else if (earth != 2) {
-        mode = 2;
-    }
-    Device::instance().wirePairs.setPairMode(mode, 1);
-    seView_ = true;
-    showViewControls();
-}
-
-bool DlgManualDMM::noticeShown() const {
-    const plat::Control* c = item(kNotice);
-    return c && c->isVisible();
-}
-
-void DlgManualDMM::showNotice(bool show) {
-    if (plat::Control* c = item(kNotice)) c->show(show);
-    noticeOk_.show(show);
-    showViewControls();
-}
-
 void DlgManualDMM::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
-    std::uint8_t p = 0, s = 0;
-    sel.getPair(p, s);
-    if (seView_) {
-        switchToPairsView();
-        if (!WirePairSelection::isMod8Pair(p, s)) sel.getSavedPair(p, s);
-    } else {
-        if (!sel.getPlusHW()) showNotice(true);
-        sel.savePair(p, s);
-        switchToShieldEarthView();
-        std::uint8_t mode = 0, count = 0;
-        sel.getPairMode(mode, count);
-        const std::uint8_t wire = WirePairSelection::isMod8Wire(p) ? p : 1;
-        if (mode == 1) {
-            p = wire;
-            s = WireMap::kLeadMode1;
-        } else if (mode == 2) {
-            p = wire;
-            s = WireMap::kLeadMode2;
-        }
-    }
+    const auto [p, s] = view_.toggle(0);
     d.lineBias.writeOff();
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
@@ -318,11 +223,6 @@ void DlgManualDMM::toggleView() {
     const std::uint8_t v = pairs.get();
     pairs.set(static_cast<std::uint8_t>(v == 0 ? 1 : 0), 0);
     pairs.set(v, 1);
-}
-
-void DlgManualDMM::enableWireChoices(bool enable) {
-    if (firstCombo_.exists()) firstCombo_.setEnabled(enable);
-    if (secondCombo_.exists()) secondCombo_.setEnabled(enable);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -381,32 +281,6 @@ void DlgManualDMM::onRangeChosen() {
     rangeCode_.store(ranges_[test]);
 }
 
-void DlgManualDMM::onWireChoice(bool shield) {
-    ShellSettings& s = ShellSettings::instance();
-    plat::ComboBox& mine = shield ? firstCombo_ : secondCombo_;
-    plat::ComboBox& other = shield ? secondCombo_ : firstCombo_;
-    ObservableByte& myChoice = shield ? s.shieldWireChoice : s.earthWireChoice;
-    ObservableByte& otherChoice = shield ? s.earthWireChoice : s.shieldWireChoice;
-    const int choice = mine.getCurSel();
-    if (choice < 0) return;
-    myChoice.set(static_cast<std::uint8_t>(choice), 1);
-    if (choice == 0 || choice == 1) {
-        other.setCurSel(2);
-        otherChoice.set(2, 1);
-    }
-    Device& d = Device::instance();
-    const std::uint8_t mode = shield ? 1 : 2;
-    std::uint8_t current = 0, count = 0;
-    d.wirePairs.getPairMode(current, count);
-    if (current != mode) {
-        d.lineBias.writeOff();
-        d.wirePairs.setPairMode(mode, 1);
-    }
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    d.wirePairs.setPair(p, shield ? WireMap::kLeadMode1 : WireMap::kLeadMode2, 1);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Runs
 
@@ -423,12 +297,12 @@ void DlgManualDMM::start() {
     std::uint8_t mode = 0, count = 0;
     d.wirePairs.getPairMode(mode, count);
     if (calibrating && mode != 0) {
-        switchToPairsView();
+        view_.showPairs();
         mode = 0;
     }
     const std::uint8_t chosen = chosenTestCode();
     if (mode != 0 && !d.wirePairs.getPlusHW()) {
-        showNotice(true);
+        view_.showNotice(true);
         return;
     }
     if (mode != 0 && isCurrentTest(chosen)) {
@@ -461,14 +335,7 @@ void DlgManualDMM::start() {
         rangeCode_.store(dmm::isMeasured(DmmPass::functionOfTest(chosen)) ? ranges_[chosen] : 0);
         std::uint8_t p = 0, q = 0;
         d.wirePairs.getPair(p, q);
-        if (mode == 0) {
-            const bool leadPair = (p == 9 && (q == 10 || q == 11)) || (p == 10 && q == 11);
-            if (!WirePairSelection::isMod8Pair(p, q) && !leadPair) {
-                d.wirePairs.getSavedPair(p, q);
-                d.wirePairs.setPair(p, q, 1);
-                TestScreenBase::selectPair(p, q);
-            }
-        }
+        if (mode == 0) view_.pairForPairsRun(p, q);
         setTestPair(p, q);
         if (isPairModeReady()) {
             if (p == 0 && q == 0) {
@@ -503,7 +370,7 @@ void DlgManualDMM::start() {
         return;
     }
     DlgManual::start();
-    enableWireChoices(false);
+    view_.enableChoices(false);
 }
 
 void DlgManualDMM::stop() {
@@ -517,7 +384,7 @@ void DlgManualDMM::stop() {
     }
     if (testCode_.load() == kCalibrationCode) testCode_.store(chosenTestCode());
     setRangeTexts();
-    enableWireChoices(true);
+    view_.enableChoices(true);
 }
 
 bool DlgManualDMM::screenChangeAllowed() {
@@ -526,7 +393,7 @@ bool DlgManualDMM::screenChangeAllowed() {
     // Restored within a bound: the exit and the next screen do not wait on a silent board.
     BoardWorkWait::run([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); },
                        kRestoreLimitMs / 2);
-    switchToPairsView();
+    view_.showPairs();
     BoardWorkWait::run([](plat::Event* cancel) { Device::instance().dmm.writeOff(kBoardTries, cancel); },
                        kRestoreLimitMs / 2);
     return true;
@@ -710,13 +577,13 @@ void DlgManualDMM::onCommand(int id, int code) {
         return;
     case kShieldChoice:
     case kEarthChoice:
-        if (chosen) onWireChoice(id == kShieldChoice);
+        if (chosen) view_.onWireChoice(id == kShieldChoice);
         return;
     case kViewToggle:
         if (code == plat::BN_CLICKED) postMessage(kToggleView);
         return;
     case kNoticeOk:
-        if (code == plat::BN_CLICKED) showNotice(false);
+        if (code == plat::BN_CLICKED) view_.showNotice(false);
         return;
     default:
         DlgManual::onCommand(id, code);
@@ -738,46 +605,8 @@ plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, pl
 // ---------------------------------------------------------------------------------------------------
 // Results
 
-// The lists repaint from the store's notification alone (event 60 above), whoever changed it.
-void DlgManualDMM::notifyResults() {
-    results().notify(0);
-}
-
-void DlgManualDMM::clearLive() {
-    results().resetPart(ManualResults::Test::Dmm, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualDMM::clearReference() {
-    results().resetPart(ManualResults::Test::Dmm, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualDMM::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Dmm, ManualResults::Live, ManualResults::Reference);
-    notifyResults();
-}
-
-void DlgManualDMM::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Dmm, ManualResults::Reference, ManualResults::Live);
-    notifyResults();
-}
-
-void DlgManualDMM::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Dmm);
-    notifyResults();
-}
-
-void DlgManualDMM::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualDMM::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Dmm).recall(*this);
-    if (!failure.empty()) tell(failure);
-    notifyResults();
-}
+// The lists repaint from the store's notification alone (event 60 above), whoever changed the
+// results: the base's slots on the DMM part need nothing more.
 
 DmmResultsModel::View DlgManualDMM::resultsView() const {
     const ShellSettings& s = ShellSettings::instance();

@@ -12,7 +12,7 @@
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "screens/manual/dmm/DmmRunLink.h"
-#include "ui/GreenButton.h"
+#include "screens/manual/shared/ShieldEarthView.h"
 #include "ui/SingleWireStrip.h"
 
 #include <array>
@@ -61,18 +61,12 @@ public:
     static constexpr int kEarthLabel = ManualTemplates::kDmmEarthLabelId;
     // Observer events of this screen.
     static constexpr std::int32_t kDmmEvent = 7, kCalibrationRequestEvent = 8, kCalibrationStateEvent = 9;
-    static constexpr std::int32_t kSmcDataEvent = 46, kResultsEvent = 60;
+    static constexpr std::int32_t kSmcDataEvent = 46;
     // Test codes of the Tests items (DmmPass's): a function's number, All, and the calibration run.
     static constexpr std::uint8_t kCalibrationCode = DmmPass::kCalibration;
     static constexpr std::uint8_t kAllCode = DmmPass::kAll;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // How long leaving the screen (and the program's exit) waits for the boards' restore requests.
     static constexpr std::uint32_t kRestoreLimitMs = 800;
-    // The notice shown in the shield and earth view on hardware that cannot reach those leads.
-    static constexpr const char* kNoticeText = "\r\n\r\n\r\nShield and Ground Testing\r\nDemo "
-                                               "Software\r\n\r\n\r\nThis Software is for Demo purposes "
-                                               "only.\r\nFull Functionality requires Hardware "
-                                               "modification\r\nfor accurate and reliable operation.\r\n";
 
     // The two message lines while the DMM does not answer (AnalogDMM::answering).
     static constexpr const char* kSilentLine1 = "The analog board does not answer:";
@@ -96,14 +90,6 @@ public:
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
-    void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
-
     // The own slot: the Range items of the chosen test, the remembered one selected.
     virtual void setRangeTexts();
 
@@ -115,12 +101,12 @@ public:
     void postFinished(std::uintptr_t run) { postRunFinished(run); }
 
     // For the tests and the screen capture.
-    bool shieldEarthView() const { return seView_; }
+    bool shieldEarthView() const { return view_.shown(); }
     std::string messageLine(int which) const { return itemText(which == 0 ? kMessage1 : kMessage2); }
     const DmmReadingDisplay& readingDisplay() const { return reading_; }
     const DmmResultsModel& resultsModel() const { return model_; }
     std::uint8_t rememberedRange(int test) const { return ranges_[static_cast<std::size_t>(test)]; }
-    bool noticeShown() const;
+    bool noticeShown() const { return view_.noticeShown(); }
     DmmResultList& pairList() { return pairList_; }
     // The text and colours a result cell is drawn with.
     struct CellLook {
@@ -147,15 +133,9 @@ private:
     void showHints();
     std::uint8_t chosenTestCode() const;
     static bool isCurrentTest(std::uint8_t code) { return dmm::isCurrent(DmmPass::functionOfTest(code)); }
-    void switchToPairsView();
-    void switchToShieldEarthView();
     void toggleView();
-    void showNotice(bool show);
-    void showViewControls();
-    void enableWireChoices(bool enable);
     void onTestChosen();
     void onRangeChosen();
-    void onWireChoice(bool shield);
     // The results model brought up to the store and the view, and the lists repainted.
     void refreshResults();
     DmmResultsModel::View resultsView() const;
@@ -164,7 +144,6 @@ private:
     void showCalibrationState();
     void showSmcData();
     void checkCurrentSense();
-    void notifyResults();
 
     DmmResultList pairList_{28, 4, true};
     DmmResultList currentList_{8, 2, false};
@@ -172,17 +151,16 @@ private:
     DmmResultList earthList_{8, 4, false};
     DmmReadingDisplay reading_;
     SingleWireStrip wireStrip_;
+    ShieldEarthView view_;
     plat::ComboBox tests_;
     plat::ComboBox range_;
     plat::ComboBox dwell_;
-    GreenButton noticeOk_;
 
     std::array<std::uint8_t, 6> ranges_{3, 3, 1, 1, 5, 0};
     std::atomic<std::uint8_t> testCode_{0};
     std::atomic<std::uint8_t> rangeCode_{0};
     DmmResultsModel model_;
     std::uint8_t lastDisplay_ = 2;
-    bool seView_ = false;
     bool boardResetPending_ = false;
     bool silentShown_ = false; // the message lines say the board does not answer
 

@@ -7,7 +7,6 @@
 #include "passes/fdr/FdrViewSettings.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/fdr/FdrViewActions.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -23,14 +22,12 @@ using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
 
-ManualResults& results() {
-    return ManualResults::global();
 }
 
 } // namespace
 
 DlgManualFDR::DlgManualFDR(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent, ManualResults::Test::Fdr),
       pass_(link_, worker(),
             FdrPass::Parts{Device::instance().fdr, Device::instance().fdrSweep, Device::instance().fdrBlock,
                            Device::instance().sweepConfig, Device::instance().fdrCalibration,
@@ -41,11 +38,7 @@ DlgManualFDR::DlgManualFDR(plat::Window* parent)
 }
 
 DlgManualFDR::~DlgManualFDR() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -274,37 +267,17 @@ void DlgManualFDR::refreshResults() {
     redraw();
 }
 
+void DlgManualFDR::partChanged() {
+    DlgManual::partChanged();
+    refreshResults();
+}
+
 void DlgManualFDR::clearLive() {
     results().resetPart(ManualResults::Test::Fdr, ManualResults::Live);
     view_.plot.setPairTraces(-1, nullptr);
     Device::instance().fdr.reset20K();
     Device::instance().fdr.reset80K();
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::clearReference() {
-    results().resetPart(ManualResults::Test::Fdr, ManualResults::Reference);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Fdr, ManualResults::Live, ManualResults::Reference);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Fdr, ManualResults::Reference, ManualResults::Live);
-    results().notify(0);
-    refreshResults();
-}
-
-void DlgManualFDR::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Fdr);
-    results().notify(0);
-    refreshResults();
+    partChanged();
 }
 
 void DlgManualFDR::showAllPairs() {
@@ -313,17 +286,4 @@ void DlgManualFDR::showAllPairs() {
 
 void DlgManualFDR::hideAllPairs() {
     view_.showAllPairs(false);
-}
-
-void DlgManualFDR::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Fdr).save(*this);
-    if (!failure.empty()) tell(failure);
-    redraw();
-}
-
-void DlgManualFDR::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Fdr).recall(*this);
-    if (!failure.empty()) tell(failure);
-    results().notify(0);
-    refreshResults();
 }

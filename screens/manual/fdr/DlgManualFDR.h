@@ -42,9 +42,6 @@ public:
     static constexpr const char* kHintIdle = "Testing recommended only with phone disconnected.";
     static constexpr const char* kHintCalibration = "Insert calibration load and press Start.";
     static constexpr const char* kHintCalibrating = "Calibrating ....";
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = FdrFrontEnd::kBoardTries;
 
     explicit DlgManualFDR(plat::Window* parent);
     ~DlgManualFDR() override;
@@ -67,15 +64,9 @@ public:
     void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
     void clearLive() override;
     void showAllPairs() override;
     void hideAllPairs() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     // The view operations.
     void zoomIn();
@@ -99,6 +90,8 @@ public:
     plat::Button& zoomOutButton() { return view_.zoomOutButton; }
 
 private:
+    void partChanged() override;
+    void afterJobDialog() override { redraw(); }
     void refreshResults();
     void redraw();
     void showHint();

@@ -6,7 +6,6 @@
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -23,10 +22,6 @@ using jobdb::ManualResults;
 
 thread_local std::uintptr_t t_run = 0;
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 NljdPass::Parts deviceParts() {
     Device& d = Device::instance();
     return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
@@ -35,18 +30,14 @@ NljdPass::Parts deviceParts() {
 } // namespace
 
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
-    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    : DlgManual(kDialogId, parent, ManualResults::Test::Nljd), pass_(*this, worker(), deviceParts()) {
     NljdTemplates::registerAll();
     view_.pairList.setPainter(
         [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
 }
 
 DlgManualNLJD::~DlgManualNLJD() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 bool DlgManualNLJD::onInitDialog() {
@@ -97,25 +88,17 @@ std::uint8_t DlgManualNLJD::chosenHarmonics() const {
 }
 
 void DlgManualNLJD::start() {
-    ShellSettings& s = ShellSettings::instance();
-    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    Device& d = Device::instance();
-    const std::uint8_t mode = s.pairsMode.get();
-    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
+    if (ShellSettings::instance().testRunning.get() != 0) return; // one test at a time in the whole system
+    switch (openPairsRun()) {
+    case PairsRunOpening::NoBalancedPairs:
         if (view_.bars.powerBar().exists()) view_.bars.powerBar().invalidate(false);
         return;
-    }
-    RunAdjustment.set(0.0, 1);
-    d.wirePairs.setPendingFlag(false);
-    d.wirePairs.setPairMode(0, 1);
-    prepareRun();
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    DlgManual::setTestPair(p, q);
-    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
-        clearPostWhenFinished();
+    case PairsRunOpening::NoPairDeclined:
         return;
+    case PairsRunOpening::Open:
+        break;
     }
+    Device& d = Device::instance();
     harmonics_.store(chosenHarmonics());
     powerCopy_.store(view_.bars.power().get());
     d.nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
@@ -256,8 +239,8 @@ void DlgManualNLJD::redrawList() {
     view_.redrawList();
 }
 
-void DlgManualNLJD::afterCompareChange() {
-    results().notify(0);
+void DlgManualNLJD::partChanged() {
+    DlgManual::partChanged();
     redrawList();
 }
 
@@ -271,39 +254,5 @@ void DlgManualNLJD::clearLive() {
     });
     if (ShellSettings::instance().testRunning.get() == 0)
         Device::instance().nljdResult.setBoth(0, 0, NljdResult::kNoSecond | NljdResult::kNoThird, 1);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::clearReference() {
-    results().write(ManualResults::Reference, [](ManualResults::Parts& p) {
-        for (ManualResults::NljdCell& c : p.nljd)
-            c = ManualResults::NljdCell{};
-    });
-    afterCompareChange();
-}
-
-void DlgManualNLJD::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::Nljd, ManualResults::Live, ManualResults::Reference);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::Nljd, ManualResults::Reference, ManualResults::Live);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::Nljd);
-    afterCompareChange();
-}
-
-void DlgManualNLJD::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).save(*this);
-    if (!failure.empty()) tell(failure);
-}
-
-void DlgManualNLJD::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::Nljd).recall(*this);
-    if (!failure.empty()) tell(failure);
-    afterCompareChange();
+    partChanged();
 }

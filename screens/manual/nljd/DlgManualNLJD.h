@@ -23,9 +23,6 @@ public:
     static constexpr int kDialogId = T::kManualNljd;
     static constexpr std::uint8_t kTestKind = 1;
     static constexpr std::uint8_t kDisplayStyle = 4; // "Overlay"
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr plat::ColorRef kHintColour = 0x000080;
     static constexpr const char* kHint = "Testing recommended only on isolated line (open circuit).";
 
@@ -50,13 +47,7 @@ public:
     bool onKnob(int steps) override;
     void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
     void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     void proxyThreadProc(std::uintptr_t run) override;
 
@@ -81,7 +72,7 @@ private:
 
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
     void redrawList();
-    void afterCompareChange();
+    void partChanged() override;
     std::uint8_t chosenHarmonics() const;
     bool otherControlHasFocus() const;
 

@@ -6,7 +6,6 @@
 #include "core/startup/Device.h"
 #include "passes/rflevel/RfLevelCells.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/rflevel/DrawLevelCell.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
@@ -16,8 +15,12 @@ namespace {
 
 using jobdb::ManualResults;
 
-ManualResults& results() {
-    return ManualResults::global();
+// A reading no longer present; its level stays in the set.
+void clearReadings(ManualResults::Set set) {
+    ManualResults::global().write(set, [](ManualResults::Parts& p) {
+        for (ManualResults::RfLevelCell& c : p.rfLevel)
+            c.present = 0;
+    });
 }
 
 } // namespace
@@ -46,26 +49,12 @@ void DlgManualRFLevel::reset() {
 }
 
 void DlgManualRFLevel::start() {
-    ShellSettings& s = ShellSettings::instance();
-    if (s.testRunning.get() != 0) return; // one test at a time in the whole system
+    if (ShellSettings::instance().testRunning.get() != 0) return; // one test at a time in the whole system
+    if (openPairsRun() != PairsRunOpening::Open) {
+        if (exists()) setFocus();
+        return;
+    }
     Device& d = Device::instance();
-    const std::uint8_t mode = s.pairsMode.get();
-    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) {
-        if (exists()) setFocus();
-        return;
-    }
-    RunAdjustment.set(0.0, 1);
-    d.wirePairs.setPendingFlag(false);
-    d.wirePairs.setPairMode(0, 1);
-    prepareRun();
-    std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
-    DlgManual::setTestPair(p, q);
-    if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
-        clearPostWhenFinished();
-        if (exists()) setFocus();
-        return;
-    }
     // Without headphones the speaker is silenced (the RF stream is not for listening).
     if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted()) d.volume.silence(kBoardTries, nullptr);
     launchRun();
@@ -131,52 +120,21 @@ void DlgManualRFLevel::redrawList() {
 }
 
 void DlgManualRFLevel::clearLive() {
-    results().write(ManualResults::Live, [](ManualResults::Parts& p) {
-        for (ManualResults::RfLevelCell& c : p.rfLevel)
-            c.present = 0;
-    });
-    results().notify(0);
-    redrawList();
+    clearReadings(ManualResults::Live);
+    partChanged();
     DlgManualRfBase::clearLive();
 }
 
 void DlgManualRFLevel::clearReference() {
-    results().write(ManualResults::Reference, [](ManualResults::Parts& p) {
-        for (ManualResults::RfLevelCell& c : p.rfLevel)
-            c.present = 0;
-    });
-    afterCompareChange();
+    clearReadings(ManualResults::Reference);
+    partChanged();
 }
 
-void DlgManualRFLevel::copyLiveToReference() {
-    results().copyPart(ManualResults::Test::RfLevel, ManualResults::Live, ManualResults::Reference);
-    afterCompareChange();
-}
-
-void DlgManualRFLevel::copyReferenceToLive() {
-    results().copyPart(ManualResults::Test::RfLevel, ManualResults::Reference, ManualResults::Live);
-    afterCompareChange();
-}
-
-void DlgManualRFLevel::swapLiveAndReference() {
-    results().swapPart(ManualResults::Test::RfLevel);
-    afterCompareChange();
-}
-
-void DlgManualRFLevel::afterCompareChange() {
-    results().notify(0);
+void DlgManualRFLevel::partChanged() {
+    DlgManualRfBase::partChanged();
     redrawList();
 }
 
-void DlgManualRFLevel::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::RfLevel).save(*this);
-    if (!failure.empty()) tell(failure);
-    if (exists()) setFocus();
-}
-
-void DlgManualRFLevel::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::RfLevel).recall(*this);
-    if (!failure.empty()) tell(failure);
-    afterCompareChange();
+void DlgManualRFLevel::afterJobDialog() {
     if (exists()) setFocus();
 }

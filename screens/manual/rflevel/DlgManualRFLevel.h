@@ -14,7 +14,6 @@ public:
     static constexpr int kLevelHeading = RfLevelTemplates::kLevelHeadingId;
     static constexpr int kPairList = RfLevelTemplates::kPairListId;
     static constexpr int kHidden = RfLevelTemplates::kHiddenId;
-    static constexpr std::int32_t kResultsEvent = 60;
 
     explicit DlgManualRFLevel(plat::Window* parent);
 
@@ -28,13 +27,8 @@ public:
     void detachHooks() override;
     void update(std::int32_t eventId) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
     void clearLive() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
     void clearReference() override;
-    void swapLiveAndReference() override;
 
     // The value a row of the list shows now (the pair in the current wire order), for the tests.
     std::optional<int> rowValue(int row) const;
@@ -44,7 +38,8 @@ public:
 private:
     void pairStored(int row) override;
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row);
-    void afterCompareChange();
+    void partChanged() override;
+    void afterJobDialog() override;
     void redrawList();
 
     DmmResultList pairList_{28, 1, true};

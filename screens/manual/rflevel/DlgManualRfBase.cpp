@@ -23,17 +23,14 @@ RfLevelPass::Parts deviceParts() {
 } // namespace
 
 DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* parent)
-    : DlgManual(templateId, parent), pass_(*this, worker(), deviceParts()), antenna_(antenna),
+    : DlgManual(templateId, parent, antenna ? ResultPart{} : jobdb::ManualResults::Test::RfLevel),
+      pass_(*this, worker(), deviceParts()), antenna_(antenna),
       views_(RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
     RfLevelTemplates::registerAll();
 }
 
 DlgManualRfBase::~DlgManualRfBase() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 bool DlgManualRfBase::onInitDialog() {

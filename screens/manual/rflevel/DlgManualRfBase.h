@@ -21,10 +21,9 @@ public:
     static constexpr int kTime = RfLevelTemplates::kTimeId;
     static constexpr unsigned kBarTimer = RfLevelViews::kBarTimer, kGraphTimer = RfLevelViews::kGraphTimer;
     static constexpr std::uint8_t kKeptModeBits = 199; // bits 0-2 and 6-7
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr std::uint8_t kDisplayStyle = 2;
 
+    // The line screen keeps the RF level part of the manual results; the antenna screen none.
     DlgManualRfBase(int templateId, bool antenna, plat::Window* parent);
     ~DlgManualRfBase() override;
 

@@ -8,7 +8,6 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/jobdb/ManualRunStore.h"
 #include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
@@ -23,10 +22,6 @@ using jobdb::ManualResults;
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
 thread_local std::uintptr_t t_run = 0;
 
-ManualResults& results() {
-    return ManualResults::global();
-}
-
 RfSpectrumPass::Parts deviceParts() {
     Device& d = Device::instance();
     return RfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs, d.wireMap,
@@ -36,7 +31,7 @@ RfSpectrumPass::Parts deviceParts() {
 } // namespace
 
 DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
-    : DlgManual(kDialogId, parent),
+    : DlgManual(kDialogId, parent, ManualResults::Test::RfSpectrum),
       view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
             [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
       pass_(*this, worker(), deviceParts()) {
@@ -44,11 +39,7 @@ DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
 }
 
 DlgManualRFSpectrum::~DlgManualRFSpectrum() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -382,39 +373,18 @@ void DlgManualRFSpectrum::refreshResults() {
     view_.redraw();
 }
 
-void DlgManualRFSpectrum::changePart(void (*operation)(ManualResults&)) {
-    operation(results());
-    results().notify(0);
+void DlgManualRFSpectrum::partChanged() {
+    DlgManual::partChanged();
     refreshResults();
 }
 
 void DlgManualRFSpectrum::clearLive() {
     // The worker writes the live records while a run goes on.
     if (ShellSettings::instance().testRunning.get() != 0 && worker().bodyRunning()) return;
-    changePart([](ManualResults& r) { r.resetPart(ManualResults::Test::RfSpectrum, ManualResults::Live); });
+    DlgManual::clearLive();
     records_.setPairless(nullptr);
     Device::instance().rfSpectrumResult.clearBuffer();
     view_.redraw();
-}
-
-void DlgManualRFSpectrum::clearReference() {
-    changePart([](ManualResults& r) { r.resetPart(ManualResults::Test::RfSpectrum, ManualResults::Reference); });
-}
-
-void DlgManualRFSpectrum::copyLiveToReference() {
-    changePart([](ManualResults& r) {
-        r.copyPart(ManualResults::Test::RfSpectrum, ManualResults::Live, ManualResults::Reference);
-    });
-}
-
-void DlgManualRFSpectrum::copyReferenceToLive() {
-    changePart([](ManualResults& r) {
-        r.copyPart(ManualResults::Test::RfSpectrum, ManualResults::Reference, ManualResults::Live);
-    });
-}
-
-void DlgManualRFSpectrum::swapLiveAndReference() {
-    changePart([](ManualResults& r) { r.swapPart(ManualResults::Test::RfSpectrum); });
 }
 
 void DlgManualRFSpectrum::showAllPairs() {
@@ -423,18 +393,4 @@ void DlgManualRFSpectrum::showAllPairs() {
 
 void DlgManualRFSpectrum::hideAllPairs() {
     view_.showAllPairs(false);
-}
-
-void DlgManualRFSpectrum::saveToJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::RfSpectrum).save(*this);
-    if (!failure.empty()) tell(failure);
-    view_.focusActive();
-}
-
-void DlgManualRFSpectrum::recallFromJob() {
-    const std::string failure = ManualRunStore(ManualResults::Test::RfSpectrum).recall(*this);
-    if (!failure.empty()) tell(failure);
-    results().notify(0);
-    refreshResults();
-    view_.focusActive();
 }

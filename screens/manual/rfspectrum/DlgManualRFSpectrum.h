@@ -25,9 +25,6 @@ public:
     static constexpr std::uint8_t kTestKind = 2;
     static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
     static constexpr std::uint8_t kRfInputPath = 0x10;
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
     static constexpr const char* kLockQuestion = "Option Lock mismatch with typical usage.  Unlock?";
 
     explicit DlgManualRFSpectrum(plat::Window* parent);
@@ -50,15 +47,9 @@ public:
     bool onKnob(int steps) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
 
-    void saveToJob() override;
-    void recallFromJob() override;
     void clearLive() override;
     void showAllPairs() override;
     void hideAllPairs() override;
-    void copyLiveToReference() override;
-    void copyReferenceToLive() override;
-    void clearReference() override;
-    void swapLiveAndReference() override;
 
     void onSweep();
     void onAnalyze();
@@ -87,10 +78,11 @@ private:
     void sweepDrawn() override;
     void finished() override;
 
+    void partChanged() override;
+    void afterJobDialog() override { view_.focusActive(); }
     void refreshResults();
     void checkOptionLockOnReset();
     void checkOptionLockOnAnalyze();
-    void changePart(void (*operation)(jobdb::ManualResults&));
 
     SpectrumRecords records_;
     RfSpectrumView view_;

@@ -33,11 +33,7 @@ DlgManualTracer::DlgManualTracer(plat::Window* parent)
 }
 
 DlgManualTracer::~DlgManualTracer() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
+    endRunsBeforeMembersGo();
 }
 
 std::string DlgManualTracer::powerText(std::uint8_t power) {

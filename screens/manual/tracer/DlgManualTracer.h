@@ -25,8 +25,6 @@ public:
     static constexpr std::uint8_t kSinglePair = 2;
     static constexpr std::int32_t kPowerEvent = 72;
     static constexpr std::uint8_t kInitialLevel = 10;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr plat::ColorRef kHintColour = 0x000080;
     static constexpr const char* kHint = "Testing recommended only on isolated line (open circuit).";
     static constexpr int kPlusKey = 25, kRightKey = 26, kMinusKey = 27, kLeftKey = 28;

@@ -16,7 +16,6 @@ public:
     static constexpr std::uint8_t kTestKind = 10;
     static constexpr const char* kProgram = "\\windows\\duDereriz.exe";
     static constexpr std::uint8_t kInputPath = 0x38;
-    static constexpr std::uint32_t kBoardTries = 5;
 
     explicit DlgManualVoIP(plat::Window* parent);
     ~DlgManualVoIP() override;

@@ -1,10 +1,12 @@
 // The manual screen base: states and their texts, the end-of-run message of old runs, the command codes
-// and the pair rule during a run, over a small concrete screen whose worker waits to be stopped.
+// and the pair rule during a run, over a small concrete screen whose worker waits to be stopped; the
+// compare slots on a screen's part of the manual results.
 
 #include "tests/ui/UiTestSupport.h"
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
+#include "jobdb/ManualResults.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/manual/base/DlgManual.h"
 #include "tests/ui/FakePairModel.h"
@@ -73,6 +75,19 @@ public:
     std::atomic<bool> stubborn{false};
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
+};
+
+// A screen that names its part of the manual results and keeps the base's slots.
+class PartScreen : public DlgManual {
+public:
+    explicit PartScreen(ResultPart part) : DlgManual(kTemplate, nullptr, part) {}
+    int getDialogId() const override { return kTemplate; }
+    std::string getName() const override { return "Manual_Part"; }
+};
+
+struct CountingObserver : Observer {
+    void update(std::int32_t) override { ++told; }
+    int told = 0;
 };
 
 void setMuted(bool muted) {
@@ -305,4 +320,57 @@ TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
     ASSERT_TRUE(screen.worker().waitDone(5000));
     click();
     EXPECT_TRUE(running());
+}
+
+TEST_F(DlgManualTest, TheCompareSlotsActOnTheScreensPartAloneAndTellTheStore) {
+    using R = jobdb::ManualResults;
+    R& store = R::global();
+    auto level = [&store](R::Set set) {
+        return store.read(set,
+                          [](const R::Parts& p) { return p.rfLevel[3].present ? p.rfLevel[3].level : -1; });
+    };
+    auto nljdPeak = [&store](R::Set set) {
+        return store.read(set, [](const R::Parts& p) { return p.nljd[3].second.peak; });
+    };
+    for (R::Set set : {R::Live, R::Reference})
+        for (R::Test test : {R::Test::RfLevel, R::Test::Nljd})
+            store.resetPart(test, set);
+    store.write(R::Live, [](R::Parts& p) {
+        p.rfLevel[3] = {1, 42};
+        p.nljd[3].second.peak = 9;
+    });
+    CountingObserver observer;
+    store.attach(&observer, 1, 0);
+
+    PartScreen screen{R::Test::RfLevel};
+    screen.copyLiveToReference();
+    EXPECT_EQ(level(R::Reference), 42);
+    screen.clearLive();
+    EXPECT_EQ(level(R::Live), -1);
+    screen.swapLiveAndReference();
+    EXPECT_EQ(level(R::Live), 42);
+    EXPECT_EQ(level(R::Reference), -1);
+    screen.copyLiveToReference();
+    screen.clearReference();
+    EXPECT_EQ(level(R::Reference), -1);
+    screen.copyReferenceToLive();
+    EXPECT_EQ(level(R::Live), -1);
+    EXPECT_EQ(observer.told, 6);
+    EXPECT_EQ(nljdPeak(R::Live), 9) << "another screen's part stays";
+    EXPECT_EQ(nljdPeak(R::Reference), 0);
+
+    // Without a part the slots touch nothing and tell nobody.
+    store.write(R::Live, [](R::Parts& p) { p.rfLevel[3] = {1, 42}; });
+    PartScreen none{std::nullopt};
+    none.clearLive();
+    none.copyLiveToReference();
+    none.swapLiveAndReference();
+    EXPECT_EQ(level(R::Live), 42);
+    EXPECT_EQ(level(R::Reference), -1);
+    EXPECT_EQ(observer.told, 6);
+
+    store.detach(&observer);
+    for (R::Set set : {R::Live, R::Reference})
+        for (R::Test test : {R::Test::RfLevel, R::Test::Nljd})
+            store.resetPart(test, set);
 }
