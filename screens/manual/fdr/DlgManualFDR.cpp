@@ -22,8 +22,6 @@ using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
 
-}
-
 } // namespace
 
 DlgManualFDR::DlgManualFDR(plat::Window* parent)
