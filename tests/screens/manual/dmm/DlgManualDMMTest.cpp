@@ -66,7 +66,7 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     const Cell cell = pairCell(Results::Live, 4, 5, kVdc);
     ASSERT_TRUE(hasValue(cell));
     EXPECT_EQ(cell.range, 3);
-    const auto look = screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80);
+    const auto look = screen->cellLook(DmmList::Pairs, rowOf(4, 5), 0, 80);
     EXPECT_EQ(look.text, "-48");
     EXPECT_FALSE(look.bold);
     EXPECT_EQ(look.textColour, plat::rgb(0, 0, 0));
@@ -78,7 +78,7 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
         << screen->readingDisplay().fieldText();
     // Other pairs and functions stay empty.
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
-    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text, "");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, rowOf(1, 2), 0, 80).text, "");
     savePng("dmm_idle.png");
 }
 
@@ -321,7 +321,7 @@ TEST_F(DmmScreenTest, TheCommandCodesActOnTheLiveAndReferenceSets) {
     s.compareDifference.set(1, 1);
     guitest::pumpFor(30);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM - B-A");
-    EXPECT_FALSE(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text.empty());
+    EXPECT_FALSE(screen->cellLook(DmmList::Pairs, rowOf(1, 2), 0, 80).text.empty());
 }
 
 TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
@@ -371,7 +371,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
     ShellSettings::instance().compareMode.set(1, 1);
     guitest::pumpFor(30);
-    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80).text, "-48");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, rowOf(4, 5), 0, 80).text, "-48");
     savePng("dmm_recalled_reference.png");
     ShellSettings::instance().compareMode.set(0, 1);
 

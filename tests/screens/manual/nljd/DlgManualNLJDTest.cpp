@@ -14,18 +14,12 @@ using T = NljdTemplates;
 
 namespace {
 
-class DlgManualNLJDTest : public rflevelscreen_test::ScreenOnSim<DlgManualNLJD> {
+class DlgManualNLJDTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualNLJD> {
 protected:
     void SetUp() override {
         for (auto set : {Results::Live, Results::Reference})
             Results::global().resetPart(Results::Test::Nljd, set);
-        rflevelscreen_test::ScreenOnSim<DlgManualNLJD>::SetUp();
-    }
-    static int rowOf(int a, int b) {
-        int natural = 0, row = 0;
-        WireMap::wiresToNaturalPair(a, b, &natural);
-        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-        return row;
+        rflevelscreen_test::RfLevelScreenTest<DlgManualNLJD>::SetUp();
     }
     int expected(int a, int b, int n, int power) {
         return static_cast<int>(sim::JunctionModel::readingOf(

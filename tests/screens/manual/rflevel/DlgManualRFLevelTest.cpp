@@ -12,17 +12,9 @@ using Results = jobdb::ManualResults;
 
 namespace {
 
-class DlgManualRFLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFLevel> {
-protected:
-    static int rowOf(int a, int b) {
-        int natural = 0, row = 0;
-        WireMap::wiresToNaturalPair(a, b, &natural);
-        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-        return row;
-    }
-};
+class DlgManualRFLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFLevel> {};
 
-class DlgManualRFAntennaLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFAntennaLevel> {};
+class DlgManualRFAntennaLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFAntennaLevel> {};
 
 TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level");
