@@ -2,10 +2,10 @@
 // The manual RF spectrum screen over the in-process simulator (ScreenOnSimulator; the simulator's default
 // line: a 7,000 kHz carrier on 1-2, a 27,125 kHz one on 4-5), on pair 1-2 with the ranges at their start.
 
+#include "tests/screens/support/RfSpectrumStart.h"
 #include "tests/screens/support/ScreenOnSimulator.h"
 
 #include "jobdb/ManualResults.h"
-#include "passes/rfspectrum/RfRanges.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
 #include "ui/ShellValues.h"
 
@@ -24,10 +24,7 @@ protected:
         ShellSettings& s = ShellSettings::instance();
         s.optionLock.set(0, 0);
         s.traceDrawing.set(0, 0);
-        RfRanges& r = RfRanges::instance();
-        r.frequency.setAll(30, 42510, 85000, 0);
-        r.window.setAll(41999, 42510, 43022, 0);
-        r.view.setAll(41999, 42510, 43022, 0);
+        screentest::startRanges();
         manualSettings(d, 1, 2);
     }
     void restore() override { ShellSettings::instance().compareMode.set(0, 0); }
@@ -45,12 +42,7 @@ protected:
         Device::instance().wirePairs.setPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), 1);
         screen->selectPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b));
     }
-    // Types into the frequency edit as the operator does.
-    void type(const std::string& text) {
-        screen->view().frequency.setWindowText("");
-        for (char c : text)
-            screen->view().frequency.sendMessage(plat::WM_CHAR, static_cast<plat::WParam>(c), 0);
-    }
+    void type(const std::string& text) { screentest::typeFrequency(*screen, text); }
     void openJob() { ScreenOnSimulator::openJob("rf.VRN"); }
 };
 
