@@ -13,7 +13,9 @@
 #include "core/comm/SmcComm.h"
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
+#include "screens/jobdb/DlgRetrieveData.h"
 #include "platform/base/AudioSourceFactory.h"
+#include "platform/gui/ReportList.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "sim/LineAudio.h"
 #include "sim/Simulator.h"
@@ -146,6 +148,25 @@ protected:
         std::filesystem::create_directories(root / "CF");
         ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\" + name, 0), 1);
     }
+    // The screen's Save Data with `name` typed into the dialog and OK.
+    void saveData(const std::string& name) {
+        runner.push([name](plat::Dialog& d) {
+            d.setItemText(DlgRetrieveData::kNameId, name);
+            d.onOK();
+            return d.result();
+        });
+        screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, kSaveDataCommand);
+    }
+    // The screen's Recall Data of the run in the dialog list's row `row`, and OK.
+    void recallData(int row = 0) {
+        runner.push([row](plat::Dialog& d) {
+            dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(row);
+            d.onOK();
+            return d.result();
+        });
+        screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, kRecallDataCommand);
+    }
+    static constexpr plat::LParam kSaveDataCommand = 3, kRecallDataCommand = 4;
 
     sim::Simulator sim;
     plat::ScriptedModalRunner runner;

@@ -147,12 +147,7 @@ TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     ASSERT_TRUE(waitIdle());
     const Results::AudioCell measured = cell(Results::Live, 1, 2);
     ASSERT_EQ(measured.status, 1);
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Span 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Span 7");
     EXPECT_EQ(sqliteTool(root / "CF" / "audio.VRN",
                          "SELECT m.NAME, count(d.ROWID), sum(d.FLAGS), max(d.VALUE) FROM T_AUDIO_MANUAL m "
                          "JOIN T_AUDIO_MANUAL_DATA d ON d.RIID=m.ROWID GROUP BY m.ROWID;"),
@@ -160,12 +155,7 @@ TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
         << "a row per pair, one of them measured";
     screen->clearLive();
     EXPECT_EQ(cell(Results::Live, 1, 2).status, 0);
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     EXPECT_EQ(cell(Results::Live, 1, 2).status, 1);
     EXPECT_EQ(cell(Results::Live, 1, 2).peak, measured.peak);
 }

@@ -3,6 +3,7 @@
 // runs saved to, recalled from and deleted in a job.
 
 #include "tests/screens/manual/dmm/DmmScreenFixture.h"
+#include "tests/screens/support/SqliteTool.h"
 #include "ui/DevicePairModel.h"
 
 #include "core/codecs/DmmCodes.h"
@@ -32,18 +33,7 @@ std::int64_t queryInt(const std::string& sql) {
     return value;
 }
 
-// What the sqlite3 command-line tool reads from a file: another reader than the program's own handle.
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
+using screentest::sqliteTool;
 
 bool hasValue(const Cell& c) {
     return c.status != Results::kDmmNoValue;
@@ -331,12 +321,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     const Cell measured = pairCell(Results::Live, 4, 5, kVdc);
     ASSERT_TRUE(hasValue(measured));
 
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Pole 7");
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL WHERE NAME='Pole 7';"), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA;"), 28);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_SHIELD_DATA;"), 8);
@@ -398,12 +383,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
 TEST_F(DmmScreenTest, AFailedLoadSaysWhatFailedAndKeepsTheLiveResults) {
     openJob();
     setPairCell(Results::Live, 4, 5, kVdc, Cell{0, 3, 777});
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Pole 7");
     ASSERT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL;"), 1);
     sqlite3_exec(jobdb::JobDatabase::instance().getHandle(),
                  "DROP TABLE T_DMM_MANUAL_I_DATA; CREATE TABLE T_DMM_MANUAL_I_DATA (X INTEGER);", nullptr,

@@ -84,21 +84,11 @@ TEST_F(DlgManualNLJDTest, ThirdHarmonicOnlyAndSaveRecall) {
     const std::optional<int> third = screen->rowLevels(row, 1).last;
     ASSERT_TRUE(third.has_value());
     openJob("nljd.VRN");
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Desk");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Desk");
     EXPECT_EQ(rflevelscreen_test::sqliteTool(root / "CF" / "nljd.VRN", "SELECT COUNT(*) FROM T_NLJD_MANUAL;"), "1\n");
     screen->clearLive();
     EXPECT_FALSE(screen->rowLevels(row, 1).last.has_value());
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     EXPECT_EQ(screen->rowLevels(row, 1).last, third);
 }
 
