@@ -3,7 +3,7 @@
 // selected and the front-panel Start key measures it; the trace's echo lies at 100 m and the whole
 // screen is saved as the operator sees it.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -29,44 +29,22 @@
 
 namespace {
 
-class FdrOnSimulator : public guitest::GuiTest {
+class FdrOnSimulator : public AppOnSimulator {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-fdrapp-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
+    void onSimulatorStarted() override {
         std::string error;
         ASSERT_TRUE(simulator.lineModel().parse("reflection pair=4-5 distance=100 kind=open\n"
                                                 "reflection pair=1-2 distance=40 kind=short\n",
                                                 error))
             << error;
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+    }
+    void SetUp() override {
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().pairsMode.set(2, 0);
         ShellSettings::instance().continuousMode.set(0, 0);
         jobdb::PairLabels::setPlusHW(false);
     }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
-    }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace

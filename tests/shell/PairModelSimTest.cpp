@@ -2,7 +2,7 @@
 // this process: the real start-up, then WM_APP+15 and a tap on the pairs strip select a pair on the
 // simulated analog board, and the strip draws the board's pair.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -29,31 +29,12 @@
 
 namespace {
 
-class PairModelOnSimulator : public guitest::GuiTest {
+class PairModelOnSimulator : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-pairmodel-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         jobdb::PairLabels::setPlusHW(false);
-    }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
     static std::pair<int, int> boardPair() {
         std::uint8_t p = 0, s = 0;
@@ -62,11 +43,6 @@ protected:
     }
     // The relays the simulated analog board has connected.
     std::array<std::uint8_t, 2> relays() { return simulator.analogInstruments().relays(); }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 // The colour of row r's first box, away from its label.

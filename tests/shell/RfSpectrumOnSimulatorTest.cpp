@@ -3,7 +3,7 @@
 // Start key sweeps it once, "Go" puts the marker on the carrier, and the whole screen is saved as the
 // operator sees it.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -28,40 +28,18 @@
 
 namespace {
 
-class RfSpectrumOnSimulator : public guitest::GuiTest {
+class RfSpectrumOnSimulator : public AppOnSimulator {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-rfapp-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
+    void onSimulatorStarted() override {
         simulator.analogRf().setBlockGapMs(5, 15);
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+    }
+    void SetUp() override {
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().pairsMode.set(2, 0);
         ShellSettings::instance().continuousMode.set(0, 0);
         jobdb::PairLabels::setPlusHW(false);
     }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
-    }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace

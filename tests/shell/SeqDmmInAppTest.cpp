@@ -2,7 +2,7 @@
 // start-up, the main screen switched to "Seq_DMM", a run over all 28 pairs of the default line, and
 // the whole screen captured during and after the run.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -28,39 +28,18 @@
 
 namespace {
 
-class SeqDmmInApp : public guitest::GuiTest {
+class SeqDmmInApp : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-seqdmm-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         DmmPass::setWaitDivisor(30);
     }
     void TearDown() override {
-        app.exitInstance();
+        AppOnSimulator::TearDown();
         DmmPass::setWaitDivisor(1);
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
         jobdb::LiveSequence.clear(0);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 jobdb::ResultCell vdcOf(int stage, int a, int b) {

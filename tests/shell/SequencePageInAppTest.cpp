@@ -4,7 +4,7 @@
 // buttons with the dialogs answered by script. The job file's rows are counted with the sqlite3 tool.
 
 #include "tests/jobdb/UiFixture.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/App.h"
 #include "shell/StartupThreadControl.h"
@@ -66,35 +66,19 @@ private:
     std::deque<Step> answers_;
 };
 
-class SequencePageInApp : public guitest::GuiTest {
+class SequencePageInApp : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-seqpage-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().selectedStage.set(0, 0);
         DmmPass::setWaitDivisor(30);
     }
     void TearDown() override {
-        app.exitInstance();
+        AppOnSimulator::TearDown();
         DmmPass::setWaitDivisor(1);
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
         jobdb::LiveSequence.resetIdentity();
         jobdb::LiveSequence.clear(0);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
     // One number from the sqlite3 tool.
     std::string rows(const std::string& sql) { return Sqlite3Tool::sqlite3Cli(jobFile, sql); }
@@ -117,11 +101,7 @@ protected:
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(name)));
     }
 
-    std::filesystem::path root;
     std::string jobFile;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace
