@@ -12,6 +12,8 @@
 
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
+#include "jobdb/PairLabels.h"
+#include "platform/base/Messages.h"
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DeviceBringUp.h"
 #include "sim/Simulator.h"
@@ -52,6 +54,25 @@ protected:
 
     // The simulator's line and timings, before the application's links open.
     virtual void onSimulatorStarted() {}
+
+    // A manual screen's start: one pair, repeated runs, no shield or earth rows.
+    static void manualSettings() {
+        ShellSettings::instance().pairsMode.set(2, 0);
+        ShellSettings::instance().continuousMode.set(0, 0);
+        jobdb::PairLabels::setPlusHW(false);
+    }
+    // The pair a-b picked as the connection panel picks it (WM_APP+15 to the main window); whether the
+    // device's selection followed.
+    static bool selectPair(int a, int b) {
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, static_cast<plat::LParam>((a << 8) | b));
+        return guitest::pumpUntil(
+            [a, b] {
+                std::uint8_t p = 0, s = 0;
+                Device::instance().wirePairs.getPair(p, s);
+                return p == a && s == b;
+            },
+            5000);
+    }
 
     std::filesystem::path root;
     sim::Simulator simulator;

@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         AppOnSimulator::SetUp();
         if (HasFatalFailure()) return;
-        ShellSettings::instance().pairsMode.set(2, 0);
-        ShellSettings::instance().continuousMode.set(0, 0);
-        jobdb::PairLabels::setPlusHW(false);
+        manualSettings();
     }
 };
 
@@ -62,14 +60,7 @@ TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
     ASSERT_NE(fdr, nullptr);
     ASSERT_EQ(main.switchScreen(fdr), 1);
     EXPECT_EQ(main.currentScreen()->getName(), "Manual_FDR");
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, (4 << 8) | 5);
-    ASSERT_TRUE(guitest::pumpUntil(
-        [] {
-            std::uint8_t p = 0, s = 0;
-            Device::instance().wirePairs.getPair(p, s);
-            return p == 4 && s == 5;
-        },
-        5000));
+    ASSERT_TRUE(selectPair(4, 5));
 
     plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
     ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));

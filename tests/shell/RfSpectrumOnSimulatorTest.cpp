@@ -36,9 +36,7 @@ protected:
     void SetUp() override {
         AppOnSimulator::SetUp();
         if (HasFatalFailure()) return;
-        ShellSettings::instance().pairsMode.set(2, 0);
-        ShellSettings::instance().continuousMode.set(0, 0);
-        jobdb::PairLabels::setPlusHW(false);
+        manualSettings();
     }
 };
 
@@ -53,14 +51,7 @@ TEST_F(RfSpectrumOnSimulator, TheStartKeySweepsAPairAndGoFindsItsCarrier) {
     ASSERT_NE(rf, nullptr);
     ASSERT_EQ(main.switchScreen(rf), 1);
     EXPECT_EQ(main.currentScreen()->getName(), "Manual_RF_Spectrum");
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, (1 << 8) | 2);
-    ASSERT_TRUE(guitest::pumpUntil(
-        [] {
-            std::uint8_t p = 0, s = 0;
-            Device::instance().wirePairs.getPair(p, s);
-            return p == 1 && s == 2;
-        },
-        5000));
+    ASSERT_TRUE(selectPair(1, 2));
     // One sweep: a single pair repeats until stopped otherwise.
     ShellSettings::instance().continuousMode.set(0, 1);
     plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
