@@ -211,18 +211,21 @@ def run(s, root):
     s.ended("end of the second Save Data dialog")
 
 
-def by_key(pictures_name, vorne_args, run, success, select_pair=False):
-    """vorne-boardsim and vorne (with vorne_args) on a fresh device root with CF and USB folders, their
-    screenshots in OUT-DIR/pictures_name; once the application screen is painted (and, with select_pair,
-    pair 4-5 selected on the analog board), run(session, root). The exit status."""
+def by_key(pictures_name, vorne_args, run, success, select_pair=False, cards=True, screenshots=True):
+    """vorne-boardsim and vorne (with vorne_args, then with screenshots its screenshots every 5 s) on a fresh
+    device root, with cards its CF and USB folders; pictures in OUT-DIR/pictures_name. Once the
+    application screen is painted (and, with select_pair, pair 4-5 selected on the analog board),
+    run(session, root). The exit status."""
     vorne_path, boardsim = sys.argv[1], sys.argv[2]
     pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[3], pictures_name)
     failures = []
     sim = BoardSim(boardsim)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        os.makedirs(os.path.join(root, "CF"))
-        os.makedirs(os.path.join(root, "USB"))
-        vorne = Vorne(vorne_path, root, sim, list(vorne_args) + ["--screenshots", pictures, "5"])
+        if cards:
+            os.makedirs(os.path.join(root, "CF"))
+            os.makedirs(os.path.join(root, "USB"))
+        shots = ["--screenshots", pictures] if screenshots else []
+        vorne = Vorne(vorne_path, root, sim, list(vorne_args) + shots + ["5"])
         s = Session(sim, vorne, pictures)
         try:
             s.expect(r"^vorne: application screen painted", "application screen", 90)
