@@ -5,27 +5,18 @@
 
 #include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/ShellSettings.h"
 
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "jobdb/PairLabels.h"
 #include "passes/fdr/FdrView.h"
 #include "passes/fdr/FdrViewSettings.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
 
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 

@@ -4,28 +4,19 @@
 
 #include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/DevicePairModel.h"
 #include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "core/wires/WireMap.h"
 #include "jobdb/PairLabels.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 
 #include <QMouseEvent>
 
 #include <array>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 

@@ -5,26 +5,17 @@
 
 #include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/ShellSettings.h"
 
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "jobdb/PairLabels.h"
 #include "passes/rfspectrum/RfRanges.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 

@@ -4,27 +4,16 @@
 
 #include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
-
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
-#include "jobdb/PairLabels.h"
 #include "jobdb/SequenceGlobals.h"
 #include "passes/dmm/DmmPass.h"
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "screens/sequence/dialogs/DlgSeqTestTypes.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "shell/commands/CommandIds.h"
-#include "sim/Simulator.h"
 #include "ui/ShellSettings.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 

@@ -6,10 +6,6 @@
 #include "tests/jobdb/UiFixture.h"
 #include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
-
-#include "core/comm/SerialPortMap.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
@@ -21,8 +17,6 @@
 #include "jobdb/SequenceGlobals.h"
 #include "jobdb/TargetMappingModel.h"
 #include "passes/dmm/DmmPass.h"
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/ReportList.h"
 #include "platform/gui/ScriptedModalRunner.h"
@@ -33,13 +27,10 @@
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "sim/Simulator.h"
 #include "ui/DlgProgress.h"
 #include "ui/ShellSettings.h"
 
 #include <deque>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
