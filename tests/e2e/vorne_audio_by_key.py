@@ -11,13 +11,11 @@ usage: vorne_audio_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 import os
 import re
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL  # noqa: E402
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
-from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
+from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, by_key  # noqa: E402
 
 # The Manual menu's Audio item from a menu just opened: Classify Pairs, DMM, Audio.
 AUDIO = [DOWN] * 3
@@ -55,24 +53,9 @@ def run(s, audio_socket):
 
 
 def main():
-    vorne_path, boardsim = sys.argv[1], sys.argv[2]
-    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
-    pictures = os.path.join(out, "audio_by_key")
-    os.makedirs(pictures, exist_ok=True)
-    failures = []
-    sim = BoardSim(boardsim)
-    with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", pictures, "5"])
-        s = Session(sim, vorne, pictures)
-        try:
-            s.expect(r"^vorne: application screen painted", "application screen", 90)
-            run(s, sim.ports["Audio"])
-        except Failure as e:
-            failures.append(str(e))
-        vorne.finish(failures)
-    sim.stop()
-    return report(failures, vorne, sim, "the audio screen by the Manual tab, DC volts asked for, listening with "
-                  "Start, no polls after Stop", 40)
+    return by_key("audio_by_key", ["--select-pair", "4-5", "--trace-ui"], lambda s, root: run(s, s.sim.ports["Audio"]),
+                  "the audio screen by the Manual tab, DC volts asked for, listening with Start, no polls after Stop",
+                  cards=False)
 
 
 if __name__ == "__main__":

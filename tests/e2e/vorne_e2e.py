@@ -2,6 +2,7 @@
 offscreen on a device root and connected to it, their logs read on threads, and the clean end that
 every run must show (exit status 0, "vorne: ended (0)", no sanitizer report)."""
 
+import glob
 import os
 import signal
 import subprocess
@@ -116,6 +117,15 @@ class Vorne:
         self.text = "\n".join(self.log.snapshot())
         failures.extend(_sanitizer_reports(self.text))
         return self.text
+
+
+def fresh_pictures(out, name):
+    """The folder out/name for a run's screenshots, made if missing and without the last run's PNGs."""
+    pictures = os.path.join(out, name)
+    os.makedirs(pictures, exist_ok=True)
+    for old in glob.glob(os.path.join(pictures, "*.png")):
+        os.remove(old)
+    return pictures
 
 
 def _sanitizer_reports(text):

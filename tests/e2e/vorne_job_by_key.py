@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL, PAIR_4_5  # noqa: E402
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 
 # Front-panel key codes of the simulator's "key" command.
 DIGIT = {str(d): d + 1 for d in range(10)}
@@ -211,30 +211,37 @@ def run(s, root):
     s.ended("end of the second Save Data dialog")
 
 
-def main():
+def by_key(pictures_name, vorne_args, run, success, select_pair=False, cards=True, screenshots=True):
+    """vorne-boardsim and vorne (with vorne_args, then with screenshots its screenshots every 5 s) on a fresh
+    device root, with cards its CF and USB folders; pictures in OUT-DIR/pictures_name. Once the
+    application screen is painted (and, with select_pair, pair 4-5 selected on the analog board),
+    run(session, root). The exit status."""
     vorne_path, boardsim = sys.argv[1], sys.argv[2]
-    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
-    pictures = os.path.join(out, "job_by_key")
-    os.makedirs(pictures, exist_ok=True)
-    for old in glob.glob(os.path.join(pictures, "*.png")):
-        os.remove(old)
+    pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[3], pictures_name)
     failures = []
     sim = BoardSim(boardsim)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        os.makedirs(os.path.join(root, "CF"))
-        os.makedirs(os.path.join(root, "USB"))
-        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", pictures, "5"])
+        if cards:
+            os.makedirs(os.path.join(root, "CF"))
+            os.makedirs(os.path.join(root, "USB"))
+        shots = ["--screenshots", pictures] if screenshots else []
+        vorne = Vorne(vorne_path, root, sim, list(vorne_args) + shots + ["5"])
         s = Session(sim, vorne, pictures)
         try:
             s.expect(r"^vorne: application screen painted", "application screen", 90)
-            if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
+            if select_pair and not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
                 raise Failure("pair 4-5 was not selected on the analog board")
             run(s, root)
         except Failure as e:
             failures.append(str(e))
         vorne.finish(failures)
     sim.stop()
-    return report(failures, vorne, sim, "New Job, DMM, Save Data, Close Job, Open Job and Recall Data by key", 40)
+    return report(failures, vorne, sim, success, 40)
+
+
+def main():
+    return by_key("job_by_key", ["--select-pair", "4-5", "--trace-ui"], run,
+                  "New Job, DMM, Save Data, Close Job, Open Job and Recall Data by key", select_pair=True)
 
 
 if __name__ == "__main__":

@@ -10,12 +10,9 @@ usage: vorne_nljd_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 import os
 import re
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
-from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
+from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, by_key  # noqa: E402
 
 # The Manual menu's NLJD item from a menu just opened: Classify, DMM, Audio, RF Level, RF Spectrum,
 # RF Antenna Level, NLJD.
@@ -47,26 +44,9 @@ def run(s):
 
 
 def main():
-    vorne_path, boardsim = sys.argv[1], sys.argv[2]
-    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
-    pictures = os.path.join(out, "nljd_by_key")
-    os.makedirs(pictures, exist_ok=True)
-    failures = []
-    sim = BoardSim(boardsim)
-    with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "5"])
-        s = Session(sim, vorne, pictures)
-        try:
-            s.expect(r"^vorne: application screen painted", "application screen", 90)
-            if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
-                raise Failure("pair 4-5 was not selected on the analog board")
-            run(s)
-        except Failure as e:
-            failures.append(str(e))
-        vorne.finish(failures)
-    sim.stop()
-    return report(failures, vorne, sim,
-                  "NLJD screen by the Manual tab; 214 set-ups and 35 queries after Start, idle after Stop", 40)
+    return by_key("nljd_by_key", ["--select-pair", "4-5", "--trace-ui"], lambda s, root: run(s),
+                  "NLJD screen by the Manual tab; 214 set-ups and 35 queries after Start, idle after Stop",
+                  select_pair=True, cards=False, screenshots=False)
 
 
 if __name__ == "__main__":

@@ -9,15 +9,12 @@ reaches the board, and the job file holds no sequence.
 
 usage: vorne_sequence_by_key.py VORNE VORNE-BOARDSIM OUT-DIR"""
 
-import glob
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL, DMM_SET  # noqa: E402
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
-from vorne_job_by_key import DOWN, ENTER, START, Failure, Session, new_job, sqlite  # noqa: E402
+from vorne_job_by_key import DOWN, ENTER, START, Failure, by_key, new_job, sqlite  # noqa: E402
 
 SEQUENCE_TAB, UP, RIGHT = 33, 25, 26
 
@@ -53,27 +50,8 @@ def run(s, root):
 
 
 def main():
-    vorne_path, boardsim = sys.argv[1], sys.argv[2]
-    out = os.environ.get("VORNE_TEST_OUT") or sys.argv[3]
-    pictures = os.path.join(out, "sequence_by_key")
-    os.makedirs(pictures, exist_ok=True)
-    for old in glob.glob(os.path.join(pictures, "*.png")):
-        os.remove(old)
-    failures = []
-    sim = BoardSim(boardsim)
-    with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        os.makedirs(os.path.join(root, "CF"))
-        os.makedirs(os.path.join(root, "USB"))
-        vorne = Vorne(vorne_path, root, sim, ["--trace-ui", "--screenshots", pictures, "5"])
-        s = Session(sim, vorne, pictures)
-        try:
-            s.expect(r"^vorne: application screen painted", "application screen", 90)
-            run(s, root)
-        except Failure as e:
-            failures.append(str(e))
-        vorne.finish(failures)
-    sim.stop()
-    return report(failures, vorne, sim, "New Job, the sequence DMM screen by the Sequence tab; Start without a test type starts nothing", 40)
+    return by_key("sequence_by_key", ["--trace-ui"], run,
+                  "New Job, the sequence DMM screen by the Sequence tab; Start without a test type starts nothing")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ tshark's count of the same file's streams, grouped the analyzer's way.
 
 usage: vorne_voip_by_key.py VORNE VORNE-BOARDSIM TSHARK-STREAMS-SCRIPT OUT-DIR"""
 
-import glob
 import os
 import re
 import struct
@@ -18,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
 
 VOIP_LAUNCHER = [DOWN] * 9
@@ -101,10 +100,7 @@ def run(s, capture, streams_script):
 def main():
     vorne_path, boardsim, streams_script = sys.argv[1], sys.argv[2], sys.argv[3]
     out = os.environ.get("VORNE_TEST_OUT") or sys.argv[4]
-    pictures = os.path.join(out, "voip_by_key")
-    os.makedirs(pictures, exist_ok=True)
-    for old in glob.glob(os.path.join(pictures, "*.png")):
-        os.remove(old)
+    pictures = fresh_pictures(out, "voip_by_key")
     if subprocess.run(["sh", "-c", "command -v tshark"], capture_output=True).returncode != 0:
         print("skipped: tshark is not installed")
         return 0

@@ -3,70 +3,37 @@
 // selected and the front-panel Start key measures it; the trace's echo lies at 100 m and the whole
 // screen is saved as the operator sees it.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/ShellSettings.h"
 
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "jobdb/PairLabels.h"
 #include "passes/fdr/FdrView.h"
 #include "passes/fdr/FdrViewSettings.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
 
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-class FdrOnSimulator : public guitest::GuiTest {
+class FdrOnSimulator : public AppOnSimulator {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-fdrapp-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
+    void onSimulatorStarted() override {
         std::string error;
         ASSERT_TRUE(simulator.lineModel().parse("reflection pair=4-5 distance=100 kind=open\n"
                                                 "reflection pair=1-2 distance=40 kind=short\n",
                                                 error))
             << error;
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
-        ShellSettings::instance().pairsMode.set(2, 0);
-        ShellSettings::instance().continuousMode.set(0, 0);
-        jobdb::PairLabels::setPlusHW(false);
     }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
+    void SetUp() override {
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
+        manualSettings();
     }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace
@@ -84,14 +51,7 @@ TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
     ASSERT_NE(fdr, nullptr);
     ASSERT_EQ(main.switchScreen(fdr), 1);
     EXPECT_EQ(main.currentScreen()->getName(), "Manual_FDR");
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, (4 << 8) | 5);
-    ASSERT_TRUE(guitest::pumpUntil(
-        [] {
-            std::uint8_t p = 0, s = 0;
-            Device::instance().wirePairs.getPair(p, s);
-            return p == 4 && s == 5;
-        },
-        5000));
+    ASSERT_TRUE(selectPair(4, 5));
 
     plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
     ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));

@@ -2,58 +2,30 @@
 // this process: the real start-up, then WM_APP+15 and a tap on the pairs strip select a pair on the
 // simulated analog board, and the strip draws the board's pair.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/DevicePairModel.h"
 #include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "core/wires/WireMap.h"
 #include "jobdb/PairLabels.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 
 #include <QMouseEvent>
 
 #include <array>
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace {
 
-class PairModelOnSimulator : public guitest::GuiTest {
+class PairModelOnSimulator : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-pairmodel-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         jobdb::PairLabels::setPlusHW(false);
-    }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
     static std::pair<int, int> boardPair() {
         std::uint8_t p = 0, s = 0;
@@ -62,11 +34,6 @@ protected:
     }
     // The relays the simulated analog board has connected.
     std::array<std::uint8_t, 2> relays() { return simulator.analogInstruments().relays(); }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 // The colour of row r's first box, away from its label.

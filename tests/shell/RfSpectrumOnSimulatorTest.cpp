@@ -3,65 +3,32 @@
 // Start key sweeps it once, "Go" puts the marker on the carrier, and the whole screen is saved as the
 // operator sees it.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
 #include "ui/ShellSettings.h"
 
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
-#include "jobdb/PairLabels.h"
 #include "passes/rfspectrum/RfRanges.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
-#include "sim/Simulator.h"
 
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-class RfSpectrumOnSimulator : public guitest::GuiTest {
+class RfSpectrumOnSimulator : public AppOnSimulator {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-rfapp-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
+    void onSimulatorStarted() override {
         simulator.analogRf().setBlockGapMs(5, 15);
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
-        ShellSettings::instance().pairsMode.set(2, 0);
-        ShellSettings::instance().continuousMode.set(0, 0);
-        jobdb::PairLabels::setPlusHW(false);
     }
-    void TearDown() override {
-        app.exitInstance();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
+    void SetUp() override {
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
+        manualSettings();
     }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace
@@ -75,14 +42,7 @@ TEST_F(RfSpectrumOnSimulator, TheStartKeySweepsAPairAndGoFindsItsCarrier) {
     ASSERT_NE(rf, nullptr);
     ASSERT_EQ(main.switchScreen(rf), 1);
     EXPECT_EQ(main.currentScreen()->getName(), "Manual_RF_Spectrum");
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, (1 << 8) | 2);
-    ASSERT_TRUE(guitest::pumpUntil(
-        [] {
-            std::uint8_t p = 0, s = 0;
-            Device::instance().wirePairs.getPair(p, s);
-            return p == 1 && s == 2;
-        },
-        5000));
+    ASSERT_TRUE(selectPair(1, 2));
     // One sweep: a single pair repeats until stopped otherwise.
     ShellSettings::instance().continuousMode.set(0, 1);
     plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);

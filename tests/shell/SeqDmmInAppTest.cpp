@@ -2,65 +2,33 @@
 // start-up, the main screen switched to "Seq_DMM", a run over all 28 pairs of the default line, and
 // the whole screen captured during and after the run.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
-
-#include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
-#include "jobdb/PairLabels.h"
 #include "jobdb/SequenceGlobals.h"
 #include "passes/dmm/DmmPass.h"
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "screens/sequence/dialogs/DlgSeqTestTypes.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
 #include "shell/commands/CommandIds.h"
-#include "sim/Simulator.h"
 #include "ui/ShellSettings.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-class SeqDmmInApp : public guitest::GuiTest {
+class SeqDmmInApp : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-seqdmm-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         DmmPass::setWaitDivisor(30);
     }
     void TearDown() override {
-        app.exitInstance();
+        AppOnSimulator::TearDown();
         DmmPass::setWaitDivisor(1);
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
         jobdb::LiveSequence.clear(0);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
-
-    std::filesystem::path root;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 jobdb::ResultCell vdcOf(int stage, int a, int b) {

@@ -4,12 +4,8 @@
 // buttons with the dialogs answered by script. The job file's rows are counted with the sqlite3 tool.
 
 #include "tests/jobdb/UiFixture.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/shell/AppOnSimulator.h"
 
-#include "shell/App.h"
-#include "shell/StartupThreadControl.h"
-
-#include "core/comm/SerialPortMap.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
@@ -21,8 +17,6 @@
 #include "jobdb/SequenceGlobals.h"
 #include "jobdb/TargetMappingModel.h"
 #include "passes/dmm/DmmPass.h"
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceBringUp.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/ReportList.h"
 #include "platform/gui/ScriptedModalRunner.h"
@@ -33,13 +27,10 @@
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "sim/Simulator.h"
 #include "ui/DlgProgress.h"
 #include "ui/ShellSettings.h"
 
 #include <deque>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -66,35 +57,19 @@ private:
     std::deque<Step> answers_;
 };
 
-class SequencePageInApp : public guitest::GuiTest {
+class SequencePageInApp : public AppOnSimulator {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        root = std::filesystem::temp_directory_path() / ("vorne-seqpage-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        ASSERT_TRUE(plat::DeviceBringUp::start(root).ok());
-        ASSERT_TRUE(simulator.start()) << simulator.error();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-        ShellSettings::instance().testRunning.set(0, 0);
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().selectedStage.set(0, 0);
         DmmPass::setWaitDivisor(30);
     }
     void TearDown() override {
-        app.exitInstance();
+        AppOnSimulator::TearDown();
         DmmPass::setWaitDivisor(1);
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceBringUp::stop();
         jobdb::LiveSequence.resetIdentity();
         jobdb::LiveSequence.clear(0);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
     // One number from the sqlite3 tool.
     std::string rows(const std::string& sql) { return Sqlite3Tool::sqlite3Cli(jobFile, sql); }
@@ -117,11 +92,7 @@ protected:
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(name)));
     }
 
-    std::filesystem::path root;
     std::string jobFile;
-    sim::Simulator simulator;
-    StartupThreadControl startup{Device::instance()};
-    App app;
 };
 
 } // namespace

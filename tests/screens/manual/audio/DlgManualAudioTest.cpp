@@ -1,185 +1,53 @@
-// The manual audio screen over the in-process simulator: the program's own links and audio input on the
-// simulator's terminals and line audio, a device root and job of the test's own, a main window that
-// hands notifications to the UI observers and runs modal dialogs through a scripted runner.
+// The manual audio screen over the in-process simulator (ScreenOnSimulator), its audio input on the
+// simulator's line audio, on pair 1-2 of a line with tones on 1-2 and 3-6.
 
-#include "tests/platform/gui/GuiTestApp.h"
-#include "tests/ui/FakePairModel.h"
+#include "tests/screens/support/ScreenOnSimulator.h"
+#include "tests/screens/support/SqliteTool.h"
 
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
-#include "core/feature/BoardResult.h"
 #include "core/model/ActiveTestKind.h"
-#include "core/startup/Device.h"
-#include "jobdb/JobDatabase.h"
 #include "jobdb/ManualResults.h"
 #include "passes/common/DividedWaits.h"
-#include "platform/base/AudioSourceFactory.h"
-#include "platform/base/DeviceFileSystem.h"
 #include "platform/gui/ReportList.h"
-#include "platform/gui/ScriptedModalRunner.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "screens/manual/audio/DlgManualAudio.h"
-#include "sim/LineAudio.h"
-#include "sim/Simulator.h"
-#include "ui/AppFonts.h"
-#include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
-
-#include <QImage>
-
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 using Results = jobdb::ManualResults;
 using T = AudioTemplates;
-
-struct DispatchingMainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
-        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        if (message == plat::WM_APP_NOTIFY && w == 1) BoardResult::dispatchUiSignal(l);
-        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        return 0;
-    }
-};
-
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
+using screentest::sqliteTool;
 
 } // namespace
 
-class ManualAudioScreenTest : public guitest::GuiTest {
+class ManualAudioScreenTest : public screentest::ScreenOnSimulator<DlgManualAudio> {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        root = std::filesystem::path(base && *base ? std::string(base)
-                                                   : std::filesystem::temp_directory_path().string()) /
-               ("vorne-audioscreen-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
-
-        ASSERT_TRUE(sim.start()) << sim.error();
-        lineWith("pair *-* vdc=0\npair 1-2 vdc=-12\ntone pair=1-2 freq=1000 level=-13\n"
-                 "tone pair=3-6 freq=700 level=-19\n");
-        SerialPortMap::set("COM6:", sim.com6Path());
-        SerialPortMap::set("COM7:", sim.com7Path());
-        Device& d = Device::instance(); // its features listen before the links open
-        ASSERT_TRUE(SmcComm::instance().open());
-        ASSERT_TRUE(AnalogPbxComm::instance().open());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(sim.audioPath());
-        d.audioInput.close();
-        ASSERT_EQ(d.audioInput.open(), 0);
-        d.wirePairs.applyHardwareVersion('G');
-        DividedWaits::setDivisor(4);
-
-        ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
-        s.pairsMode.set(2, 0);
-        s.continuousMode.set(0, 0);
-        s.compareMode.set(0, 0);
-        s.compareDifference.set(0, 0);
-        d.wirePairs.setPairMode(0, 0);
-        d.wirePairs.setPair(1, 2, 1);
-        ASSERT_EQ(d.audioSource.set(0, 5, nullptr), 1);
-
-        pairs.primary = 1;
-        pairs.secondary = 2;
-        PairSelectionModel::install(&pairs);
-        screen = std::make_unique<DlgManualAudio>(nullptr);
-        ASSERT_TRUE(screen->create());
-        screen->show();
-        screen->reset();
+        ScreenOnSimulator::SetUp();
         guitest::pumpFor(50);
     }
-
-    void TearDown() override {
-        if (screen) {
-            screen->stop();
-            screen->hide();
-            screen->destroyWindow();
-            screen.reset();
-        }
+    void onSimulatorStarted() override {
+        lineWith("pair *-* vdc=0\npair 1-2 vdc=-12\ntone pair=1-2 freq=1000 level=-13\n"
+                 "tone pair=3-6 freq=700 level=-19\n");
+    }
+    void prepare(Device& d) override {
+        useSimulatorAudio(d);
+        if (HasFatalFailure()) return;
+        d.wirePairs.applyHardwareVersion('G');
+        DividedWaits::setDivisor(4);
+        manualSettings(d, 1, 2);
+        ASSERT_EQ(d.audioSource.set(0, 5, nullptr), 1);
+    }
+    void restore() override {
         DividedWaits::setDivisor(1);
-        PairSelectionModel::install(nullptr);
-        jobdb::JobDatabase::instance().close();
-        Device::instance().audioInput.close();
-        plat::AudioSourceFactory::setSimulatorPath("");
-        plat::AudioSourceFactory::setSoundCardAllowed(true);
-        SmcComm::instance().close();
-        AnalogPbxComm::instance().close();
-        sim.stop();
-        SerialPortMap::clear();
-        ShellSettings::instance().testRunning.set(0, 0);
         displayModeValue().set(2, 0);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
 
-    void lineWith(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(sim.lineModel().parse(text, error)) << error;
-    }
-    void command(int id, int code) { screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(id, code), 0); }
-    void clickStart() { command(DlgManual::kStartStopId, plat::BN_CLICKED); }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    bool waitIdle(int ms = 120000) {
-        return guitest::pumpUntil([this] { return !running(); }, ms);
-    }
-    int linePeak(int a, int b) {
-        std::vector<std::uint8_t> s(sim::LineAudio::kSampleRate);
-        sim::LineAudio::renderPair(sim.lineModel(), a, b, 0, s.data(), s.size());
-        int peak = 0;
-        for (std::uint8_t v : s)
-            peak = std::max(peak, std::abs(v - 128));
-        return peak;
-    }
     static Results::AudioCell cell(Results::Set set, int a, int b) {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
         return Results::global().read(set, [&](const Results::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
     }
-    static int rowOf(int a, int b) {
-        int row = 0;
-        Device::instance().wireMap.wiresToPair(a, b, &row);
-        return row;
-    }
-    void savePng(const std::string& name) {
-        screen->invalidate(true);
-        guitest::pumpFor(80);
-        const QImage image = screen->grabImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(guitest::outPath(name)))) << name;
-    }
-
-    DispatchingMainWindow main;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator sim;
-    plat::ScriptedModalRunner runner;
-    FakePairModel pairs;
-    std::unique_ptr<DlgManualAudio> screen;
 };
 
 TEST_F(ManualAudioScreenTest, StartMeasuresThePairAndTheCellShowsTheLinesPeak) {
@@ -279,12 +147,7 @@ TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     ASSERT_TRUE(waitIdle());
     const Results::AudioCell measured = cell(Results::Live, 1, 2);
     ASSERT_EQ(measured.status, 1);
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Span 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Span 7");
     EXPECT_EQ(sqliteTool(root / "CF" / "audio.VRN",
                          "SELECT m.NAME, count(d.ROWID), sum(d.FLAGS), max(d.VALUE) FROM T_AUDIO_MANUAL m "
                          "JOIN T_AUDIO_MANUAL_DATA d ON d.RIID=m.ROWID GROUP BY m.ROWID;"),
@@ -292,12 +155,7 @@ TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
         << "a row per pair, one of them measured";
     screen->clearLive();
     EXPECT_EQ(cell(Results::Live, 1, 2).status, 0);
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     EXPECT_EQ(cell(Results::Live, 1, 2).status, 1);
     EXPECT_EQ(cell(Results::Live, 1, 2).peak, measured.peak);
 }

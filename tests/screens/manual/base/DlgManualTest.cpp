@@ -2,14 +2,13 @@
 // and the pair rule during a run, over a small concrete screen whose worker waits to be stopped; the
 // compare slots on a screen's part of the manual results.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/support/ProbeScreenTest.h"
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/manual/base/DlgManual.h"
-#include "tests/ui/FakePairModel.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -90,41 +89,16 @@ struct CountingObserver : Observer {
     int told = 0;
 };
 
-void setMuted(bool muted) {
-    const std::uint8_t level = muted ? 0 : 20;
-    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
-}
-
-class DlgManualTest : public UiTest {
+class DlgManualTest : public screentest::ProbeScreenTest<ProbeScreen> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
+    void prepare() override {
         plat::DialogTemplates::add(kTemplates);
         ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
         s.pairsMode.set(2, 0);
         s.optionLock.set(0, 0);
         s.compareMode.set(0, 0);
         s.compareDifference.set(0, 0);
-        setMuted(false);
-        PairSelectionModel::install(&pairs);
-        ASSERT_TRUE(screen.create());
-        screen.show();
     }
-    void TearDown() override {
-        screen.destroyWindow();
-        ShellSettings::instance().testRunning.set(0, 0);
-        PairSelectionModel::install(nullptr);
-        setMuted(false);
-        UiTest::TearDown();
-    }
-    std::string title() const { return screen.item(DlgBase::kTitleId)->windowText(); }
-    void click() {
-        screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManual::kStartStopId, plat::BN_CLICKED), 0);
-    }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    FakePairModel pairs;
-    ProbeScreen screen{nullptr};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // runs saved to, recalled from and deleted in a job.
 
 #include "tests/screens/manual/dmm/DmmScreenFixture.h"
+#include "tests/screens/support/SqliteTool.h"
 #include "ui/DevicePairModel.h"
 
 #include "core/codecs/DmmCodes.h"
@@ -32,18 +33,7 @@ std::int64_t queryInt(const std::string& sql) {
     return value;
 }
 
-// What the sqlite3 command-line tool reads from a file: another reader than the program's own handle.
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
+using screentest::sqliteTool;
 
 bool hasValue(const Cell& c) {
     return c.status != Results::kDmmNoValue;
@@ -66,7 +56,7 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     const Cell cell = pairCell(Results::Live, 4, 5, kVdc);
     ASSERT_TRUE(hasValue(cell));
     EXPECT_EQ(cell.range, 3);
-    const auto look = screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80);
+    const auto look = screen->cellLook(DmmList::Pairs, rowOf(4, 5), 0, 80);
     EXPECT_EQ(look.text, "-48");
     EXPECT_FALSE(look.bold);
     EXPECT_EQ(look.textColour, plat::rgb(0, 0, 0));
@@ -78,7 +68,7 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
         << screen->readingDisplay().fieldText();
     // Other pairs and functions stay empty.
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 1, 2, kVdc)));
-    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text, "");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, rowOf(1, 2), 0, 80).text, "");
     savePng("dmm_idle.png");
 }
 
@@ -321,7 +311,7 @@ TEST_F(DmmScreenTest, TheCommandCodesActOnTheLiveAndReferenceSets) {
     s.compareDifference.set(1, 1);
     guitest::pumpFor(30);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "DMM - B-A");
-    EXPECT_FALSE(screen->cellLook(DmmList::Pairs, orderedRow(1, 2), 0, 80).text.empty());
+    EXPECT_FALSE(screen->cellLook(DmmList::Pairs, rowOf(1, 2), 0, 80).text.empty());
 }
 
 TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
@@ -331,12 +321,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     const Cell measured = pairCell(Results::Live, 4, 5, kVdc);
     ASSERT_TRUE(hasValue(measured));
 
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Pole 7");
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL WHERE NAME='Pole 7';"), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_VCR_DATA;"), 28);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL_SHIELD_DATA;"), 8);
@@ -371,7 +356,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
     EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc)));
     ShellSettings::instance().compareMode.set(1, 1);
     guitest::pumpFor(30);
-    EXPECT_EQ(screen->cellLook(DmmList::Pairs, orderedRow(4, 5), 0, 80).text, "-48");
+    EXPECT_EQ(screen->cellLook(DmmList::Pairs, rowOf(4, 5), 0, 80).text, "-48");
     savePng("dmm_recalled_reference.png");
     ShellSettings::instance().compareMode.set(0, 1);
 
@@ -398,12 +383,7 @@ TEST_F(DmmScreenTest, RunsAreSavedListedRecalledAndDeletedInTheJob) {
 TEST_F(DmmScreenTest, AFailedLoadSaysWhatFailedAndKeepsTheLiveResults) {
     openJob();
     setPairCell(Results::Live, 4, 5, kVdc, Cell{0, 3, 777});
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Pole 7");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Pole 7");
     ASSERT_EQ(queryInt("SELECT COUNT(*) FROM T_DMM_MANUAL;"), 1);
     sqlite3_exec(jobdb::JobDatabase::instance().getHandle(),
                  "DROP TABLE T_DMM_MANUAL_I_DATA; CREATE TABLE T_DMM_MANUAL_I_DATA (X INTEGER);", nullptr,

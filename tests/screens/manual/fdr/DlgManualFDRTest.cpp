@@ -1,4 +1,5 @@
 #include "tests/screens/manual/fdr/FdrScreenFixture.h"
+#include "tests/screens/support/SqliteTool.h"
 
 #include "passes/fdr/FdrView.h"
 #include "platform/gui/ReportList.h"
@@ -20,17 +21,7 @@ int peakOf(const std::array<double, 512>& trace) {
     return best;
 }
 
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
+using screentest::sqliteTool;
 
 } // namespace
 
@@ -147,12 +138,7 @@ TEST_F(FdrScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     ASSERT_TRUE(waitIdle());
     const Results::FdrRecord measured = record(Results::Live, 4, 5);
     ASSERT_EQ(measured.status, 1u);
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Span 3");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Span 3");
     // One row for the one measured pair: both traces, 8,192 bytes of doubles.
     EXPECT_EQ(sqliteTool(root / "CF" / "fdr.VRN",
                          "SELECT m.NAME, d.PRI, d.SEC, length(d.FFTED_DATA) FROM T_FDR_MANUAL m "
@@ -161,12 +147,7 @@ TEST_F(FdrScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
 
     screen->clearLive();
     EXPECT_EQ(record(Results::Live, 4, 5).status, 0u);
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     const Results::FdrRecord recalled = record(Results::Live, 4, 5);
     EXPECT_EQ(recalled.shortTrace, measured.shortTrace);
     EXPECT_EQ(recalled.longTrace, measured.longTrace);

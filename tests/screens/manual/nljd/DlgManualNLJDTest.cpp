@@ -14,18 +14,12 @@ using T = NljdTemplates;
 
 namespace {
 
-class DlgManualNLJDTest : public rflevelscreen_test::ScreenOnSim<DlgManualNLJD> {
+class DlgManualNLJDTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualNLJD> {
 protected:
     void SetUp() override {
         for (auto set : {Results::Live, Results::Reference})
             Results::global().resetPart(Results::Test::Nljd, set);
-        rflevelscreen_test::ScreenOnSim<DlgManualNLJD>::SetUp();
-    }
-    static int rowOf(int a, int b) {
-        int natural = 0, row = 0;
-        WireMap::wiresToNaturalPair(a, b, &natural);
-        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-        return row;
+        rflevelscreen_test::RfLevelScreenTest<DlgManualNLJD>::SetUp();
     }
     int expected(int a, int b, int n, int power) {
         return static_cast<int>(sim::JunctionModel::readingOf(
@@ -90,21 +84,11 @@ TEST_F(DlgManualNLJDTest, ThirdHarmonicOnlyAndSaveRecall) {
     const std::optional<int> third = screen->rowLevels(row, 1).last;
     ASSERT_TRUE(third.has_value());
     openJob("nljd.VRN");
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Desk");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Desk");
     EXPECT_EQ(rflevelscreen_test::sqliteTool(root / "CF" / "nljd.VRN", "SELECT COUNT(*) FROM T_NLJD_MANUAL;"), "1\n");
     screen->clearLive();
     EXPECT_FALSE(screen->rowLevels(row, 1).last.has_value());
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     EXPECT_EQ(screen->rowLevels(row, 1).last, third);
 }
 

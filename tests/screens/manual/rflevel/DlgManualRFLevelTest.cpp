@@ -12,17 +12,9 @@ using Results = jobdb::ManualResults;
 
 namespace {
 
-class DlgManualRFLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFLevel> {
-protected:
-    static int rowOf(int a, int b) {
-        int natural = 0, row = 0;
-        WireMap::wiresToNaturalPair(a, b, &natural);
-        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-        return row;
-    }
-};
+class DlgManualRFLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFLevel> {};
 
-class DlgManualRFAntennaLevelTest : public rflevelscreen_test::ScreenOnSim<DlgManualRFAntennaLevel> {};
+class DlgManualRFAntennaLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFAntennaLevel> {};
 
 TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level");
@@ -104,24 +96,14 @@ TEST_F(DlgManualRFLevelTest, SaveAndRecallThroughTheJob) {
     const std::optional<int> measured = screen->rowValue(row);
     ASSERT_TRUE(measured.has_value());
     openJob("rf.VRN");
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "Closet");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("Closet");
     EXPECT_EQ(rflevelscreen_test::sqliteTool(root / "CF" / "rf.VRN",
                                              "SELECT m.NAME, d.PRI, d.SEC, d.VALUE FROM T_RF_LEVEL_MANUAL m "
                                              "JOIN T_RF_LEVEL_MANUAL_DATA d ON d.RIID=m.ROWID WHERE d.FLAGS<>0;"),
               "Closet|4|5|" + std::to_string(*measured) + "\n");
     screen->clearLive();
     EXPECT_FALSE(screen->rowValue(row).has_value());
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     EXPECT_EQ(screen->rowValue(row), measured);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/screens/manual/rfspectrum/RfScreenFixture.h"
+#include "tests/screens/support/SqliteTool.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "passes/rfspectrum/RfSpanRules.h"
@@ -16,17 +17,7 @@ using T = RfSpectrumTemplates;
 
 namespace {
 
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
+using screentest::sqliteTool;
 
 // The frequency of a record's strongest byte between two frequencies.
 int peakKHz(const Results::RfSpectrumRecord& r, int from, int to) {
@@ -155,12 +146,7 @@ TEST_F(RfScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     ASSERT_TRUE(waitIdle());
     const Results::RfSpectrumRecord measured = record(Results::Live, 4, 5);
     ASSERT_EQ(measured.status, 1u);
-    runner.push([](plat::Dialog& d) {
-        d.setItemText(DlgRetrieveData::kNameId, "CB band");
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 3);
+    saveData("CB band");
     // One row for the one swept pair, 8,498 bytes.
     EXPECT_EQ(sqliteTool(root / "CF" / "rf.VRN",
                          "SELECT m.NAME, d.PRI, d.SEC, length(d.SPECTRUM) FROM T_RF_SPECTRUM_MANUAL m "
@@ -169,12 +155,7 @@ TEST_F(RfScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
 
     screen->clearLive();
     EXPECT_EQ(record(Results::Live, 4, 5).status, 0u);
-    runner.push([](plat::Dialog& d) {
-        dynamic_cast<plat::ReportList*>(d.item(DlgRetrieveData::kListId))->setSelectedRow(0);
-        d.onOK();
-        return d.result();
-    });
-    screen->sendMessage(plat::WM_APP_SCREEN_CMD, 0, 4);
+    recallData();
     const Results::RfSpectrumRecord recalled = record(Results::Live, 4, 5);
     EXPECT_EQ(recalled.spectrum, measured.spectrum);
     EXPECT_EQ(recalled.status, 1u);

@@ -1,6 +1,6 @@
 // The manual VoIP launcher: Start runs the program at "\windows\duDereriz.exe" and waits for it to end.
 
-#include "tests/platform/gui/GuiTestApp.h"
+#include "tests/screens/support/DeviceRootTest.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -19,20 +19,11 @@
 
 namespace {
 
-class VoipLauncherTest : public guitest::GuiTest {
+class VoipLauncherTest : public screentest::DeviceRootTest {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        root = std::filesystem::path(base && *base ? std::string(base)
-                                                   : std::filesystem::temp_directory_path().string()) /
-               ("vorne-voiplauncher-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
+        DeviceRootTest::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().testRunning.set(0, 0);
         screen = std::make_unique<DlgManualVoIP>(nullptr);
         ASSERT_TRUE(screen->create());
@@ -44,10 +35,8 @@ protected:
         screen->hide();
         screen->destroyWindow();
         screen.reset();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
         ShellSettings::instance().testRunning.set(0, 0);
-        guitest::GuiTest::TearDown();
+        DeviceRootTest::TearDown();
     }
     void clickStart() {
         screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManual::kStartStopId, plat::BN_CLICKED), 0);
@@ -59,8 +48,6 @@ protected:
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
     std::unique_ptr<DlgManualVoIP> screen;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
-// The VoIP analyzer screen shown as the main screen shows it, with a device root of the test's own, a
-// main window that runs modal dialogs through a scripted runner, a recording play-back device and
+// The VoIP analyzer screen shown as the main screen shows it, with a device root of the test's own
+// (DeviceRootTest), modal dialogs run through a scripted runner, a recording play-back device and
 // captures written into the root's \CF folder.
 
-#include "tests/platform/gui/GuiTestApp.h"
+#include "tests/screens/support/DeviceRootTest.h"
 #include "tests/voip/VoipTestSupport.h"
 
 #include "core/model/Observable.h"
@@ -26,16 +26,6 @@
 #include <vector>
 
 namespace voipscreen_test {
-
-struct DispatchingMainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
-        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        if (message == plat::WM_COMMAND) commands.push_back(static_cast<int>(w & 0xFFFF));
-        return 0;
-    }
-    std::vector<int> commands;
-};
 
 // A call of `seconds`: two RTP streams of 50 packets a second each way (the second 1 ms after the
 // first), SIP between the same hosts at the start and the end, and one HTTP exchange. Each RTP payload
@@ -71,22 +61,11 @@ inline void writeCall(const std::filesystem::path& path, int seconds) {
     voiptest::writeFile(path, bytes);
 }
 
-class VoipScreenTest : public guitest::GuiTest {
+class VoipScreenTest : public screentest::DeviceRootTest {
 protected:
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        root = std::filesystem::path(base && *base ? std::string(base)
-                                                   : std::filesystem::temp_directory_path().string()) /
-               ("vorne-voipscreen-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
+        DeviceRootTest::SetUp();
+        if (HasFatalFailure()) return;
         ShellSettings::instance().testRunning.set(0, 0);
         Device::instance().wirePairs.setPlusHW(1);
         voip::PcapFileChoice::instance().clear();
@@ -108,11 +87,7 @@ protected:
             screen.reset();
         }
         voip::PcapFileChoice::instance().clear();
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
+        DeviceRootTest::TearDown();
     }
 
     void command(int id, int code = plat::BN_CLICKED) {
@@ -151,9 +126,6 @@ protected:
         return out;
     }
 
-    DispatchingMainWindow main;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
     plat::ScriptedModalRunner runner;
     plat::RecordingAudioSink* sink = nullptr;
     std::unique_ptr<DlgManualVoIPPlus> screen;

@@ -2,7 +2,7 @@
 // compare suffix, the command codes, the end-of-run message of old runs, the rules during a run and the
 // clear request, over a small concrete screen whose worker waits to be stopped.
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/screens/support/ProbeScreenTest.h"
 
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
@@ -15,7 +15,6 @@
 #include "jobdb/SequenceGlobals.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/sequence/base/DlgSeqBase.h"
-#include "tests/ui/FakePairModel.h"
 #include "ui/ShellSettings.h"
 
 #include <atomic>
@@ -66,47 +65,24 @@ public:
     std::atomic<bool> finishAlone{false};
 };
 
-void setMuted(bool muted) {
-    const std::uint8_t level = muted ? 0 : 20;
-    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
-}
-
-class DlgSeqBaseTest : public UiTest {
+class DlgSeqBaseTest : public screentest::ProbeScreenTest<ProbeScreen> {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
+    void prepare() override {
         plat::DialogTemplates::add(kTemplates);
         ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
         s.currentStage.set(0, 0);
         s.pairsMode.set(0, 0);
         s.seqCompareMode.set(0, 0);
         s.seqCompareDifference.set(0, 0);
-        setMuted(false);
         CurrentTarget::instance().set(nullptr, 0);
         CurrentLocation::instance().set(jobdb::JobTree::instance().root(), 0);
         jobdb::LiveSequence.resetIdentity();
-        PairSelectionModel::install(&pairs);
-        ASSERT_TRUE(screen.create());
-        screen.show();
     }
-    void TearDown() override {
-        screen.destroyWindow();
-        ShellSettings::instance().testRunning.set(0, 0);
+    void restore() override {
         CurrentTarget::instance().set(nullptr, 0);
         CurrentLocation::instance().set(nullptr, 0);
-        PairSelectionModel::install(nullptr);
         DlgSeqBase::setClearDialogRunner(nullptr);
-        setMuted(false);
-        UiTest::TearDown();
     }
-    std::string title() const { return screen.item(DlgBase::kTitleId)->windowText(); }
-    void click() {
-        screen.sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgSeqBase::kStartStopId, plat::BN_CLICKED), 0);
-    }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    FakePairModel pairs;
-    ProbeScreen screen{nullptr};
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/screens/manual/classify/SimScreenFixture.h"
+#include "tests/screens/support/SqliteTool.h"
 
 #include "screens/manual/classify/BalanceExponent.h"
 #include "screens/sequence/classify/DlgSeqClassify.h"
@@ -17,25 +18,9 @@
 #include "platform/gui/RadioButton.h"
 #include "ui/DlgBase.h"
 
-#include <cstdio>
-
 using Kind = BalanceScale::Look::Kind;
 
-namespace {
-
-std::string sqliteTool(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -readonly '" + file.string() + "' \"" + sql + "\" 2>&1";
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
-        ::pclose(p);
-    }
-    return out;
-}
-
-} // namespace
+using screentest::sqliteTool;
 using Row = SeqClassifyPass::Row;
 using T = ClassifyTemplates;
 

@@ -2,34 +2,17 @@
 // a test type, a whole run over the 28 pairs into the current stage with the voltage check, the
 // question before resistance reaches pairs whose voltage was never measured, and Stop mid-run.
 
-#include "tests/platform/gui/GuiTestApp.h"
-#include "tests/ui/FakePairModel.h"
+#include "tests/screens/support/SeqScreenOnSimulator.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmFormat.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/startup/Device.h"
-#include "jobdb/SequenceGlobals.h"
 #include "passes/dmm/DmmResultCell.h"
-#include "platform/base/DeviceFileSystem.h"
-#include "platform/gui/ScriptedModalRunner.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "sim/Simulator.h"
-#include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
-#include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
-#include <QImage>
-
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,87 +20,25 @@ namespace {
 using F = DmmFunction;
 using Choices = SeqDmmPass::Choices;
 
-struct DispatchingMainWindow : plat::Window {
-    std::vector<int> commands;
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
-        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        if (message == plat::WM_APP_NOTIFY && w == 1) BoardResult::dispatchUiSignal(l);
-        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        if (message == plat::WM_COMMAND) commands.push_back(static_cast<int>(w & 0xFFFF));
-        return 0;
-    }
-};
-
-class SeqDmmScreenTest : public guitest::GuiTest {
+class SeqDmmScreenTest : public screentest::SeqScreenOnSimulator<DlgSeqDMM> {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        root = std::filesystem::temp_directory_path() /
-               ("vorne-seqdmm-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
-
-        ASSERT_TRUE(sim.start()) << sim.error();
-        SerialPortMap::set("COM6:", sim.com6Path());
-        SerialPortMap::set("COM7:", sim.com7Path());
-        Device& d = Device::instance();
-        ASSERT_TRUE(SmcComm::instance().open());
-        ASSERT_TRUE(AnalogPbxComm::instance().open());
+    void prepare(Device& d) override {
         d.dmm.setDirectPair(0);
         CapacitanceByDmm.set(1, 0);
         ASSERT_EQ(d.volume.set(20, 5, nullptr), 1);
         ASSERT_EQ(d.modeSelect.setMode(0x02, 7, 5, nullptr), 1);
         d.balancedPairs.loadTestTypes(); // no file: the defaults
         DmmPass::setWaitDivisor(30);
-
         ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
-        s.currentStage.set(1, 0);
+        sequenceSettings(1);
         s.pairsMode.set(0, 0);
-        s.seqCompareMode.set(0, 0);
         s.debugOutput.set(0, 0);
         displayModeValue().set(2, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::LiveSequence.resetIdentity();
-        PairSelectionModel::install(&pairs);
-        screen = std::make_unique<DlgSeqDMM>(nullptr);
-        ASSERT_TRUE(screen->create());
-        screen->show();
-        screen->reset();
     }
-    void TearDown() override {
-        if (screen) {
-            screen->stop();
-            screen->hide();
-            screen->destroyWindow();
-            screen.reset();
-        }
-        PairSelectionModel::install(nullptr);
-        DmmPass::setWaitDivisor(1);
-        SmcComm::instance().close();
-        AnalogPbxComm::instance().close();
-        sim.stop();
-        SerialPortMap::clear();
-        ShellSettings::instance().testRunning.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
-    }
+    void restore() override { DmmPass::setWaitDivisor(1); }
+    bool idle() override { return !running() && !screen->bodyRunning(); }
+    bool waitIdle(int ms = 120000) { return SeqScreenOnSimulator::waitIdle(ms); }
 
-    void click(int id) { screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0); }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    bool waitIdle(int ms = 120000) {
-        return guitest::pumpUntil([this] { return !running() && !screen->bodyRunning(); }, ms);
-    }
     static jobdb::ResultCell pairCell(int stage, int a, int b, int row) {
         int natural = 0;
         WireMap::wiresToNaturalPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), &natural);
@@ -125,25 +46,6 @@ protected:
         jobdb::LiveSequence.stageAt(stage).getDmm()->getPairCell(natural, row, &c.value, &c.range, &c.state);
         return c;
     }
-    static int orderedRow(int a, int b) {
-        int row = -1;
-        Device::instance().wireMap.wiresToPair(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), &row);
-        return row;
-    }
-    void savePng(const std::string& name) {
-        screen->invalidate(true);
-        guitest::pumpFor(80);
-        const QImage image = screen->grabImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(guitest::outPath(name)))) << name;
-    }
-
-    DispatchingMainWindow main;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator sim;
-    plat::ScriptedModalRunner runner;
-    FakePairModel pairs;
-    std::unique_ptr<DlgSeqDMM> screen;
 };
 
 } // namespace
@@ -211,10 +113,10 @@ TEST_F(SeqDmmScreenTest, AllPairsRunFillsTheStageWithTheLineModelAndSkipsLivePai
     EXPECT_TRUE(jobdb::LiveSequence.isUnsaved());
 
     // The list shows them: -48 in the VDC column of 4-5, the skipped cells in bold grey.
-    const DmmResultsModel::CellLook vdc = screen->resultsModel().look(DmmList::Pairs, orderedRow(4, 5), 0, 80);
+    const DmmResultsModel::CellLook vdc = screen->resultsModel().look(DmmList::Pairs, rowOf(4, 5), 0, 80);
     EXPECT_EQ(vdc.text, "-48");
     EXPECT_GT(vdc.bar, 0);
-    EXPECT_EQ(screen->resultsModel().look(DmmList::Pairs, orderedRow(4, 5), 2, 80).style,
+    EXPECT_EQ(screen->resultsModel().look(DmmList::Pairs, rowOf(4, 5), 2, 80).style,
               DmmCellMath::TextStyle::BoldGrey);
     savePng("seq_dmm_after.png");
 }

@@ -2,142 +2,46 @@
 // Line block (cleared first), the pair list and plot drawn from the stage block, the compare view's
 // Difference, the range switch and the knob, and the screenshots.
 
-#include "tests/platform/gui/GuiTestApp.h"
-#include "tests/ui/FakePairModel.h"
+#include "tests/screens/support/SeqScreenOnSimulator.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/startup/Device.h"
-#include "jobdb/SequenceGlobals.h"
 #include "passes/fdr/FdrPass.h"
 #include "passes/fdr/FdrViewSettings.h"
-#include "platform/base/DeviceFileSystem.h"
 #include "screens/sequence/fdr/DlgSeqFDR.h"
-#include "sim/Simulator.h"
-#include "ui/AppFonts.h"
-#include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
-#include <QImage>
-
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-struct DispatchingMainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
-        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        if (message == plat::WM_APP_NOTIFY && w == 1) BoardResult::dispatchUiSignal(l);
-        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        return 0;
-    }
-};
-
 using F = FdrTemplates;
 
-class SeqFdrScreenTest : public guitest::GuiTest {
+class SeqFdrScreenTest : public screentest::SeqScreenOnSimulator<DlgSeqFDR> {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        root = std::filesystem::temp_directory_path() /
-               ("vorne-seqfdr-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
-
-        ASSERT_TRUE(sim.start()) << sim.error();
-        sim.analogInstruments().setResultDelayMs(60);
-        SerialPortMap::set("COM6:", sim.com6Path());
-        SerialPortMap::set("COM7:", sim.com7Path());
-        Device& d = Device::instance();
-        ASSERT_TRUE(SmcComm::instance().open());
-        ASSERT_TRUE(AnalogPbxComm::instance().open());
+    void onSimulatorStarted() override { sim.analogInstruments().setResultDelayMs(60); }
+    void prepare(Device& d) override {
         d.wirePairs.applyHardwareVersion('G');
         FdrMode.set(0, 0);
         ASSERT_EQ(d.modeSelect.setMode(0x02, 7, 5, nullptr), 1);
         d.wireMap.setAvailableWires(0xFF, 0);
-
-        ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
-        s.currentStage.set(0, 0);
-        s.seqCompareMode.set(0, 0);
-        s.seqCompareSource.set(1, 0);
-        s.seqCompareStage.set(4, 0);
-        s.fdrCalibrationMode.set(0, 0);
+        sequenceSettings(0);
+        compareWith(1, 4);
+        ShellSettings::instance().fdrCalibrationMode.set(0, 0);
         FdrViewSettings& v = FdrViewSettings::instance();
         v.distanceRange.set(0, 0);
         v.shortView.setAll(0, 127, 255, 0);
         v.longView.setAll(0, 127, 255, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::LiveSequence.resetIdentity();
-        d.wirePairs.setPair(4, 5, 1);
-        pairs.primary = 4;
-        pairs.secondary = 5;
-        PairSelectionModel::install(&pairs);
-        screen = std::make_unique<DlgSeqFDR>(nullptr);
-        ASSERT_TRUE(screen->create());
-        screen->show();
-        screen->reset();
+        selectPairFirst(d, 4, 5);
     }
-    void TearDown() override {
-        if (screen) {
-            screen->stop();
-            screen->hide();
-            screen->destroyWindow();
-            screen.reset();
-        }
-        PairSelectionModel::install(nullptr);
-        SmcComm::instance().close();
-        AnalogPbxComm::instance().close();
-        sim.stop();
-        SerialPortMap::clear();
-        ShellSettings::instance().testRunning.set(0, 0);
-        ShellSettings::instance().seqCompareMode.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        FdrMode.set(0, 0);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
-    }
+    void restore() override { FdrMode.set(0, 0); }
 
-    void click(int id) { screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0); }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    bool waitIdle(int ms = 240000) {
-        return guitest::pumpUntil([this] { return !running() && !screen->worker().bodyRunning(); }, ms);
-    }
     static std::uint8_t flagOf(int stage, int a, int b) {
         std::uint8_t flag = 0;
         SeqFdrPass::blockOf(jobdb::LiveSequence, stage)->get(FdrPass::slotOf(a, b), &flag, nullptr);
         return flag;
     }
     static FdrWindow window() { return FdrTracePlot::window(); }
-    void savePng(const std::string& name) {
-        screen->invalidate(true);
-        guitest::pumpFor(80);
-        const QImage image = screen->grabImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(guitest::outPath(name)))) << name;
-    }
-
-    DispatchingMainWindow main;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator sim;
-    FakePairModel pairs;
-    std::unique_ptr<DlgSeqFDR> screen;
 };
 
 } // namespace

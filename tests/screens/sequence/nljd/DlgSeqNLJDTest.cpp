@@ -11,31 +11,8 @@ using T = NljdTemplates;
 
 namespace {
 
-class DlgSeqNLJDTest : public rflevelscreen_test::ScreenOnSim<DlgSeqNLJD> {
+class DlgSeqNLJDTest : public rflevelscreen_test::SeqRfLevelScreenTest<DlgSeqNLJD, 3> {
 protected:
-    void SetUp() override {
-        ShellSettings& s = ShellSettings::instance();
-        s.currentStage.set(3, 0);
-        s.seqCompareMode.set(0, 0);
-        s.seqCompareDifference.set(0, 0);
-        s.seqCompareSource.set(0, 0);
-        s.seqCompareStage.set(3, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::ReferenceSequence.clear(0);
-        rflevelscreen_test::ScreenOnSim<DlgSeqNLJD>::SetUp();
-    }
-    void TearDown() override {
-        rflevelscreen_test::ScreenOnSim<DlgSeqNLJD>::TearDown();
-        ShellSettings::instance().seqCompareMode.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::ReferenceSequence.clear(0);
-    }
-    static int rowOf(int a, int b) {
-        int natural = 0, row = 0;
-        WireMap::wiresToNaturalPair(a, b, &natural);
-        Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-        return row;
-    }
     int expected(int a, int b, int n, int power) {
         return static_cast<int>(sim::JunctionModel::readingOf(
             sim::JunctionModel(sim.lineModel()).harmonicDbm(a, b, n, static_cast<std::uint8_t>(power))));

@@ -9,37 +9,8 @@
 
 namespace {
 
-// The sequence screens over the simulator, with a fresh live and reference sequence.
-template <class S> class SeqRfScreen : public rflevelscreen_test::ScreenOnSim<S> {
-protected:
-    void SetUp() override {
-        ShellSettings& s = ShellSettings::instance();
-        s.currentStage.set(0, 0);
-        s.seqCompareMode.set(0, 0);
-        s.seqCompareDifference.set(0, 0);
-        s.seqCompareSource.set(0, 0);
-        s.seqCompareStage.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::ReferenceSequence.clear(0);
-        rflevelscreen_test::ScreenOnSim<S>::SetUp();
-    }
-    void TearDown() override {
-        rflevelscreen_test::ScreenOnSim<S>::TearDown();
-        ShellSettings::instance().seqCompareMode.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::ReferenceSequence.clear(0);
-    }
-};
-
-using DlgSeqRFLevelTest = SeqRfScreen<DlgSeqRFLevel>;
-using DlgSeqAntennaTest = SeqRfScreen<DlgSeqAntenna>;
-
-int rowOf(int a, int b) {
-    int natural = 0, row = 0;
-    WireMap::wiresToNaturalPair(a, b, &natural);
-    Device::instance().wireMap.naturalToOrderedPair(natural, &row);
-    return row;
-}
+using DlgSeqRFLevelTest = rflevelscreen_test::SeqRfLevelScreenTest<DlgSeqRFLevel, 0>;
+using DlgSeqAntennaTest = rflevelscreen_test::SeqRfLevelScreenTest<DlgSeqAntenna, 0>;
 
 TEST_F(DlgSeqRFLevelTest, PassFillsTheStageAndComparesWithTheReference) {
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqRFLevel::kTestKind);

@@ -2,125 +2,36 @@
 // on 1-2, a 27,125 kHz one on 4-5): a sweep of the 28 pairs into the current stage, drawn from the
 // stage block, compared with another stage, and Analyze on the selected pair; the screenshots.
 
-#include "tests/platform/gui/GuiTestApp.h"
-#include "tests/ui/FakePairModel.h"
+#include "tests/screens/support/RfSpectrumStart.h"
+#include "tests/screens/support/SeqScreenOnSimulator.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
-#include "core/feature/BoardResult.h"
-#include "core/startup/Device.h"
-#include "jobdb/SequenceGlobals.h"
-#include "passes/rfspectrum/RfRanges.h"
+#include "jobdb/ResultsLayout.h"
 #include "passes/rfspectrum/RfSpectrumPass.h"
 #include "passes/rfspectrum/SeqRfSpectrumPass.h"
-#include "platform/base/DeviceFileSystem.h"
 #include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
-#include "sim/Simulator.h"
-#include "ui/AppFonts.h"
-#include "ui/ShellSettings.h"
-#include "ui/ShellValues.h"
-
-#include "jobdb/ResultsLayout.h"
-
-#include <QImage>
 
 #include <algorithm>
-
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-struct DispatchingMainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
-        if (message == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        if (message == plat::WM_APP_NOTIFY && w == 1) BoardResult::dispatchUiSignal(l);
-        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        return 0;
-    }
-};
-
 using T = RfSpectrumTemplates;
 
-class SeqRfScreenTest : public guitest::GuiTest {
+class SeqRfScreenTest : public screentest::SeqScreenOnSimulator<DlgSeqRFSpectrum> {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        root = std::filesystem::temp_directory_path() /
-               ("vorne-seqrf-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
-
-        ASSERT_TRUE(sim.start()) << sim.error();
-        sim.analogRf().setBlockGapMs(5, 15);
-        SerialPortMap::set("COM6:", sim.com6Path());
-        SerialPortMap::set("COM7:", sim.com7Path());
-        Device& d = Device::instance();
-        ASSERT_TRUE(SmcComm::instance().open());
-        ASSERT_TRUE(AnalogPbxComm::instance().open());
+    void onSimulatorStarted() override { sim.analogRf().setBlockGapMs(5, 15); }
+    void prepare(Device& d) override {
         d.wirePairs.applyHardwareVersion('G');
         ASSERT_EQ(d.modeSelect.setMode(0x02, 7, 5, nullptr), 1);
         d.wireMap.setAvailableWires(0xFF, 0);
-
-        ShellSettings& s = ShellSettings::instance();
-        s.testRunning.set(0, 0);
-        s.currentStage.set(0, 0);
-        s.seqCompareMode.set(0, 0);
-        s.seqCompareSource.set(1, 0);
-        s.seqCompareStage.set(4, 0);
-        s.traceDrawing.set(0, 0);
-        RfRanges& r = RfRanges::instance();
-        r.frequency.setAll(30, 42510, 85000, 0);
-        r.window.setAll(41999, 42510, 43022, 0);
-        r.view.setAll(41999, 42510, 43022, 0);
-        jobdb::LiveSequence.clear(0);
-        jobdb::LiveSequence.resetIdentity();
-        d.wirePairs.setPair(4, 5, 1);
-        pairs.primary = 4;
-        pairs.secondary = 5;
-        PairSelectionModel::install(&pairs);
-        screen = std::make_unique<DlgSeqRFSpectrum>(nullptr);
-        ASSERT_TRUE(screen->create());
-        screen->show();
-        screen->reset();
-    }
-    void TearDown() override {
-        if (screen) {
-            screen->stop();
-            screen->hide();
-            screen->destroyWindow();
-            screen.reset();
-        }
-        PairSelectionModel::install(nullptr);
-        SmcComm::instance().close();
-        AnalogPbxComm::instance().close();
-        sim.stop();
-        SerialPortMap::clear();
-        ShellSettings::instance().testRunning.set(0, 0);
-        ShellSettings::instance().seqCompareMode.set(0, 0);
-        jobdb::LiveSequence.clear(0);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
+        sequenceSettings(0);
+        compareWith(1, 4);
+        ShellSettings::instance().traceDrawing.set(0, 0);
+        screentest::startRanges();
+        selectPairFirst(d, 4, 5);
     }
 
-    void click(int id) { screen->sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0); }
-    bool running() const { return ShellSettings::instance().testRunning.get() != 0; }
-    bool waitIdle(int ms = 240000) {
-        return guitest::pumpUntil([this] { return !running() && !screen->worker().bodyRunning(); }, ms);
-    }
     static std::uint8_t flagOf(int stage, int a, int b) {
         std::uint8_t flag = 0;
         SeqRfSpectrumPass::blockOf(jobdb::LiveSequence, stage)->get(RfSpectrumPass::slotOf(a, b), &flag, nullptr);
@@ -131,24 +42,7 @@ protected:
         SeqRfSpectrumPass::blockOf(jobdb::LiveSequence, stage)->get(RfSpectrumPass::slotOf(a, b), nullptr, &r);
         return r;
     }
-    void type(const std::string& text) {
-        screen->view().frequency.setWindowText("");
-        for (char c : text)
-            screen->view().frequency.sendMessage(plat::WM_CHAR, static_cast<plat::WParam>(c), 0);
-    }
-    void savePng(const std::string& name) {
-        screen->invalidate(true);
-        guitest::pumpFor(80);
-        const QImage image = screen->grabImage();
-        EXPECT_TRUE(image.save(QString::fromStdString(guitest::outPath(name)))) << name;
-    }
-
-    DispatchingMainWindow main;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator sim;
-    FakePairModel pairs;
-    std::unique_ptr<DlgSeqRFSpectrum> screen;
+    void type(const std::string& text) { screentest::typeFrequency(*screen, text); }
 };
 
 } // namespace
