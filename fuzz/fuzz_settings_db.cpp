@@ -1,9 +1,11 @@
 // The device's settings.db, in any state: its stored time zone and touch calibration are read back
-// into the registry as at start-up, and the time zone saved again.
+// into the registry as at start-up, and the time zone saved again. The restore is the start-up one
+// with the operator's Cancel in its closing pause, which only keeps the dialog up for two seconds.
 
 #include "fuzz/FuzzDevice.h"
 
 #include "jobdb/SettingsDB.h"
+#include "tests/jobdb/QuickRestoreTimeZoneOp.h"
 
 #include <cstdint>
 
@@ -11,7 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzdevice::writeFile("kzo/settings.db", data, size);
     jobdb::SettingsDB& settings = jobdb::SettingsDB::instance();
     settings.close();
-    settings.restoreTimeZone();
+    sqlite3* db = nullptr;
+    if (settings.getHandle(db)) {
+        QuickRestoreTimeZoneOp restore;
+        restore.run(db, 1);
+    }
+    settings.close();
     settings.saveTimeZone();
     settings.close();
     return 0;

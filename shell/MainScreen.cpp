@@ -220,9 +220,12 @@ int MainScreen::switchScreen(TestScreenBase* screen) {
     cancelCapture(*this);
     if (screen && screen == current_) return 1;
     if (screen && !screen->exists() && !screen->create()) return 0;
-    if (current_) {
-        if (!current_->screenChangeAllowed()) return 0;
-        current_->hide();
+    if (TestScreenBase* leaving = current_) {
+        if (!leaving->screenChangeAllowed()) return 0;
+        // Leave-taking may turn a nested loop (a board wait, a question) in which another switch, such
+        // as the exit's, already took the screen away: that switch stands.
+        if (current_ != leaving) return current_ == screen ? 1 : 0;
+        leaving->hide();
     }
     current_ = screen;
     if (!screen) return 1;

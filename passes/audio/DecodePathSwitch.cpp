@@ -7,7 +7,13 @@ int DecodePathSwitch::apply(AudioSource& source, AnalogModeSelect& modes, bool d
                             plat::Event* cancel) {
     std::uint8_t mode = 0, level = 0;
     modes.getMode(mode, level);
-    modes.saveMode(mode, level);
+    return applyFrom(source, modes, mode, level, digital, tries, cancel);
+}
+
+int DecodePathSwitch::applyFrom(AudioSource& source, AnalogModeSelect& modes, std::uint8_t inUseMode,
+                                std::uint8_t inUseLevel, bool digital, std::uint32_t tries, plat::Event* cancel) {
+    modes.saveMode(inUseMode, inUseLevel);
+    std::uint8_t mode = 0, level = 0;
     const int sourceResult = source.set(static_cast<std::uint8_t>(digital ? 1 : 0), tries, cancel);
     modes.getSavedMode(digital ? 1 : 0, mode, level);
     mode = static_cast<std::uint8_t>(digital ? mode | AnalogModeSelect::kPairSelect

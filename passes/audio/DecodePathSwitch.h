@@ -17,4 +17,8 @@ public:
     // cancel (may be null) ends the requests early.
     static int apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries,
                      plat::Event* cancel = nullptr);
+    // The same with the mode in use given by the caller, for one that sent a mode the board has not
+    // reported yet.
+    static int applyFrom(AudioSource& source, AnalogModeSelect& modes, std::uint8_t inUseMode,
+                         std::uint8_t inUseLevel, bool digital, std::uint32_t tries, plat::Event* cancel = nullptr);
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the soft input panel's state on the operator's screen: this machine has no panel, so a plain
-// keyboard-sized block stands where it would be, shown and moved whenever the state changes.
+// Carries the soft input panel's state (plat::InputPanel) to the platform's own input method: shown
+// and hidden with it. Where the platform has no on-screen keyboard (a desktop, the offscreen
+// platform) nothing is drawn, and the screen under the panel's place stays visible.
 
 namespace plat {
 
@@ -8,7 +9,7 @@ class InputPanelView {
 public:
     // UI thread; called once the operator's screen exists.
     static void install();
-    // Brings the block in line with the state now (UI thread).
+    // Brings the platform's input panel in line with the state now (UI thread).
     static void sync();
 };
 

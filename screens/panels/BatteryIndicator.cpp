@@ -23,9 +23,12 @@ void BatteryIndicator::draw(plat::DrawContext& dc, const plat::Rect& rc) {
     const plat::Rect inner{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
     dc.fillSolidRect(inner, 0x404040);
     const plat::Rect area{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
+    // Until the board's first report the level is unknown: an empty bar, not a red 0.
+    PowerStatus& power = Device::instance().power;
+    if (!power.reported()) return;
     std::uint8_t flags = 0, level = 0, third = 0;
     std::uint16_t value = 0;
-    Device::instance().power.getStatus(&flags, &level, &third, &value);
+    power.getStatus(&flags, &level, &third, &value);
     const StatusTexts::Battery b = StatusTexts::battery(area.width(), level);
     const auto part = [&](int width, plat::ColorRef colour) {
         if (width > 0) dc.fillSolidRect({area.left, area.top, area.left + width, area.bottom}, colour);

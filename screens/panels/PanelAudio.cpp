@@ -7,6 +7,7 @@
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 
+#include "core/boards/analog/AnalogModeSelect.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
@@ -86,6 +87,8 @@ void PanelAudio::attachHooks() {
 void PanelAudio::detachHooks() {
     if (attached_) {
         attached_ = false;
+        // Hidden, the panel no longer knows what else sets the front end.
+        unreported_.reset();
         device().volume.detach(this);
         device().audioSource.detach(this);
         device().modeSelect.detach(this);
@@ -109,6 +112,8 @@ void PanelAudio::update(std::int32_t eventId) {
     case EventId::AnalogModeSelect: {
         std::uint8_t mode = 0, level = 0;
         device().modeSelect.getMode(mode, level);
+        if (unreported_ && AnalogModeSelect::modeMatches(unreported_->mode, unreported_->level, mode, level))
+            unreported_.reset();
         auto_.setCheck((mode & R::kAutoGain) != 0);
         pre_.setCheck((mode & R::kPre) != 0);
         const int position = R::gainPosition(level);
@@ -183,7 +188,20 @@ void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
 void PanelAudio::writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save) {
     const int result = device().modeSelect.setMode(mode, level, tries, nullptr);
     if (save) device().modeSelect.saveMode(mode, level);
+    if (result == 1 || tries > kSliderTries)
+        unreported_.reset();
+    else
+        unreported_ = ModeWrite{mode, level};
     if (result != 1) update(EventId::AnalogModeSelect);
+}
+
+void PanelAudio::currentMode(std::uint8_t& mode, std::uint8_t& level) const {
+    if (unreported_) {
+        mode = unreported_->mode;
+        level = unreported_->level;
+        return;
+    }
+    device().modeSelect.getMode(mode, level);
 }
 
 void PanelAudio::onVolume(int position) {
@@ -197,7 +215,7 @@ void PanelAudio::onGain(int position) {
     if (position < 0 || position >= R::kGainMax) return;
     if (R::gainSends(ActiveTestKind.get())) {
         std::uint8_t mode = 0, level = 0;
-        device().modeSelect.getMode(mode, level);
+        currentMode(mode, level);
         writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, true);
     }
     device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
@@ -205,7 +223,7 @@ void PanelAudio::onGain(int position) {
 
 void PanelAudio::onModeBit(std::uint8_t bit, bool set) {
     std::uint8_t mode = 0, level = 0;
-    device().modeSelect.getMode(mode, level);
+    currentMode(mode, level);
     mode = static_cast<std::uint8_t>(set ? mode | bit : mode & ~bit);
     writeMode(mode, level, kButtonTries, true);
 }
@@ -213,7 +231,7 @@ void PanelAudio::onModeBit(std::uint8_t bit, bool set) {
 // Only the RF spectrum screen (kind 2) changes the input path; elsewhere the radios go back.
 void PanelAudio::onInputPath(std::uint8_t field) {
     std::uint8_t mode = 0, level = 0;
-    device().modeSelect.getMode(mode, level);
+    currentMode(mode, level);
     if (!R::amFmWritable(ActiveTestKind.get()) || (mode & R::kInputPath) == field) {
         showAmFm();
         return;
@@ -221,8 +239,13 @@ void PanelAudio::onInputPath(std::uint8_t field) {
     writeMode(static_cast<std::uint8_t>((mode & ~R::kInputPath) | field), level, kButtonTries, true);
 }
 
+// The path left keeps the gain the operator set last, even when the board has not reported it yet.
 void PanelAudio::onDecode() {
-    if (DecodePathSwitch::apply(device().audioSource, device().modeSelect, decode_.getCheck(), kButtonTries) != 1) {
+    std::uint8_t mode = 0, level = 0;
+    currentMode(mode, level);
+    unreported_.reset();
+    if (DecodePathSwitch::applyFrom(device().audioSource, device().modeSelect, mode, level, decode_.getCheck(),
+                                    kButtonTries) != 1) {
         update(EventId::AudioSource);
         update(EventId::AnalogModeSelect);
     }
@@ -237,7 +260,7 @@ bool PanelAudio::onKnob(int steps) {
         gain_.setPos(position);
         if (R::gainSends(kind)) {
             std::uint8_t mode = 0, level = 0;
-            device().modeSelect.getMode(mode, level);
+            currentMode(mode, level);
             writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, false);
         }
         device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));

@@ -14,6 +14,7 @@
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
+#include <optional>
 
 class PanelAudio : public Panel, public Observer {
 public:
@@ -53,6 +54,9 @@ private:
     void onDecode();
     // Sends the front end's mode and remembers it; a refusal redraws from the model.
     void writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save);
+    // The front end's mode as the operator last set it: a one-try write the board has not reported
+    // yet (its answer may come after the try gave up), else the model's.
+    void currentMode(std::uint8_t& mode, std::uint8_t& level) const;
     void setVolume(std::uint8_t level, std::uint32_t tries);
 
     PanelButton digital_;
@@ -66,4 +70,8 @@ private:
     PanelSlider volume_;
     PanelSlider gain_;
     bool attached_ = false;
+    struct ModeWrite {
+        std::uint8_t mode = 0, level = 0;
+    };
+    std::optional<ModeWrite> unreported_;
 };

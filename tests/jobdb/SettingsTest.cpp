@@ -5,6 +5,7 @@
 #include "jobdb/SettingsDB.h"
 #include "jobdb/SettingsKeys.h"
 
+#include "tests/jobdb/QuickRestoreTimeZoneOp.h"
 #include "tests/jobdb/UiFixture.h"
 
 #include "platform/base/DeviceClock.h"
@@ -32,13 +33,6 @@ protected:
     std::string file_;
 };
 
-// Restore whose operator presses Cancel during the closing pause.
-struct QuickRestore : RestoreTimeZoneOp {
-    bool shouldStop(std::uint32_t timeoutMs) override {
-        return timeoutMs >= kShowMs || RestoreTimeZoneOp::shouldStop(timeoutMs);
-    }
-};
-
 } // namespace
 
 TEST_F(Settings, TimeZoneAndCalibrationRoundTripThroughTheFile) {
@@ -62,7 +56,7 @@ TEST_F(Settings, TimeZoneAndCalibrationRoundTripThroughTheFile) {
     core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Elsewhere");
     sqlite3* db = nullptr;
     ASSERT_EQ(SettingsDB::instance().getHandle(db), 1);
-    QuickRestore restore;
+    QuickRestoreTimeZoneOp restore;
     EXPECT_EQ(restore.run(db, 1), 1) << "a Cancel during the pause does not undo an applied zone";
     SettingsDB::instance().close();
     EXPECT_EQ(zoneNow(), "Tokyo Standard Time");
@@ -88,13 +82,13 @@ TEST_F(Settings, RestoreFallsBackToCentralAndRefusesUnknownZones) {
     ASSERT_TRUE(
         table.setString(db, nullptr, plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Atlantis Time"));
     core::regWriteString(plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, "Tokyo Standard Time");
-    QuickRestore restore;
+    QuickRestoreTimeZoneOp restore;
     EXPECT_EQ(restore.run(db, 1), 0);
     EXPECT_EQ(zoneNow(), "Tokyo Standard Time") << "an unknown zone is never written";
 
     ASSERT_TRUE(table.setString(db, nullptr, plat::HKEY_LOCAL_MACHINE, kTimeZonesKey, kCurrentZone, ""));
     EXPECT_EQ(sqlite3Cli(file_, "SELECT typeof(VALUE) FROM T_REGISTRY WHERE VALUENAME='@';"), "null");
-    QuickRestore fallback;
+    QuickRestoreTimeZoneOp fallback;
     EXPECT_EQ(fallback.run(db, 1), 1);
     EXPECT_EQ(zoneNow(), "Central Standard Time");
 }

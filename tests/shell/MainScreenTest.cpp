@@ -21,7 +21,9 @@
 #include <QKeyEvent>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -46,7 +48,10 @@ struct FakeStartup : StartupControl {
 struct RecordingScreen : PlaceholderScreen {
     explicit RecordingScreen(plat::Window* parent, int entry = ScreenCatalogue::ManualFdr)
         : PlaceholderScreen(ScreenCatalogue::screens()[static_cast<std::size_t>(entry)], parent) {}
-    bool screenChangeAllowed() override { return allowLeave; }
+    bool screenChangeAllowed() override {
+        if (auto nested = std::exchange(whileLeaving, nullptr)) nested();
+        return allowLeave;
+    }
     int selectPair(std::uint8_t p, std::uint8_t s) override {
         pair = {p, s};
         return 1;
@@ -80,6 +85,8 @@ struct RecordingScreen : PlaceholderScreen {
     plat::LParam lastCommand = -1;
     std::vector<int> keys;
     int resets = 0, modalStarts = 0, modalEnds = 0, workerDone = 0;
+    // Runs once inside the next leave-taking, as a nested loop would.
+    std::function<void()> whileLeaving;
 };
 
 void typeKey(QWidget* w, Qt::Key key, const QString& text) {
@@ -278,6 +285,19 @@ TEST_F(MainScreenTest, PanelsOpenByIdAndTheSelectorIsNeverSwitchedTo) {
     send(plat::WM_APP_SHOW, 0, 207);
     EXPECT_EQ(main().currentPanel(), &main().panel(ScreenCatalogue::DefineConnection));
     EXPECT_FALSE(main().panel(ScreenCatalogue::Audio).isVisible());
+}
+
+// The exit taken in a nested loop while the screen takes its leave (a board wait, a question) wins:
+// the outer switch finds the screen gone and neither hides it again nor shows its own.
+TEST_F(MainScreenTest, ASwitchMadeWhileTheScreenTakesItsLeaveStands) {
+    RecordingScreen first(&main(), ScreenCatalogue::ManualFdr);
+    RecordingScreen second(&main(), ScreenCatalogue::SeqDmm);
+    ASSERT_EQ(main().switchScreen(&first), 1);
+    first.whileLeaving = [&] { EXPECT_EQ(main().switchScreen(nullptr), 1); };
+    EXPECT_EQ(main().switchScreen(&second), 0);
+    EXPECT_EQ(main().currentScreen(), nullptr);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(second.resets, 0);
 }
 
 TEST_F(MainScreenTest, ARefusedSwitchKeepsTheOldScreenAndDoesNotResetTheNewOne) {

@@ -19,6 +19,11 @@ void PowerStatus::getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8
     if (value16) *value16 = value16_;
 }
 
+bool PowerStatus::reported() const {
+    std::lock_guard lock(mutex_);
+    return reported_;
+}
+
 int PowerStatus::sendPowerControl(std::uint32_t arg, std::uint32_t count, plat::Event* cancel) {
     const std::uint8_t byte = arg == 0 ? 0xAA : 0xBB;
     BoardRequest request = makeRequest(kControlCommand, {byte});
@@ -38,7 +43,9 @@ int PowerStatus::parse(std::uint8_t code, std::uint16_t length, const std::uint8
         const std::uint8_t flags = allZero ? kAllZeroFlags : data[2];
         const std::uint16_t value16 = static_cast<std::uint16_t>(data[5] << 8 | data[6]);
         std::lock_guard lock(mutex_);
-        changed = filter_.apply(data[3]);
+        changed = !reported_;
+        reported_ = true;
+        if (filter_.apply(data[3])) changed = true;
         if (flags != flags_) flags_ = flags, changed = true;
         if (data[4] != third_) third_ = data[4], changed = true;
         if (value16 != value16_) value16_ = value16, changed = true;

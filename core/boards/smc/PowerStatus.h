@@ -24,6 +24,8 @@ public:
 
     void getStatus(std::uint8_t* flags, std::uint8_t* level, std::uint8_t* third,
                    std::uint16_t* value16) const;
+    // False until the board's first full power record: the stored values mean nothing before it.
+    bool reported() const;
     // Sends 0xAA when arg is 0, else 0xBB. Any reply answers.
     int sendPowerControl(std::uint32_t arg, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
@@ -36,5 +38,6 @@ private:
     std::uint8_t flags_ = 0;
     std::uint8_t third_ = 0;
     std::uint16_t value16_ = 0;
+    bool reported_ = false;
     BatteryLevelFilter filter_;
 };

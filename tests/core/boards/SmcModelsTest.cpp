@@ -92,6 +92,17 @@ TEST(PowerStatus, AllZeroReplyGivesFlags64AndLevelsGoThroughTheFilter) {
     power.detach(&seen);
 }
 
+// Before the first full record the stored zeros are no reading: a short reply does not count.
+TEST(PowerStatus, ReportedOnlyOnceAFullRecordCame) {
+    SmcLink link;
+    PowerStatus power(link);
+    EXPECT_FALSE(power.reported());
+    feed(link, "SM", 3, {0, 0, 1, 22});
+    EXPECT_FALSE(power.reported());
+    feed(link, "SM", 3, {0, 0, 1, 22, 7, 0x10, 0x04});
+    EXPECT_TRUE(power.reported());
+}
+
 TEST(SmcClock, ValidRepliesSetTheDeviceClockOnlyWhenTheTimeChanged) {
     SmcLink link;
     plat::DeviceClock deviceClock;

@@ -7,6 +7,7 @@
 #include "screens/panels/PanelAudio.h"
 #include "ui/ShellSettings.h"
 
+#include "core/boards/analog/AnalogModeSelect.h"
 #include "core/model/ActiveTestKind.h"
 
 #include <QAbstractButton>
@@ -105,12 +106,6 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     EXPECT_EQ(panel.gainSlider().getPos(), 50);
     EXPECT_TRUE(panel.onKnob(8));
     EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x06, 148); }));
-    // The toggle keeps the mode the board last reported: wait for that report too.
-    ASSERT_TRUE(guitest::pumpUntil([&] {
-        std::uint8_t mode = 0, level = 0;
-        device().modeSelect.getMode(mode, level);
-        return mode == 0x06 && level == 148;
-    }));
     click(panel.decodeCheck());
     EXPECT_EQ(sim.smc().audioSource(), 1);
     EXPECT_EQ(boardMode().first & 0x40, 0x40);
@@ -121,6 +116,31 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     EXPECT_EQ(boardMode(), std::make_pair(0x06, 148));
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_audio.png"));
+}
+
+// A knob write answered only after its one try gave up: the decode toggle still keeps the knob's gain
+// for the analog path, and the toggle back sends it.
+TEST_F(AudioPanelSim, DecodeToggleKeepsAKnobGainTheBoardReportsLate) {
+    PanelAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    panel.gainSlider().setFocus();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.gainSlider().hasFocus(); }));
+    sim::FaultSettings slow;
+    slow.delayMs = AnalogModeSelect::kTimeoutMs + 300;
+    sim.setFaults(sim::Port::Com7, slow);
+    EXPECT_TRUE(panel.onKnob(8));
+    click(panel.decodeCheck());
+    EXPECT_EQ(sim.smc().audioSource(), 1);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return (boardMode().first & 0x40) == 0x40; }));
+    sim.setFaults(sim::Port::Com7, {});
+    std::uint8_t mode = 0, level = 0;
+    device().modeSelect.getSavedMode(0, mode, level);
+    EXPECT_EQ(std::make_pair(int{mode}, int{level}), std::make_pair(0x00, 98));
+    click(panel.decodeCheck());
+    EXPECT_EQ(sim.smc().audioSource(), 0);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x00, 98); }));
 }
 
 TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {

@@ -81,6 +81,36 @@ protected:
     RecordingMain main;
 };
 
+// Before the board's first power report the battery shows an empty bar and no level, not a red 0;
+// the board's own report of level 0 does show one. (First in this file: nothing before it reports.)
+TEST_F(PanelsSim, TheBatteryShowsNoLevelUntilTheBoardReportsOne) {
+    ASSERT_FALSE(device().power.reported());
+    PanelStatusButtons panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    guitest::pumpFor(50);
+    StatusIndicator& battery = panel.indicator(0);
+    // The level is drawn between x 95 and 113 (its smoothed edges are only reddish); the bar area
+    // starts at x 37.
+    const auto redLevel = [&](const QImage& g) {
+        for (int x = 95; x < 113; ++x)
+            for (int y = 0; y < g.height(); ++y) {
+                const QColor c = g.pixelColor(x, y);
+                if (c.red() > 128 && c.green() < 64 && c.blue() < 64) return true;
+            }
+        return false;
+    };
+    const QImage unknown = battery.grabImage();
+    EXPECT_FALSE(redLevel(unknown));
+    EXPECT_EQ(pixel(unknown, 37, 9), 0x404040u);
+    panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_no_power_report.png"));
+    command("power 0 0");
+    EXPECT_TRUE(guitest::pumpUntil([&] { return redLevel(battery.grabImage()); }));
+    EXPECT_TRUE(device().power.reported());
+    panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_power_zero.png"));
+}
+
 TEST_F(PanelsSim, IndicatorsFollowTheSimulatorAndATapAsksForItsPanel) {
     PanelStatusButtons panel(&main);
     ASSERT_TRUE(panel.create());
