@@ -5,17 +5,15 @@
 // board does not confirm, or a click the test kind refuses, leaves the controls showing the models.
 
 #include "screens/panels/PanelSlider.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
-
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
 
-class PanelAudio : public Panel, public Observer {
+class PanelAudio : public ObservingPanel {
 public:
     static constexpr std::uint32_t kButtonTries = 5;
     static constexpr std::uint32_t kSliderTries = 1;
@@ -26,8 +24,6 @@ public:
     int getDialogId() const override { return 165; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     bool onKnob(int steps) override;
@@ -65,5 +61,4 @@ private:
     plat::RadioButton fm_;
     PanelSlider volume_;
     PanelSlider gain_;
-    bool attached_ = false;
 };
