@@ -22,8 +22,9 @@ AnalogLineBias& bias() {
 
 } // namespace
 
-PanelLineBias::PanelLineBias(plat::Window* parent) : Panel(T::kLineBias, parent) {
+PanelLineBias::PanelLineBias(plat::Window* parent) : ObservingPanel(T::kLineBias, parent) {
     PanelTemplates::registerAll();
+    watch(bias(), EventId::AnalogLineBias);
     freq_.onMoved([this](int position) { onFrequency(position, kSliderTries); });
     dcLevel_.onMoved([this](int position) { onDcLevel(position, kSliderTries); });
     acLevel_.onMoved([this](int position) { onAcLevel(position, kSliderTries); });
@@ -56,21 +57,6 @@ bool PanelLineBias::onInitDialog() {
 void PanelLineBias::reset() {
     Panel::reset();
     update(EventId::AnalogLineBias);
-}
-
-void PanelLineBias::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    bias().attach(this, EventId::AnalogLineBias, 1);
-}
-
-void PanelLineBias::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        bias().detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelLineBias::update(std::int32_t) {

@@ -6,17 +6,16 @@
 // confirm leaves the controls showing the board's state. It swallows front-panel key 14.
 
 #include "screens/panels/PanelSlider.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
 
-class PanelLineBias : public Panel, public Observer {
+class PanelLineBias : public ObservingPanel {
 public:
     // Tries per write: the check box, the radios and "0"; the sliders and the knob.
     static constexpr std::uint32_t kButtonTries = 5;
@@ -29,8 +28,6 @@ public:
     int getDialogId() const override { return 144; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     bool consumesKey(int keyCode, int flag) override;
@@ -65,5 +62,4 @@ private:
     plat::RadioButton dc_;
     plat::RadioButton ac_;
     PanelButton zero_;
-    bool attached_ = false;
 };
