@@ -136,17 +136,22 @@ protected:
     template <typename T> static bool arrives(const std::vector<T>& got, const std::vector<T>& want) {
         return guitest::pumpUntil([&] { return got == want; });
     }
+    // The connection panel made, shown and followed by connected().
+    void showConnections(PanelConnection& panel) {
+        shown = &panel;
+        ASSERT_TRUE(panel.create());
+        panel.reset();
+        panel.show();
+        guitest::pumpFor(30);
+    }
     PanelConnection* shown = nullptr;
 };
 
 TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
     ASSERT_EQ(device().wirePairs.write(5, 3, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(panel.pin(5, true).look(), Look::Selected);
     EXPECT_EQ(panel.pin(3, false).look(), Look::Selected);
     EXPECT_EQ(panel.pin(3, true).look(), Look::Normal);
@@ -209,11 +214,8 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
     device().wirePairs.setPairMode(1, 1);
     ASSERT_EQ(device().wirePairs.write(5, 12, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(panel.shield().look(), Look::Selected);
     EXPECT_TRUE(panel.mod8().getCheck());
 
@@ -236,11 +238,8 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
 TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
     ASSERT_EQ(device().wirePairs.write(1, 2, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
 
     click(panel.banana());
     ASSERT_TRUE(connected(9, 10));
