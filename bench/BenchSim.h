@@ -13,6 +13,8 @@
 #include "platform/base/DeviceFileSystem.h"
 #include "sim/Simulator.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +72,12 @@ struct SimulatedDevice {
         smc.close();
         com7.close();
         SerialPortMap::clear();
+    }
+    // True once all is up; else the bench is skipped with the error.
+    bool ready(benchmark::State& state) const {
+        if (error.empty()) return true;
+        state.SkipWithError(error.c_str());
+        return false;
     }
     SimulatedDevice(const SimulatedDevice&) = delete;
     SimulatedDevice& operator=(const SimulatedDevice&) = delete;

@@ -35,10 +35,7 @@ void BM_SeqBalancePass(benchmark::State& state) {
             s.lineModel().parse("balance pair=*-* value=250 form=scalar\n", error);
             s.analogInstruments().setResultDelayMs(10);
         });
-        if (!sim.error.empty()) {
-            state.SkipWithError(sim.error.c_str());
-            return;
-        }
+        if (!sim.ready(state)) return;
         Device& device = *sim.device;
         DmmPass::setWaitDivisor(divisor);
         BalanceOnly screen;

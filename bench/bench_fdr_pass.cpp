@@ -34,10 +34,7 @@ constexpr double kLowerBoundSeconds = 4.0 * 1031.0 * 10.0 / 115200.0;
 void BM_FdrOnePairAtLineRate(benchmark::State& state) {
     benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7(),
                                   [](sim::Simulator& s) { s.analogInstruments().setResultDelayMs(20); });
-    if (!sim.error.empty()) {
-        state.SkipWithError(sim.error.c_str());
-        return;
-    }
+    if (!sim.ready(state)) return;
     Device& device = *sim.device;
     OnePair screen;
     jobdb::ManualResults results;

@@ -39,10 +39,7 @@ struct Screen : SeqDmmPass::Screen {
 
 void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
     benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7());
-    if (!sim.error.empty()) {
-        state.SkipWithError(sim.error.c_str());
-        return;
-    }
+    if (!sim.ready(state)) return;
     Device& device = *sim.device;
     device.wirePairs.applyHardwareVersion('G');
     Screen screen;

@@ -32,10 +32,7 @@ constexpr double kNljdBound = 28 * 0.3 + 0.3;
 
 void runPass(benchmark::State& state, bool nljd) {
     benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7());
-    if (!sim.error.empty()) {
-        state.SkipWithError(sim.error.c_str());
-        return;
-    }
+    if (!sim.ready(state)) return;
     Device& device = *sim.device;
     device.wirePairs.applyHardwareVersion('G');
     Screen screen;
