@@ -14,6 +14,7 @@
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
+#include <optional>
 
 class PanelLineBias : public ObservingPanel {
 public:
@@ -51,6 +52,8 @@ private:
     // Writes in DC with this level, or in AC with the kept AC power (at least 129) and this frequency.
     void writeDc(std::uint8_t level, std::uint32_t tries);
     void writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries);
+    // The AC setting with its level or its frequency replaced: sent while the bias is on, else kept.
+    void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency, std::uint32_t tries);
     // After a write the board did not confirm, the controls show the board's state again.
     void resyncOnFailure(int result);
     void showMode(bool dc);
