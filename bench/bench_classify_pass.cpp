@@ -6,12 +6,11 @@
 #include "passes/classify/SeqClassifyPass.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceResults.h"
 #include "sim/Simulator.h"
+
+#include "bench/BenchSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,31 +27,16 @@ struct BalanceOnly : SeqClassifyPass::Screen {
     void finished() override {}
 };
 
-struct Body : ThreadProxy {
-    SeqClassifyPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
-};
-
 void BM_SeqBalancePass(benchmark::State& state) {
     const auto divisor = static_cast<std::uint32_t>(state.range(0));
-    sim::Simulator simulator;
-    if (!simulator.start()) {
-        state.SkipWithError(simulator.error().c_str());
-        return;
-    }
-    std::string error;
-    simulator.lineModel().parse("balance pair=*-* value=250 form=scalar\n", error);
-    simulator.analogInstruments().setResultDelayMs(10);
-    SerialPortMap::set("COM6:", simulator.com6Path());
-    SerialPortMap::set("COM7:", simulator.com7Path());
-    SmcComm smc;
-    AnalogPbxComm com7;
     {
-        Device device(smc, com7);
-        if (!smc.open() || !com7.open()) {
-            state.SkipWithError("the links did not open");
-            return;
-        }
+        benchsim::SimulatedDevice sim({}, [](sim::Simulator& s) {
+            std::string error;
+            s.lineModel().parse("balance pair=*-* value=250 form=scalar\n", error);
+            s.analogInstruments().setResultDelayMs(10);
+        });
+        if (!sim.ready(state)) return;
+        Device& device = *sim.device;
         DmmPass::setWaitDivisor(divisor);
         BalanceOnly screen;
         jobdb::SequenceResults results;
@@ -61,13 +45,13 @@ void BM_SeqBalancePass(benchmark::State& state) {
         SeqClassifyPass pass(screen, worker,
                              SeqClassifyPass::Parts{device.dmm, device.fdr, device.fdrSweep, device.wireMap,
                                                     device.modeSelect, device.volume, results, changed});
-        Body body;
-        body.pass = &pass;
+        benchsim::RunBody body;
+        body.run = [&] { pass.run(); };
         const double lowerBound =
             (28.0 * LineBalanceMeter::kPollMs + SeqClassifyPass::kAfterPassMs) / divisor / 1000.0;
         for (auto _ : state) {
             const auto begin = std::chrono::steady_clock::now();
-            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(120000)) {
+            if (!benchsim::runToEnd(worker, body, 120000)) {
                 state.SkipWithError("the run did not end");
                 break;
             }
@@ -78,9 +62,6 @@ void BM_SeqBalancePass(benchmark::State& state) {
         }
         DmmPass::setWaitDivisor(1);
     }
-    smc.close();
-    com7.close();
-    SerialPortMap::clear();
     FdrScalarResult.set(-1, 0);
 }
 BENCHMARK(BM_SeqBalancePass)->Arg(1)->Arg(20)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

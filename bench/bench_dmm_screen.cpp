@@ -14,6 +14,7 @@
 
 #include <QApplication>
 
+#include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
 
 #include <benchmark/benchmark.h>
@@ -26,22 +27,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using jobdb::ManualResults;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using benchgui::app;
 
-// The main window's WM_APP+3 handler: the UI observers of the object in lParam.
-struct MainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
-        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        return 0;
-    }
-};
+using MainWindow = benchgui::NotifyingMainWindow;
 
 struct Screen {
     plat::GuiBridge bridge;

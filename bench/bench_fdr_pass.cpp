@@ -6,11 +6,10 @@
 #include "passes/fdr/FdrPass.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
+
+#include "bench/BenchSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,55 +29,32 @@ struct OnePair : FdrPass::Screen {
     void finished() override {}
 };
 
-struct Body : ThreadProxy {
-    FdrPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
-};
-
 constexpr double kLowerBoundSeconds = 4.0 * 1031.0 * 10.0 / 115200.0;
 
 void BM_FdrOnePairAtLineRate(benchmark::State& state) {
-    sim::SimulatorOptions options;
-    options.com7Faults.pace = true;
-    sim::Simulator simulator(options);
-    if (!simulator.start()) {
-        state.SkipWithError(simulator.error().c_str());
-        return;
-    }
-    simulator.analogInstruments().setResultDelayMs(20);
-    SerialPortMap::set("COM6:", simulator.com6Path());
-    SerialPortMap::set("COM7:", simulator.com7Path());
-    SmcComm smc;
-    AnalogPbxComm com7;
-    {
-        Device device(smc, com7);
-        if (!smc.open() || !com7.open()) {
-            state.SkipWithError("the links did not open");
-            return;
+    benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7(),
+                                  [](sim::Simulator& s) { s.analogInstruments().setResultDelayMs(20); });
+    if (!sim.ready(state)) return;
+    Device& device = *sim.device;
+    OnePair screen;
+    jobdb::ManualResults results;
+    WorkerThread worker;
+    FdrPass pass(screen, worker,
+                 FdrPass::Parts{device.fdr, device.fdrSweep, device.fdrBlock, device.sweepConfig,
+                                device.fdrCalibration, device.wirePairs, device.wireMap, device.balancedPairs,
+                                device.modeSelect, results});
+    benchsim::RunBody body;
+    body.run = [&] { pass.run(); };
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!benchsim::runToEnd(worker, body, 60000)) {
+            state.SkipWithError("the run did not end");
+            break;
         }
-        OnePair screen;
-        jobdb::ManualResults results;
-        WorkerThread worker;
-        FdrPass pass(screen, worker,
-                     FdrPass::Parts{device.fdr, device.fdrSweep, device.fdrBlock, device.sweepConfig,
-                                    device.fdrCalibration, device.wirePairs, device.wireMap, device.balancedPairs,
-                                    device.modeSelect, results});
-        Body body;
-        body.pass = &pass;
-        for (auto _ : state) {
-            const auto begin = std::chrono::steady_clock::now();
-            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(60000)) {
-                state.SkipWithError("the run did not end");
-                break;
-            }
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            state.counters["lower_bound_s"] = kLowerBoundSeconds;
-            state.counters["ratio"] = seconds / kLowerBoundSeconds;
-        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.counters["lower_bound_s"] = kLowerBoundSeconds;
+        state.counters["ratio"] = seconds / kLowerBoundSeconds;
     }
-    smc.close();
-    com7.close();
-    SerialPortMap::clear();
 }
 BENCHMARK(BM_FdrOnePairAtLineRate)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
 
 #include <benchmark/benchmark.h>
@@ -24,14 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using benchgui::app;
 
 struct Counter : plat::Window {
     std::atomic<std::int64_t> count{0};
@@ -43,13 +37,7 @@ struct Counter : plat::Window {
     }
 };
 
-// The main window's WM_APP+3 handler: the UI observers of the object in lParam.
-struct MainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
-        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        return 0;
-    }
-};
+using MainWindow = benchgui::NotifyingMainWindow;
 
 // A strip that redraws on every UI notification.
 struct Redrawn : Observer {

@@ -2,6 +2,7 @@
 // thread (as the reader thread does), its notification posted to the UI thread, and the three pair
 // indicators (wire grid, binding posts, lead symbols) repainted. A sequence changes the pair about 28
 // times a second; one step must take well under 1/28 s.
+#include "bench/BenchGui.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 #include "platform/gui/GuiBridge.h"
@@ -21,21 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using benchgui::app;
 
-struct MainWindow : plat::Window {
-    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
-        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
-        return 0;
-    }
-};
+using MainWindow = benchgui::NotifyingMainWindow;
 
 // The 28 pairs of the eight wires, in order.
 std::pair<std::uint8_t, std::uint8_t> pairAt(int index) {

@@ -10,6 +10,7 @@
 //     the limit: (1 - rate)^1031 of a calibration block's frames arrive intact.
 // The argument is the garbled share in tenths of a percent (50 = 5 %).
 
+#include "bench/BenchSim.h"
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/ReplyParser.h"
@@ -41,33 +42,15 @@ double rateOf(const benchmark::State& state) {
     return static_cast<double>(state.range(0)) / 1000.0;
 }
 
-struct Line {
-    explicit Line(double rate) : simulator(options(rate)) {
-        root = std::filesystem::temp_directory_path() / ("vorne-bench-faults-" + std::to_string(::getpid()));
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        fs->prepare();
-        plat::DeviceFileSystem::setCurrent(fs);
-        simulator.start();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-    }
-    ~Line() {
-        simulator.stop();
-        SerialPortMap::clear();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-    }
+// Both lines garbled at the rate, over a device root of the bench's own.
+struct Line : benchsim::SimulatorRoot {
+    explicit Line(double rate) : SimulatorRoot("vorne-bench-faults-", options(rate)) {}
     static sim::SimulatorOptions options(double rate) {
         sim::SimulatorOptions o;
         o.com6Faults.garbleRate = rate;
         o.com7Faults.garbleRate = rate;
         return o;
     }
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator simulator;
 };
 
 // Counts the DMM replies, declaring the DMM's largest reply as the DMM itself does.

@@ -4,6 +4,7 @@
 // each (with and without taking the records from the results store first, as a block's arrival does),
 // against a 60 Hz screen's frame budget.
 
+#include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
 #include "core/boards/analog/RfSpectrumResult.h"
@@ -30,14 +31,7 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using benchgui::app;
 
 void BM_FullBandSweepThroughThePass(benchmark::State& state) {
     sim::SimulatorOptions options;

@@ -5,10 +5,8 @@
 #include "passes/dmm/SeqDmmPass.h"
 
 #include "bench/BenchReference.h"
+#include "bench/BenchSim.h"
 
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
 #include "core/model/ObservableValues.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
@@ -39,61 +37,38 @@ struct Screen : SeqDmmPass::Screen {
     void finished() override {}
 };
 
-struct Body : ThreadProxy {
-    SeqDmmPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
-};
-
 void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
-    sim::SimulatorOptions options;
-    options.com7Faults.pace = true;
-    sim::Simulator simulator(options);
-    if (!simulator.start()) {
-        state.SkipWithError(simulator.error().c_str());
-        return;
-    }
-    SerialPortMap::set("COM6:", simulator.com6Path());
-    SerialPortMap::set("COM7:", simulator.com7Path());
-    SmcComm smc;
-    AnalogPbxComm com7;
-    {
-        Device device(smc, com7);
-        if (!smc.open() || !com7.open()) {
-            state.SkipWithError("the links did not open");
-            return;
+    benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7());
+    if (!sim.ready(state)) return;
+    Device& device = *sim.device;
+    device.wirePairs.applyHardwareVersion('G');
+    Screen screen;
+    jobdb::SequenceResults results;
+    results.setDmmDisplay(nullptr);
+    ObservableByte pairsMode;
+    Observable dataChanged;
+    CountingWorker worker;
+    SeqDmmPass pass(screen, worker,
+                    SeqDmmPass::Parts{device.dmm, device.wirePairs, device.wireMap, device.balancedPairs,
+                                      device.modeSelect, device.volume, pairsMode, dataChanged, results});
+    benchsim::RunBody body;
+    body.run = [&] { pass.run(); };
+    SeqDmmPass::Choices{SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs,
+                        SeqDmmPass::kAllPairs, SeqDmmPass::kAllWires, SeqDmmPass::kAllWires}
+        .storeIn(results);
+    for (auto _ : state) {
+        results.stageAt(0).getDmm()->clear(1);
+        worker.waitedMs = 0;
+        screen.stored = 0;
+        const auto begin = benchref::Clock::now();
+        if (!benchsim::runToEnd(worker, body, 600000)) {
+            state.SkipWithError("the run did not end");
+            break;
         }
-        device.wirePairs.applyHardwareVersion('G');
-        Screen screen;
-        jobdb::SequenceResults results;
-        results.setDmmDisplay(nullptr);
-        ObservableByte pairsMode;
-        Observable dataChanged;
-        CountingWorker worker;
-        SeqDmmPass pass(screen, worker,
-                        SeqDmmPass::Parts{device.dmm, device.wirePairs, device.wireMap, device.balancedPairs,
-                                          device.modeSelect, device.volume, pairsMode, dataChanged, results});
-        Body body;
-        body.pass = &pass;
-        SeqDmmPass::Choices{SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs,
-                            SeqDmmPass::kAllPairs, SeqDmmPass::kAllWires, SeqDmmPass::kAllWires}
-            .storeIn(results);
-        for (auto _ : state) {
-            results.stageAt(0).getDmm()->clear(1);
-            worker.waitedMs = 0;
-            screen.stored = 0;
-            const auto begin = benchref::Clock::now();
-            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(600000)) {
-                state.SkipWithError("the run did not end");
-                break;
-            }
-            const double seconds = benchref::secondsSince(begin);
-            state.counters["cells"] = screen.stored.load();
-            benchref::report(state, "wall_s", seconds, "prescribed_waits_s", double(worker.waitedMs.load()) / 1000.0);
-        }
+        const double seconds = benchref::secondsSince(begin);
+        state.counters["cells"] = screen.stored.load();
+        benchref::report(state, "wall_s", seconds, "prescribed_waits_s", double(worker.waitedMs.load()) / 1000.0);
     }
-    smc.close();
-    com7.close();
-    SerialPortMap::clear();
 }
 BENCHMARK(BM_SeqDmmPassOver28Pairs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -6,11 +6,10 @@
 #include "passes/nljd/SeqNljdPass.h"
 #include "passes/rflevel/SeqRfLevelPass.h"
 
-#include "core/comm/AnalogPbxComm.h"
-#include "core/comm/SerialPortMap.h"
-#include "core/comm/SmcComm.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
+
+#include "bench/BenchSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,57 +27,34 @@ struct Screen : SeqRfLevelPass::Screen, SeqNljdPass::Screen {
     void finished() override {}
 };
 
-struct Body : ThreadProxy {
-    std::function<void()> run;
-    void proxyThreadProc(std::uintptr_t) override { run(); }
-};
-
 constexpr double kRfLevelBound = 28 * 0.5 + 0.3;
 constexpr double kNljdBound = 28 * 0.3 + 0.3;
 
 void runPass(benchmark::State& state, bool nljd) {
-    sim::SimulatorOptions options;
-    options.com7Faults.pace = true;
-    sim::Simulator simulator(options);
-    if (!simulator.start()) {
-        state.SkipWithError(simulator.error().c_str());
-        return;
-    }
-    SerialPortMap::set("COM6:", simulator.com6Path());
-    SerialPortMap::set("COM7:", simulator.com7Path());
-    SmcComm smc;
-    AnalogPbxComm com7;
-    {
-        Device device(smc, com7);
-        if (!smc.open() || !com7.open()) {
-            state.SkipWithError("the links did not open");
-            return;
+    benchsim::SimulatedDevice sim(benchsim::SimulatedDevice::pacedCom7());
+    if (!sim.ready(state)) return;
+    Device& device = *sim.device;
+    device.wirePairs.applyHardwareVersion('G');
+    Screen screen;
+    jobdb::SequenceResults results;
+    WorkerThread worker;
+    SeqRfLevelPass level(screen, worker,
+                         SeqRfLevelPass::Parts{device.rfLevelConfig, device.rfLevelHistory, device.wireMap, results});
+    SeqNljdPass junction(screen, worker,
+                         SeqNljdPass::Parts{device.nljdConfig, device.nljdResult, device.wireMap, results});
+    benchsim::RunBody body;
+    body.run = [&] { nljd ? junction.run() : level.runLevel(); };
+    const double bound = nljd ? kNljdBound : kRfLevelBound;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (!benchsim::runToEnd(worker, body, 120000)) {
+            state.SkipWithError("the run did not end");
+            break;
         }
-        device.wirePairs.applyHardwareVersion('G');
-        Screen screen;
-        jobdb::SequenceResults results;
-        WorkerThread worker;
-        SeqRfLevelPass level(screen, worker,
-                             SeqRfLevelPass::Parts{device.rfLevelConfig, device.rfLevelHistory, device.wireMap, results});
-        SeqNljdPass junction(screen, worker,
-                             SeqNljdPass::Parts{device.nljdConfig, device.nljdResult, device.wireMap, results});
-        Body body;
-        body.run = [&] { nljd ? junction.run() : level.runLevel(); };
-        const double bound = nljd ? kNljdBound : kRfLevelBound;
-        for (auto _ : state) {
-            const auto begin = std::chrono::steady_clock::now();
-            if (worker.start(&body, 0, 3000) != 1 || !worker.waitDone(120000)) {
-                state.SkipWithError("the run did not end");
-                break;
-            }
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            state.counters["lower_bound_s"] = bound;
-            state.counters["ratio"] = seconds / bound;
-        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.counters["lower_bound_s"] = bound;
+        state.counters["ratio"] = seconds / bound;
     }
-    smc.close();
-    com7.close();
-    SerialPortMap::clear();
 }
 
 void BM_SeqRfLevelPass(benchmark::State& state) {

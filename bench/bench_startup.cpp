@@ -4,6 +4,7 @@
 // Start-up's reference is the line's time for every frame the boards and the host exchanged in it.
 
 #include "bench/BenchReference.h"
+#include "bench/BenchSim.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "core/startup/FirmwareUpdate.h"
@@ -38,32 +39,15 @@ private:
     std::function<void(StartupThread&)> f_;
 };
 
-struct Bench {
-    explicit Bench(bool pace) : simulator(options(pace)) {
-        root = std::filesystem::temp_directory_path() / ("vorne-bench-" + std::to_string(::getpid()));
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        fs->prepare();
-        plat::DeviceFileSystem::setCurrent(fs);
-        simulator.start();
-        SerialPortMap::set("COM6:", simulator.com6Path());
-        SerialPortMap::set("COM7:", simulator.com7Path());
-        plat::AudioSourceFactory::setSoundCardAllowed(false);
-        plat::AudioSourceFactory::setSimulatorPath(simulator.audioPath());
-    }
-    ~Bench() {
-        simulator.stop();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-    }
+// The simulator, paced or not, over a device root of the bench's own.
+struct Bench : benchsim::SimulatorRoot {
+    explicit Bench(bool pace) : SimulatorRoot("vorne-bench-", options(pace)) {}
     static sim::SimulatorOptions options(bool pace) {
         sim::SimulatorOptions o;
         o.com6Faults.pace = pace;
         o.com7Faults.pace = pace;
         return o;
     }
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
-    sim::Simulator simulator;
 };
 
 void BM_Startup(benchmark::State& state) {

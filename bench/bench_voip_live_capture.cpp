@@ -8,6 +8,8 @@
 #include "voip/PcapReader.h"
 #include "voip/VoipCaptureWorker.h"
 
+#include "bench/BenchVoipScreen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -23,14 +25,7 @@
 
 namespace {
 
-class NullScreen : public voip::VoipCaptureWorker::Screen {
-public:
-    void showMessage(const std::string&) override {}
-    bool stopRequested() override { return false; }
-    void play(const std::uint8_t*, std::size_t) override {}
-    void runEnded() override {}
-    bool reopenReplay(voip::PcapReader&) override { return false; }
-};
+using benchvoip::NullScreen;
 
 int boundUdpSocket(std::uint16_t port) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);

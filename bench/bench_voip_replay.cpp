@@ -8,6 +8,8 @@
 #include "voip/PcapWriter.h"
 #include "voip/VoipCaptureWorker.h"
 
+#include "bench/BenchVoipScreen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,14 +20,7 @@
 
 namespace {
 
-class NullScreen : public voip::VoipCaptureWorker::Screen {
-public:
-    void showMessage(const std::string&) override {}
-    bool stopRequested() override { return false; }
-    void play(const std::uint8_t*, std::size_t) override {}
-    void runEnded() override {}
-    bool reopenReplay(voip::PcapReader&) override { return false; }
-};
+using benchvoip::NullScreen;
 
 // An Ethernet/IPv4/UDP/RTP frame of `stream` (0..5), G.711 with 160 bytes of audio.
 std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {

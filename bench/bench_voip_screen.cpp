@@ -2,6 +2,8 @@
 // through the capture worker alone (headless) and with the screen shown, its lists and graph brought up
 // to date by its timer on the UI thread while the worker runs. The counters give both frame rates and
 // their ratio (aim: at least 0.8), with the stream list shown and with the packet list shown.
+#include "bench/BenchGui.h"
+#include "bench/BenchVoipScreen.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
@@ -19,23 +21,9 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using benchgui::app;
 
-class NullScreen : public voip::VoipCaptureWorker::Screen {
-public:
-    void showMessage(const std::string&) override {}
-    bool stopRequested() override { return false; }
-    void play(const std::uint8_t*, std::size_t) override {}
-    void runEnded() override {}
-    bool reopenReplay(voip::PcapReader&) override { return false; }
-};
+using benchvoip::NullScreen;
 
 constexpr std::uint32_t kFrames = 1000000;
 

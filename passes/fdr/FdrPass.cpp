@@ -16,7 +16,7 @@ int FdrPass::slotOf(int a, int b) {
 }
 
 FdrPass::FdrPass(Screen& screen, WorkerThread& worker, Parts parts)
-    : screen_(screen), worker_(worker), parts_(parts) {}
+    : screen_(screen), worker_(worker), parts_(parts), rounds_(screen, worker, parts.wireMap, parts.balanced) {}
 
 void FdrPass::run() {
     std::uint8_t mode = 0, level = 0;
@@ -28,50 +28,12 @@ void FdrPass::run() {
         FdrMode.set(0, 0);
         if (!calibrate()) plat::debugRaw("FDR calibration not completed: the previous calibration stays\r\n");
     } else {
-        std::uint8_t last = screen_.pairsMode();
-        Outcome o = measureRound(last);
-        while (o != Outcome::End) {
-            const std::uint8_t now = screen_.pairsMode();
-            if (now == last && !screen_.continuousMode()) break;
-            last = now;
-            o = measureRound(now);
-        }
+        rounds_.run([this](std::uint8_t a, std::uint8_t b) { return measurePair(a, b); });
     }
     FdrMode.set(0, 0);
     // Put back with no cancel object: a stop must not leave the front end parked.
     parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
     screen_.finished();
-}
-
-FdrPass::Outcome FdrPass::measureRound(std::uint8_t mode) {
-    if (mode == kAllPairs) {
-        for (int index = 0; index < jobdb::ManualResults::kPairs; ++index) {
-            if (worker_.shouldStop(0)) return Outcome::End;
-            if (screen_.pairsMode() != kAllPairs) return Outcome::Again;
-            std::uint8_t a = 0, b = 0;
-            if (!parts_.wireMap.pairToWires(index, &a, &b)) continue;
-            if (!parts_.wireMap.arePairWiresAvailable(a, b)) continue;
-            screen_.setTestPair(static_cast<std::uint16_t>(a << 8 | b));
-            if (!measurePair(a, b)) return Outcome::End;
-        }
-        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
-    }
-    if (mode == kBalancedPairs) {
-        int n = 0;
-        std::uint8_t as[BalancedPairs::kEntries], bs[BalancedPairs::kEntries];
-        parts_.balanced.getAll(&n, as, bs, nullptr);
-        if (n == 0) return Outcome::End;
-        for (int k = 0; k < n; ++k) {
-            if (screen_.pairsMode() != kBalancedPairs) return Outcome::Again;
-            screen_.setTestPair(static_cast<std::uint16_t>(as[k] << 8 | bs[k]));
-            if (!measurePair(as[k], bs[k])) return Outcome::End;
-        }
-        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
-    }
-    const std::uint16_t pair = screen_.testPair();
-    return measurePair(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF))
-               ? Outcome::Done
-               : Outcome::End;
 }
 
 bool FdrPass::measurePair(std::uint8_t a, std::uint8_t b) {

@@ -13,6 +13,8 @@
 // Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
 // windows only by posting.
 
+#include "passes/common/PairRounds.h"
+
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRBlock.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
@@ -32,14 +34,9 @@
 
 class FdrPass {
 public:
-    class Screen {
+    class Screen : public PairRounds::Screen {
     public:
-        virtual ~Screen() = default;
-        virtual bool calibrating() const = 0;            // read once, as the run starts
-        virtual std::uint16_t testPair() const = 0;       // primary << 8 | secondary, one atomic word
-        virtual void setTestPair(std::uint16_t pair) = 0; // the pair being measured
-        virtual std::uint8_t pairsMode() const = 0;       // 0 all pairs, 1 balanced, 2 single
-        virtual bool continuousMode() const = 0;
+        virtual bool calibrating() const = 0; // read once, as the run starts
         virtual void pairStored(int row) = 0; // the row (in the wire order) of a stored record
         // The traces of a pair without a pair slot (the plot keeps them).
         virtual void pairlessStored(const jobdb::ManualResults::FdrRecord& record) = 0;
@@ -58,14 +55,14 @@ public:
         jobdb::ManualResults& results;
     };
 
-    static constexpr std::uint8_t kAllPairs = 0, kBalancedPairs = 1, kSinglePair = 2;
+    static constexpr std::uint8_t kAllPairs = PairRounds::kAllPairs, kBalancedPairs = PairRounds::kBalancedPairs,
+                                  kSinglePair = PairRounds::kSinglePair;
     static constexpr std::uint8_t kFdrInputPath = 0x38;
     static constexpr std::uint32_t kModeTries = 5;
     static constexpr std::uint32_t kBlockTries = 5;
     static constexpr std::uint8_t kSweepStart = AnalogFDRSweep::kSweep;
     static constexpr std::uint32_t kSweepWaitMs = 6000; // then the sweep is sent again
     static constexpr std::uint32_t kBusyPollMs = 20;
-    static constexpr std::uint32_t kRoundPauseMs = 300;
     // Calibration standards: FdrMode 1-3 on these wires.
     struct Standard {
         std::uint8_t a, b;
@@ -83,10 +80,8 @@ public:
     std::uint32_t resentSweeps() const { return resent_.load(); }
 
 private:
-    enum class Outcome { Done, Again, End }; // go on, a round ended by a pairs change, stopped or failed
     using Block = FdrCalibrationStore::Block;
 
-    Outcome measureRound(std::uint8_t mode);
     bool measurePair(std::uint8_t a, std::uint8_t b);
     bool calibrate();
     // One sweep of a range (0 Short, 1 Long) on the pair, until its result is complete; false when
@@ -98,6 +93,7 @@ private:
     Screen& screen_;
     WorkerThread& worker_;
     Parts parts_;
+    PairRounds rounds_;
     std::atomic<std::uint32_t> resent_{0}; // read by other threads while a run goes on
     bool calibrating_ = false;
 };

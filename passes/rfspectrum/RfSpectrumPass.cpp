@@ -26,7 +26,8 @@ int RfSpectrumPass::configureDefault(RfSpectrumConfig& config, std::uint8_t a, s
 
 RfSpectrumPass::RfSpectrumPass(Screen& screen, WorkerThread& worker, Parts parts)
     : screen_(screen), worker_(worker), parts_(parts), sweep_(worker, {parts.config, parts.result}),
-      analyze_(worker, {parts.config, parts.result, parts.ranges}) {}
+      analyze_(worker, {parts.config, parts.result, parts.ranges}),
+      rounds_(screen, worker, parts.wireMap, parts.balanced) {}
 
 void RfSpectrumPass::run() {
     parts_.audio.start();
@@ -37,54 +38,13 @@ void RfSpectrumPass::run() {
                                           [this] { screen_.windowDrawn(); }});
         screen_.sweepDrawn();
     } else {
-        sweepLoop();
+        rounds_.run([this](std::uint8_t a, std::uint8_t b) { return sweepPair(a, b); });
     }
     parts_.audio.stop();
     std::uint8_t a = 0, b = 0;
     parts_.selection.getPair(a, b);
     configureDefault(parts_.config, a, b);
     screen_.finished();
-}
-
-void RfSpectrumPass::sweepLoop() {
-    std::uint8_t last = screen_.pairsMode();
-    Outcome o = sweepRound(last);
-    while (o != Outcome::End) {
-        const std::uint8_t now = screen_.pairsMode();
-        if (now == last && !screen_.continuousMode()) break;
-        last = now;
-        o = sweepRound(now);
-    }
-}
-
-RfSpectrumPass::Outcome RfSpectrumPass::sweepRound(std::uint8_t mode) {
-    if (mode == kAllPairs) {
-        for (int index = 0; index < jobdb::ManualResults::kPairs; ++index) {
-            if (worker_.shouldStop(0)) return Outcome::End;
-            if (screen_.pairsMode() != kAllPairs) return Outcome::Again;
-            std::uint8_t a = 0, b = 0;
-            if (!parts_.wireMap.pairToWires(index, &a, &b)) continue;
-            if (!parts_.wireMap.arePairWiresAvailable(a, b)) continue;
-            screen_.setTestPair(static_cast<std::uint16_t>(a << 8 | b));
-            if (!sweepPair(a, b)) return Outcome::End;
-        }
-        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
-    }
-    if (mode == kBalancedPairs) {
-        int n = 0;
-        std::uint8_t as[BalancedPairs::kEntries], bs[BalancedPairs::kEntries];
-        parts_.balanced.getAll(&n, as, bs, nullptr);
-        if (n == 0) return Outcome::End;
-        for (int k = 0; k < n; ++k) {
-            if (screen_.pairsMode() != kBalancedPairs) return Outcome::Again;
-            screen_.setTestPair(static_cast<std::uint16_t>(as[k] << 8 | bs[k]));
-            if (!sweepPair(as[k], bs[k])) return Outcome::End;
-        }
-        return worker_.shouldStop(kRoundPauseMs) ? Outcome::End : Outcome::Done;
-    }
-    const std::uint16_t pair = screen_.testPair();
-    return sweepPair(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF)) ? Outcome::Done
-                                                                                                  : Outcome::End;
 }
 
 bool RfSpectrumPass::sweepPair(std::uint8_t a, std::uint8_t b) {

@@ -10,6 +10,7 @@
 // the results store's notification repaints. Everything here runs on the worker thread; the screen
 // answers from atomics and reaches its windows only by posting.
 
+#include "passes/common/PairRounds.h"
 #include "passes/rfspectrum/RfAnalyzeLoop.h"
 #include "passes/rfspectrum/RfPairSweep.h"
 #include "passes/rfspectrum/RfRanges.h"
@@ -25,15 +26,10 @@
 class RfSpectrumPass {
 public:
     using Record = RfPairSweep::Record;
-    class Screen {
+    class Screen : public PairRounds::Screen {
     public:
-        virtual ~Screen() = default;
         virtual bool analyzing() const = 0;    // read once, as the run starts
         virtual bool selectedSpan() const = 0; // read at each pair
-        virtual std::uint16_t testPair() const = 0;
-        virtual void setTestPair(std::uint16_t pair) = 0;
-        virtual std::uint8_t pairsMode() const = 0; // 0 all pairs, 1 balanced, 2 single
-        virtual bool continuousMode() const = 0;
         virtual void setRetune() = 0;
         virtual bool takeRetune() = 0;
         virtual void pairStored(int row) = 0; // a record received data (its row in the wire order)
@@ -53,9 +49,9 @@ public:
         RfRanges& ranges;
     };
 
-    static constexpr std::uint8_t kAllPairs = 0, kBalancedPairs = 1, kSinglePair = 2;
+    static constexpr std::uint8_t kAllPairs = PairRounds::kAllPairs, kBalancedPairs = PairRounds::kBalancedPairs,
+                                  kSinglePair = PairRounds::kSinglePair;
     static constexpr std::uint32_t kDefaultTries = 5;
-    static constexpr std::uint32_t kRoundPauseMs = 300;
 
     // The pair slot of two of the wires 1-8; -1 for any other pair.
     static int slotOf(int a, int b);
@@ -71,9 +67,6 @@ public:
     const RfAnalyzeLoop& analyzeLoop() const { return analyze_; }
 
 private:
-    enum class Outcome { Done, Again, End };
-    void sweepLoop();
-    Outcome sweepRound(std::uint8_t mode);
     bool sweepPair(std::uint8_t a, std::uint8_t b);
 
     Screen& screen_;
@@ -81,5 +74,6 @@ private:
     Parts parts_;
     RfPairSweep sweep_;
     RfAnalyzeLoop analyze_;
+    PairRounds rounds_;
     Record record_{};
 };

@@ -37,8 +37,13 @@ bool running() {
 
 } // namespace
 
-PanelAudio::PanelAudio(plat::Window* parent) : Panel(T::kAudio, parent) {
+PanelAudio::PanelAudio(plat::Window* parent) : ObservingPanel(T::kAudio, parent) {
     PanelTemplates::registerAll();
+    watch(device().volume, EventId::Volume);
+    watch(device().audioSource, EventId::AudioSource);
+    watch(device().modeSelect, EventId::AnalogModeSelect);
+    watch(ActiveTestKind, EventId::ActiveTestKind);
+    watch(ShellSettings::instance().testRunning, EventId::TestRunning);
     volume_.onMoved([this](int position) { onVolume(position); });
     gain_.onMoved([this](int position) { onGain(position); });
 }
@@ -73,29 +78,10 @@ void PanelAudio::reset() {
         update(e);
 }
 
-void PanelAudio::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    device().volume.attach(this, EventId::Volume, 1);
-    device().audioSource.attach(this, EventId::AudioSource, 1);
-    device().modeSelect.attach(this, EventId::AnalogModeSelect, 1);
-    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
-    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
-}
-
 void PanelAudio::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        // Hidden, the panel no longer knows what else sets the front end.
-        unreported_.reset();
-        device().volume.detach(this);
-        device().audioSource.detach(this);
-        device().modeSelect.detach(this);
-        ActiveTestKind.detach(this);
-        ShellSettings::instance().testRunning.detach(this);
-    }
-    Panel::detachHooks();
+    // Hidden, the panel no longer knows what else sets the front end.
+    unreported_.reset();
+    ObservingPanel::detachHooks();
 }
 
 void PanelAudio::update(std::int32_t eventId) {

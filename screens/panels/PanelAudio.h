@@ -5,10 +5,8 @@
 // board does not confirm, or a click the test kind refuses, leaves the controls showing the models.
 
 #include "screens/panels/PanelSlider.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
-
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
@@ -16,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-class PanelAudio : public Panel, public Observer {
+class PanelAudio : public ObservingPanel {
 public:
     static constexpr std::uint32_t kButtonTries = 5;
     static constexpr std::uint32_t kSliderTries = 1;
@@ -27,11 +25,10 @@ public:
     int getDialogId() const override { return 165; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     bool onKnob(int steps) override;
+    void detachHooks() override;
 
     PanelSlider& volumeSlider() { return volume_; }
     PanelSlider& gainSlider() { return gain_; }
@@ -69,7 +66,6 @@ private:
     plat::RadioButton fm_;
     PanelSlider volume_;
     PanelSlider gain_;
-    bool attached_ = false;
     struct ModeWrite {
         std::uint8_t mode = 0, level = 0;
     };

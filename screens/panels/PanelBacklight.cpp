@@ -12,8 +12,9 @@
 using T = PanelTemplates;
 using M = PanelSliderMath;
 
-PanelBacklight::PanelBacklight(plat::Window* parent) : Panel(T::kBacklight, parent) {
+PanelBacklight::PanelBacklight(plat::Window* parent) : ObservingPanel(T::kBacklight, parent) {
     PanelTemplates::registerAll();
+    watch(Device::instance().backlight, EventId::Backlight);
     slider_.onMoved([this](int position) { send(position); });
 }
 
@@ -35,21 +36,6 @@ void PanelBacklight::reset() {
     Panel::reset();
     update(EventId::Backlight);
     if (slider_.exists()) slider_.invalidate();
-}
-
-void PanelBacklight::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    Device::instance().backlight.attach(this, EventId::Backlight, 1);
-}
-
-void PanelBacklight::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        Device::instance().backlight.detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelBacklight::update(std::int32_t) {

@@ -4,13 +4,12 @@
 // slider set the board, and a refused setting puts the slider back where the board is.
 
 #include "screens/panels/PanelSlider.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 
-#include "core/model/Observer.h"
 
 #include <cstdint>
 
-class PanelBacklight : public Panel, public Observer {
+class PanelBacklight : public ObservingPanel {
 public:
     static constexpr std::uint32_t kTries = 2;
 
@@ -20,8 +19,6 @@ public:
     int getDialogId() const override { return 140; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     bool onKnob(int steps) override;
 
@@ -31,5 +28,4 @@ private:
     void send(int position);
 
     PanelSlider slider_;
-    bool attached_ = false;
 };

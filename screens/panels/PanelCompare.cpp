@@ -16,7 +16,10 @@
 
 using T = PanelTemplates;
 
-PanelCompare::PanelCompare(plat::Window* parent) : Panel(T::kCompare, parent) {
+PanelCompare::PanelCompare(plat::Window* parent)
+    : CompareViewPanel(T::kCompare, parent,
+                       {ShellSettings::instance().compareMode, EventId::CompareMode,
+                        ShellSettings::instance().compareDifference, EventId::CompareDifference}) {
     PanelTemplates::registerAll();
 }
 
@@ -58,13 +61,11 @@ void PanelCompare::enable() {
     clearLive_.setEnabled(e.clearLive);
     for (int id : {T::kViewLiveId, T::kViewRefId, T::kViewDifferenceId})
         if (plat::Control* c = item(id)) c->setEnabled(e.views);
-    for (int id : {T::kAMinusBId, T::kBMinusAId, T::kAbsDifferenceId})
-        if (plat::Control* c = item(id)) c->setEnabled(e.differences);
+    enableDifferences(e.differences);
     enableRecall(true);
 }
 
 void PanelCompare::update(std::int32_t eventId) {
-    ShellSettings& s = ShellSettings::instance();
     switch (eventId) {
     case EventId::ActiveTestKind:
         if (CompareRules::sequenceAllowed(ActiveTestKind.get())) {
@@ -79,60 +80,15 @@ void PanelCompare::update(std::int32_t eventId) {
     case EventId::JobDatabase:
         enableRecall(false);
         return;
-    case EventId::CompareMode: {
-        checkRadioButton(T::kViewLiveId, T::kViewDifferenceId, T::kViewLiveId + s.compareMode.get());
-        const bool differences = CompareRules::manual(ActiveTestKind.get(), false).differences;
-        for (int id : {T::kAMinusBId, T::kBMinusAId, T::kAbsDifferenceId})
-            if (plat::Control* c = item(id)) c->setEnabled(differences);
+    case EventId::CompareMode:
+        checkView();
+        enableDifferences(CompareRules::manual(ActiveTestKind.get(), false).differences);
         return;
-    }
     case EventId::CompareDifference:
-        checkRadioButton(T::kAMinusBId, T::kAbsDifferenceId, T::kAMinusBId + s.compareDifference.get());
+        checkDifference();
         return;
     default:
         return;
-    }
-}
-
-void PanelCompare::onCommand(int id, int code) {
-    if (code != plat::BN_CLICKED) {
-        Panel::onCommand(id, code);
-        return;
-    }
-    ShellSettings& s = ShellSettings::instance();
-    const plat::Hwnd main = plat::mainWindow();
-    switch (id) {
-    case T::kViewLiveId:
-    case T::kViewRefId:
-    case T::kViewDifferenceId:
-        s.compareMode.set(static_cast<std::uint8_t>(id - T::kViewLiveId), 1);
-        return;
-    case T::kAMinusBId:
-    case T::kBMinusAId:
-    case T::kAbsDifferenceId:
-        s.compareDifference.set(static_cast<std::uint8_t>(id - T::kAMinusBId), 1);
-        s.compareMode.set(2, 1);
-        return;
-    case T::kLiveToRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 5);
-        return;
-    case T::kRefToLiveId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 6);
-        return;
-    case T::kSwapId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 7);
-        return;
-    case T::kClearRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 8);
-        return;
-    case T::kRecallToRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 9);
-        return;
-    case T::kClearLiveId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 0);
-        return;
-    default:
-        Panel::onCommand(id, code);
     }
 }
 
@@ -152,29 +108,4 @@ void PanelCompare::hide() {
         if (answer != plat::IDOK) s.compareMode.set(0, 1);
     }
     Panel::hide();
-}
-
-void PanelCompare::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    ShellSettings& s = ShellSettings::instance();
-    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
-    s.testRunning.attach(this, EventId::TestRunning, 1);
-    jobdb::JobDatabase::instance().attach(this, EventId::JobDatabase, 1);
-    s.compareMode.attach(this, EventId::CompareMode, 1);
-    s.compareDifference.attach(this, EventId::CompareDifference, 1);
-}
-
-void PanelCompare::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        ShellSettings& s = ShellSettings::instance();
-        ActiveTestKind.detach(this);
-        s.testRunning.detach(this);
-        jobdb::JobDatabase::instance().detach(this);
-        s.compareMode.detach(this);
-        s.compareDifference.detach(this);
-    }
-    Panel::detachHooks();
 }

@@ -4,14 +4,12 @@
 // carried out by the current screen (WM_APP+16 codes 5, 6, 7, 9, 8 and 0). A sequence test screen
 // moves the operator to the sequence compare panel. Leaving the panel outside the live view asks first.
 
-#include "ui/Panel.h"
+#include "screens/panels/CompareViewPanel.h"
 #include "ui/PanelButton.h"
-
-#include "core/model/Observer.h"
 
 #include <cstdint>
 
-class PanelCompare : public Panel, public Observer {
+class PanelCompare : public CompareViewPanel {
 public:
     static constexpr const char* kLeaveQuestion = "Results in referenced (non-live) mode.  Continue?";
 
@@ -20,11 +18,8 @@ public:
 
     int getDialogId() const override { return 232; }
     bool onInitDialog() override;
-    void onCommand(int id, int code) override;
     void reset() override;
     void hide() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
 
     PanelButton& recallButton() { return recall_; }
@@ -34,5 +29,4 @@ private:
     void enableRecall(bool checkRunning);
 
     PanelButton liveToRef_, refToLive_, swap_, recall_, clearRef_, clearLive_;
-    bool attached_ = false;
 };

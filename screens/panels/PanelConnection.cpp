@@ -42,12 +42,14 @@ bool plusHW() {
 } // namespace
 
 PanelConnection::PanelConnection(plat::Window* parent)
-    : Panel(T::kConnection, parent), red_(Variant::Post, kRed, true, PinCellCtrl::kRedPost),
+    : ObservingPanel(T::kConnection, parent), red_(Variant::Post, kRed, true, PinCellCtrl::kRedPost),
       blackPrimary_(Variant::Post, kBlack, true, PinCellCtrl::kBlackPost),
       blackSecondary_(Variant::Post, kBlack, false, PinCellCtrl::kBlackPost),
       green_(Variant::Post, kGreen, false, PinCellCtrl::kGreenPost), openPrimary_(Variant::Open, 0, true),
       openSecondary_(Variant::Open, 0, false), shield_(Variant::Shield, kShield, false) {
     ConnectionTemplates::registerAll();
+    watch(device().wirePairs, EventId::WirePairSelection);
+    watch(device().wireMap, EventId::WireMap);
     for (int k = 1; k <= 8; ++k) {
         pin(k, true).init(Variant::Pin, static_cast<std::uint8_t>(k), true);
         pin(k, false).init(Variant::Pin, static_cast<std::uint8_t>(k), false);
@@ -82,23 +84,6 @@ void PanelConnection::reset() {
     Panel::reset();
     update(EventId::WirePairSelection);
     update(EventId::WireMap);
-}
-
-void PanelConnection::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    device().wirePairs.attach(this, EventId::WirePairSelection, 1);
-    device().wireMap.attach(this, EventId::WireMap, 1);
-}
-
-void PanelConnection::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        device().wirePairs.detach(this);
-        device().wireMap.detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelConnection::update(std::int32_t eventId) {

@@ -6,17 +6,16 @@
 
 #include "screens/panels/ConnectionRules.h"
 #include "screens/panels/PinCellCtrl.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include "platform/gui/RadioButton.h"
 
 #include <array>
 #include <cstdint>
 
-class PanelConnection : public Panel, public Observer {
+class PanelConnection : public ObservingPanel {
 public:
     static constexpr const char* kMod8Error =
         "Error Auto Selecting Mod-8 Pair.\nPlease Select Available Pair Manually.";
@@ -27,8 +26,6 @@ public:
     int getDialogId() const override { return 145; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
@@ -71,5 +68,4 @@ private:
     bool bananaMode_ = false;
     PinCellCtrl* selectedPrimary_ = nullptr;
     PinCellCtrl* selectedSecondary_ = nullptr;
-    bool attached_ = false;
 };

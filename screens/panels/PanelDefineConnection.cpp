@@ -33,8 +33,14 @@ bool inRange(int id, int first, int count) {
 
 } // namespace
 
-PanelDefineConnection::PanelDefineConnection(plat::Window* parent) : Panel(T::kDefineConnection, parent) {
+PanelDefineConnection::PanelDefineConnection(plat::Window* parent) : ObservingPanel(T::kDefineConnection, parent) {
     ConnectionTemplates::registerAll();
+    watch(device().wireMap, EventId::WireMap);
+    watch(device().balancedPairs, EventId::BalancedPairs);
+    watch(choice().wireA, kWireAEvent);
+    watch(choice().wireB, kWireBEvent);
+    watch(choice().row, kRowEvent);
+    watch(ShellSettings::instance().testRunning, EventId::TestRunning);
     for (int w = 1; w <= 8; ++w) {
         const auto wire = static_cast<std::uint8_t>(w);
         availableCell(w).init(Variant::Pin, wire, false);
@@ -73,31 +79,6 @@ void PanelDefineConnection::reset() {
     choice().clear();
     for (std::int32_t e : {EventId::WireMap, EventId::BalancedPairs, kWireAEvent, kWireBEvent, kRowEvent})
         update(e);
-}
-
-void PanelDefineConnection::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    device().wireMap.attach(this, EventId::WireMap, 1);
-    device().balancedPairs.attach(this, EventId::BalancedPairs, 1);
-    choice().wireA.attach(this, kWireAEvent, 1);
-    choice().wireB.attach(this, kWireBEvent, 1);
-    choice().row.attach(this, kRowEvent, 1);
-    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
-}
-
-void PanelDefineConnection::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        device().wireMap.detach(this);
-        device().balancedPairs.detach(this);
-        choice().wireA.detach(this);
-        choice().wireB.detach(this);
-        choice().row.detach(this);
-        ShellSettings::instance().testRunning.detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelDefineConnection::update(std::int32_t eventId) {

@@ -5,15 +5,14 @@
 // While a test runs, the cells take no click.
 
 #include "screens/panels/PinCellCtrl.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include <array>
 #include <cstdint>
 
-class PanelDefineConnection : public Panel, public Observer {
+class PanelDefineConnection : public ObservingPanel {
 public:
     static constexpr int kRows = 4;
 
@@ -23,8 +22,6 @@ public:
     int getDialogId() const override { return 207; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
@@ -51,5 +48,4 @@ private:
     std::array<PinCellCtrl, 8> available_, first_, second_;
     std::array<PinCellCtrl, kRows> rowFirst_, rowSecond_;
     PanelButton connections_, add_, del_;
-    bool attached_ = false;
 };

@@ -38,8 +38,14 @@ constexpr int kAudioPanel = 165;
 
 } // namespace
 
-PanelDigitalAudio::PanelDigitalAudio(plat::Window* parent) : Panel(T::kDigitalAudio, parent) {
+PanelDigitalAudio::PanelDigitalAudio(plat::Window* parent) : ObservingPanel(T::kDigitalAudio, parent) {
     DigitalAudioTemplates::registerAll();
+    watch(device().audioSource, EventId::AudioSource);
+    watch(ActiveTestKind, EventId::ActiveTestKind);
+    watch(ShellSettings::instance().testRunning, EventId::TestRunning);
+    watch(device().phoneSystems, EventId::PhoneSystemTable);
+    watch(device().pbxAudioMode, EventId::PbxAudioMode);
+    watch(device().pbxChannels, EventId::PbxChannelSelect);
 }
 
 PanelDigitalAudio::~PanelDigitalAudio() {
@@ -78,31 +84,6 @@ void PanelDigitalAudio::reset() {
     for (std::int32_t e : {EventId::AudioSource, EventId::ActiveTestKind, EventId::PhoneSystemTable,
                            EventId::PbxAudioMode, EventId::PbxChannelSelect, EventId::TestRunning})
         update(e);
-}
-
-void PanelDigitalAudio::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    device().audioSource.attach(this, EventId::AudioSource, 1);
-    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
-    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
-    device().phoneSystems.attach(this, EventId::PhoneSystemTable, 1);
-    device().pbxAudioMode.attach(this, EventId::PbxAudioMode, 1);
-    device().pbxChannels.attach(this, EventId::PbxChannelSelect, 1);
-}
-
-void PanelDigitalAudio::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        device().audioSource.detach(this);
-        ActiveTestKind.detach(this);
-        ShellSettings::instance().testRunning.detach(this);
-        device().phoneSystems.detach(this);
-        device().pbxAudioMode.detach(this);
-        device().pbxChannels.detach(this);
-    }
-    Panel::detachHooks();
 }
 
 std::string PanelDigitalAudio::systemName() const {

@@ -5,10 +5,8 @@
 // leaves the controls showing the models, and the phone system's own settings follow only what the
 // board took.
 
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
-
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
@@ -17,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-class PanelDigitalAudio : public Panel, public Observer {
+class PanelDigitalAudio : public ObservingPanel {
 public:
     static constexpr std::uint32_t kTries = 5;
     static constexpr const char* kNoSystem = "< empty >";
@@ -28,8 +26,6 @@ public:
     int getDialogId() const override { return 204; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
 
@@ -67,5 +63,4 @@ private:
     plat::RadioButton muLaw_;
     plat::ComboBox first_;
     plat::ComboBox second_;
-    bool attached_ = false;
 };

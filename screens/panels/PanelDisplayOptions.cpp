@@ -16,8 +16,16 @@
 
 using T = PanelTemplates;
 
-PanelDisplayOptions::PanelDisplayOptions(plat::Window* parent) : Panel(T::kDisplayOptions, parent) {
+PanelDisplayOptions::PanelDisplayOptions(plat::Window* parent) : ObservingPanel(T::kDisplayOptions, parent) {
     PanelTemplates::registerAll();
+    ShellSettings& s = ShellSettings::instance();
+    watch(ActiveTestKind, EventId::ActiveTestKind);
+    watch(s.continuousMode, EventId::ContinuousMode);
+    watch(s.pairsMode, EventId::PairsMode);
+    watch(displayModeValue(), EventId::DisplayMode);
+    watch(s.optionLock, EventId::OptionLock);
+    watch(s.testRunning, EventId::TestRunning);
+    watch(Device::instance().wireMap, EventId::WireMap);
 }
 
 PanelDisplayOptions::~PanelDisplayOptions() {
@@ -50,35 +58,6 @@ void PanelDisplayOptions::reset() {
     Panel::reset();
     update(EventId::WireMap);
     update(EventId::ActiveTestKind);
-}
-
-void PanelDisplayOptions::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    ShellSettings& s = ShellSettings::instance();
-    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
-    s.continuousMode.attach(this, EventId::ContinuousMode, 1);
-    s.pairsMode.attach(this, EventId::PairsMode, 1);
-    displayModeValue().attach(this, EventId::DisplayMode, 1);
-    s.optionLock.attach(this, EventId::OptionLock, 1);
-    s.testRunning.attach(this, EventId::TestRunning, 1);
-    Device::instance().wireMap.attach(this, EventId::WireMap, 1);
-}
-
-void PanelDisplayOptions::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        ShellSettings& s = ShellSettings::instance();
-        ActiveTestKind.detach(this);
-        s.continuousMode.detach(this);
-        s.pairsMode.detach(this);
-        displayModeValue().detach(this);
-        s.optionLock.detach(this);
-        s.testRunning.detach(this);
-        Device::instance().wireMap.detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelDisplayOptions::selectByData(plat::ComboBox& combo, std::intptr_t data) {

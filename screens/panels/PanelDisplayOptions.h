@@ -3,17 +3,16 @@
 // the display form, the wire ordering and a lock over the pair options, with Show All, Hide All, Clear
 // and Compare. The option values are process-wide; the combo boxes are filled for the active test kind.
 
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 
 #include <cstdint>
 
-class PanelDisplayOptions : public Panel, public Observer {
+class PanelDisplayOptions : public ObservingPanel {
 public:
     explicit PanelDisplayOptions(plat::Window* parent);
     ~PanelDisplayOptions() override;
@@ -21,8 +20,6 @@ public:
     int getDialogId() const override { return 210; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
 
@@ -52,5 +49,4 @@ private:
     PanelButton showAll_;
     PanelButton hideAll_;
     PanelButton compare_;
-    bool attached_ = false;
 };

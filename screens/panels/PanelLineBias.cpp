@@ -22,8 +22,9 @@ AnalogLineBias& bias() {
 
 } // namespace
 
-PanelLineBias::PanelLineBias(plat::Window* parent) : Panel(T::kLineBias, parent) {
+PanelLineBias::PanelLineBias(plat::Window* parent) : ObservingPanel(T::kLineBias, parent) {
     PanelTemplates::registerAll();
+    watch(bias(), EventId::AnalogLineBias);
     freq_.onMoved([this](int position) { onFrequency(position, kSliderTries); });
     dcLevel_.onMoved([this](int position) { onDcLevel(position, kSliderTries); });
     acLevel_.onMoved([this](int position) { onAcLevel(position, kSliderTries); });
@@ -56,21 +57,6 @@ bool PanelLineBias::onInitDialog() {
 void PanelLineBias::reset() {
     Panel::reset();
     update(EventId::AnalogLineBias);
-}
-
-void PanelLineBias::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    bias().attach(this, EventId::AnalogLineBias, 1);
-}
-
-void PanelLineBias::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        bias().detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelLineBias::update(std::int32_t) {
@@ -172,13 +158,19 @@ void PanelLineBias::onZero() {
     dcLevel_.setFocus();
 }
 
+void PanelLineBias::changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency,
+                             std::uint32_t tries) {
+    std::uint8_t keptLevel = 0;
+    std::uint16_t keptFrequency = 0;
+    bias().getAcSettings(keptLevel, keptFrequency);
+    const std::uint8_t l = level.value_or(keptLevel);
+    const std::uint16_t f = frequency.value_or(keptFrequency);
+    if (!bias().isOff()) writeAc(l, f, tries);
+    else bias().setAcSettings(l, f);
+}
+
 void PanelLineBias::onFrequency(int position, std::uint32_t tries) {
-    const std::uint16_t frequency = M::frequency(position);
-    std::uint8_t level = 0;
-    std::uint16_t kept = 0;
-    bias().getAcSettings(level, kept);
-    if (!bias().isOff()) writeAc(level, frequency, tries);
-    else bias().setAcSettings(level, frequency);
+    changeAc(std::nullopt, M::frequency(position), tries);
 }
 
 void PanelLineBias::onDcLevel(int position, std::uint32_t tries) {
@@ -188,12 +180,7 @@ void PanelLineBias::onDcLevel(int position, std::uint32_t tries) {
 }
 
 void PanelLineBias::onAcLevel(int position, std::uint32_t tries) {
-    const std::uint8_t level = M::acLevel(position);
-    std::uint8_t keptLevel = 0;
-    std::uint16_t frequency = 0;
-    bias().getAcSettings(keptLevel, frequency);
-    if (!bias().isOff()) writeAc(level, frequency, tries);
-    else bias().setAcSettings(level, frequency);
+    changeAc(M::acLevel(position), std::nullopt, tries);
 }
 
 bool PanelLineBias::consumesKey(int keyCode, int flag) {

@@ -6,17 +6,17 @@
 // confirm leaves the controls showing the board's state. It swallows front-panel key 14.
 
 #include "screens/panels/PanelSlider.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
+#include <optional>
 
-class PanelLineBias : public Panel, public Observer {
+class PanelLineBias : public ObservingPanel {
 public:
     // Tries per write: the check box, the radios and "0"; the sliders and the knob.
     static constexpr std::uint32_t kButtonTries = 5;
@@ -29,8 +29,6 @@ public:
     int getDialogId() const override { return 144; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     bool consumesKey(int keyCode, int flag) override;
@@ -54,6 +52,8 @@ private:
     // Writes in DC with this level, or in AC with the kept AC power (at least 129) and this frequency.
     void writeDc(std::uint8_t level, std::uint32_t tries);
     void writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries);
+    // The AC setting with its level or its frequency replaced: sent while the bias is on, else kept.
+    void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency, std::uint32_t tries);
     // After a write the board did not confirm, the controls show the board's state again.
     void resyncOnFailure(int result);
     void showMode(bool dc);
@@ -65,5 +65,4 @@ private:
     plat::RadioButton dc_;
     plat::RadioButton ac_;
     PanelButton zero_;
-    bool attached_ = false;
 };

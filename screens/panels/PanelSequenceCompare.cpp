@@ -21,8 +21,12 @@ constexpr int kClassify = 18;
 
 } // namespace
 
-PanelSequenceCompare::PanelSequenceCompare(plat::Window* parent) : Panel(T::kSequenceCompare, parent) {
+PanelSequenceCompare::PanelSequenceCompare(plat::Window* parent)
+    : CompareViewPanel(T::kSequenceCompare, parent,
+                       {ShellSettings::instance().seqCompareMode, EventId::SeqCompareMode,
+                        ShellSettings::instance().seqCompareDifference, EventId::SeqCompareDifference}) {
     PanelTemplates::registerAll();
+    watch(ShellSettings::instance().seqCompareSource, EventId::SeqCompareSource);
 }
 
 PanelSequenceCompare::~PanelSequenceCompare() {
@@ -53,8 +57,7 @@ void PanelSequenceCompare::enable() {
     for (int id : {T::kViewLiveId, T::kViewRefId, T::kLiveSequenceId, T::kRefSequenceId, T::kCompareStageId})
         if (plat::Control* c = item(id)) c->setEnabled(e.views);
     if (plat::Control* c = item(T::kViewDifferenceId)) c->setEnabled(e.difference);
-    for (int id : {T::kAMinusBId, T::kBMinusAId, T::kAbsDifferenceId})
-        if (plat::Control* c = item(id)) c->setEnabled(e.differences);
+    enableDifferences(e.differences);
 }
 
 void PanelSequenceCompare::fillStages() {
@@ -89,15 +92,14 @@ void PanelSequenceCompare::update(std::int32_t eventId) {
         recall_.setEnabled(CompareRules::sequenceAllowed(kind) && jobdb::JobDatabase::instance().isOpen());
         return;
     case EventId::SeqCompareMode: {
-        checkRadioButton(T::kViewLiveId, T::kViewDifferenceId, T::kViewLiveId + s.seqCompareMode.get());
+        checkView();
         const CompareRules::Sequence e = CompareRules::sequence(kind, false, false);
         if (plat::Control* c = item(T::kViewDifferenceId)) c->setEnabled(e.difference);
-        for (int id : {T::kAMinusBId, T::kBMinusAId, T::kAbsDifferenceId})
-            if (plat::Control* c = item(id)) c->setEnabled(e.differences);
+        enableDifferences(e.differences);
         return;
     }
     case EventId::SeqCompareDifference:
-        checkRadioButton(T::kAMinusBId, T::kAbsDifferenceId, T::kAMinusBId + s.seqCompareDifference.get());
+        checkDifference();
         return;
     case EventId::SeqCompareSource: {
         const bool live = s.seqCompareSource.get() != 0;
@@ -117,41 +119,11 @@ void PanelSequenceCompare::onCommand(int id, int code) {
             s.seqCompareStage.set(static_cast<std::uint8_t>(stage_.getItemData(stage_.getCurSel())), 1);
         return;
     }
-    if (code != plat::BN_CLICKED) {
-        Panel::onCommand(id, code);
+    if (code == plat::BN_CLICKED && (id == T::kLiveSequenceId || id == T::kRefSequenceId)) {
+        s.seqCompareSource.set(static_cast<std::uint8_t>(id == T::kLiveSequenceId ? 1 : 0), 1);
         return;
     }
-    const plat::Hwnd main = plat::mainWindow();
-    switch (id) {
-    case T::kViewLiveId:
-    case T::kViewRefId:
-    case T::kViewDifferenceId:
-        s.seqCompareMode.set(static_cast<std::uint8_t>(id - T::kViewLiveId), 1);
-        return;
-    case T::kAMinusBId:
-    case T::kBMinusAId:
-    case T::kAbsDifferenceId:
-        s.seqCompareDifference.set(static_cast<std::uint8_t>(id - T::kAMinusBId), 1);
-        s.seqCompareMode.set(2, 1);
-        return;
-    case T::kLiveSequenceId:
-        s.seqCompareSource.set(1, 1);
-        return;
-    case T::kRefSequenceId:
-        s.seqCompareSource.set(0, 1);
-        return;
-    case T::kLiveToRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 5);
-        return;
-    case T::kClearRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 8);
-        return;
-    case T::kRecallToRefId:
-        plat::sendMessage(main, plat::WM_APP_SCREEN_CMD, 0, 9);
-        return;
-    default:
-        Panel::onCommand(id, code);
-    }
+    CompareViewPanel::onCommand(id, code);
 }
 
 void PanelSequenceCompare::show() {
@@ -165,31 +137,4 @@ void PanelSequenceCompare::reset() {
     update(EventId::SeqCompareMode);
     update(EventId::SeqCompareDifference);
     update(EventId::SeqCompareSource);
-}
-
-void PanelSequenceCompare::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    ShellSettings& s = ShellSettings::instance();
-    ActiveTestKind.attach(this, EventId::ActiveTestKind, 1);
-    s.testRunning.attach(this, EventId::TestRunning, 1);
-    jobdb::JobDatabase::instance().attach(this, EventId::JobDatabase, 1);
-    s.seqCompareMode.attach(this, EventId::SeqCompareMode, 1);
-    s.seqCompareDifference.attach(this, EventId::SeqCompareDifference, 1);
-    s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
-}
-
-void PanelSequenceCompare::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        ShellSettings& s = ShellSettings::instance();
-        ActiveTestKind.detach(this);
-        s.testRunning.detach(this);
-        jobdb::JobDatabase::instance().detach(this);
-        s.seqCompareMode.detach(this);
-        s.seqCompareDifference.detach(this);
-        s.seqCompareSource.detach(this);
-    }
-    Panel::detachHooks();
 }

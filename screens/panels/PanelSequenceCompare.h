@@ -4,16 +4,14 @@
 // data B holds, and the buttons carried out by the current screen (WM_APP+16 codes 5, 9 and 8). A
 // manual test screen moves the operator to the manual compare panel.
 
-#include "ui/Panel.h"
+#include "screens/panels/CompareViewPanel.h"
 #include "ui/PanelButton.h"
-
-#include "core/model/Observer.h"
 
 #include "platform/gui/ComboBox.h"
 
 #include <cstdint>
 
-class PanelSequenceCompare : public Panel, public Observer {
+class PanelSequenceCompare : public CompareViewPanel {
 public:
     explicit PanelSequenceCompare(plat::Window* parent);
     ~PanelSequenceCompare() override;
@@ -23,8 +21,6 @@ public:
     void onCommand(int id, int code) override;
     void reset() override;
     void show() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
 
     plat::ComboBox& stageCombo() { return stage_; }
@@ -37,5 +33,4 @@ private:
 
     PanelButton liveToRef_, recall_, clearRef_;
     plat::ComboBox stage_;
-    bool attached_ = false;
 };

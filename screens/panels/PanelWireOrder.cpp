@@ -26,8 +26,10 @@ bool testRunning() {
 
 } // namespace
 
-PanelWireOrder::PanelWireOrder(plat::Window* parent) : Panel(T::kWireOrder, parent) {
+PanelWireOrder::PanelWireOrder(plat::Window* parent) : ObservingPanel(T::kWireOrder, parent) {
     ConnectionTemplates::registerAll();
+    watch(ShellSettings::instance().testRunning, EventId::TestRunning);
+    watch(wireMap(), EventId::WireMap);
 }
 
 PanelWireOrder::~PanelWireOrder() {
@@ -56,23 +58,6 @@ void PanelWireOrder::reset() {
         c.setLook(Look::Normal);
     update(EventId::WireMap);
     update(EventId::TestRunning);
-}
-
-void PanelWireOrder::attachHooks() {
-    Panel::attachHooks();
-    if (attached_) return;
-    attached_ = true;
-    ShellSettings::instance().testRunning.attach(this, EventId::TestRunning, 1);
-    wireMap().attach(this, EventId::WireMap, 1);
-}
-
-void PanelWireOrder::detachHooks() {
-    if (attached_) {
-        attached_ = false;
-        ShellSettings::instance().testRunning.detach(this);
-        wireMap().detach(this);
-    }
-    Panel::detachHooks();
 }
 
 void PanelWireOrder::update(std::int32_t eventId) {

@@ -4,17 +4,16 @@
 // order back and the combo box chooses one of the five standard orders. Nothing changes while a test runs.
 
 #include "screens/panels/PinCellCtrl.h"
-#include "ui/Panel.h"
+#include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-#include "core/model/Observer.h"
 
 #include "platform/gui/ComboBox.h"
 
 #include <array>
 #include <cstdint>
 
-class PanelWireOrder : public Panel, public Observer {
+class PanelWireOrder : public ObservingPanel {
 public:
     explicit PanelWireOrder(plat::Window* parent);
     ~PanelWireOrder() override;
@@ -22,8 +21,6 @@ public:
     int getDialogId() const override { return 148; }
     bool onInitDialog() override;
     void reset() override;
-    void attachHooks() override;
-    void detachHooks() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
@@ -47,5 +44,4 @@ private:
     PanelButton default_, up_, down_, define_;
     plat::ComboBox combo_;
     int selected_ = -1;
-    bool attached_ = false;
 };

@@ -91,6 +91,30 @@ std::string text(const sim::Frame& f) {
     return std::string(f.data.begin(), f.data.end());
 }
 
+// A scenario file of the given text under /tmp; its path, empty when it could not be written.
+std::string writeScenario(const std::string& content) {
+    char path[] = "/tmp/vorne-scn-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ::close(fd);
+    if (!written) ::unlink(path);
+    return written ? path : "";
+}
+
+// A scenario with a bad line: the start fails and its error names the file and the line.
+void expectStartFailsAt(const std::string& content, int line) {
+    const std::string path = writeScenario(content);
+    ASSERT_FALSE(path.empty());
+    sim::SimulatorOptions options;
+    options.scenarioFile = path;
+    sim::Simulator simulator(options);
+    EXPECT_FALSE(simulator.start());
+    EXPECT_NE(simulator.error().find(path + ":" + std::to_string(line) + ":"), std::string::npos) << simulator.error();
+    EXPECT_FALSE(simulator.running());
+    ::unlink(path.c_str());
+}
+
 } // namespace
 
 TEST(Simulator, IdentifiesAllThreeBoardsOverThePseudoTerminals) {
@@ -235,33 +259,17 @@ TEST(Simulator, FaultsReachTheLine) {
 }
 
 TEST(Simulator, StartFailsOnABadScenarioAndNamesTheLine) {
-    char path[] = "/tmp/vorne-scn-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string content = "pair 4-5 vdc=-48\npair 4-5 vdc=lots\n";
-    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    ::close(fd);
-    sim::SimulatorOptions options;
-    options.scenarioFile = path;
-    sim::Simulator simulator(options);
-    EXPECT_FALSE(simulator.start());
-    EXPECT_NE(simulator.error().find(std::string(path) + ":2:"), std::string::npos) << simulator.error();
-    EXPECT_FALSE(simulator.running());
-    ::unlink(path);
+    expectStartFailsAt("pair 4-5 vdc=-48\npair 4-5 vdc=lots\n", 2);
 }
 
 TEST(Simulator, StateCommandsChangeTheBoardsAndReportAtOnce) {
-    char path[] = "/tmp/vorne-scn-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string content = "pair 4-5 vdc=-48\nset power 30 0   # low battery from the start\nset volume 60\n";
-    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    ::close(fd);
+    const std::string path = writeScenario("pair 4-5 vdc=-48\nset power 30 0   # low battery from the start\nset volume 60\n");
+    ASSERT_FALSE(path.empty());
     sim::SimulatorOptions options;
     options.scenarioFile = path;
     sim::Simulator simulator(options);
     ASSERT_TRUE(simulator.start()) << simulator.error();
-    ::unlink(path);
+    ::unlink(path.c_str());
     EXPECT_EQ(simulator.smc().batteryLevel(), 30);
     EXPECT_EQ(simulator.smc().state(2).at(2), 0);
     EXPECT_EQ(simulator.smc().volume(), 60);
@@ -309,16 +317,5 @@ TEST(Simulator, StateCommandsChangeTheBoardsAndReportAtOnce) {
 }
 
 TEST(Simulator, ABadSettingInTheScenarioStopsTheStartAndNamesTheLine) {
-    char path[] = "/tmp/vorne-scn-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string content = "# settings\n\nset volume loud\n";
-    ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    ::close(fd);
-    sim::SimulatorOptions options;
-    options.scenarioFile = path;
-    sim::Simulator simulator(options);
-    EXPECT_FALSE(simulator.start());
-    EXPECT_NE(simulator.error().find(std::string(path) + ":3:"), std::string::npos) << simulator.error();
-    ::unlink(path);
+    expectStartFailsAt("# settings\n\nset volume loud\n", 3);
 }

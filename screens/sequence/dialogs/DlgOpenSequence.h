@@ -6,16 +6,13 @@
 // under a sequence row that is gone; a delete that fails is said and its row stays listed.
 
 #include "jobdb/SequenceRow.h"
-#include "platform/gui/EditControl.h"
-#include "platform/gui/ReportList.h"
 #include "resources/dialogs/sequence/SequenceTemplates.h"
-#include "ui/DlgPopup.h"
-#include "ui/GreenButton.h"
+#include "screens/jobdb/DlgStoredRecords.h"
 
 #include <cstdint>
 #include <string>
 
-class DlgOpenSequence : public DlgPopup {
+class DlgOpenSequence : public DlgStoredRecords {
 public:
     static constexpr int kDialogId = SequenceTemplates::kOpenSequence;
     static constexpr int kListId = SequenceTemplates::kSequenceListId;
@@ -32,39 +29,35 @@ public:
     // Open mode: the row picked (rowId 0 until one is). Save-as mode: the name accepted.
     const jobdb::SequenceRow& chosen() const { return chosen_; }
     const std::string& typedName() const { return typedName_; }
-    int namePresent() const { return namePresent_; }
 
     virtual int isOpenMode() const { return 1; }
     virtual std::string getTitle() const { return "Open Sequence"; }
     // Deletes the stored sequence of that row from the open job; 1 when it is gone.
     virtual int deleteRecord(const jobdb::SequenceRow& row);
-    // Asked before a typed name is accepted; nonzero accepts it.
-    virtual int acceptName(const std::string& name);
 
     bool onInitDialog() override;
-    void onOK() override;
-    void onCommand(int id, int code) override;
-    void onNotify(int id, int code, plat::LParam extra) override;
-    // Keys typed while the name box lacks the focus still reach it in save-as mode.
-    plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
-    // The list is drawn in the system's window colours, not the dialog's.
-    void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
 
     // The proposed name "<location>_<target>_<yyyymmdd>" of the live sequence's place and a date.
     static std::string proposedName(const plat::SystemTime& date);
     // A stored sequence's date as listed: "1/9/2025 8:05:03".
     static std::string formatDate(const plat::SystemTime& date);
 
-private:
-    void fillList();
-    void onDelete();
-    const jobdb::SequenceRow* selectedRow() const;
+protected:
+    bool picksStored() const override { return isOpenMode() != 0; }
+    std::size_t recordCount() const override { return rows_.size(); }
+    std::vector<std::string> recordCells(std::size_t index) const override;
+    void onPicked(std::size_t index) override { chosen_ = rows_[index]; }
+    void onNamed(const std::string& name) override { typedName_ = name; }
+    // Asks Yes/No first.
+    bool confirmDelete(std::size_t index) override;
+    int deleteAt(std::size_t index) override { return deleteRecord(rows_[index]); }
+    // The name box follows the row picked.
+    void onSelectionChanged(int index) override;
+    // Only the save-as variant takes typed keys into the name box.
+    bool forwardsTyping() const override { return !isOpenMode(); }
 
+private:
     jobdb::SequenceRowArray rows_;
     jobdb::SequenceRow chosen_;
     std::string typedName_;
-    int namePresent_ = 0;
-    GreenButton ok_, cancel_, delete_;
-    plat::ReportList list_;
-    plat::EditControl nameBox_;
 };

@@ -4,6 +4,8 @@
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"
 
+#include "tests/core/model/FakeProgressDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -94,31 +96,9 @@ TEST(WorkerThread, OwnThreadMainRunsWithoutTarget) {
 
 namespace {
 
-// A progress dialog that starts the worker when it opens and ends when the task reports.
-struct FakeProgress : ProgressDialogBase {
-    WorkerThread* worker = nullptr;
-    plat::Event ended;
-    std::atomic<int> result{0};
-    void setWorker(WorkerThread* w) override { worker = w; }
-    void onSuccess() override {
-        result = 1;
-        ended.set();
-    }
-    void onFailure() override {
-        result = 2;
-        ended.set();
-    }
-    int runModal() override {
-        worker->start(nullptr, 0, 3000);
-        ended.wait(5000);
-        worker->stop(3000);
-        return result;
-    }
-};
-
 struct Task : ProgressTask {
     int outcome = 1;
-    FakeProgress dialog;
+    progress_test::FakeProgressDialog dialog;
     int runTask(std::uintptr_t) override { return outcome; }
     ProgressDialogBase* progressDialog() override { return &dialog; }
 };
@@ -127,11 +107,7 @@ struct Task : ProgressTask {
 
 TEST(ProgressTask, PostRunsTheDialogModallyAndGivesItsResult) {
     plat::FakeUiLoop loop;
-    plat::Hwnd main = loop.createWindow([](std::uint32_t msg, plat::WParam, plat::LParam l) -> plat::LResult {
-        if (msg == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        return 0;
-    });
-    plat::setMainWindow(main);
+    progress_test::installModalMainWindow(loop);
     for (int outcome : {1, 0}) {
         Task task;
         task.outcome = outcome;

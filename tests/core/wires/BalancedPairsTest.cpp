@@ -2,6 +2,8 @@
 
 #include "platform/base/DeviceFileSystem.h"
 
+#include "tests/core/boards/DeviceRootFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,25 +11,7 @@
 
 namespace {
 
-struct DeviceRoot : ::testing::Test {
-    std::filesystem::path root;
-    void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("vorne-bp-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        auto fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare().ok());
-        plat::DeviceFileSystem::setCurrent(fs);
-    }
-    void TearDown() override {
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-    }
-    void writeRaw(const char* path, std::vector<std::uint8_t> bytes) {
-        ASSERT_TRUE(plat::DeviceFileSystem::current()->writeFile(path, bytes.data(), bytes.size()).ok());
-    }
-};
+using boards_test::DeviceRoot;
 
 std::vector<std::uint8_t> withSum(std::vector<std::uint8_t> bytes) {
     unsigned sum = 0;
@@ -78,12 +62,12 @@ TEST_F(DeviceRoot, PairsFileRoundTripAndBadFilesChangeNothing) {
     EXPECT_EQ(loaded.pairsImage(), saved.pairsImage());
 
     image[13] ^= 1; // wrong checksum
-    writeRaw(BalancedPairs::kPairsFile, image);
+    writeDevice(BalancedPairs::kPairsFile, image);
     BalancedPairs untouched;
     untouched.add(7, 8, 0, 0);
     EXPECT_EQ(untouched.load(), 0);
     EXPECT_EQ(untouched.count(), 1);
-    writeRaw(BalancedPairs::kPairsFile, std::vector<std::uint8_t>(13, 0)); // short
+    writeDevice(BalancedPairs::kPairsFile, std::vector<std::uint8_t>(13, 0)); // short
     EXPECT_EQ(untouched.load(), 0);
 }
 
@@ -140,7 +124,7 @@ TEST_F(DeviceRoot, TestTypesFileAndDefaults) {
         {"bad sum", std::vector<std::uint8_t>(33, 1)},
     };
     for (const auto& c : bad) {
-        writeRaw(BalancedPairs::kTypesFile, c.image);
+        writeDevice(BalancedPairs::kTypesFile, c.image);
         BalancedPairs t;
         t.setTestType(0, BalancedPairs::Cap, 2);
         EXPECT_EQ(t.loadTestTypes(), 0) << c.what;

@@ -8,6 +8,8 @@
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"
 
+#include "tests/core/model/FakeProgressDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -213,42 +215,13 @@ TEST(SequenceResults, ConcurrentSetAndClearKeepFlagsTrueToTheData) {
     EXPECT_EQ(s->isUnsaved(), 0);
 }
 
-namespace {
-
-struct FakeProgress : ProgressDialogBase {
-    WorkerThread* worker = nullptr;
-    plat::Event ended;
-    std::atomic<int> result{0};
-    void setWorker(WorkerThread* w) override { worker = w; }
-    void onSuccess() override {
-        result = 1;
-        ended.set();
-    }
-    void onFailure() override {
-        result = 2;
-        ended.set();
-    }
-    int runModal() override {
-        worker->start(nullptr, 0, 3000);
-        ended.wait(5000);
-        worker->stop(3000);
-        return result;
-    }
-};
-
-} // namespace
-
 TEST(CopySequenceTask, CopiesLiveIntoReferenceUnderItsDialog) {
     plat::FakeUiLoop loop;
-    plat::Hwnd main = loop.createWindow([](std::uint32_t msg, plat::WParam, plat::LParam l) -> plat::LResult {
-        if (msg == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
-        return 0;
-    });
-    plat::setMainWindow(main);
+    progress_test::installModalMainWindow(loop);
     auto live = std::make_unique<SequenceResults>();
     auto ref = std::make_unique<SequenceResults>();
     fillEveryBlock(*live);
-    CopySequenceTask task(*live, *ref, std::make_unique<FakeProgress>());
+    CopySequenceTask task(*live, *ref, std::make_unique<progress_test::FakeProgressDialog>());
     EXPECT_STREQ(CopySequenceTask::kDialogTitle, "Copying Sequence Data");
     EXPECT_EQ(task.post(), 1);
     std::uint16_t level = 0;

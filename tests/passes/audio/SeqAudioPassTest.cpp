@@ -2,6 +2,7 @@
 #include "passes/audio/AudioCellMath.h"
 
 #include "tests/passes/audio/AudioSimFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <atomic>
 #include <mutex>
@@ -9,32 +10,13 @@
 
 namespace {
 
-class FakeScreen : public SeqAudioPass::Screen {
+class FakeScreen : public passtest::RecordingScreen<SeqAudioPass::Screen> {
 public:
     std::atomic<int> currentStage{1};
     std::atomic<bool> digital{false};
-    std::atomic<int> finishedCount{0};
 
     int stage() const override { return currentStage; }
     bool digitalPass() const override { return digital; }
-    void pairStored(int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    void finished() override { ++finishedCount; }
-    std::vector<int> rows() const {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> rows_;
-};
-
-struct PassBody : ThreadProxy {
-    SeqAudioPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
 };
 
 } // namespace
@@ -45,7 +27,7 @@ protected:
     jobdb::SequenceResults results;
     WorkerThread worker;
     std::unique_ptr<SeqAudioPass> pass;
-    PassBody body;
+    passtest::RunBody body;
 
     void SetUp() override {
         AudioSim::SetUp();
@@ -54,7 +36,7 @@ protected:
             screen, worker,
             SeqAudioPass::Parts{device->wirePairs, device->wireMap, device->modeSelect, device->audioSource,
                                 device->audioInput, device->dmm, results});
-        body.pass = pass.get();
+        body.run = [this] { pass->run(); };
     }
     void TearDown() override {
         worker.stop(5000);

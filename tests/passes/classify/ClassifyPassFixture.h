@@ -9,7 +9,7 @@
 #include "core/startup/Device.h"
 #include "sim/AnalogPhysics.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <memory>
 
@@ -27,22 +27,10 @@ inline constexpr const char* kScenario = "pair 4-5 vdc=-48\n"
                                          "balance pair=7-8 value=300\n"
                                          "balance pair=1-8 value=0 form=silent\n";
 
-struct PassBody : ThreadProxy {
-    std::function<void()> body;
-    void proxyThreadProc(std::uintptr_t) override { body(); }
-};
-
-class ClassifyFixture : public simlink::SimBoards {
+class ClassifyFixture : public passtest::DeviceSim {
 protected:
-    std::unique_ptr<Device> device;
-    WorkerThread worker;
-    PassBody body;
-
     void SetUp() override {
-        simlink::SimBoards::SetUp();
-        if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
+        DeviceSim::SetUp();
         if (HasFatalFailure()) return;
         std::vector<std::uint8_t> image;
         for (std::uint8_t i = 0; i < 12; ++i) {
@@ -60,11 +48,9 @@ protected:
         DmmPass::setWaitDivisor(20);
     }
     void TearDown() override {
-        worker.stop(5000);
+        DeviceSim::TearDown();
         DmmPass::setWaitDivisor(1);
-        device.reset();
         FdrScalarResult.set(-1, 0);
-        simlink::SimBoards::TearDown();
     }
     void start() { ASSERT_EQ(worker.start(&body, 0, 3000), 1); }
     void runToEnd() {

@@ -10,23 +10,9 @@ using jobdb::ResultCell;
 
 namespace {
 
-class FakeScreen : public ClassifyPass::Screen {
+class FakeScreen : public passtest::RecordingScreen<ClassifyPass::Screen> {
 public:
-    std::atomic<int> finishedCount{0};
     bool debugOutput() const override { return false; }
-    void pairStored(int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    void finished() override { ++finishedCount; }
-    std::vector<int> rows() const {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> rows_;
 };
 
 } // namespace
@@ -44,13 +30,9 @@ protected:
             std::make_unique<ClassifyPass>(screen, worker,
                                            ClassifyPass::Parts{device->fdr, device->fdrSweep, device->wireMap,
                                                                device->modeSelect, device->volume, table});
-        body.body = [this] { pass->run(); };
+        body.run = [this] { pass->run(); };
     }
-    void TearDown() override {
-        worker.stop(5000);
-        pass.reset();
-        ClassifyFixture::TearDown();
-    }
+    void releasePasses() override { pass.reset(); }
     std::uint16_t balanceOf(int a, int b) const {
         return table.cell(ClassifyTable::Live, naturalOf(a, b), ClassifyTable::kBalanced).value;
     }

@@ -45,13 +45,9 @@ protected:
             screen, worker,
             SeqClassifyPass::Parts{device->dmm, device->fdr, device->fdrSweep, device->wireMap,
                                    device->modeSelect, device->volume, results, changed});
-        body.body = [this] { pass->run(); };
+        body.run = [this] { pass->run(); };
     }
-    void TearDown() override {
-        worker.stop(5000);
-        pass.reset();
-        ClassifyFixture::TearDown();
-    }
+    void releasePasses() override { pass.reset(); }
     ResultCell cellOf(int a, int b, Row row) const {
         ResultCell c;
         SeqClassifyPass::blockOf(results)->getCell(naturalOf(a, b), row, &c.value, &c.range, &c.state);

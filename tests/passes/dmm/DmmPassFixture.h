@@ -9,7 +9,7 @@
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <atomic>
 #include <mutex>
@@ -65,26 +65,15 @@ private:
     std::vector<std::pair<DmmList, int>> rows_;
 };
 
-struct PassBody : ThreadProxy {
-    DmmPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
-};
-
-struct DmmPassSim : simlink::SimBoards {
+struct DmmPassSim : passtest::DeviceSim {
     static constexpr std::uint32_t kWaitDivisor = 30;
 
-    std::unique_ptr<Device> device;
     std::unique_ptr<FakeScreen> screen;
     jobdb::ManualResults results;
-    WorkerThread worker;
     std::unique_ptr<DmmPass> pass;
-    PassBody body;
 
     void SetUp() override {
-        simlink::SimBoards::SetUp();
-        if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
+        DeviceSim::SetUp();
         if (HasFatalFailure()) return;
         // The matrix that reaches the shield and earth leads, as the start-up finds it on this board.
         device->wirePairs.applyHardwareVersion('G');
@@ -99,16 +88,13 @@ struct DmmPassSim : simlink::SimBoards {
                                          DmmPass::Parts{device->dmm, device->wirePairs, device->wireMap,
                                                         device->balancedPairs, device->modeSelect,
                                                         device->volume, results});
-        body.pass = pass.get();
+        body.run = [this] { pass->run(); };
         DmmPass::setWaitDivisor(kWaitDivisor);
     }
-    void TearDown() override {
-        worker.stop(5000);
+    void releasePasses() override {
         DmmPass::setWaitDivisor(1);
         pass.reset();
         screen.reset();
-        device.reset();
-        simlink::SimBoards::TearDown();
     }
 
     void start() { ASSERT_EQ(worker.start(&body, 0, 3000), 1); }

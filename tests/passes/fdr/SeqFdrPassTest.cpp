@@ -7,7 +7,7 @@
 #include "core/startup/Device.h"
 #include "jobdb/SequenceResults.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/fdr/FdrPassFixture.h"
 
 #include <atomic>
 #include <cstring>
@@ -16,30 +16,11 @@
 
 namespace {
 
-class FakeScreen : public SeqFdrPass::Screen {
+class FakeScreen : public passtest::RecordingScreen<SeqFdrPass::Screen> {
 public:
     std::atomic<int> currentStage{2};
-    std::atomic<int> finishedCount{0};
 
     int stage() const override { return currentStage; }
-    void pairStored(int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    void finished() override { ++finishedCount; }
-    std::vector<int> rows() const {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> rows_;
-};
-
-struct PassBody : ThreadProxy {
-    SeqFdrPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
 };
 
 // A record of two traces whose values tell them apart.
@@ -52,40 +33,22 @@ jobdb::FdrResultBlock::Record markedRecord(double value) {
 
 } // namespace
 
-class SeqFdrPassTest : public simlink::SimBoards {
+class SeqFdrPassTest : public fdrpass_test::FdrSim {
 protected:
-    std::unique_ptr<Device> device;
     FakeScreen screen;
     jobdb::SequenceResults results;
-    WorkerThread worker;
     std::unique_ptr<SeqFdrPass> pass;
-    PassBody body;
 
     void SetUp() override {
-        simlink::SimBoards::SetUp();
+        runLimitMs = 240000;
+        FdrSim::SetUp();
         if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
-        if (HasFatalFailure()) return;
-        FdrMode.set(0, 0);
-        ASSERT_EQ(device->modeSelect.setMode(0x02, 7, 5, nullptr), 1);
         sim.analogInstruments().setResultDelayMs(60);
         pass = std::make_unique<SeqFdrPass>(
             screen, worker, SeqFdrPass::Parts{device->fdr, device->fdrSweep, device->wireMap, device->modeSelect, results});
-        body.pass = pass.get();
     }
-    void TearDown() override {
-        worker.stop(5000);
-        pass.reset();
-        device.reset();
-        FdrMode.set(0, 0);
-        simlink::SimBoards::TearDown();
-    }
-    void start() { ASSERT_EQ(worker.start(&body, 0, 3000), 1); }
-    void runToEnd() {
-        start();
-        ASSERT_TRUE(worker.waitDone(240000)) << "the run did not end";
-    }
+    void releasePasses() override { pass.reset(); }
+    void runPass() override { pass->run(); }
     std::uint8_t flagOf(int stage, int a, int b) const {
         std::uint8_t flag = 0;
         SeqFdrPass::blockOf(results, stage)->get(FdrPass::slotOf(a, b), &flag, nullptr);

@@ -6,7 +6,7 @@
 #include "jobdb/SequenceResults.h"
 #include "sim/JunctionModel.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <atomic>
 #include <functional>
@@ -15,41 +15,15 @@
 
 namespace {
 
-class FakeScreen : public NljdPass::Screen, public SeqNljdPass::Screen {
+class FakeScreen : public passtest::PairRoundsScreen<NljdPass::Screen, SeqNljdPass::Screen> {
 public:
-    std::atomic<std::uint16_t> pair{0x0405};
-    std::atomic<std::uint8_t> choice{PairRounds::kSinglePair};
-    std::atomic<bool> continuous{false};
     std::atomic<std::uint8_t> harmonicChoice{NljdPass::kBoth};
     std::atomic<std::uint8_t> transmitPower{200};
-    std::atomic<int> finishedCount{0};
 
-    std::uint16_t testPair() const override { return pair; }
-    void setTestPair(std::uint16_t p) override { pair = p; }
-    std::uint8_t pairsMode() const override { return choice; }
-    bool continuousMode() const override { return continuous; }
     std::uint8_t harmonics() const override { return harmonicChoice; }
     std::uint8_t power() const override { return transmitPower; }
     bool isPairModeReady() const override { return true; }
     std::uint16_t selectedPair() const override { return pair; }
-    void pairStored(int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    void finished() override { ++finishedCount; }
-    std::vector<int> rows() const {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> rows_;
-};
-
-struct Body : ThreadProxy {
-    std::function<void()> run;
-    void proxyThreadProc(std::uintptr_t) override { run(); }
 };
 
 int naturalOf(int a, int b) {
@@ -60,22 +34,16 @@ int naturalOf(int a, int b) {
 
 } // namespace
 
-class NljdPassTest : public simlink::SimBoards {
+class NljdPassTest : public passtest::DeviceSim {
 protected:
-    std::unique_ptr<Device> device;
     FakeScreen screen;
     jobdb::ManualResults results;
     jobdb::SequenceResults sequence;
-    WorkerThread worker;
     std::unique_ptr<NljdPass> pass;
     std::unique_ptr<SeqNljdPass> seqPass;
-    Body body;
 
     void SetUp() override {
-        simlink::SimBoards::SetUp();
-        if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
+        DeviceSim::SetUp();
         if (HasFatalFailure()) return;
         Device& d = *device;
         d.wirePairs.applyHardwareVersion('G');
@@ -84,17 +52,9 @@ protected:
         seqPass = std::make_unique<SeqNljdPass>(screen, worker,
                                                 SeqNljdPass::Parts{d.nljdConfig, d.nljdResult, d.wireMap, sequence});
     }
-    void TearDown() override {
-        worker.stop(5000);
+    void releasePasses() override {
         pass.reset();
         seqPass.reset();
-        device.reset();
-        simlink::SimBoards::TearDown();
-    }
-    void runToEnd(std::function<void()> run, int timeoutMs = 120000) {
-        body.run = std::move(run);
-        ASSERT_EQ(worker.start(&body, 0, 3000), 1);
-        ASSERT_TRUE(worker.waitDone(static_cast<std::uint32_t>(timeoutMs))) << "the run did not end";
     }
     jobdb::ManualResults::NljdCell cell(int a, int b) const {
         return results.read(jobdb::ManualResults::Live, [&](const jobdb::ManualResults::Parts& p) {

@@ -4,7 +4,7 @@
 #include "core/startup/Device.h"
 #include "jobdb/SequenceResults.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <atomic>
 #include <functional>
@@ -14,62 +14,30 @@
 namespace {
 
 // Answers both passes' questions from atomics and records what it is told.
-class FakeScreen : public RfLevelPass::Screen, public SeqRfLevelPass::Screen {
+class FakeScreen : public passtest::PairRoundsScreen<RfLevelPass::Screen, SeqRfLevelPass::Screen> {
 public:
-    std::atomic<std::uint16_t> pair{0x0405};
-    std::atomic<std::uint8_t> choice{PairRounds::kSinglePair};
-    std::atomic<bool> continuous{false};
     std::atomic<int> currentStage{0};
     std::atomic<int> chosenBand{0};
-    std::atomic<int> finishedCount{0};
     std::atomic<int> refusedCount{0};
 
-    std::uint16_t testPair() const override { return pair; }
-    void setTestPair(std::uint16_t p) override { pair = p; }
-    std::uint8_t pairsMode() const override { return choice; }
-    bool continuousMode() const override { return continuous; }
     void setupRefused() override { ++refusedCount; }
     int stage() const override { return currentStage; }
     std::uint16_t selectedPair() const override { return pair; }
     int band() const override { return chosenBand; }
-    void pairStored(int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.push_back(row);
-    }
-    void finished() override { ++finishedCount; }
-    std::vector<int> rows() const {
-        std::lock_guard lock(mutex_);
-        return rows_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<int> rows_;
-};
-
-struct Body : ThreadProxy {
-    std::function<void()> run;
-    void proxyThreadProc(std::uintptr_t) override { run(); }
 };
 
 } // namespace
 
-class RfLevelPassTest : public simlink::SimBoards {
+class RfLevelPassTest : public passtest::DeviceSim {
 protected:
-    std::unique_ptr<Device> device;
     FakeScreen screen;
     jobdb::ManualResults results;
     jobdb::SequenceResults sequence;
-    WorkerThread worker;
     std::unique_ptr<RfLevelPass> pass;
     std::unique_ptr<SeqRfLevelPass> seqPass;
-    Body body;
 
     void SetUp() override {
-        simlink::SimBoards::SetUp();
-        if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
+        DeviceSim::SetUp();
         if (HasFatalFailure()) return;
         Device& d = *device;
         d.wirePairs.applyHardwareVersion('G');
@@ -80,17 +48,9 @@ protected:
             screen, worker, SeqRfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wireMap, sequence});
         d.rfLevelHistory.start();
     }
-    void TearDown() override {
-        worker.stop(5000);
+    void releasePasses() override {
         pass.reset();
         seqPass.reset();
-        device.reset();
-        simlink::SimBoards::TearDown();
-    }
-    void runToEnd(std::function<void()> run, int timeoutMs = 120000) {
-        body.run = std::move(run);
-        ASSERT_EQ(worker.start(&body, 0, 3000), 1);
-        ASSERT_TRUE(worker.waitDone(static_cast<std::uint32_t>(timeoutMs))) << "the run did not end";
     }
     jobdb::ManualResults::RfLevelCell cell(int a, int b) const {
         int natural = 0;

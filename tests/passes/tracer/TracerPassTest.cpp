@@ -2,7 +2,7 @@
 
 #include "core/startup/Device.h"
 
-#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/passes/common/PassSimFixture.h"
 
 #include <atomic>
 #include <memory>
@@ -25,37 +25,21 @@ public:
     void finished() override { ++finishedCount; }
 };
 
-struct PassBody : ThreadProxy {
-    TracerPass* pass = nullptr;
-    void proxyThreadProc(std::uintptr_t) override { pass->run(); }
-};
-
 } // namespace
 
-class TracerPassTest : public simlink::SimBoards {
+class TracerPassTest : public passtest::DeviceSim {
 protected:
-    std::unique_ptr<Device> device;
     FakeScreen screen;
-    WorkerThread worker;
     std::unique_ptr<TracerPass> pass;
-    PassBody body;
 
     void SetUp() override {
-        simlink::SimBoards::SetUp();
-        if (HasFatalFailure()) return;
-        device = std::make_unique<Device>(smc, com7);
-        openLinks();
+        DeviceSim::SetUp();
         if (HasFatalFailure()) return;
         pass = std::make_unique<TracerPass>(screen, worker,
                                             TracerPass::Parts{device->nljdConfig, device->wirePairs});
-        body.pass = pass.get();
+        body.run = [this] { pass->run(); };
     }
-    void TearDown() override {
-        worker.stop(5000);
-        pass.reset();
-        device.reset();
-        simlink::SimBoards::TearDown();
-    }
+    void releasePasses() override { pass.reset(); }
     std::vector<std::uint8_t> setup() { return sim.analog().state(32); }
     bool transmitting(std::uint8_t power) {
         const auto s = setup();

@@ -3,7 +3,7 @@
 // nothing; "Mod8" and "Banana" connect their pairs or explain why not. The main window here does what
 // the main screen does with the panels' requests. Screens are saved as PNG files.
 
-#include "tests/screens/system/SimDeviceFixture.h"
+#include "tests/screens/panels/PanelSimFixture.h"
 
 #include "core/wires/BalancedPairs.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -53,13 +53,10 @@ struct ConnectingMain : dialogs_test::DispatchingMainWindow {
 
 using Look = PinCellCtrl::Look;
 
-class ConnectionPanelsSim : public dialogs_test::SimDeviceTest {
+class ConnectionPanelsSim : public panels_test::PanelSim<ConnectingMain> {
 protected:
     void SetUp() override {
-        dialogs_test::SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
-        main.show(true);
-        plat::setMainWindow(main.hwnd());
+        PanelSim::SetUp();
         device().wirePairs.setPlusHW(0);
         device().wirePairs.setLimits(11, 11);
         device().wirePairs.setPairMode(0, 1);
@@ -86,11 +83,6 @@ protected:
         for (int k = 0; k < n; ++k)
             out.emplace_back(a[k], b[k]);
         return out;
-    }
-    void TearDown() override {
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        dialogs_test::SimDeviceTest::TearDown();
     }
     static void click(plat::Window& c) {
         if (auto* b = qobject_cast<QAbstractButton*>(c.widget()))
@@ -144,22 +136,22 @@ protected:
     template <typename T> static bool arrives(const std::vector<T>& got, const std::vector<T>& want) {
         return guitest::pumpUntil([&] { return got == want; });
     }
-    static std::string outDir() {
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        return base && *base ? base : "/tmp";
+    // The connection panel made, shown and followed by connected().
+    void showConnections(PanelConnection& panel) {
+        shown = &panel;
+        ASSERT_TRUE(panel.create());
+        panel.reset();
+        panel.show();
+        guitest::pumpFor(30);
     }
-    ConnectingMain main;
     PanelConnection* shown = nullptr;
 };
 
 TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {
     ASSERT_EQ(device().wirePairs.write(5, 3, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(panel.pin(5, true).look(), Look::Selected);
     EXPECT_EQ(panel.pin(3, false).look(), Look::Selected);
     EXPECT_EQ(panel.pin(3, true).look(), Look::Normal);
@@ -222,11 +214,8 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
     device().wirePairs.setPairMode(1, 1);
     ASSERT_EQ(device().wirePairs.write(5, 12, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(panel.shield().look(), Look::Selected);
     EXPECT_TRUE(panel.mod8().getCheck());
 
@@ -249,11 +238,8 @@ TEST_F(ConnectionPanelsSim, ShieldPairsWithTheShieldHardware) {
 TEST_F(ConnectionPanelsSim, Mod8AndBananaButtons) {
     ASSERT_EQ(device().wirePairs.write(1, 2, 5, nullptr), 1);
     PanelConnection panel(&main);
-    shown = &panel;
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(30);
+    showConnections(panel);
+    if (HasFatalFailure()) return;
 
     click(panel.banana());
     ASSERT_TRUE(connected(9, 10));

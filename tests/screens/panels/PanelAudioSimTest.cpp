@@ -2,7 +2,7 @@
 // front end's mode and gain and the audio source, and the simulator's state follows; a write the board
 // does not answer, or an AM/FM click the kind refuses, leaves the controls showing the models.
 
-#include "tests/screens/system/SimDeviceFixture.h"
+#include "tests/screens/panels/PanelSimFixture.h"
 
 #include "screens/panels/PanelAudio.h"
 #include "ui/ShellSettings.h"
@@ -10,49 +10,26 @@
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/model/ActiveTestKind.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
-
 namespace {
 
-class AudioPanelSim : public dialogs_test::SimDeviceTest {
+class AudioPanelSim : public panels_test::PanelSim<> {
 protected:
     void SetUp() override {
-        dialogs_test::SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
-        main.show(true);
-        plat::setMainWindow(main.hwnd());
+        PanelSim::SetUp();
         ActiveTestKind.set(8, 1);
         ASSERT_EQ(device().volume.query(2, nullptr), 1);
         ASSERT_EQ(device().audioSource.query(2, nullptr), 1);
         ASSERT_EQ(device().modeSelect.setMode(0x00, 100, 2, nullptr), 1);
     }
     void TearDown() override {
-        sim.smc().setSilent(false);
-        sim.analog().setSilent(false);
         ActiveTestKind.set(0, 1);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        dialogs_test::SimDeviceTest::TearDown();
-    }
-    static void drag(plat::Slider& s, int position) {
-        auto* q = static_cast<QAbstractSlider*>(s.widget());
-        q->setSliderPosition(position);
-        q->triggerAction(QAbstractSlider::SliderMove);
-    }
-    static void click(plat::Control& c) {
-        static_cast<QAbstractButton*>(c.widget())->click();
+        PanelSim::TearDown();
     }
     // The front end's mode and level as the simulated board holds them.
     std::pair<int, int> boardMode() const {
         const sim::Board::Bytes s = sim.analog().state(36);
         return {s.at(0), s.at(1)};
     }
-    static std::string outDir() {
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        return base && *base ? base : "/tmp";
-    }
-    dialogs_test::DispatchingMainWindow main;
 };
 
 TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {

@@ -3,60 +3,23 @@
 // leaves the control showing the board's value; the knob moves the focused slider. Screens are saved as
 // PNG files.
 
-#include "tests/screens/system/SimDeviceFixture.h"
+#include "tests/screens/panels/PanelSimFixture.h"
 
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 
 #include "core/model/EventIds.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
-
 namespace {
 
-class BiasPanelsSim : public dialogs_test::SimDeviceTest {
+class BiasPanelsSim : public panels_test::PanelSim<> {
 protected:
-    void SetUp() override {
-        dialogs_test::SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
-        main.show(true);
-        plat::setMainWindow(main.hwnd());
-    }
-    void TearDown() override {
-        sim.smc().setSilent(false);
-        sim.analog().setSilent(false);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        dialogs_test::SimDeviceTest::TearDown();
-    }
-    void command(const std::string& line) {
-        std::string why;
-        ASSERT_TRUE(sim.command(line, why)) << line << ": " << why;
-    }
-    // The operator drags the thumb to a position, or takes a line or page step (no position of its own).
-    static void drag(plat::Slider& s, int position) {
-        auto* q = static_cast<QAbstractSlider*>(s.widget());
-        q->setSliderPosition(position);
-        q->triggerAction(QAbstractSlider::SliderMove);
-    }
-    static void step(plat::Slider& s, QAbstractSlider::SliderAction action) {
-        static_cast<QAbstractSlider*>(s.widget())->triggerAction(action);
-    }
-    static void click(plat::Control& c) {
-        static_cast<QAbstractButton*>(c.widget())->click();
-    }
     // The bias the simulated board holds: mode, level, min, max, frequency, trip.
     std::vector<int> boardBias() const {
         const sim::Board::Bytes s = sim.analog().state(24);
         if (s.size() < 7) return {};
         return {s[0], s[1], s[2], s[3], s[4] << 8 | s[5], s[6]};
     }
-    static std::string outDir() {
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        return base && *base ? base : "/tmp";
-    }
-    dialogs_test::DispatchingMainWindow main;
 };
 
 TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {

@@ -3,7 +3,7 @@
 // Reset brings the system's defaults back; a write the board does not answer leaves the controls and
 // the system as the board has them; the enabling by the audio source and the test kind.
 
-#include "tests/screens/system/SimDeviceFixture.h"
+#include "tests/screens/panels/PanelSimFixture.h"
 
 #include "screens/panels/DigitalAudioRules.h"
 #include "screens/panels/PanelDigitalAudio.h"
@@ -17,13 +17,10 @@ namespace {
 
 using R = DigitalAudioRules;
 
-class DigitalAudioPanelSim : public dialogs_test::SimDeviceTest {
+class DigitalAudioPanelSim : public panels_test::PanelSim<> {
 protected:
     void SetUp() override {
-        dialogs_test::SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
-        main.show(true);
-        plat::setMainWindow(main.hwnd());
+        PanelSim::SetUp();
         // The Toshiba decoder is in "\kzo\" and the PBX board reports it.
         writeDevice("\\kzo\\f1024026.ngx", std::vector<std::uint8_t>(64, 0x5A));
         device().phoneSystems.build();
@@ -35,13 +32,9 @@ protected:
         ActiveTestKind.set(8, 1);
     }
     void TearDown() override {
-        sim.pbx().setSilent(false);
         ActiveTestKind.set(0, 1);
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        dialogs_test::SimDeviceTest::TearDown();
+        PanelSim::TearDown();
     }
-    static void click(plat::Control& c) { static_cast<QAbstractButton*>(c.widget())->click(); }
     void choose(PanelDigitalAudio& panel, plat::ComboBox& combo, int index) {
         combo.setCurSel(index);
         panel.onCommand(combo.id(), plat::CBN_SELCHANGE);
@@ -51,11 +44,6 @@ protected:
         const sim::Board::Bytes s = sim.pbx().state(20);
         return {s.at(0), s.at(1)};
     }
-    static std::string outDir() {
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        return base && *base ? base : "/tmp";
-    }
-    dialogs_test::DispatchingMainWindow main;
 };
 
 TEST(DigitalAudioRules, AudioByteAndEnabling) {

@@ -2,7 +2,7 @@
 // commands reach the indicators through the program's own links, a tap asks for its panel, the title
 // bar blinks "LOW BATTERY" while the battery is low. Screens are saved as PNG files.
 
-#include "tests/screens/system/SimDeviceFixture.h"
+#include "tests/screens/panels/PanelSimFixture.h"
 
 #include "resources/dialogs/panels/PanelTemplates.h"
 #include "screens/panels/PanelDisplayOptions.h"
@@ -46,23 +46,11 @@ struct RecordingMain : plat::Window {
     }
 };
 
-class PanelsSim : public dialogs_test::SimDeviceTest {
+class PanelsSim : public panels_test::PanelSim<RecordingMain> {
 protected:
     void SetUp() override {
-        dialogs_test::SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.create(nullptr, plat::Rect::fromXywh(0, 0, 800, 600)));
-        main.show(true);
-        plat::setMainWindow(main.hwnd());
+        PanelSim::SetUp();
         TitleLogos::install();
-    }
-    void TearDown() override {
-        plat::setMainWindow(0);
-        main.destroyWindow();
-        dialogs_test::SimDeviceTest::TearDown();
-    }
-    void command(const std::string& line) {
-        std::string why;
-        ASSERT_TRUE(sim.command(line, why)) << line << ": " << why;
     }
     // The battery filter takes a jump of more than 3 on its third steady reading: three reports.
     void power(const std::string& levelAndFlags) {
@@ -74,11 +62,6 @@ protected:
         const QColor c = image.pixelColor(x, y);
         return static_cast<plat::ColorRef>(c.red() | c.green() << 8 | c.blue() << 16);
     }
-    static std::string outDir() {
-        const char* base = std::getenv("VORNE_TEST_OUT");
-        return base && *base ? base : "/tmp";
-    }
-    RecordingMain main;
 };
 
 // Before the board's first power report the battery shows an empty bar and no level, not a red 0;

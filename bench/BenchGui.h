@@ -1,0 +1,30 @@
+#pragma once
+// What the benchmarks of windows share: one QApplication (offscreen unless QT_QPA_PLATFORM says
+// otherwise) and a main window that hands the UI notifications (WM_APP+3, wParam 0) to the observers
+// of the object in lParam, as the main screen does.
+
+#include "core/model/Observable.h"
+#include "platform/gui/GuiMessages.h"
+#include "platform/gui/Window.h"
+
+#include <QApplication>
+
+namespace benchgui {
+
+inline QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+struct NotifyingMainWindow : plat::Window {
+    plat::LResult windowProc(std::uint32_t m, plat::WParam w, plat::LParam l) override {
+        if (m == plat::WM_APP_NOTIFY && w == 0) Observable::dispatchUiNotify(l);
+        return 0;
+    }
+};
+
+} // namespace benchgui
