@@ -130,7 +130,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     EXPECT_EQ(panel.dcSlider().getPos(), 128);
     EXPECT_TRUE(panel.onKnob(5));
     EXPECT_EQ(panel.dcSlider().getPos(), 130);
-    EXPECT_EQ(boardBias().at(1), 130);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 130; })); // one try: its answer may come late
     EXPECT_FALSE(panel.onKnob(0));
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_dc.png"));
