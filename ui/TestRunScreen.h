@@ -24,6 +24,11 @@ public:
     static constexpr std::uint32_t kStopTimeoutMs = 3000;
     static constexpr int kSequencePanel = 227;
     static constexpr plat::WParam kWorkerFinished = 2;
+    // The observer event of the screen's results, the tries of a board request, the wait for the end
+    // of a run's body.
+    static constexpr std::int32_t kResultsEvent = 60;
+    static constexpr std::uint32_t kBoardTries = 5;
+    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;

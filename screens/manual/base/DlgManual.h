@@ -31,11 +31,6 @@ public:
     static constexpr int kLead12StripId = ManualTemplates::kLead12StripId;
     static constexpr int kLead11StripId = ManualTemplates::kLead11StripId;
     static constexpr int kDisplayOptionsPanel = 210;
-    // The observer event of the screen's results, the tries of a board request, the wait for the end
-    // of a run's body.
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
 
     using ResultPart = std::optional<jobdb::ManualResults::Test>;
 

@@ -20,9 +20,6 @@ public:
     using T = SeqAudioTemplates;
     static constexpr int kDialogId = T::kSeqAudio;
     static constexpr std::uint8_t kTestKind = 19;
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
     static constexpr std::uint8_t kInputPathBits = 0x38;
     static constexpr plat::ColorRef kAnalogBar = 0x0000FF, kDigitalBar = 0x008000;
 

@@ -25,8 +25,6 @@ public:
     static constexpr std::uint8_t kDisplayStyle = 2; // "Chart": the bars
     static constexpr std::uint8_t kInitialOptions = 0x80;
     static constexpr int kConnectionsPanel = 207;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
 
     explicit DlgSeqClassify(plat::Window* parent);
     ~DlgSeqClassify() override;

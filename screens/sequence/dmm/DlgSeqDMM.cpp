@@ -22,7 +22,6 @@ using Choices = SeqDmmPass::Choices;
 
 namespace {
 
-constexpr std::uint32_t kBoardTries = 5;
 thread_local std::uintptr_t t_run = 0;
 
 SeqDmmPass::Parts deviceParts() {

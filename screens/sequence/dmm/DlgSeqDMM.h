@@ -41,7 +41,6 @@ public:
     static constexpr int kTestTypesCommand = 32866;
     // Observer events of this screen.
     static constexpr std::int32_t kDmmEvent = 7, kDmmDataChangedEvent = 58;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The body asks the UI thread to enable or disable the preset radios (WM_APP+3 with this wParam).
     static constexpr plat::WParam kPresetsEnabled = 16;
 

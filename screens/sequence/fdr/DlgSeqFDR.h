@@ -22,10 +22,6 @@ public:
     static constexpr int kDialogId = SequenceTemplates::kSeqFdr;
     static constexpr std::uint8_t kTestKind = 16;
     static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
-    // Observer events of the FDR blocks of the live and reference sequences.
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = FdrFrontEnd::kBoardTries;
 
     explicit DlgSeqFDR(plat::Window* parent);
     ~DlgSeqFDR() override;

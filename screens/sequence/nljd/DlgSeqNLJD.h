@@ -21,9 +21,6 @@ public:
     static constexpr int kDialogId = T::kSeqNljd;
     static constexpr std::uint8_t kTestKind = 12;
     static constexpr std::uint8_t kDisplayStyle = 4; // "Overlay"
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
 
     explicit DlgSeqNLJD(plat::Window* parent);
     ~DlgSeqNLJD() override;

@@ -16,9 +16,6 @@
 class DlgSeqRfBase : public DlgSeqBase, public ThreadProxy, protected SeqRfLevelPass::Screen {
 public:
     static constexpr int kPairList = RfLevelTemplates::kPairListId;
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBoardTries = 5;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     static constexpr std::uint8_t kDisplayStyle = 2;
 
     // rows, columns: the result list's shape (28 x 1 pairs, 1 x 2 antenna bands).

@@ -21,10 +21,6 @@ public:
     static constexpr std::uint8_t kTestKind = 13;
     static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
     static constexpr std::uint8_t kRfInputPath = 0x10;
-    // Observer event of the RF spectrum blocks of the live and reference sequences.
-    static constexpr std::int32_t kResultsEvent = 60;
-    static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    static constexpr std::uint32_t kBoardTries = 5;
 
     explicit DlgSeqRFSpectrum(plat::Window* parent);
     ~DlgSeqRFSpectrum() override;
