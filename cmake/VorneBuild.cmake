@@ -8,6 +8,12 @@ if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
   endif()
 endif()
 
+# lld links the large sanitized test programs several times faster than the default linker.
+find_program(VORNE_LLD ld.lld)
+if(VORNE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
