@@ -119,10 +119,15 @@ TEST_F(FdrOnSimulator, FarEndsOnTheLongRangeReadTheirDistanceAndSign) {
         EXPECT_EQ(record.longTrace[static_cast<std::size_t>(peak)] > 0, end.open);
         if (end.png == nullptr) continue;
         // The cursor on the echo, as the operator turns it there: the read-out within one position.
-        FdrViewSettings::instance().longView.setValue(peak, 1);
+        FdrViewSettings::instance().longView.setAll(0, peak, 255, 1);
         const std::string readOut = fdr->plot().cursorText();
         EXPECT_NEAR(std::stod(readOut), end.metres, metresPerPosition) << readOut;
+        // A far echo is weak: the operator zooms in round it and raises the gain to see it.
+        fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kZoomIn, plat::BN_CLICKED), 0);
+        fdr->plot().setGain(12);
+        fdr->plot().invalidate(true);
         guitest::pumpFor(100);
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(end.png)));
+        fdr->plot().setGain(1);
     }
 }
