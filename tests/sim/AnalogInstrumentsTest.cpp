@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using sim::Reply;
@@ -109,7 +110,11 @@ TEST_F(AnalogFixture, FullSweepAndCalibrationStandards) {
     const auto results = waitPushed(2);
     ASSERT_EQ(results[0].data.size(), 1024u);
     ASSERT_EQ(results[1].data.size(), 1024u);
-    simulator.analogInstruments().setCalibrationLoadInserted(true);
+    std::string why;
+    EXPECT_FALSE(simulator.command("calibration-load", why));
+    EXPECT_FALSE(simulator.command("calibration-load in now", why));
+    EXPECT_EQ(why, "calibration-load in or out");
+    ASSERT_TRUE(simulator.command("calibration-load in", why)) << why; // as the operator plugs it in
     {
         std::lock_guard lock(mutex);
         pushed.clear();
