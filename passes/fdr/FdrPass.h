@@ -43,8 +43,9 @@ public:
         // The traces of a pair without a pair slot (the plot keeps them).
         virtual void pairlessStored(const jobdb::ManualResults::FdrRecord& record) = 0;
         virtual void finished() = 0; // end of the run: the post-when-finished post
-        // The measured standards were refused (no calibration load); the old calibration stays.
-        virtual void calibrationRefused() = 0;
+        // The measured standards were refused (no calibration load); the old calibration stays. A
+        // screen that never calibrates need not hear of it.
+        virtual void calibrationRefused() {}
     };
     struct Parts {
         AnalogFDR& fdr;
