@@ -1,6 +1,7 @@
 #include "sim/AnalogInstruments.h"
 
 #include "sim/BalanceProfile.h"
+#include "sim/FdrBridge.h"
 #include "sim/RelayMap.h"
 
 #include <algorithm>
@@ -85,6 +86,11 @@ void AnalogInstruments::setPlusHardware(bool plus) {
 void AnalogInstruments::setCalibrationLoadInserted(bool on) {
     std::lock_guard lock(mutex_);
     loadInserted_ = on;
+}
+
+void AnalogInstruments::setFdrNoise(double sigma) {
+    std::lock_guard lock(mutex_);
+    noise_ = std::normal_distribution<double>(0.0, std::max(sigma, 0.0));
 }
 
 void AnalogInstruments::setOptionalCalibrationBlocks(bool present) {
@@ -217,15 +223,21 @@ AnalogPhysics::Complex AnalogInstruments::gammaAt(int a, int b, double hertz, bo
     return AnalogPhysics::lineGamma(hertz, twisted(a, b) ? 100.0 : 180.0, echoes);
 }
 
-Board::Bytes AnalogInstruments::sweepHalf(bool real, unsigned start, unsigned step, unsigned points) const {
+std::pair<Board::Bytes, Board::Bytes> AnalogInstruments::sweepHalves(unsigned start, unsigned step,
+                                                                     unsigned points) {
     int a = 0, b = 0;
     relaysToWires(relays_[0], relays_[1], a, b);
-    Board::Bytes out(points);
+    Board::Bytes real(points), imaginary(points);
+    // The full sweep's samples carry the receiver's noise; the short sweeps are averaged by the board.
+    const bool noisy = points == AnalogPhysics::kCalibrationBlock;
     for (unsigned k = 0; k < points; ++k) {
-        const auto g = gammaAt(a, b, AnalogPhysics::pointHertz(start, step, k), points == 4);
-        out[k] = AnalogPhysics::sampleByte(real ? g.real() : g.imag());
+        const double hertz = AnalogPhysics::pointHertz(start, step, k);
+        AnalogPhysics::Complex m = FdrBridge::reading(gammaAt(a, b, hertz, points == 4), hertz);
+        if (noisy && noise_.stddev() > 0.0) m += AnalogPhysics::Complex(noise_(noiseSource_), noise_(noiseSource_));
+        real[k] = AnalogPhysics::sampleByte(m.real());
+        imaginary[k] = AnalogPhysics::sampleByte(m.imag());
     }
-    return out;
+    return {std::move(real), std::move(imaginary)};
 }
 
 std::optional<Reply> AnalogInstruments::onSweep(std::uint8_t code, Board::Data data) {
@@ -246,14 +258,15 @@ std::optional<Reply> AnalogInstruments::onSweep(std::uint8_t code, Board::Data d
             int a = 0, b = 0;
             const auto balance =
                 points == BalanceProfile::kProfilePoints && relaysToWires(relays_[0], relays_[1], a, b)
-                    ? BalanceProfile::replies(line_, lineWire(a), lineWire(b))
+                    ? BalanceProfile::replies(line_, lineWire(a), lineWire(b), start, step)
                     : std::nullopt;
             if (balance) {
                 for (const Reply& r : *balance)
                     schedule(resultDelayMs_, sweepGroup_, r);
             } else {
-                schedule(resultDelayMs_, sweepGroup_, Reply{50, sweepHalf(true, start, step, points)});
-                schedule(resultDelayMs_, sweepGroup_, Reply{58, sweepHalf(false, start, step, points)});
+                auto halves = sweepHalves(start, step, points);
+                schedule(resultDelayMs_, sweepGroup_, Reply{50, std::move(halves.first)});
+                schedule(resultDelayMs_, sweepGroup_, Reply{58, std::move(halves.second)});
             }
         }
     }

@@ -17,7 +17,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -52,6 +54,10 @@ public:
     void setOptionalCalibrationBlocks(bool present); // blocks 6-11 of the factory calibration
     void setResultDelayMs(unsigned ms);              // sweep start to its results
     void setCalibrationStepMs(unsigned ms);          // DMM calibration progress interval
+    // The standard deviation of the noise on each part of a full FDR sweep's samples (in reflection
+    // units; a sample step is 0.01); 0 for none.
+    static constexpr double kFdrNoise = 0.005;
+    void setFdrNoise(double sigma);
     // The relays of the pair now connected.
     std::array<std::uint8_t, 2> relays() const;
     // Connects a pair as if the host had asked for it.
@@ -78,7 +84,8 @@ private:
     std::optional<Reply> onCalibration(std::uint8_t code, Board::Data data);
 
     Board::Bytes dmmReply() const;
-    Board::Bytes sweepHalf(bool real, unsigned start, unsigned step, unsigned points) const;
+    // The real and imaginary sample bytes of a sweep on the selected pair, through the board's bridge.
+    std::pair<Board::Bytes, Board::Bytes> sweepHalves(unsigned start, unsigned step, unsigned points);
     AnalogPhysics::Complex gammaAt(int wireA, int wireB, double hertz, bool capacitancePoint) const;
     void schedule(unsigned delayMs, std::uint64_t group, Reply reply);
     void cancel(std::uint64_t group);
@@ -105,6 +112,9 @@ private:
     std::uint64_t nextGroup_ = 1;
     std::size_t sweepsStarted_ = 0;
     std::deque<DmmRequest> dmmRequests_;
+    // The receiver's noise on full-sweep samples, from a fixed seed so that a run repeats exactly.
+    std::mt19937 noiseSource_{20260114u};
+    std::normal_distribution<double> noise_{0.0, kFdrNoise};
 
     std::vector<Pending> pending_;
     std::condition_variable wake_;

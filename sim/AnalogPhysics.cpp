@@ -1,5 +1,7 @@
 #include "sim/AnalogPhysics.h"
 
+#include "sim/FdrBridge.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,9 +87,17 @@ std::uint8_t AnalogPhysics::sampleByte(double part) {
 }
 
 std::vector<std::uint8_t> AnalogPhysics::factoryCalibrationBlock(std::uint8_t index) {
-    static constexpr std::uint8_t real[3] = {228, 28, 128}; // open, short, load
-    const std::uint8_t value = (index % 2 == 1) ? 128 : real[(index % 6) / 2];
-    return std::vector<std::uint8_t>(kCalibrationBlock, value);
+    static constexpr double standard[3] = {1.0, -1.0, 0.0}; // open, short, load
+    const bool longRange = (index % 12) >= 6;
+    const bool real = index % 2 == 0;
+    const double gamma = standard[(index % 6) / 2];
+    std::vector<std::uint8_t> block(kCalibrationBlock);
+    for (unsigned k = 0; k < kCalibrationBlock; ++k) {
+        const double hertz = longRange ? pointHertz(kLongStart, kLongStep, k) : pointHertz(kShortStart, kShortStep, k);
+        const Complex m = FdrBridge::reading(gamma, hertz);
+        block[k] = sampleByte(real ? m.real() : m.imag());
+    }
+    return block;
 }
 
 } // namespace sim

@@ -54,7 +54,11 @@ public:
         return (start + double(k) * step) * kStepHz;
     }
 
-    // Factory calibration block 0-11: open (real 228), short (28) and load (128), imaginary halves 128.
+    // The sweeps the factory calibration was taken with: blocks 0-5 the Short range (start 1, step 4),
+    // blocks 6-11 the Long range (start 1, step 1).
+    static constexpr unsigned kShortStart = 1, kShortStep = 4, kLongStart = 1, kLongStep = 1;
+    // Factory calibration block 0-11: pairs of (real, imaginary) halves of the open (+1), short (-1) and
+    // load (0) as the board's bridge (FdrBridge) reads them over the range's sweep, without noise.
     static std::vector<std::uint8_t> factoryCalibrationBlock(std::uint8_t index);
 };
 

@@ -1,8 +1,10 @@
 #include "sim/BalanceProfile.h"
 
 #include "sim/AnalogPhysics.h"
+#include "sim/FdrBridge.h"
 
 #include <cmath>
+#include <utility>
 
 namespace sim {
 
@@ -10,7 +12,8 @@ double BalanceProfile::gammaOf(double ohms) {
     return (ohms - kReferenceOhms) / (ohms + kReferenceOhms);
 }
 
-std::optional<std::vector<Reply>> BalanceProfile::replies(const LineModel& line, int wireA, int wireB) {
+std::optional<std::vector<Reply>> BalanceProfile::replies(const LineModel& line, int wireA, int wireB, unsigned start,
+                                                          unsigned step) {
     const std::optional<Balance> record = line.balance(wireA, wireB);
     if (!record) return std::nullopt;
     if (record->form == "silent") return std::vector<Reply>{};
@@ -19,10 +22,13 @@ std::optional<std::vector<Reply>> BalanceProfile::replies(const LineModel& line,
         return std::vector<Reply>{
             Reply{50, {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}}};
     }
-    const std::uint8_t real = AnalogPhysics::sampleByte(gammaOf(record->value));
-    const std::uint8_t imaginary = AnalogPhysics::sampleByte(0.0);
-    return std::vector<Reply>{Reply{50, Board::Bytes(kProfilePoints, real)},
-                              Reply{58, Board::Bytes(kProfilePoints, imaginary)}};
+    Board::Bytes real(kProfilePoints), imaginary(kProfilePoints);
+    for (unsigned k = 0; k < kProfilePoints; ++k) {
+        const auto m = FdrBridge::reading(gammaOf(record->value), AnalogPhysics::pointHertz(start, step, k));
+        real[k] = AnalogPhysics::sampleByte(m.real());
+        imaginary[k] = AnalogPhysics::sampleByte(m.imag());
+    }
+    return std::vector<Reply>{Reply{50, std::move(real)}, Reply{58, std::move(imaginary)}};
 }
 
 } // namespace sim

@@ -169,8 +169,17 @@ bool Simulator::command(const std::string& line, std::string& why) {
         s[1] = u8(v[0]);
         analog_.setState(23, s);
         report(Port::Com7, analog_, 23);
+    } else if (verb == "calibration-load") {
+        std::string where, extra;
+        in >> where;
+        if ((where != "in" && where != "out") || (in >> extra)) {
+            why = "calibration-load in or out";
+            return false;
+        }
+        instruments_.setCalibrationLoadInserted(where == "in");
     } else {
-        why = "unknown command '" + verb + "' (power, bias, volume, source, mode, phone, pair, antenna)";
+        why = "unknown command '" + verb +
+              "' (power, bias, volume, source, mode, phone, pair, antenna, calibration-load)";
         return false;
     }
     return true;

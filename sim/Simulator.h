@@ -100,6 +100,8 @@ public:
     //   pair PRIMARY SECONDARY       the relays of the selected pair (20/21)
     //   antenna ID                   the antenna sense, byte 1 of the sense lines (23): 240-255 none,
     //                                220-239 the RF probe, 200-219 the microwave antenna
+    //   calibration-load in|out      the FDR calibration load plugged in (open on 1-8, short on 1-1,
+    //                                load on 4-5) or taken out; nothing is reported
     // False with a reason for anything else or a value out of range; nothing changes then.
     bool command(const std::string& line, std::string& why);
 

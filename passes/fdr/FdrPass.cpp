@@ -1,6 +1,7 @@
 #include "passes/fdr/FdrPass.h"
 
 #include "passes/fdr/FdrModeScope.h"
+#include "passes/fdr/FdrStandardsCheck.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/feature/BoardCommand.h"
@@ -8,6 +9,7 @@
 #include "platform/base/DebugOutput.h"
 
 #include <algorithm>
+#include <string>
 
 int FdrPass::slotOf(int a, int b) {
     if (a < 1 || a > 8 || b < 1 || b > 8 || a == b) return -1;
@@ -80,6 +82,13 @@ bool FdrPass::calibrate() {
             blocks[first][0] = 0;
             blocks[first + 1][0] = 0;
         }
+    }
+    const FdrRangeSettings shortRange = parts_.config.getShort(), longRange = parts_.config.getLong();
+    const std::string why = FdrStandardsCheck::check(blocks, shortRange.skip, longRange.skip);
+    if (!why.empty()) {
+        plat::debugRaw("FDR calibration refused: %s\r\n", why.c_str());
+        screen_.calibrationRefused();
+        return false;
     }
     return commitCalibration(blocks);
 }

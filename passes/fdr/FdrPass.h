@@ -7,8 +7,10 @@
 //
 // A calibration run measures the three standards (open on wires 1-8, short on 1-1, load on 4-5, with
 // the calibration load inserted) in both ranges and commits them only when all six succeeded: the
-// board's blocks 0-11, the FDR model and "\kzo\FDRCALIB.DAT" together. A stopped or failed calibration
-// leaves the previous calibration everywhere, and it stores nothing in the pair records.
+// board's blocks 0-11, the FDR model and "\kzo\FDRCALIB.DAT" together, and only when the standards are
+// plausible (FdrStandardsCheck): standards measured without the load are refused and the screen told. A
+// stopped, failed or refused calibration leaves the previous calibration everywhere, and it stores
+// nothing in the pair records.
 //
 // Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
 // windows only by posting.
@@ -41,6 +43,9 @@ public:
         // The traces of a pair without a pair slot (the plot keeps them).
         virtual void pairlessStored(const jobdb::ManualResults::FdrRecord& record) = 0;
         virtual void finished() = 0; // end of the run: the post-when-finished post
+        // The measured standards were refused (no calibration load); the old calibration stays. A
+        // screen that never calibrates need not hear of it.
+        virtual void calibrationRefused() {}
     };
     struct Parts {
         AnalogFDR& fdr;
@@ -68,6 +73,7 @@ public:
         std::uint8_t a, b;
     };
     static constexpr std::array<Standard, 3> kStandards{{{1, 8}, {1, 1}, {4, 5}}};
+    static constexpr const char* kRefusedText = "Calibration load not found.  Previous calibration kept.";
 
     // The pair slot (natural pair index) of two of the wires 1-8; -1 for any other pair (a wire against
     // the shield or earth lead, or a wire with itself), whose traces have no slot.

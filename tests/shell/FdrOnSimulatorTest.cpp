@@ -1,7 +1,7 @@
 // The running application's FDR screen against the simulator in this process: the real start-up loads
-// the board's FDR calibration, the FDR screen is shown, pair 4-5 (whose cable ends open at 100 m) is
-// selected and the front-panel Start key measures it; the trace's echo lies at 100 m and the whole
-// screen is saved as the operator sees it.
+// the board's FDR calibration, the FDR screen is shown, a pair is selected and the front-panel Start key
+// measures it; the cursor put on the trace's echo reads the end's distance, and the whole screen is
+// saved as the operator sees it.
 
 #include "tests/shell/AppOnSimulator.h"
 
@@ -16,7 +16,9 @@
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -34,40 +36,49 @@ protected:
         if (HasFatalFailure()) return;
         manualSettings();
     }
+    // Start-up to the main screen, one round a run, and the FDR screen shown.
+    DlgManualFDR* showFdrScreen() {
+        if (!app.initInstance("", startup)) return nullptr;
+        MainScreen& main = app.frame()->mainScreen();
+        if (!guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) return nullptr;
+        EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos) << startup.getLog();
+        // One round: the shell's defaults repeat a test until it is stopped.
+        ShellSettings::instance().continuousMode.set(0, 1);
+        auto* fdr = dynamic_cast<DlgManualFDR*>(&main.screen(ScreenCatalogue::ManualFdr));
+        if (fdr == nullptr || main.switchScreen(fdr) != 1) return nullptr;
+        EXPECT_EQ(main.currentScreen()->getName(), "Manual_FDR");
+        return fdr;
+    }
+    // The pair measured with the front-panel Start key; its record.
+    static jobdb::ManualResults::FdrRecord measure(int a, int b) {
+        EXPECT_TRUE(selectPair(a, b));
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
+        EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
+        EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
+        int natural = 0;
+        WireMap::wiresToNaturalPair(a, b, &natural);
+        return jobdb::ManualResults::global().read(
+            jobdb::ManualResults::Live,
+            [&](const jobdb::ManualResults::Parts& p) { return p.fdr[static_cast<std::size_t>(natural)]; });
+    }
+    // The strongest echo of a trace past the line's own start.
+    static int peakOf(const std::array<double, 512>& trace, int positions) {
+        int peak = 2;
+        for (int i = 2; i < positions; ++i)
+            if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(peak)]))
+                peak = i;
+        return peak;
+    }
 };
 
 } // namespace
 
 TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
-    ASSERT_TRUE(app.initInstance("", startup));
-    MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
-    ASSERT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos) << startup.getLog();
-
-    // One round: the shell's defaults repeat a test until it is stopped.
-    ShellSettings::instance().continuousMode.set(0, 1);
-
-    auto* fdr = dynamic_cast<DlgManualFDR*>(&main.screen(ScreenCatalogue::ManualFdr));
-    ASSERT_NE(fdr, nullptr);
-    ASSERT_EQ(main.switchScreen(fdr), 1);
-    EXPECT_EQ(main.currentScreen()->getName(), "Manual_FDR");
-    ASSERT_TRUE(selectPair(4, 5));
-
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
-    ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
-    ASSERT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
-
-    int natural = 0;
-    WireMap::wiresToNaturalPair(4, 5, &natural);
-    const auto record = jobdb::ManualResults::global().read(
-        jobdb::ManualResults::Live,
-        [&](const jobdb::ManualResults::Parts& p) { return p.fdr[static_cast<std::size_t>(natural)]; });
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    const auto record = measure(4, 5);
     ASSERT_EQ(record.status, 1u);
-    int peak = 2;
-    for (int i = 2; i < 256; ++i)
-        if (std::fabs(record.shortTrace[static_cast<std::size_t>(i)]) >
-            std::fabs(record.shortTrace[static_cast<std::size_t>(peak)]))
-            peak = i;
+    const int peak = peakOf(record.shortTrace, 256);
     // The cursor on the echo: its read-out says 100 m within one position (1.23 m).
     FdrViewSettings::instance().shortView.setValue(peak, 1);
     fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
@@ -75,4 +86,48 @@ TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
     EXPECT_NEAR(std::stod(readOut), 100.0, 1.3) << readOut;
     guitest::pumpFor(100);
     EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_fdr.png")));
+}
+
+TEST_F(FdrOnSimulator, FarEndsOnTheLongRangeReadTheirDistanceAndSign) {
+    std::string error;
+    ASSERT_TRUE(simulator.lineModel().parse("reflection pair=4-5 distance=900 kind=short\n"
+                                            "reflection pair=1-2 distance=1200 kind=open\n"
+                                            "reflection pair=3-6 distance=1500 kind=open\n",
+                                            error))
+        << error;
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
+    fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kLong, plat::BN_CLICKED), 0);
+    ASSERT_EQ(FdrViewSettings::instance().distanceRange.get(), FdrViewSettings::kLong);
+    const double metresPerPosition = FdrView::distance(1, 67, 1, false); // 4.905 m
+
+    const struct {
+        int a, b;
+        double metres;
+        bool open;
+        const char* png; // the window shows positions up to 255 (1,250 m)
+    } ends[] = {{4, 5, 900, false, "application_fdr_long_short_900m.png"},
+                {1, 2, 1200, true, "application_fdr_long_open_1200m.png"},
+                {3, 6, 1500, true, nullptr}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(std::to_string(end.metres) + " m");
+        const auto record = measure(end.a, end.b);
+        ASSERT_EQ(record.status, 1u);
+        const int peak = peakOf(record.longTrace, 512);
+        EXPECT_NEAR(peak * metresPerPosition, end.metres, metresPerPosition);
+        EXPECT_EQ(record.longTrace[static_cast<std::size_t>(peak)] > 0, end.open);
+        if (end.png == nullptr) continue;
+        // The cursor on the echo, as the operator turns it there: the read-out within one position.
+        FdrViewSettings::instance().longView.setAll(0, peak, 255, 1);
+        const std::string readOut = fdr->plot().cursorText();
+        EXPECT_NEAR(std::stod(readOut), end.metres, metresPerPosition) << readOut;
+        // A far echo is weak: the operator zooms in round it and raises the gain to see it.
+        fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kZoomIn, plat::BN_CLICKED), 0);
+        fdr->plot().setGain(12);
+        fdr->plot().invalidate(true);
+        guitest::pumpFor(100);
+        EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(end.png)));
+        fdr->plot().setGain(1);
+    }
 }

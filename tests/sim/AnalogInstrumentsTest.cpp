@@ -1,5 +1,6 @@
 #include "sim/AnalogInstruments.h"
 
+#include "sim/FdrBridge.h"
 #include "sim/RelayMap.h"
 #include "sim/Simulator.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using sim::Reply;
@@ -82,9 +84,11 @@ TEST_F(AnalogFixture, FourPointSweepSendsTheRealPartFirst) {
     EXPECT_EQ(results[0].code, 50);
     EXPECT_EQ(results[1].code, 58);
     ASSERT_EQ(results[0].data.size(), 4u);
-    // 5.2 nF at 100 kHz (point 1).
-    EXPECT_EQ(results[0].data[1], 209);
-    EXPECT_EQ(results[1].data[1], 69);
+    // 5.2 nF at 100 kHz (point 1), as the bridge reads it.
+    const double hertz = sim::AnalogPhysics::pointHertz(1, 4, 1);
+    const auto m = sim::FdrBridge::reading(sim::AnalogPhysics::capacitorGamma(5.2e-9, hertz), hertz);
+    EXPECT_EQ(results[0].data[1], sim::AnalogPhysics::sampleByte(m.real()));
+    EXPECT_EQ(results[1].data[1], sim::AnalogPhysics::sampleByte(m.imag()));
 }
 
 TEST_F(AnalogFixture, NewSetUpCancelsTheSweepBeforeIt) {
@@ -106,22 +110,28 @@ TEST_F(AnalogFixture, FullSweepAndCalibrationStandards) {
     const auto results = waitPushed(2);
     ASSERT_EQ(results[0].data.size(), 1024u);
     ASSERT_EQ(results[1].data.size(), 1024u);
-    simulator.analogInstruments().setCalibrationLoadInserted(true);
+    std::string why;
+    EXPECT_FALSE(simulator.command("calibration-load", why));
+    EXPECT_FALSE(simulator.command("calibration-load in now", why));
+    EXPECT_EQ(why, "calibration-load in or out");
+    ASSERT_TRUE(simulator.command("calibration-load in", why)) << why; // as the operator plugs it in
     {
         std::lock_guard lock(mutex);
         pushed.clear();
     }
     ask(48, {208, 1, 8, 4, 10, 0, 1, 0x0F, 0xFD});
     const auto open = waitPushed(2);
-    EXPECT_EQ(open[0].data[500], 228);
-    EXPECT_EQ(open[1].data[500], 128);
+    // The open as the bridge reads it at point 500 (40.02 MHz), give or take the receiver's noise.
+    const auto m = sim::FdrBridge::reading(1.0, sim::AnalogPhysics::pointHertz(1, 4, 500));
+    EXPECT_NEAR(open[0].data[500], sim::AnalogPhysics::sampleByte(m.real()), 2);
+    EXPECT_NEAR(open[1].data[500], sim::AnalogPhysics::sampleByte(m.imag()), 2);
 }
 
 TEST_F(AnalogFixture, FactoryBlocksAndStoredOnes) {
     Bytes block = ask(71, {2});
     ASSERT_EQ(block.size(), 1025u);
     EXPECT_EQ(block[0], 2);
-    EXPECT_EQ(block[1], 28);
+    EXPECT_EQ(Bytes(block.begin() + 1, block.end()), sim::AnalogPhysics::factoryCalibrationBlock(2));
     simulator.analogInstruments().setOptionalCalibrationBlocks(false);
     EXPECT_EQ(ask(71, {6})[1], 0xFF);
     Bytes written(1025, 7);

@@ -1,8 +1,11 @@
 #include "sim/AnalogPhysics.h"
+#include "sim/FdrBridge.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using sim::AnalogPhysics;
 
@@ -71,12 +74,22 @@ TEST(AnalogPhysics, CableLossGrowsWithFrequencyAndDistance) {
     EXPECT_GT(AnalogPhysics::echoLoss(20e3, 30), 0.95);
 }
 
-TEST(AnalogPhysics, FactoryCalibrationBlocks) {
-    const std::uint8_t real[12] = {228, 128, 28, 128, 128, 128, 228, 128, 28, 128, 128, 128};
+TEST(AnalogPhysics, FactoryCalibrationBlocksAreTheBridgeReadingTheStandards) {
+    // Blocks in pairs (real, imaginary): open, short, load; Short range 0-5, Long range 6-11.
+    const double gamma[3] = {1.0, -1.0, 0.0};
     for (std::uint8_t i = 0; i < 12; ++i) {
         const auto block = AnalogPhysics::factoryCalibrationBlock(i);
         ASSERT_EQ(block.size(), 1024u);
-        EXPECT_EQ(block.front(), real[i]) << int(i);
-        EXPECT_EQ(block.back(), real[i]) << int(i);
+        EXPECT_NE(block.front(), 0xFF) << "the host takes a block starting 0xFF for a missing one";
+        const unsigned step = i < 6 ? 4 : 1;
+        for (unsigned k : {0u, 1u, 511u, 1023u}) {
+            const auto m = sim::FdrBridge::reading(gamma[(i % 6) / 2], AnalogPhysics::pointHertz(1, step, k));
+            const double part = i % 2 == 0 ? m.real() : m.imag();
+            EXPECT_NEAR((block[k] - 128.0) / 100.0, part, 0.0051) << int(i) << " " << k;
+        }
     }
+    // A real bridge: the load does not read 0 and the open's reading turns with frequency.
+    EXPECT_GT(std::abs(sim::FdrBridge::leakage(1e6)), 0.02);
+    const auto open = AnalogPhysics::factoryCalibrationBlock(0);
+    EXPECT_GT(*std::max_element(open.begin(), open.end()) - *std::min_element(open.begin(), open.end()), 150);
 }

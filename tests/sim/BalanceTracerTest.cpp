@@ -1,5 +1,7 @@
 #include "sim/AnalogBoard.h"
+#include "sim/AnalogPhysics.h"
 #include "sim/BalanceProfile.h"
+#include "sim/FdrBridge.h"
 #include "sim/LineModel.h"
 #include "sim/TracerTransmitter.h"
 
@@ -31,24 +33,26 @@ TEST(BalanceProfile, RecordsGiveEachPairItsReplyForm) {
                            error))
         << error;
     // The last record of a pair counts, in either wire order.
-    const auto scalar = sim::BalanceProfile::replies(line, 1, 2);
+    const auto scalar = sim::BalanceProfile::replies(line, 1, 2, 1, 4);
     ASSERT_TRUE(scalar && scalar->size() == 1);
     EXPECT_EQ((*scalar)[0].code, 50);
     EXPECT_EQ((*scalar)[0].data, (std::vector<std::uint8_t>{310 >> 8, 310 & 0xFF}));
 
-    const auto profile = sim::BalanceProfile::replies(line, 6, 3);
+    const auto profile = sim::BalanceProfile::replies(line, 6, 3, 1, 4);
     ASSERT_TRUE(profile && profile->size() == 2);
     EXPECT_EQ((*profile)[0].code, 50);
     EXPECT_EQ((*profile)[1].code, 58);
     ASSERT_EQ((*profile)[0].data.size(), 128u);
     ASSERT_EQ((*profile)[1].data.size(), 128u);
-    EXPECT_EQ((*profile)[0].data[5], 148) << "150 ohms reflect +0.2 against 100 ohms";
-    EXPECT_EQ((*profile)[1].data[5], 128);
+    // 150 ohms reflect +0.2 against 100 ohms, read through the board's bridge at point 5 (420 kHz).
+    const auto m = sim::FdrBridge::reading(0.2, sim::AnalogPhysics::pointHertz(1, 4, 5));
+    EXPECT_EQ((*profile)[0].data[5], sim::AnalogPhysics::sampleByte(m.real()));
+    EXPECT_EQ((*profile)[1].data[5], sim::AnalogPhysics::sampleByte(m.imag()));
 
-    const auto silent = sim::BalanceProfile::replies(line, 7, 8);
+    const auto silent = sim::BalanceProfile::replies(line, 7, 8, 1, 4);
     ASSERT_TRUE(silent);
     EXPECT_TRUE(silent->empty());
-    EXPECT_FALSE(sim::BalanceProfile::replies(line, 4, 5)) << "no record: the line's reflections answer";
+    EXPECT_FALSE(sim::BalanceProfile::replies(line, 4, 5, 1, 4)) << "no record: the line's reflections answer";
 }
 
 TEST(BalanceProfile, BadRecordsNameTheirFault) {

@@ -128,5 +128,6 @@ TEST_F(AnalogBoardLink, CapacitanceThroughTheFdr) {
     const Measured m = measure(dmm, worker, CAP, 1, 2);
     ASSERT_EQ(m.ok, 1);
     EXPECT_EQ(m.range, 1);
-    EXPECT_NEAR(m.value, 5200, 30); // 5.2 nF through one byte of resolution per part
+    // 5.2 nF through one byte of resolution per part, read and calibrated through the board's bridge.
+    EXPECT_NEAR(m.value, 5200, 60);
 }

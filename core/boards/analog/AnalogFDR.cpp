@@ -255,9 +255,15 @@ void AnalogFDR::buildTrace(int range, const std::vector<Complex>& m) {
         corrected_[i] = i < settings.skip ? Complex(0.0, 0.0) : correct(r, i, m[i], ok);
     }
     fft(true, kPoints, corrected_.data(), transform_.data());
+    // The sweep's first point lies at start x 20 kHz, not at 0 Hz: an echo delayed by n positions carries
+    // the phase exp(-2πi·start·n/(1024·step)) in the transform. Taken back here, an open stays positive and
+    // a short negative at every distance, and the loss-widened echo keeps its peak where it belongs.
+    const double turn = settings.step == 0 ? 0.0
+                                           : 2.0 * M_PI * static_cast<double>(settings.start) /
+                                                 (static_cast<double>(kPoints) * static_cast<double>(settings.step));
     for (std::size_t i = 0; i < kTracePoints; ++i) {
         Complex q;
-        const Complex t = transform_[i];
+        const Complex t = transform_[i] * std::polar(1.0, turn * static_cast<double>(i));
         trace[i] = divide(1.0 + t, 1.0 - t, q) ? std::abs(q) - 1.0 : 0.0;
         if (!std::isfinite(trace[i])) trace[i] = 0.0;
     }

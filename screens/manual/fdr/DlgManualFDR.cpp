@@ -21,6 +21,7 @@ namespace {
 using jobdb::ManualResults;
 
 constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
+constexpr std::uint32_t kRefusedMessage = plat::WM_APP + 40; // the screen's own, as the one above
 
 } // namespace
 
@@ -131,6 +132,10 @@ void DlgManualFDR::proxyThreadProc(std::uintptr_t run) {
 
 void DlgManualFDR::postPairless() {
     if (exists()) postMessage(kPairlessMessage);
+}
+
+void DlgManualFDR::postCalibrationRefused() {
+    if (exists()) postMessage(kRefusedMessage);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -248,6 +253,10 @@ plat::LResult DlgManualFDR::windowProc(std::uint32_t message, plat::WParam w, pl
             view_.plot.setPairTraces(-1, &*record);
             redraw();
         }
+        return 0;
+    }
+    if (message == kRefusedMessage) {
+        tell(FdrPass::kRefusedText);
         return 0;
     }
     return DlgManual::windowProc(message, w, l);

@@ -80,6 +80,8 @@ public:
     void proxyThreadProc(std::uintptr_t run) override;
     void postFinished(std::uintptr_t run) { postRunFinished(run); }
     void postPairless();
+    // Worker thread: tell the operator that the measured standards were refused.
+    void postCalibrationRefused();
 
     // For the tests and the screen capture.
     FdrTracePlot& plot() { return view_.plot; }

@@ -36,6 +36,9 @@ void FdrRunLink::pairlessStored(const jobdb::ManualResults::FdrRecord& record) {
     }
     screen_.postPairless();
 }
+void FdrRunLink::calibrationRefused() {
+    screen_.postCalibrationRefused();
+}
 void FdrRunLink::finished() {
     screen_.postFinished(t_run);
 }

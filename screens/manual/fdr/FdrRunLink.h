@@ -26,6 +26,7 @@ public:
     void pairStored(int row) override;
     void pairlessStored(const jobdb::ManualResults::FdrRecord& record) override;
     void finished() override;
+    void calibrationRefused() override;
 
     // UI thread: the pair-less traces stored since the last call, if any.
     std::optional<jobdb::ManualResults::FdrRecord> takePairless();

@@ -58,29 +58,71 @@ struct FdrFixture : ::testing::Test {
         fdr.setRaw(a.data(), b.data(), a.size(), 0);
         fdr.processResults();
     }
-    // The factory standards: open (228, 128), short (28, 128), load (128, 128): corrected value = Γ.
-    void calibrateIdeally(int range) {
-        const int base = range == 0 ? 0 : 4;
-        feed(base + 1, constant(228), constant(128));
-        feed(base + 2, constant(28), constant(128));
-        feed(base + 3, constant(128), constant(128));
+    // A bridge as a real front end is: M = E00 + E01E10·Γ / (1 − E11·Γ) with terms that turn and fall
+    // with frequency, so no term is 0 or 1 and a sign or term mistake in the correction shows.
+    static Complex bridge(Complex gamma, double hertz) {
+        const auto turn = [hertz](double seconds) { return std::polar(1.0, -2.0 * M_PI * hertz * seconds); };
+        const Complex e00 = 0.05 * turn(9e-9) + 0.03;
+        const Complex e11 = 0.08 * turn(13e-9);
+        const Complex e01e10 = (0.85 - 0.1 * hertz / 82e6) * turn(25e-9);
+        return e00 + e01e10 * gamma / (1.0 - e11 * gamma);
     }
-    // Γ(k) of an open end at d metres seen through the Short range settings.
-    void openEnd(double metres, double rho, Half& a, Half& b) const {
-        const FdrRangeSettings s = sweepConfig.getShort();
-        const double tau = 2.0 * metres / (0.67 * 299792458.0);
+    double hertzAt(int range, std::size_t k) const {
+        const FdrRangeSettings s = range == 0 ? sweepConfig.getShort() : sweepConfig.getLong();
+        return (s.start + double(k) * s.step) * AnalogFDR::kStepHz;
+    }
+    // The raw halves of a reflection (a function of the frequency) over a range's sweep.
+    template <typename Gamma>
+    void sweep(int range, Gamma gamma, Half& a, Half& b) const {
         a.resize(AnalogFDR::kPoints);
         b.resize(AnalogFDR::kPoints);
         for (std::size_t k = 0; k < AnalogFDR::kPoints; ++k) {
-            const double f = (s.start + double(k) * s.step) * AnalogFDR::kStepHz;
-            const Complex g = std::polar(rho, -2.0 * M_PI * f * tau);
-            a[k] = encode(g.real());
-            b[k] = encode(g.imag());
+            const double f = hertzAt(range, k);
+            const Complex m = bridge(gamma(f), f);
+            a[k] = encode(m.real());
+            b[k] = encode(m.imag());
         }
+    }
+    // Standard 1, 2 or 3 (open, short, load) of a range as the bridge reads it.
+    void standard(int range, int which, Half& a, Half& b) const {
+        const double gamma = which == 1 ? 1.0 : which == 2 ? -1.0 : 0.0;
+        sweep(range, [gamma](double) { return Complex(gamma); }, a, b);
+    }
+    void feedStandard(int range, int which) {
+        Half a, b;
+        standard(range, which, a, b);
+        feed((range == 0 ? 0 : 4) + which, a, b);
+    }
+    void calibrate(int range) {
+        for (int which = 1; which <= 3; ++which)
+            feedStandard(range, which);
+    }
+    // An end at d metres (reflection rho: + open, - short) behind a cable with a telephone pair's loss
+    // (10 dB a kilometre at 1 MHz, growing with the square root of the frequency).
+    void endAt(int range, double metres, double rho, Half& a, Half& b) const {
+        const double tau = 2.0 * metres / (0.67 * 299792458.0);
+        sweep(
+            range,
+            [=](double f) {
+                const double loss = std::pow(10.0, -0.01 * std::sqrt(f / 1e6) * 2.0 * metres / 20.0);
+                return std::polar(rho * loss, -2.0 * M_PI * f * tau);
+            },
+            a, b);
+    }
+    void openEnd(double metres, double rho, Half& a, Half& b) const { endAt(0, metres, rho, a, b); }
+    // The trace position of an end: 1024 · step · 20 kHz · 2d / (VF · c).
+    double positionOf(int range, double metres) const {
+        const FdrRangeSettings s = range == 0 ? sweepConfig.getShort() : sweepConfig.getLong();
+        return 1024.0 * s.step * AnalogFDR::kStepHz * 2.0 * metres / (0.67 * 299792458.0);
     }
     std::vector<double> trace80K() const {
         std::size_t n;
         const double* t = fdr.get80KTrace(n);
+        return {t, t + n};
+    }
+    std::vector<double> trace(int range) const {
+        std::size_t n;
+        const double* t = range == 0 ? fdr.get80KTrace(n) : fdr.get20KTrace(n);
         return {t, t + n};
     }
 };
@@ -117,20 +159,47 @@ TEST(AnalogFDRTransform, SizesThatAreNoPowerOfTwoLeaveTheOutputAlone) {
     }
 }
 
-TEST_F(FdrFixture, IdealStandardsCorrectToTheReflectionItself) {
-    calibrateIdeally(0);
-    // A single point at index 1 whose raw value encodes Γ: the capacitance from the corrected value is that
-    // of the line the simulator models: 5 nF at 100 kHz gives the bytes (210, 71).
-    EXPECT_EQ(fdr.correctPoint(210, AnalogFDR::kNoSample, 0), 1);
+TEST_F(FdrFixture, CorrectedSinglePointGivesTheLineCapacitance) {
+    calibrate(0);
+    // Point 1 of the Short range (100 kHz) on 5 nF, as the bridge reads it.
+    const double f = hertzAt(0, 1);
+    const Complex z(0.0, -1.0 / (2.0 * M_PI * f * 5e-9));
+    const Complex m = bridge((z - 100.0) / (z + 100.0), f);
+    EXPECT_EQ(fdr.correctPoint(encode(m.real()), AnalogFDR::kNoSample, 0), 1);
     EXPECT_EQ(FdrCapacitance.get(), 0.0); // nothing computed from the real part alone
-    EXPECT_EQ(fdr.correctPoint(AnalogFDR::kNoSample, 71, 0), 1);
-    EXPECT_NEAR(std::fabs(FdrCapacitance.get()), 5.0e-9, 0.05e-9);
+    EXPECT_EQ(fdr.correctPoint(AnalogFDR::kNoSample, encode(m.imag()), 0), 1);
+    EXPECT_NEAR(std::fabs(FdrCapacitance.get()), 5.0e-9, 0.1e-9);
     EXPECT_LT(FdrCapacitance.get(), 0.0); // a capacitor's reactance is negative; the DMM takes |C|
-    EXPECT_EQ(fdr.correctPoint(AnalogFDR::kNoSample, 71, 0), 0); // unchanged
+    EXPECT_EQ(fdr.correctPoint(AnalogFDR::kNoSample, encode(m.imag()), 0), 0); // unchanged
+}
+
+TEST_F(FdrFixture, EndsPeakAtTheirPositionWithTheirSignInBothRanges) {
+    struct Case {
+        int range;
+        double metres;
+    } cases[] = {{0, 30}, {0, 100}, {0, 300}, {0, 450}, {0, 600},
+                 {1, 300}, {1, 715}, {1, 1000}, {1, 1300}, {1, 1525}, {1, 2000}};
+    for (int range : {0, 1})
+        calibrate(range);
+    for (const Case& c : cases)
+        for (double rho : {1.0, -1.0}) {
+            SCOPED_TRACE((c.range == 0 ? "Short " : "Long ") + std::to_string(c.metres) + (rho > 0 ? " open" : " short"));
+            Half a, b;
+            endAt(c.range, c.metres, rho, a, b);
+            feed(c.range == 0 ? 0 : 4, a, b);
+            const auto t = trace(c.range);
+            std::size_t peak = 2;
+            for (std::size_t i = 2; i < t.size(); ++i)
+                if (std::fabs(t[i]) > std::fabs(t[peak])) peak = i;
+            EXPECT_NEAR(double(peak), positionOf(c.range, c.metres), 1.0);
+            EXPECT_EQ(t[peak] > 0, rho > 0) << t[peak];
+            for (double v : t)
+                ASSERT_TRUE(std::isfinite(v));
+        }
 }
 
 TEST_F(FdrFixture, OpenEndPeaksWhereTheDistanceScalePutsIt) {
-    calibrateIdeally(0);
+    calibrate(0);
     Half a, b;
     openEnd(100.0, 0.4, a, b);
     feed(0, a, b);
@@ -160,16 +229,16 @@ TEST_F(FdrFixture, UncalibratedRangeGivesAZeroTraceAndBusyStoresNothing) {
 }
 
 TEST_F(FdrFixture, StandardThreeFirstComputesTermsOnlyOnceAllArePresent) {
-    feed(3, constant(128), constant(128));
+    feedStandard(0, 3);
     EXPECT_TRUE(fdr.hasStandard(0, 3));
     Half a, b;
     openEnd(100.0, 0.4, a, b);
-    feed(1, constant(228), constant(128));
-    feed(2, constant(28), constant(128));
+    feedStandard(0, 1);
+    feedStandard(0, 2);
     feed(0, a, b); // terms were never computed: E01E10 = 0 everywhere, no value anywhere
     for (double v : trace80K())
         EXPECT_EQ(v, 0.0);
-    feed(3, constant(128), constant(128));
+    feedStandard(0, 3);
     feed(0, a, b);
     const auto trace = trace80K();
     EXPECT_GT(*std::max_element(trace.begin(), trace.end()), 0.1);
@@ -177,13 +246,12 @@ TEST_F(FdrFixture, StandardThreeFirstComputesTermsOnlyOnceAllArePresent) {
 
 TEST_F(FdrFixture, ZeroedCalibrationPointNeverPutsNanIntoTheTrace) {
     // The calibration pass zeroes byte 0 of every block: S1[0] = S2[0] = S3[0], E11[0] = 0/0.
-    Half open = constant(228), shortS = constant(28), load = constant(128), imag = constant(128);
-    Half imag0 = imag;
-    open[0] = shortS[0] = load[0] = 0;
-    imag0[0] = 0;
-    feed(1, open, imag0);
-    feed(2, shortS, imag0);
-    feed(3, load, imag0);
+    for (int which = 1; which <= 3; ++which) {
+        Half a, b;
+        standard(0, which, a, b);
+        a[0] = b[0] = 0;
+        feed(which, a, b);
+    }
     sweepConfig.setShort(1, 4, 0, 10); // skip 0, as the debug dialog allows
     Half a, b;
     openEnd(100.0, 0.4, a, b);
@@ -209,7 +277,7 @@ TEST_F(FdrFixture, SinglePointWithoutCalibrationIsNoValueNotNan) {
 }
 
 TEST_F(FdrFixture, SinglePointImaginaryWaitsForItsRealPart) {
-    calibrateIdeally(0);
+    calibrate(0);
     FdrCapacitance.set(-1.0, 0);
     EXPECT_EQ(fdr.correctPoint(AnalogFDR::kNoSample, 71, 0), 0); // no real part yet: nothing stored
     EXPECT_EQ(FdrCapacitance.get(), -1.0);
@@ -227,13 +295,19 @@ TEST_F(FdrFixture, CapacitancePointIndexNeverBelowOne) {
 }
 
 TEST_F(FdrFixture, ProfileImpedance) {
-    calibrateIdeally(0);
+    calibrate(0);
     struct {
         double gamma;
         std::int32_t z;
     } cases[] = {{0.0, 100}, {0.3, 185}, {-0.3, 53}, {1.0, 65535}};
     for (const auto& c : cases) {
-        const std::vector<std::uint8_t> re(128, encode(c.gamma)), im(128, 128);
+        // The profile's 128 points are the Short range's first 128, read through the bridge.
+        std::vector<std::uint8_t> re(128), im(128);
+        for (std::size_t k = 0; k < 128; ++k) {
+            const Complex m = bridge(c.gamma, hertzAt(0, k));
+            re[k] = encode(m.real());
+            im[k] = encode(m.imag());
+        }
         fdr.profile(re.data(), nullptr, 128, 0);
         EXPECT_EQ(FdrScalarResult.get(), -1) << "one block alone computes nothing";
         fdr.profile(nullptr, im.data(), 128, 0);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 namespace fdrpass_test {
 
@@ -20,9 +21,11 @@ class FakeScreen : public passtest::PairRoundsScreen<FdrPass::Screen> {
 public:
     std::atomic<bool> calibration{false};
     std::atomic<int> pairlessCount{0};
+    std::atomic<int> refusedCount{0};
 
     bool calibrating() const override { return calibration; }
     void pairlessStored(const jobdb::ManualResults::FdrRecord&) override { ++pairlessCount; }
+    void calibrationRefused() override { ++refusedCount; }
 };
 
 // The FDR's set-up of both FDR passes' tests: the FDR mode idle and the front end on a known mode, and
@@ -63,13 +66,17 @@ struct FdrPassSim : FdrSim {
     void releasePasses() override { pass.reset(); }
     void runPass() override { pass->run(); }
 
-    // A calibration pass with the calibration load inserted, to its end.
-    void calibrate() {
-        sim.analogInstruments().setCalibrationLoadInserted(true);
+    // A calibration pass to its end, with the calibration load plugged in (as the simulator's operator
+    // command does it) unless told otherwise.
+    void calibrate(bool withLoad = true) {
+        std::string why;
+        if (withLoad) {
+            ASSERT_TRUE(sim.command("calibration-load in", why)) << why;
+        }
         screen.calibration = true;
         runToEnd();
         screen.calibration = false;
-        sim.analogInstruments().setCalibrationLoadInserted(false);
+        ASSERT_TRUE(sim.command("calibration-load out", why)) << why;
     }
     jobdb::ManualResults::FdrRecord record(int a, int b) const {
         int natural = 0;

@@ -90,24 +90,58 @@ TEST_F(FdrPassTest, StoppedCalibrationLeavesThePreviousCalibration) {
     EXPECT_EQ(FdrMode.get(), 0);
 }
 
-TEST_F(FdrPassTest, EchoPeaksLieAtTheirDistances) {
+TEST_F(FdrPassTest, EndsLieAtTheirDistancesWithTheirSign) {
+    // Calibrated through the board's non-ideal bridge (standards without noise, as a factory's averaged
+    // ones), measured with the cable's loss and the receiver's noise. At 2,000 m only the lowest
+    // megahertz of the echo is left: a broad top, whose highest point that noise moves by a few
+    // positions; it is held to one position without the noise.
+    sim.analogInstruments().setFdrNoise(0.0);
     calibrate();
     struct {
         double metres;
-        const char* kind;
-    } ends[] = {{30, "open"}, {100, "short"}, {300, "open"}, {600, "short"}, {100, "open"}, {300, "short"}};
-    for (const auto& end : ends) {
-        SCOPED_TRACE(std::to_string(end.metres) + " m " + end.kind);
-        lineWith("reflection pair=4-5 distance=" + std::to_string(end.metres) + " kind=" + end.kind + "\n");
-        const Record r = measure(4, 5);
-        ASSERT_EQ(r.status, 1u);
-        ASSERT_EQ(r.twoTraces, 1u);
-        // The Short range (1.23 m a position) holds up to about 314 m, the Long range (4.9 m) the rest.
-        if (end.metres < 310) {
-            EXPECT_NEAR(peakOf(r.shortTrace), positionOf(end.metres, 4), 1.0);
+        bool longRange;
+        double noise;
+        double positions;
+    } ends[] = {{100, false, 0.005, 1},  {300, false, 0.005, 1}, {600, false, 0.005, 1},
+                {300, true, 0.005, 1},   {1000, true, 0.005, 1}, {1300, true, 0.005, 1},
+                {2000, true, 0.005, 4},  {2000, true, 0.0, 1}};
+    for (const auto& end : ends)
+        for (const char* kind : {"open", "short"}) {
+            SCOPED_TRACE(std::to_string(end.metres) + " m " + kind + (end.longRange ? " Long" : " Short") +
+                         " noise " + std::to_string(end.noise));
+            sim.analogInstruments().setFdrNoise(end.noise);
+            lineWith("reflection pair=4-5 distance=" + std::to_string(end.metres) + " kind=" + kind + "\n");
+            const Record r = measure(4, 5);
+            ASSERT_EQ(r.status, 1u);
+            ASSERT_EQ(r.twoTraces, 1u);
+            const auto& trace = end.longRange ? r.longTrace : r.shortTrace;
+            const int peak = peakOf(trace, 512);
+            EXPECT_NEAR(peak, positionOf(end.metres, end.longRange ? 1 : 4), end.positions);
+            EXPECT_EQ(trace[static_cast<std::size_t>(peak)] > 0, std::string(kind) == "open")
+                << trace[static_cast<std::size_t>(peak)];
         }
-        EXPECT_NEAR(peakOf(r.longTrace), positionOf(end.metres, 1), 1.0);
-    }
+}
+
+TEST_F(FdrPassTest, CalibrationWithoutTheLoadIsRefusedAndTheOldOneKept) {
+    calibrate();
+    std::vector<std::uint8_t> good;
+    ASSERT_TRUE(plat::DeviceFileSystem::current()->readFile("\\kzo\\FDRCALIB.DAT", good));
+    const std::size_t blocksBefore = framesTo("AUC", 70);
+
+    // The operator answers Yes to the calibration with the line still attached: an open at 200 m on 4-5.
+    lineWith("reflection pair=4-5 distance=200 kind=open\n");
+    calibrate(false);
+    EXPECT_EQ(screen.refusedCount.load(), 1);
+    EXPECT_EQ(screen.finishedCount.load(), 2);
+    EXPECT_EQ(framesTo("AUC", 70), blocksBefore) << "no board block was written";
+    std::vector<std::uint8_t> now;
+    ASSERT_TRUE(plat::DeviceFileSystem::current()->readFile("\\kzo\\FDRCALIB.DAT", now));
+    EXPECT_EQ(now, good);
+    // The model still holds the good calibration: the open is where it is.
+    const Record r = measure(4, 5);
+    const int peak = peakOf(r.shortTrace);
+    EXPECT_NEAR(peak, positionOf(200, 4), 1.0);
+    EXPECT_GT(r.shortTrace[static_cast<std::size_t>(peak)], 0.0);
 }
 
 TEST_F(FdrPassTest, AFarEndNoLongerFoldsBackAsAPhantomEcho) {

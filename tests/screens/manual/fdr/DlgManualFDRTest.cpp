@@ -5,9 +5,11 @@
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "ui/DlgBase.h"
+#include "ui/DlgMessageOK.h"
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using fdrscreen_test::FdrScreenTest;
 using Results = jobdb::ManualResults;
@@ -28,14 +30,16 @@ using screentest::sqliteTool;
 TEST_F(FdrScreenTest, CalibratesThenShowsAnOpenEndAtTheCursor) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "FDR");
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintIdle);
-    sim.analogInstruments().setCalibrationLoadInserted(true);
+    std::string why;
+    ASSERT_TRUE(sim.command("calibration-load in", why)) << why; // the operator plugs the load in
     ShellSettings::instance().fdrCalibrationMode.set(1, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintCalibration);
     clickStart();
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintCalibrating);
     ASSERT_TRUE(waitIdle());
-    sim.analogInstruments().setCalibrationLoadInserted(false);
+    ASSERT_TRUE(sim.command("calibration-load out", why)) << why;
+    EXPECT_EQ(runner.unscripted(), 0) << "no message: the calibration was taken";
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintIdle) << "the calibration mode ends with the run";
     EXPECT_EQ(record(Results::Live, 4, 5).status, 0u) << "nothing stored while calibrating";
 
@@ -67,6 +71,33 @@ TEST_F(FdrScreenTest, CalibratesThenShowsAnOpenEndAtTheCursor) {
     EXPECT_TRUE(window().cursor >= window().minimum && window().cursor <= window().maximum);
     EXPECT_TRUE(screen->plot().setGain(4));
     savePng("fdr_zoomed.png");
+}
+
+TEST_F(FdrScreenTest, ACalibrationWithoutTheLoadIsRefusedWithAMessage) {
+    calibrate();
+    lineWith("reflection pair=4-5 distance=100 kind=open\n");
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    const int good = peakOf(record(Results::Live, 4, 5).shortTrace);
+
+    // "Calibrate FDR" answered Yes with the line still on the pairs.
+    std::string told;
+    runner.push([&told](plat::Dialog& d) {
+        told = dynamic_cast<DlgMessageOK&>(d).text();
+        return plat::IDOK;
+    });
+    ShellSettings::instance().fdrCalibrationMode.set(1, 1);
+    guitest::pumpFor(20);
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
+    EXPECT_EQ(told, FdrPass::kRefusedText);
+    EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintIdle);
+
+    // The old calibration still measures the end where it was.
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_NEAR(peakOf(record(Results::Live, 4, 5).shortTrace), good, 1);
 }
 
 TEST_F(FdrScreenTest, KeysKnobAndRangeSwitchMoveTheView) {

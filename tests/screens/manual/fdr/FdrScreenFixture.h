@@ -41,14 +41,15 @@ protected:
         FdrMode.set(0, 0);
     }
 
-    // The calibration pass, with the calibration load inserted, to its end.
+    // The calibration pass, with the calibration load plugged in, to its end.
     void calibrate() {
-        sim.analogInstruments().setCalibrationLoadInserted(true);
+        std::string why;
+        ASSERT_TRUE(sim.command("calibration-load in", why)) << why;
         ShellSettings::instance().fdrCalibrationMode.set(1, 1);
         guitest::pumpFor(20);
         clickStart();
         ASSERT_TRUE(waitIdle());
-        sim.analogInstruments().setCalibrationLoadInserted(false);
+        ASSERT_TRUE(sim.command("calibration-load out", why)) << why;
     }
     static Results::FdrRecord record(Results::Set set, int a, int b) {
         int natural = 0;
