@@ -80,7 +80,14 @@ bool MessageFit::apply(plat::Dialog& dialog, plat::StaticControl& text, const pl
 
     const int needed = neededWidth(message, font);
     int width = std::min(needed, widest);
-    if (!narrow) width = std::max(width, s.width());
+    if (!narrow) {
+        // A text that already shows whole in the template's static leaves the box as it is.
+        bool inTemplate = false;
+        if (wrappedHeight(message, font, s.width() - kTextMargin / 2, inTemplate) + kTextMargin / 2 <= s.height() &&
+            inTemplate)
+            return true;
+        width = std::max(width, s.width());
+    }
     // The text is laid out inside the margin, as the static draws it. A word wider than the widest box
     // (a long file name) is broken where the box ends.
     bool fits = true;

@@ -32,7 +32,8 @@ public:
     static std::string breakLongWords(const std::string& text, const plat::Font& font, int width);
 
     // Fits the dialog around the text static (already holding the text and font) and the buttons under
-    // it. `narrow`: a short text narrows the static around its centre (the box keeps its size).
+    // it. `narrow`: a short text narrows the static around its centre (the box keeps its size);
+    // otherwise a text that shows whole in the static as it stands leaves the box untouched.
     // A word wider than the widest box is broken over lines in the static. False when even the largest
     // box cuts the text (more lines than the screen holds).
     static bool apply(plat::Dialog& dialog, plat::StaticControl& text, const plat::Font& font,
