@@ -28,15 +28,15 @@ std::string MessageFit::breakLongWords(const std::string& text, const plat::Font
     QString out;
     QString word;
     const auto flush = [&] {
-        QString piece;
+        QString chunk;
         for (const QChar c : word) {
-            if (!piece.isEmpty() && metrics.horizontalAdvance(piece + c) > width) {
-                out += piece + QLatin1Char('\n');
-                piece.clear();
+            if (!chunk.isEmpty() && metrics.horizontalAdvance(chunk + c) > width) {
+                out += chunk + QLatin1Char('\n');
+                chunk.clear();
             }
-            piece += c;
+            chunk += c;
         }
-        out += piece;
+        out += chunk;
         word.clear();
     };
     for (const QChar c : all) {
