@@ -1,6 +1,7 @@
 // The file browser's costs: listing a folder of 10,000 files, and copying a 1 GB file through the
 // device file layer (temporary file, flush, rename) against the cp tool on the same disk. Run by hand.
 
+#include "bench/BenchTempDir.h"
 #include "jobdb/FileBrowserModel.h"
 #include "platform/base/DeviceFileSystem.h"
 
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 const fs::path& root() {
     static const fs::path path = [] {
-        std::string pattern = (fs::current_path() / "vorne-bench-XXXXXX").string();
-        const fs::path dir = ::mkdtemp(pattern.data());
+        static const BenchTempDir folder(fs::current_path());
+        const fs::path dir = folder.path;
         plat::DeviceFileSystem(dir).prepare();
         fs::create_directories(dir / "CF" / "many");
         for (int i = 0; i < 10000; ++i)

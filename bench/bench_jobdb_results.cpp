@@ -6,6 +6,7 @@
 // Run by hand: build/release/bench/bench_jobdb_results. The save and the load are each timed against
 // the minimal program's write and read; the "ratio" counters are ours / minimal.
 
+#include "bench/BenchTempDir.h"
 #include "jobdb/CreateSequenceOp.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/LoadSequenceOp.h"
@@ -27,17 +28,6 @@ using namespace jobdb;
 
 namespace {
 
-struct Dir {
-    std::filesystem::path path;
-    Dir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorne-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Dir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void fillFull(SequenceResults& s) {
     std::vector<std::uint8_t> bytes(ResultsLayout::kSpectrumBytes, 0x33);
@@ -189,7 +179,7 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     PairLabels::setPlusHW(true);
-    Dir dir;
+    BenchTempDir dir;
     const std::string path = (dir.path / "job.VRN").string();
     const std::string rawPath = (dir.path / "raw.db").string();
     sqlite3* db = DBUtility::open(path);

@@ -4,6 +4,7 @@
 // benchmark prints the layer's time, the minimal program's (the reference) and their ratio.
 // Run by hand: build/release/bench/bench_jobdb_tree.
 
+#include "bench/BenchTempDir.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/GetSchemaVersionOp.h"
 #include "jobdb/InsertLocationOp.h"
@@ -31,8 +32,8 @@ constexpr int kTargets = 20000;
 
 const std::string& jobFile() {
     static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorne-bench-XXXXXX").string();
-        const std::string file = std::string(::mkdtemp(pattern.data())) + "/big.VRN";
+        static const BenchTempDir dir;
+        const std::string file = (dir.path / "big.VRN").string();
         sqlite3* db = jobdb::DBUtility::open(file);
         jobdb::LocationTable::create(db, nullptr);
         jobdb::TargetTable::create(db, nullptr);

@@ -91,7 +91,10 @@ int DBOperation::runSync(sqlite3* db, int useTransaction, SyncThread where) {
 }
 
 int DBOperation::runInTransaction() {
-    if (useTransaction_ && !DBUtility::begin(db_)) return 0;
+    // Inside a transaction its caller holds open, an operation is a savepoint of it: a failure undoes
+    // the operation's own writes, and what it wrote reaches the file only with the caller's commit.
+    const bool nested = useTransaction_ && DBUtility::inTransaction(db_);
+    if (useTransaction_ && !(nested ? DBUtility::savepoint(db_) : DBUtility::begin(db_))) return 0;
     int ok = 0;
     {
         // The body's statements are prepared once each, however many rows it reads or writes.
@@ -99,12 +102,9 @@ int DBOperation::runInTransaction() {
         ok = doWork();
     }
     if (!useTransaction_) return ok ? 1 : 0;
-    if (ok) {
-        if (DBUtility::commit(db_)) return 1;
-        DBUtility::rollback(db_);
-        return 0;
-    }
-    DBUtility::rollback(db_);
+    if (ok && (nested ? DBUtility::release(db_) : DBUtility::commit(db_))) return 1;
+    if (nested) DBUtility::rollbackToSavepoint(db_);
+    else DBUtility::rollback(db_);
     return 0;
 }
 

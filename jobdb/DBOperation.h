@@ -1,7 +1,8 @@
 #pragma once
 // One read or write of a database, run on a worker thread under the modal "Accessing Database"
 // progress dialog. A caller builds the operation on its stack, calls run(db, useTransaction) and reads
-// the outputs when run gave 1. Writes run inside "BEGIN;" / "COMMIT;" (or "ROLLBACK;"), reads without.
+// the outputs when run gave 1. Writes run inside "BEGIN;" / "COMMIT;" (or "ROLLBACK;"), reads without;
+// inside a transaction the caller already holds, a write is a savepoint of it.
 //
 // One operation at a time per connection: the modal loop still dispatches messages, so a second
 // operation started meanwhile on the same connection is refused rather than interleaved.

@@ -125,6 +125,19 @@ bool commit(sqlite3* db) {
 bool rollback(sqlite3* db) {
     return execPlain(db, "ROLLBACK;");
 }
+bool savepoint(sqlite3* db) {
+    return execPlain(db, "SAVEPOINT operation;");
+}
+bool release(sqlite3* db) {
+    return execPlain(db, "RELEASE operation;");
+}
+bool rollbackToSavepoint(sqlite3* db) {
+    const bool undone = execPlain(db, "ROLLBACK TO operation;");
+    return execPlain(db, "RELEASE operation;") && undone;
+}
+bool inTransaction(sqlite3* db) {
+    return db != nullptr && sqlite3_get_autocommit(db) == 0;
+}
 
 std::string makeTimestamp(const plat::SystemTime& t) {
     char text[64];

@@ -36,6 +36,13 @@ bool exec(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> par
 bool begin(sqlite3* db);
 bool commit(sqlite3* db);
 bool rollback(sqlite3* db);
+// A savepoint inside a transaction already open: released (its writes then stand or fall with the
+// transaction) or rolled back to (its own writes undone, the transaction still open).
+bool savepoint(sqlite3* db);
+bool release(sqlite3* db);
+bool rollbackToSavepoint(sqlite3* db);
+// A transaction is open on the connection.
+bool inTransaction(sqlite3* db);
 
 // The current local time as the 17-digit "%4d%02d%02d%02d%02d%02d%03d".
 void makeTimestamp(std::string& out);

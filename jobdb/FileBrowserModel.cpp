@@ -1,6 +1,7 @@
 #include "jobdb/FileBrowserModel.h"
 
 #include "jobdb/JobDatabase.h"
+#include "jobdb/JobJournal.h"
 #include "jobdb/SettingsDB.h"
 #include "platform/base/DeviceClock.h"
 
@@ -30,19 +31,36 @@ std::string withName(const char* format, std::string_view name) {
     return at == std::string::npos ? text : text.replace(at, 2, name);
 }
 
+// What a code means, in the operator's words; empty for a code the browser does not name.
+std::string meaning(int code) {
+    switch (code) {
+    case 2: return "file not found";
+    case 5: return "access denied";
+    case 32: return "the file is in use";
+    case 112: return "the medium is full";
+    case 123: return "invalid name";
+    default: return {};
+    }
+}
+
 // The operator's text for a code: the phrase of the table, else "<prefix>Code = n" (or the
-// operation's own text for the codes it names differently).
+// operation's own text for the codes it names differently) followed by what the code means.
 std::string errorText(const std::string& prefix, int code, const char* invalidName, const char* exists,
-                      const std::string& otherwise) {
+                      const std::string& otherwise, std::string why = {}) {
     switch (code) {
     case 161: return prefix + invalidName;
     case 3: return prefix + "Invalid path.";
     case 80:
     case 183: return prefix + exists;
     case 206: return prefix + "Path too long.";
-    default: return otherwise + "Code = " + std::to_string(code);
+    default: break;
     }
+    if (why.empty()) why = meaning(code);
+    return otherwise + "Code = " + std::to_string(code) + (why.empty() ? "" : " (" + why + ")");
 }
+
+// A job whose last save was cut short, with the journal that could not be played back into it.
+constexpr const char* kUnfinishedSave = "the job's last save is unfinished";
 
 constexpr int kSharingViolation = 32;
 
@@ -242,6 +260,23 @@ int FileBrowserModel::codeFor(const plat::FsStatus& status, std::string_view pat
     return code.value();
 }
 
+bool FileBrowserModel::settleJournal(std::string_view path) const {
+    std::filesystem::path host;
+    if (!device_.toHost(path, host).ok() || device_.isFolder(path)) return true;
+    return JobJournal::settle(host.string());
+}
+
+bool FileBrowserModel::clearStrandedJournal(std::string_view path) const {
+    std::filesystem::path host;
+    if (!device_.toHost(path, host).ok()) return true;
+    const std::string file = host.string();
+    if (!JobJournal::present(file)) return true;
+    // Beside a job that is about to be replaced the journal is played back first (the job stays whole
+    // should the replacement fail); beside no job at all it belongs to nothing.
+    if (device_.exists(path) && !JobJournal::settle(file)) return false;
+    return JobJournal::removeCompanions(file);
+}
+
 std::string FileBrowserModel::newFolder(std::string_view name) {
     if (!validLeafName(name)) return "Invalid folder name";
     const std::string path = fullPath(name);
@@ -258,13 +293,18 @@ std::string FileBrowserModel::newFolder(std::string_view name) {
 
 std::string FileBrowserModel::rename(std::string_view oldName, std::string_view newName) {
     const std::string prefix = "Error renaming file: ";
-    const auto text = [&](int code) {
-        return errorText(prefix, code, "Invalid file name.", "File already exists.", "Error creating file: ");
+    const auto text = [&](int code, const char* why = nullptr) {
+        return errorText(prefix, code, "Invalid file name.", "File already exists.", "Error creating file: ",
+                         why ? why : "");
     };
     if (!validLeafName(newName)) return text(161);
     const std::string from = fullPath(oldName);
     if (inUse(from)) return text(kSharingViolation);
+    // The journal of a save that was cut short goes back into its job first: moved without it, the
+    // job would keep half-written pages.
+    if (!settleJournal(from)) return text(kSharingViolation, kUnfinishedSave);
     const std::string to = fullPath(newName);
+    if (!clearStrandedJournal(to)) return text(kSharingViolation, kUnfinishedSave);
     const plat::FsStatus status = device_.move(from, to);
     if (!status) return text(codeFor(status, to));
     for (BrowserItem& item : items_)
@@ -277,12 +317,15 @@ std::string FileBrowserModel::rename(std::string_view oldName, std::string_view 
 
 std::string FileBrowserModel::remove(std::string_view name) {
     const std::string path = fullPath(name);
-    const auto text = [&](int code) {
+    const auto text = [&](int code, const char* why = nullptr) {
         return errorText("Error deleting file: ", code, "Invalid file name.", "File already exists.",
-                         "Error deleting file: ");
+                         "Error deleting file: ", why ? why : "");
     };
     if (!validLeafName(name)) return text(161);
     if (inUse(path)) return text(kSharingViolation);
+    // A job goes with its journal: played back first, so that a refusal leaves the job whole and a
+    // deletion leaves nothing to be played into the next file of that name.
+    if (!settleJournal(path)) return text(kSharingViolation, kUnfinishedSave);
     const plat::FsStatus status = device_.removeTree(path);
     if (!status) return text(codeFor(status, path));
     items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const BrowserItem& i) { return i.name == name; }),
@@ -304,21 +347,22 @@ bool FileBrowserModel::remember(std::string_view name, bool cut) {
 
 std::string FileBrowserModel::paste(const std::function<bool(const std::string&)>& confirm) {
     if (clipboardPath_.empty()) return {};
-    const auto text = [](int code) {
+    const auto text = [](int code, const char* why = nullptr) {
         return errorText("Error copying file: ", code, "Invalid path name.", "File already exists.",
-                         "Error copying file: ");
+                         "Error copying file: ", why ? why : "");
     };
     const std::string source = clipboardPath_;
     const std::string destination = fullPath(clipboardName_);
     if (destination == source || device_.sameFile(source, destination)) return "Unable to copy file onto itself.";
     if (!device_.exists(source)) return text(2);
     // A job with a journal beside it is in the middle of a change: it is copied once that is over.
-    if (device_.exists(source + "-journal")) return text(kSharingViolation);
+    if (device_.exists(source + "-journal")) return text(kSharingViolation, kUnfinishedSave);
     if (device_.exists(destination)) {
         if (!confirm(withName("Overwrite %s?", clipboardName_))) return {};
         if (inUse(destination)) return text(kSharingViolation);
     }
     if (cutPending_ && inUse(source)) return text(kSharingViolation);
+    if (!clearStrandedJournal(destination)) return text(kSharingViolation, kUnfinishedSave);
     const plat::FsStatus status = device_.copy(source, destination, false);
     if (!status) return text(codeFor(status, destination));
     fillList();

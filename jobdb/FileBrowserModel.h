@@ -7,6 +7,7 @@
 // Names are checked before they reach the file system (no "\" where only a name is meant, no "..", no
 // character or length the medium cannot hold). The open job and the settings database count as in use:
 // they are neither renamed, deleted nor overwritten (code 32, as the device refuses files in use).
+// A job whose last save was cut short is renamed or deleted only once its journal is played back.
 
 #include "platform/base/DeviceFileSystem.h"
 
@@ -102,6 +103,11 @@ private:
     std::string rootText() const { return storageRoot_ == Usb ? "\\USB" : "\\CF"; }
     // The path, or a folder holding it, is a file in use.
     bool inUse(std::string_view path) const;
+    // Plays a hot journal beside a job back into it; false when one stays (the job is left alone).
+    bool settleJournal(std::string_view path) const;
+    // Before a file is written at path: a journal there that no longer belongs to the file written
+    // is played back or removed, so that it is never played into the new file. False when it stays.
+    bool clearStrandedJournal(std::string_view path) const;
     // The Win32 code for a failed operation on path.
     int codeFor(const plat::FsStatus& status, std::string_view path) const;
 

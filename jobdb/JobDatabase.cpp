@@ -3,6 +3,7 @@
 #include "jobdb/DBUtility.h"
 #include "jobdb/DevicePaths.h"
 #include "jobdb/GetSchemaVersionOp.h"
+#include "jobdb/JobJournal.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/SaveJobTreeOp.h"
 #include "jobdb/SetSchemaVersionOp.h"
@@ -41,11 +42,11 @@ bool sameHostFile(const std::string& a, const std::string& b) {
     return !ec1 && !ec2 && ca == cb;
 }
 
-// An empty file beside the target, for a new job to be built in; empty on failure.
+// An empty file beside the target, for a new job to be built in; empty on failure. What an earlier
+// New Job or Export into the same folder left when it was cut short goes first.
 std::string makeTempBeside(const std::string& hostPath) {
-    const fs::path target(hostPath);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    JobJournal::removeBuildLeftovers(fs::path(hostPath).parent_path().string());
+    std::string pattern = JobJournal::buildPattern(hostPath);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return {};
     ::fchmod(fd, 0644); // as a job file made in place would be
@@ -53,34 +54,14 @@ std::string makeTempBeside(const std::string& hostPath) {
     return pattern;
 }
 
-// The journal and write-ahead files SQLite pairs with a database file by name.
-constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
-
 // Before a new file takes the place of an old one, whatever journal the old one left is dealt with:
-// a hot journal is first rolled back into the old file (SQLite does that on its first read), so the
-// old job stays whole should the replacement then fail; any journal still there is removed. A stale
-// journal beside the new file would otherwise be played into it and leave it malformed.
+// a hot journal is first rolled back into the old file, so the old job stays whole should the
+// replacement then fail; any journal still there is removed. A stale journal beside the new file
+// would otherwise be played into it and leave it malformed.
 bool settleCompanions(const std::string& hostPath) {
-    std::error_code ec;
-    bool any = false;
-    for (const char* suffix : kCompanionSuffixes)
-        any = any || fs::exists(hostPath + suffix, ec);
-    if (!any) return true;
-    if (fs::is_regular_file(hostPath, ec)) {
-        if (sqlite3* old = DBUtility::open(hostPath)) {
-            DBUtility::exec(old, "SELECT count(*) FROM sqlite_master;");
-            DBUtility::close(old);
-        }
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        const std::string companion = hostPath + suffix;
-        fs::remove(companion, ec);
-        if (fs::exists(companion, ec)) {
-            plat::debugf("JobDatabase::open", "cannot remove %s", companion.c_str());
-            return false;
-        }
-    }
-    return true;
+    if (!JobJournal::present(hostPath)) return true;
+    JobJournal::settle(hostPath);
+    return JobJournal::removeCompanions(hostPath);
 }
 
 void removeDatabaseFiles(const std::string& hostPath) {

@@ -148,15 +148,19 @@ void JobCommands::jobNotes() {
         tell("No job to annotate.");
         return;
     }
-    if (!ui_.editNotes || ui_.editNotes(note) != 1) return;
-    const std::string code = shellAccessCode();
-    if (!code.empty() && note == code) {
-        // Leaves to the shell; the code itself is never stored.
-        if (ui_.postCommand) ui_.postCommand(cmd::Layout2, cmd::kExitMarker);
-        return;
+    // A note that could not be written is not lost: the dialog comes back with it, to try again or
+    // to cancel.
+    while (ui_.editNotes && ui_.editNotes(note) == 1) {
+        const std::string code = shellAccessCode();
+        if (!code.empty() && note == code) {
+            // Leaves to the shell; the code itself is never stored.
+            if (ui_.postCommand) ui_.postCommand(cmd::Layout2, cmd::kExitMarker);
+            return;
+        }
+        jobdb::SaveJobNoteOp save(note);
+        if (save.run(jobdb::JobDatabase::instance().getHandle(), 1) == 1) return;
+        tell(kNoteNotWritten);
     }
-    jobdb::SaveJobNoteOp save(note);
-    if (save.run(jobdb::JobDatabase::instance().getHandle(), 1) != 1) tell("No job to annotate.");
 }
 
 void JobCommands::targetMapping() {

@@ -39,6 +39,8 @@ public:
     static constexpr int kScreenRecall = 4;
     // The full installation package that first invalidates the analog board's EEPROM image.
     static constexpr const char* kFullInstallName = "Full_Install_090220_FE.FIX";
+    // A job note that the job did not take (a full or read-only medium); the note stays in the dialog.
+    static constexpr const char* kNoteNotWritten = "The note could not be written to the job.";
 
     using Mode = jobdb::FileBrowserModel::Mode;
 

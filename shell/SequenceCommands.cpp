@@ -6,11 +6,11 @@
 #include "jobdb/CopySequenceTask.h"
 #include "jobdb/CountSequencesOp.h"
 #include "jobdb/CreateSequenceOp.h"
-#include "jobdb/DeleteSequenceOp.h"
 #include "jobdb/HeadlessProgressDialog.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/ListSequencesOp.h"
+#include "jobdb/NewSequenceTransaction.h"
 #include "jobdb/LoadSequenceNoteOp.h"
 #include "jobdb/LoadSequenceOp.h"
 #include "jobdb/SaveSequenceNoteOp.h"
@@ -170,18 +170,29 @@ std::int64_t SequenceCommands::storeNewSequence(const std::string& name, JobTree
                                                 const std::string& failure, const std::function<void()>& undo) {
     sqlite3* db = jobdb::JobDatabase::instance().getHandle();
     jobdb::SequenceResults& live = jobdb::LiveSequence;
+    // The row is written only together with its data: a cancelled or failed data save, or a program
+    // stopped on the way, leaves no sequence without its data behind (whose name could not be used
+    // again).
+    jobdb::NewSequenceTransaction transaction(db, live);
     std::int64_t id = 0;
-    if (jobdb::CreateSequenceOp(name, target->getRowId(), id, live).run(db, 1) != 1 || id == 0) {
+    if (!transaction.begun() || jobdb::CreateSequenceOp(name, target->getRowId(), id, live).run(db, 1) != 1 ||
+        id == 0) {
+        transaction.rollback();
         undo();
         tell(failure);
         return 0;
     }
     if (!(newSequence_ && !live.isUnsaved())) {
         if (!ui_.saveSequenceData || ui_.saveSequenceData(id) != 1) {
-            jobdb::DeleteSequenceOp(id, live).run(db, 0);
+            transaction.rollback();
             undo();
             return 0;
         }
+    }
+    if (!transaction.commit()) {
+        undo();
+        tell(failure);
+        return 0;
     }
     live.setIdentity(name, id, live.getDate(), target, 1);
     return id;

@@ -91,8 +91,8 @@ private:
     JobTreeNode* askNewSequence(const std::string& failure, std::string& name);
     // Makes the sequence row under the target and saves the live data into it (nothing to save for a
     // new sequence without unsaved data); the live sequence then takes the name and id. 0 on failure,
-    // after `undo` ran: a row that cannot be made says `failure`; a data save that fails or is
-    // cancelled removes the row.
+    // after `undo` ran: a row that cannot be made or written says `failure`; a data save that fails
+    // or is cancelled leaves no row (row and data are one transaction).
     std::int64_t storeNewSequence(const std::string& name, JobTreeNode* target, const std::string& failure,
                                   const std::function<void()>& undo);
 

@@ -1,5 +1,6 @@
 #include "jobdb/FileBrowserModel.h"
 
+#include "tests/jobdb/HotJournal.h"
 #include "tests/jobdb/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,8 @@ TEST_F(Browser, RenameChecksTheNewNameAndRefusesExistingAndBusyFiles) {
         {"a.VRN", "sub\\x", "Error renaming file: Invalid file name."},
         {"a.VRN", "b.VRN", "Error renaming file: File already exists."},
         {"a.VRN", "B.vrn", "Error renaming file: File already exists."},
-        {"open.VRN", "c.VRN", "Error creating file: Code = 32"},
-        {"gone.VRN", "c.VRN", "Error creating file: Code = 2"},
+        {"open.VRN", "c.VRN", "Error creating file: Code = 32 (the file is in use)"},
+        {"gone.VRN", "c.VRN", "Error creating file: Code = 2 (file not found)"},
         {"a.VRN", std::string(256, 'n'), "Error renaming file: Path too long."},
     };
     for (const Case& c : cases)
@@ -175,7 +176,7 @@ TEST_F(Browser, NewFolderAndDeleteReportTheirFailures) {
     EXPECT_EQ(model.newFolder("made"), "");
     EXPECT_EQ(model.currentFolder(), "\\made");
     model.goRoot();
-    EXPECT_EQ(model.remove("open.VRN"), "Error deleting file: Code = 32");
+    EXPECT_EQ(model.remove("open.VRN"), "Error deleting file: Code = 32 (the file is in use)");
     EXPECT_TRUE(fs::exists(root / "CF/open.VRN"));
     EXPECT_EQ(model.remove("jobs"), "");
     EXPECT_FALSE(fs::exists(root / "CF/jobs"));
@@ -183,7 +184,7 @@ TEST_F(Browser, NewFolderAndDeleteReportTheirFailures) {
     // A folder that holds the open job is in use too.
     write("CF/held/open.VRN", "o");
     busy = {"\\CF\\held\\open.VRN"};
-    EXPECT_EQ(model.remove("held"), "Error deleting file: Code = 32");
+    EXPECT_EQ(model.remove("held"), "Error deleting file: Code = 32 (the file is in use)");
 }
 
 TEST_F(Browser, PasteOntoItselfUnderAnotherCaseIsRefusedAndTheFileIsIntact) {
@@ -233,8 +234,78 @@ TEST_F(Browser, AJobWithAJournalIsNotCopied) {
     auto model = make(Mode::OpenJob);
     ASSERT_TRUE(model.remember("a.VRN", false));
     model.chooseRoot("USB");
-    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "Error copying file: Code = 32");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }),
+              "Error copying file: Code = 32 (the job's last save is unfinished)");
     EXPECT_FALSE(fs::exists(root / "USB/a.VRN"));
+}
+
+// A job whose save was killed mid-commit: 200 rows whole, the change to 3,000 rows half in the file.
+class JournalBrowser : public Browser {
+protected:
+    std::string job = (root / "CF/a.VRN").string();
+    void SetUp() override {
+        Browser::SetUp();
+        hot_journal::makeDatabase(job, 200);
+        hot_journal::killMidChange(job, "DELETE FROM T; " + fillerRows(3000));
+    }
+    static std::string fillerRows(int count) {
+        std::string sql;
+        for (int i = 0; i < count; ++i)
+            sql += "INSERT INTO T VALUES (" + std::to_string(i) + ", '" + std::string(100, 'x') + "');";
+        return sql;
+    }
+};
+
+TEST_F(JournalBrowser, RenameAndDeletePlayTheJournalBackIntoTheJobFirst) {
+    auto model = make(Mode::OpenJob);
+    EXPECT_EQ(model.rename("a.VRN", "b.VRN"), "");
+    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;") << "the job as it was before the save";
+    EXPECT_FALSE(fs::exists(job + "-journal"));
+    EXPECT_FALSE(fs::exists(root / "CF/b.VRN-journal"));
+
+    hot_journal::killMidChange((root / "CF/b.VRN").string(), "DELETE FROM T; " + fillerRows(3000));
+    EXPECT_EQ(model.remove("b.VRN"), "");
+    EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));
+    EXPECT_FALSE(fs::exists(root / "CF/b.VRN-journal")) << "no journal left for the next file of that name";
+}
+
+TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKeepsTheJob) {
+    auto model = make(Mode::OpenJob);
+    {
+        hot_journal::LockHolder holder(job);
+        ASSERT_TRUE(holder.locked());
+        EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
+                  "Error creating file: Code = 32 (the job's last save is unfinished)");
+        EXPECT_EQ(model.remove("a.VRN"), "Error deleting file: Code = 32 (the job's last save is unfinished)");
+        EXPECT_TRUE(fs::exists(job + "-journal"));
+        EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));
+        ASSERT_TRUE(model.remember("a.VRN", false));
+        model.chooseRoot("USB");
+        EXPECT_EQ(model.paste([](const std::string&) { return true; }),
+                  "Error copying file: Code = 32 (the job's last save is unfinished)");
+        model.chooseRoot("CF");
+    }
+    EXPECT_EQ(hot_journal::state(job), "ok;200;");
+}
+
+TEST_F(JournalBrowser, AJournalLeftWithoutItsJobIsNeverPlayedIntoAFileGivenItsName) {
+    // The journal of another job that went by other means stays behind; a job renamed or pasted to
+    // that name must not take it.
+    const std::string other = (root / "CF/z.VRN").string();
+    hot_journal::makeDatabase(other, 50);
+    hot_journal::killMidChange(other, "DELETE FROM T; " + fillerRows(2000));
+    fs::copy_file(other + "-journal", root / "USB/c.VRN-journal");
+    fs::rename(other + "-journal", root / "CF/c.VRN-journal");
+    fs::remove(other);
+    auto model = make(Mode::OpenJob);
+    ASSERT_EQ(model.rename("a.VRN", "c.VRN"), "");
+    EXPECT_EQ(hot_journal::state((root / "CF/c.VRN").string()), "ok;200;");
+    EXPECT_FALSE(fs::exists(root / "CF/c.VRN-journal"));
+    ASSERT_TRUE(model.remember("c.VRN", false));
+    model.chooseRoot("USB");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
+    EXPECT_EQ(hot_journal::state((root / "USB/c.VRN").string()), "ok;200;");
+    EXPECT_FALSE(fs::exists(root / "USB/c.VRN-journal"));
 }
 
 TEST_F(Browser, MediumRemovedWhileBrowsing) {

@@ -20,6 +20,7 @@
 #include "jobdb/UpdateLocationOp.h"
 #include "jobdb/UpdateTargetOp.h"
 
+#include "tests/jobdb/KillAtStep.h"
 #include "tests/jobdb/UiFixture.h"
 
 #include <sqlite3.h>
@@ -283,6 +284,37 @@ TEST_F(Job, CreateReplacesAnOldFileOnlyWhenComplete) {
     for (const auto& entry : std::filesystem::directory_iterator(host("CF")))
         EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
             << "a temporary file stayed";
+}
+
+TEST_F(Job, AnExportKilledAnywhereLeavesNothingTheNextExportIntoTheFolderKeeps) {
+    ASSERT_EQ(job().create("\\CF\\src.VRN", 0), 1);
+    buildSample();
+    ASSERT_EQ(job().open("\\CF\\src.VRN", 0, 0), 1);
+    const auto leftovers = [this] {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(host("CF")))
+            found += entry.path().filename().string().find(".new-") != std::string::npos;
+        return found;
+    };
+    const std::string out = host("CF/out.VRN");
+    int leftBehind = 0, killed = 0;
+    for (const long step : {1L, 30L, 90L, 180L, 270L, 360L, 100000L}) {
+        SCOPED_TRACE(step);
+        killed += kill_at_step::run(step, [] { JobDatabase::instance().create("\\CF\\out.VRN", 1); });
+        const int found = leftovers();
+        EXPECT_LE(found, 2) << "what one killed export left (its file and journal), never more";
+        leftBehind += found > 0;
+        if (std::filesystem::exists(out)) {
+            EXPECT_EQ(count(out, "T_LOCATIONS"), "4") << "a whole export or none";
+        }
+    }
+    EXPECT_GT(leftBehind, 0) << "the kills came while the export was under way";
+    EXPECT_GE(killed, 5) << "kills spread over the whole export";
+    std::ofstream(host("CF/.keep.new-file")) << "not an export's";
+    ASSERT_EQ(job().create("\\CF\\out.VRN", 1), 1);
+    EXPECT_EQ(leftovers(), 1) << "only the file that is no export's stays";
+    EXPECT_EQ(sqlite3Cli(out, "PRAGMA integrity_check;"), "ok");
+    EXPECT_EQ(count(out, "T_LOCATIONS"), "4");
 }
 
 TEST_F(Job, BadFilesGiveNoOpenJob) {

@@ -5,6 +5,7 @@
 #include "core/model/ActiveTestKind.h"
 #include "core/model/CurrentTarget.h"
 #include "core/model/WireMaskTarget.h"
+#include "jobdb/DBUtility.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/Utf16.h"
@@ -185,6 +186,30 @@ TEST_F(Commands, NotesAreStoredButTheAccessCodeNeverIs) {
     const std::string dump = sqlite3Cli(file, "SELECT * FROM T_JOB_NOTE;");
     EXPECT_EQ(dump.find("SECRET"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Commands, ANoteTheJobDoesNotTakeIsReportedAndStaysInTheDialog) {
+    answers.push_back({1, "\\CF\\a.VRN"});
+    JobCommands(ui(), roots).newJob();
+    typedNote = "first";
+    JobCommands(ui(), roots).jobNotes();
+    // From now on the file refuses every change of the note, as a full or read-only medium would.
+    sqlite3* db = JobDatabase::instance().getHandle();
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+        ASSERT_TRUE(jobdb::DBUtility::exec(db, std::string("CREATE TRIGGER refuse_") + change + " BEFORE " + change +
+                                            " ON T_JOB_NOTE BEGIN SELECT RAISE(ABORT, 'full'); END;"));
+    auto scripted = ui();
+    std::vector<std::string> shown;
+    scripted.editNotes = [&](std::string& note) {
+        shown.push_back(note);
+        if (shown.size() > 1) return 2; // the operator gives up
+        note = "typed at length";
+        return 1;
+    };
+    JobCommands(scripted, roots).jobNotes();
+    EXPECT_EQ(messages, (std::vector<std::string>{"The note could not be written to the job."}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "typed at length"})) << "the typed note comes back";
+    EXPECT_EQ(sqlite3Cli(host("CF/a.VRN"), "SELECT count(*) FROM T_JOB_NOTE;"), "1");
 }
 
 TEST_F(Commands, SaveAndRecallReachTheScreenOnlyForManualKindsWithAJob) {

@@ -13,7 +13,10 @@
 #include "passes/common/ManualStageCopy.h"
 #include "ui/ShellSettings.h"
 
+#include "tests/jobdb/KillAtStep.h"
 #include "tests/jobdb/UiFixture.h"
+
+#include <filesystem>
 
 using namespace jobdb;
 
@@ -242,4 +245,53 @@ TEST_F(SeqCommands, SaveToTargetStoresTheManualRunInTheChosenStageOrPutsTheLiveS
     EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_I_DATA WHERE VALUE_IDC = 765;"), "1");
     EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;"), "1");
     manual.resetPart(ManualResults::Test::Dmm, ManualResults::Live);
+}
+
+TEST_F(SeqCommands, SaveAsKilledAnywhereLeavesNoSequenceOrTheWholeOne) {
+    JobDatabase::instance().close();
+    const std::string pristine = host("CF/seq.VRN");
+    // The operator's Save as on a copy of the job: Desk's sequence with one measured value, the data
+    // dialog answered (or the program stopped while it is open).
+    const auto saveAs = [this](const std::string& file, bool stopInDialog) {
+        return [this, file, stopInDialog] {
+            if (JobDatabase::instance().open("\\CF\\" + file, 0, 0) != 1) ::_exit(3);
+            CurrentTarget::instance().set(JobTree::instance().root()->getLocation(0)->findTargetByName("Desk"), 0);
+            measure(1234);
+            auto scripted = ui();
+            if (stopInDialog)
+                scripted.saveSequenceData = [](std::int64_t) {
+                    ::kill(::getpid(), SIGKILL);
+                    return 0;
+                };
+            SequenceCommands(scripted).saveSequenceAs();
+        };
+    };
+    std::filesystem::copy_file(pristine, host("CF/count.VRN"));
+    const long total = kill_at_step::count(saveAs("count.VRN", false));
+    ASSERT_GT(total, 100);
+
+    int whole = 0, killed = 0;
+    for (int point = -1; point <= 12; ++point) {
+        // -1: stopped while the data dialog is open; 0..11: spread over the whole save; 12: not stopped.
+        const long step = point < 0 || point == 12 ? 0 : 1 + total * point / 12;
+        const std::string file = "k" + std::to_string(point + 1) + ".VRN";
+        SCOPED_TRACE(file + " at step " + std::to_string(step) + " of " + std::to_string(total));
+        std::filesystem::copy_file(pristine, host("CF/" + file));
+        killed += kill_at_step::run(step, saveAs(file, point < 0));
+        // The sequence table is made with the first sequence: without it there is none.
+        std::string sequences = sqlite3Cli(host("CF/" + file), "SELECT count(*) FROM T_SEQUENCE;");
+        if (sequences.find("no such table") != std::string::npos) sequences = "0";
+        const std::string data =
+            sqlite3Cli(host("CF/" + file), "SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;");
+        if (sequences == "1") {
+            EXPECT_EQ(data, "1") << "a listed sequence holds its data";
+            ++whole;
+        } else {
+            EXPECT_EQ(sequences, "0");
+            EXPECT_NE(data, "1");
+        }
+        EXPECT_EQ(sqlite3Cli(host("CF/" + file), "PRAGMA integrity_check;"), "ok");
+    }
+    EXPECT_EQ(killed, 13);
+    EXPECT_GE(whole, 1) << "the save that was not stopped";
 }

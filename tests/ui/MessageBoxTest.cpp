@@ -3,6 +3,9 @@
 #include "platform/gui/ScriptedModalRunner.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
+#include "ui/MessageFit.h"
+
+#include <memory>
 
 namespace {
 
@@ -110,7 +113,7 @@ TEST_F(UiTest, YesNoBoxFitsItsWidthToTheMessage) {
     ASSERT_GT(wideNeeded - staticWidth, 400);
     const Layout w = layoutOf(wideBox, runner);
     EXPECT_EQ(w.text.left, staticAt.left);
-    EXPECT_EQ(w.text.width(), wideNeeded);
+    EXPECT_EQ(w.text.width(), staticWidth + 400) << "the text stays inside the box";
     EXPECT_EQ(w.dialog.width(), 183 + 2 * plat::Dialog::kFrameWidth + 400);
     EXPECT_EQ(w.dialog.left, (800 - w.dialog.width()) / 2);
     EXPECT_EQ(w.dialog.top, (600 - w.dialog.height()) / 2);
@@ -134,4 +137,55 @@ TEST_F(UiTest, YesNoCaptionsReplaceOnlyWhenNotEmpty) {
     const Layout r = layoutOf(replaced, runner);
     EXPECT_EQ(r.yesText, "Save");
     EXPECT_EQ(r.noText, "No");
+}
+
+TEST_F(UiTest, EveryLineOfALongMessageShowsInsideTheScreen) {
+    plat::ScriptedModalRunner runner;
+    std::string tall;
+    for (int line = 1; line <= 40; ++line)
+        tall += "Line " + std::to_string(line) + " of a message taller than the screen\r\n";
+    const std::string jumbo = "Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 9018bytes not supported\r\n"
+                              "Packet Number: 4294967295\r\nPacket Length reported: 4294967295";
+    const std::string deletion = "Are you sure you want to delete " + std::string(251, 'n') + ".VRN?";
+    const std::string sentence = "The update file could not be processed. Check that the USB disk holds one "
+                                 "update package, that it is not write-protected, and try again with the "
+                                 "package that came with this analyzer.";
+    struct Case {
+        std::string text;
+        bool yesNo;
+        bool whole;
+    } cases[] = {
+        {jumbo, false, true}, {sentence, false, true}, {sentence, true, true},
+        {tall, false, false}, {deletion, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::unique_ptr<DlgPopup> box;
+        if (c.yesNo) box = std::make_unique<DlgMessage>(c.text, nullptr);
+        else box = std::make_unique<DlgMessageOK>(c.text, nullptr);
+        plat::Rect dialog, text, button;
+        std::string shown;
+
+        runner.push([&](plat::Dialog& d) {
+            dialog = d.windowRect();
+            text = d.item(DlgMessage::kTextId)->windowRect();
+            shown = d.item(DlgMessage::kTextId)->windowText();
+            button = d.item(plat::IDOK)->windowRect();
+            return 1;
+        });
+        box->doModal();
+        EXPECT_GE(dialog.left, 0);
+        EXPECT_GE(dialog.top, 0);
+        EXPECT_LE(dialog.right, 800);
+        EXPECT_LE(dialog.bottom, 600);
+        EXPECT_GE(button.top, text.bottom) << "the buttons stay below the text";
+        EXPECT_LE(text.right + 2 * plat::Dialog::kFrameWidth, dialog.width());
+        if (c.whole) {
+            bool fits = false;
+            const int needed = MessageFit::wrappedHeight(shown, AppFonts::tahoma12Bold(),
+                                                         text.width() - MessageFit::kTextMargin / 2, fits);
+            EXPECT_TRUE(fits);
+            EXPECT_GE(text.height(), needed) << "every line inside the static";
+        }
+    }
 }

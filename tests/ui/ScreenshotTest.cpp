@@ -80,6 +80,21 @@ TEST_F(UiTest, ScreenshotsOfTheMessageBoxes) {
     DlgMessage wide(
         "The current sequence must be closed to allow a change in target. Do you wish to proceed?", nullptr);
     EXPECT_EQ(shoot(runner, wide, "message_yes_no_wide.png"), 1);
+
+    // The longest texts the program shows: every line of them on the screen.
+    DlgMessageOK jumbo("Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 9018bytes not supported\r\n"
+                       "Packet Number: 4294967295\r\nPacket Length reported: 4294967295",
+                       nullptr);
+    EXPECT_EQ(shoot(runner, jumbo, "message_ok_longest_lines.png"), 1);
+    DlgMessageOK refused("Error deleting file: Code = 32 (the job's last save is unfinished)", nullptr);
+    EXPECT_EQ(shoot(runner, refused, "message_ok_code_in_words.png"), 1);
+    DlgMessage deletion("Are you sure you want to delete " + std::string(251, 'n') + ".VRN?", nullptr);
+    EXPECT_EQ(shoot(runner, deletion, "message_yes_no_longest_name.png", 2), 2);
+    std::string many;
+    for (int line = 1; line <= 40; ++line)
+        many += "Line " + std::to_string(line) + " of a message taller than the screen\r\n";
+    DlgMessageOK scrolled(many, nullptr);
+    EXPECT_EQ(shoot(runner, scrolled, "message_ok_taller_than_screen.png"), 1);
 }
 
 TEST_F(UiTest, ScreenshotsOfTheProgressDialogs) {

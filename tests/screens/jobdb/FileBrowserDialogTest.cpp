@@ -147,7 +147,7 @@ TEST_F(BrowserDialog, FileManagerRenameDeleteAndPasteReportTheirFailures) {
                                               "Error renaming file: File already exists.",
                                               "Unable to copy file onto itself.",
                                               "Are you sure you want to delete open.VRN?",
-                                              "Error deleting file: Code = 32"}));
+                                              "Error deleting file: Code = 32 (the file is in use)"}));
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "CF/a.VRN"));
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "CF/open.VRN"));
     EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "CF/2024"));

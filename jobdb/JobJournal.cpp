@@ -1,0 +1,96 @@
+#include "jobdb/JobJournal.h"
+
+#include "jobdb/DBUtility.h"
+#include "platform/base/DebugOutput.h"
+
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+namespace jobdb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr std::string_view kBuildMark = ".new-";
+constexpr std::size_t kBuildUniqueChars = 6; // mkstemp's XXXXXX
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+} // namespace
+
+bool JobJournal::present(const std::string& hostPath) {
+    std::error_code ec;
+    for (std::string_view suffix : kCompanionSuffixes)
+        if (fs::exists(hostPath + std::string(suffix), ec)) return true;
+    return false;
+}
+
+bool JobJournal::removeCompanions(const std::string& hostPath) {
+    bool all = true;
+    for (std::string_view suffix : kCompanionSuffixes) {
+        const std::string companion = hostPath + std::string(suffix);
+        std::error_code ec;
+        fs::remove(companion, ec);
+        if (fs::exists(companion, ec)) {
+            plat::debugf("JobJournal", "cannot remove %s", companion.c_str());
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool JobJournal::settle(const std::string& hostPath) {
+    if (!present(hostPath)) return true;
+    std::error_code ec;
+    if (!fs::is_regular_file(hostPath, ec)) return false; // a journal without its job: not ours to judge
+    bool read = false;
+    if (sqlite3* db = DBUtility::open(hostPath)) {
+        // The first read plays a hot journal back and deletes it; it fails when it cannot.
+        read = DBUtility::exec(db, "SELECT 1 FROM sqlite_master WHERE 0;");
+        DBUtility::close(db);
+    }
+    if (!read) {
+        plat::debugf("JobJournal", "the journal beside %s could not be rolled back", hostPath.c_str());
+        return false;
+    }
+    return removeCompanions(hostPath);
+}
+
+std::string JobJournal::buildPattern(const std::string& hostPath) {
+    const fs::path target(hostPath);
+    return (target.parent_path() / ("." + target.filename().string() + std::string(kBuildMark) + "XXXXXX")).string();
+}
+
+bool JobJournal::isBuildFile(std::string_view name) {
+    for (std::string_view suffix : kCompanionSuffixes)
+        if (endsWith(name, suffix)) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
+    if (name.size() < 1 + 1 + kBuildMark.size() + kBuildUniqueChars || name.front() != '.') return false;
+    const std::string_view unique = name.substr(name.size() - kBuildUniqueChars);
+    for (char c : unique)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return name.substr(name.size() - kBuildUniqueChars - kBuildMark.size(), kBuildMark.size()) == kBuildMark;
+}
+
+int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {
+    std::vector<fs::path> leftovers;
+    std::error_code ec;
+    for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (isBuildFile(it->path().filename().string()) && it->is_regular_file(fileEc))
+            leftovers.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& file : leftovers)
+        if (fs::remove(file, ec)) ++removed;
+    return removed;
+}
+
+} // namespace jobdb

@@ -1,0 +1,34 @@
+#pragma once
+// The files SQLite keeps beside a job by name ("-journal", and "-wal" / "-shm" should a job ever use
+// write-ahead logging), and the hidden files a New Job or Export builds its new job in. A journal
+// left by a save that was cut short belongs to its job: played into another file of that name it
+// leaves it malformed, and a job moved without it keeps its half-written pages. These functions
+// settle such a journal into its own job and clear what an interrupted New Job or Export left.
+
+#include <string>
+#include <string_view>
+
+namespace jobdb {
+
+class JobJournal {
+public:
+    // Host paths. True when a journal or another companion file lies beside the job.
+    static bool present(const std::string& hostPath);
+    // Rolls a hot journal back into its job (SQLite does that on the first read of the file) and
+    // removes what then remains beside it, which is no longer hot. True when nothing lies beside the
+    // job any more; false when the journal could not be played back (a read-only medium, say): it is
+    // then left where it is, with the job it belongs to.
+    static bool settle(const std::string& hostPath);
+    // Removes every companion file beside the path, hot or not (the job itself is going).
+    static bool removeCompanions(const std::string& hostPath);
+
+    // The hidden file beside a job in which a new job is built: "." + the job's name + ".new-"
+    // and six characters, moved over the job when complete.
+    static std::string buildPattern(const std::string& hostPath);
+    static bool isBuildFile(std::string_view fileName);
+    // Removes the build files (and their journals) that an interrupted New Job or Export left in
+    // the folder. The number removed.
+    static int removeBuildLeftovers(const std::string& hostFolder);
+};
+
+} // namespace jobdb
