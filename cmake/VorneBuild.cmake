@@ -54,10 +54,15 @@ function(vorne_library)
   target_link_libraries(${L_NAME} PUBLIC ${L_LIBS} Threads::Threads PRIVATE vorne_warnings)
 endfunction()
 
-# vorne_test(NAME <exe> LABEL <unit|sim|gui|e2e> DIRS <folders> LIBS <libs>)
-# One GoogleTest program from every .cpp in the given folders; each test becomes a CTest test.
+# vorne_test(NAME <exe> LABEL <unit|sim|gui|e2e> DIRS <folders> LIBS <libs> [SHARDS <n>] [TIMEOUT <s>])
+# One GoogleTest program from every .cpp in the given folders. CTest runs it in SHARDS parts (default
+# 1), `<exe>.<i>of<n>`, each one process that runs every n-th test (GoogleTest's own sharding), with
+# TIMEOUT seconds for a part (default 600). One process a test would spend more on starting than on
+# testing: a sanitized test program takes most of a second to start. The parts let the simulator tests,
+# which mostly wait on the lines, run side by side. Every program passes whole and in any order
+# (--gtest_shuffle); a single test runs with --gtest_filter.
 function(vorne_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;SHARDS" "DIRS;LIBS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS T_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
@@ -67,21 +72,26 @@ function(vorne_test)
     return()
   endif()
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 600)
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
   endif()
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vorne_warnings)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  # DISCOVERY_TIMEOUT goes before PROPERTIES (it would end the property list). Each property carries one
-  # variable: the discovered tests' properties cannot hold a list.
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       ENVIRONMENT_MODIFICATION "VORNE_TEST_OUT=set:${CMAKE_BINARY_DIR}/test-out")
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(part ${T_NAME}.${n}of${T_SHARDS})
+    add_test(NAME ${part} COMMAND ${T_NAME})
+    set_tests_properties(${part} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}"
+                         ENVIRONMENT_MODIFICATION "VORNE_TEST_OUT=set:${CMAKE_BINARY_DIR}/test-out")
+  endforeach()
 endfunction()
 
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # vorne_check_layers(<libraries, lowest first>)
 # Fails the configuration when a library links (directly) one that stands at or after it in the order:
