@@ -169,8 +169,20 @@ bool Simulator::command(const std::string& line, std::string& why) {
         s[1] = u8(v[0]);
         analog_.setState(23, s);
         report(Port::Com7, analog_, 23);
+    } else if (verb == "silent") {
+        std::string name, state;
+        in >> name >> state;
+        Board* board = name == "smc" ? static_cast<Board*>(&smc_)
+                       : name == "auc" ? static_cast<Board*>(&analog_)
+                       : name == "pbx" ? static_cast<Board*>(&pbx_)
+                                       : nullptr;
+        if (!board || (state != "on" && state != "off")) {
+            why = "silent smc, auc or pbx, then on or off";
+            return false;
+        }
+        board->setSilent(state == "on");
     } else {
-        why = "unknown command '" + verb + "' (power, bias, volume, source, mode, phone, pair, antenna)";
+        why = "unknown command '" + verb + "' (power, bias, volume, source, mode, phone, pair, antenna, silent)";
         return false;
     }
     return true;

@@ -41,7 +41,8 @@ void usage(std::FILE* to) {
                      "  --transmitter-timeout MS  the transmitter falls idle when the host is quiet this long\n"
                      "  --log               print every frame to stderr\n"
                      "  --commands          read 'key CODE', 'knob STEPS' and the state commands\n"
-                     "                        (power, bias, volume, source, mode, phone, pair) from standard input\n");
+                     "                        (power, bias, volume, source, mode, phone, pair, antenna,\n"
+                     "                        silent BOARD on|off) from standard input\n");
 }
 
 bool rate(const char* text, double& out) {
