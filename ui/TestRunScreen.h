@@ -34,7 +34,7 @@ public:
     static constexpr std::uint32_t kBoardTries = 5;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The status line while the analog board does not answer.
-    static constexpr const char* kSilentNotice = "The analog board does not answer: no readings until it does.";
+    static constexpr const char* kSilentNotice = "The analog board does not answer";
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
