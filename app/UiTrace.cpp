@@ -10,7 +10,10 @@
 UiTrace::UiTrace(std::string pictures) : pictures_(std::move(pictures)) {
     plat::ModalRunner::setCurrent(this);
     menuPoll_.setInterval(20);
-    QObject::connect(&menuPoll_, &QTimer::timeout, this, [this] { pollMenu(); });
+    QObject::connect(&menuPoll_, &QTimer::timeout, this, [this] {
+        pollMenu();
+        pollStatus();
+    });
     menuPoll_.start();
 }
 
@@ -30,6 +33,16 @@ int UiTrace::run(plat::Dialog& dialog) {
     const int result = runner_.run(dialog);
     std::fprintf(stderr, "vorne: dialog %d ended (%d)\n", id, result);
     return result;
+}
+
+void UiTrace::pollStatus() {
+    if (!status_) return;
+    const std::string status = status_();
+    if (status == lastStatus_) return;
+    lastStatus_ = status;
+    if (status.empty()) return;
+    if (!pictures_.empty()) plat::Surface::savePng(pictures_ + "/status-" + std::to_string(++statusShots_) + ".png");
+    std::fprintf(stderr, "vorne: status %s\n", status.c_str());
 }
 
 void UiTrace::pollMenu() {

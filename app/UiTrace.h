@@ -2,12 +2,15 @@
 // Test hook of the program (--trace-ui): tells on stderr when a modal dialog is up and when it ended,
 // and when a pop-up menu opens or closes, so a script that presses front-panel keys on the simulator
 // knows what the keys will reach. With a picture folder each dialog is saved as a PNG once shown.
+// Given the current screen's name and status line, it also tells each new status line, and with a
+// picture folder saves the screen as it shows it.
 
 #include "platform/gui/ModalRunner.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 
 class UiTrace : public QObject, public plat::ModalRunner {
@@ -16,9 +19,12 @@ public:
     ~UiTrace() override;
 
     int run(plat::Dialog& dialog) override;
+    // The current screen's name and status line ("" without a test screen), polled with the menus.
+    void followStatus(std::function<std::string()> status) { status_ = std::move(status); }
 
 private:
     void pollMenu();
+    void pollStatus();
 
     plat::EventLoopModalRunner runner_;
     std::string pictures_;
@@ -26,4 +32,7 @@ private:
     int menuLevels_ = 0;
     unsigned menusTracked_ = 0;
     int shown_ = 0;
+    std::function<std::string()> status_;
+    std::string lastStatus_;
+    int statusShots_ = 0;
 };

@@ -17,7 +17,9 @@
 
 #include "shell/App.h"
 #include "shell/MainScreenInput.h"
+#include "shell/MainScreen.h"
 #include "shell/StartupThreadControl.h"
+#include "ui/TestRunScreen.h"
 
 #include "core/comm/SerialPortMap.h"
 #include "voip/PcapFileChoice.h"
@@ -240,6 +242,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (trace)
+        trace->followStatus([&app]() -> std::string {
+            CMainFrame* frame = app.frame();
+            const auto* test = frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
+            return test ? test->getName() + ": " + test->statusText() : std::string();
+        });
     const int rc = qapp.exec();
     std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
     app.exitInstance();

@@ -143,6 +143,7 @@ std::uint8_t Link::unknownCode(const Board& board) const {
 }
 
 bool Link::send(Board& board, const Reply& reply) {
+    if (board.silent()) return false; // a silent board sends nothing at all, its reports neither
     const FaultSettings f = faults();
     std::lock_guard lock(sendMutex_);
     if (pty_.masterFd() < 0) return false; // stopped

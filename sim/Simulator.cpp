@@ -177,9 +177,21 @@ bool Simulator::command(const std::string& line, std::string& why) {
             return false;
         }
         instruments_.setCalibrationLoadInserted(where == "in");
+    } else if (verb == "silent") {
+        std::string name, state;
+        in >> name >> state;
+        Board* board = name == "smc" ? static_cast<Board*>(&smc_)
+                       : name == "auc" ? static_cast<Board*>(&analog_)
+                       : name == "pbx" ? static_cast<Board*>(&pbx_)
+                                       : nullptr;
+        if (!board || (state != "on" && state != "off")) {
+            why = "silent smc, auc or pbx, then on or off";
+            return false;
+        }
+        board->setSilent(state == "on");
     } else {
         why = "unknown command '" + verb +
-              "' (power, bias, volume, source, mode, phone, pair, antenna, calibration-load)";
+              "' (power, bias, volume, source, mode, phone, pair, antenna, calibration-load, silent)";
         return false;
     }
     return true;

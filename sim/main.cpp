@@ -42,7 +42,7 @@ void usage(std::FILE* to) {
                      "  --log               print every frame to stderr\n"
                      "  --commands          read 'key CODE', 'knob STEPS' and the state commands\n"
                      "                        (power, bias, volume, source, mode, phone, pair, antenna,\n"
-                     "                        calibration-load) from standard input\n");
+                     "                        calibration-load, silent BOARD on|off) from standard input\n");
 }
 
 bool rate(const char* text, double& out) {

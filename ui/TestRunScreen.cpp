@@ -1,11 +1,18 @@
 #include "ui/TestRunScreen.h"
 
+#include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellSettings.h"
+
+namespace {
+BoardAnswering& analogAnswering() {
+    return Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+}
+} // namespace
 
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
 
@@ -54,6 +61,35 @@ void TestRunScreen::tell(const std::string& text) {
     DlgMessageOK box(text, this);
     plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
                       reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+}
+
+void TestRunScreen::setStatusLine(const std::string& text) {
+    ownStatus_ = text;
+    setControlText(kStatusId, boardsAnswering_ ? ownStatus_ : std::string(kSilentNotice) + muteSuffix());
+}
+
+void TestRunScreen::followBoards() {
+    const bool answering = !measuresOnAnalogBoard() || analogAnswering().answering();
+    if (answering == boardsAnswering_) return;
+    boardsAnswering_ = answering;
+    setStatusLine(ownStatus_);
+    boardsAnsweringChanged(answering);
+}
+
+void TestRunScreen::attachHooks() {
+    TestScreenBase::attachHooks();
+    analogAnswering().attach(this, EventId::BoardAnswering, 1);
+    followBoards();
+}
+
+void TestRunScreen::detachHooks() {
+    analogAnswering().detach(this);
+    TestScreenBase::detachHooks();
+}
+
+void TestRunScreen::update(std::int32_t eventId) {
+    if (eventId == EventId::BoardAnswering) followBoards();
+    TestScreenBase::update(eventId);
 }
 
 void TestRunScreen::prepareRun() {

@@ -6,6 +6,10 @@
 // Each run has a number. The worker's end-of-run message (WM_APP+3, wParam 2) carries it in lParam, so
 // a late message from a run that was stopped never stops the run after it; lParam 0 is the shell's own
 // request to stop whatever runs.
+//
+// While the analog board does not answer (BoardAnswering), the status line says so in place of the
+// screen's own status, and the screen is told (boardsAnsweringChanged) so it stops presenting its
+// last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
 
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
@@ -29,6 +33,8 @@ public:
     static constexpr std::int32_t kResultsEvent = 60;
     static constexpr std::uint32_t kBoardTries = 5;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
+    // The status line while the analog board does not answer.
+    static constexpr const char* kSilentNotice = "The analog board does not answer";
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -43,6 +49,12 @@ public:
     std::uint32_t currentRun() const { return run_.load(); }
     WorkerThread& worker() { return worker_; }
     std::string statusText() const;
+    // False while the analog board does not answer (as the screen last heard it).
+    bool boardsAnswering() const { return boardsAnswering_; }
+
+    void attachHooks() override;
+    void detachHooks() override;
+    void update(std::int32_t eventId) override;
 
     // " - MUTE" while the speaker is muted, else empty.
     static std::string muteSuffix();
@@ -56,6 +68,15 @@ protected:
     // modal through the main window.
     int ask(const std::string& text);
     void tell(const std::string& text);
+
+    // The status line as the screen composes it; shown at once unless a board does not answer.
+    void setStatusLine(const std::string& text);
+    const std::string& ownStatus() const { return ownStatus_; }
+    // On the UI thread when the analog board falls silent (false) or answers again (true): a screen
+    // with live readings clears or greys them, and takes them up again. Empty here.
+    virtual void boardsAnsweringChanged(bool /*answering*/) {}
+    // False for a screen that measures nothing on the analog board (the network captures).
+    virtual bool measuresOnAnalogBoard() const { return true; }
 
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
@@ -75,8 +96,12 @@ protected:
 
 private:
     void toggleRun();
+    // The board's state taken up: the status line and the screen told when it turned.
+    void followBoards();
 
     WorkerThread worker_;
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
+    std::string ownStatus_;
+    bool boardsAnswering_ = true;
 };

@@ -32,7 +32,9 @@ AnalogPbxComm& AnalogPbxComm::instance() {
 }
 
 bool AnalogPbxComm::send(int board, std::uint8_t command, std::size_t length, const std::uint8_t* data) {
-    return sendFrame(board == kAnalogBoard ? kToAnalog : kToPbx, command, length, data);
+    const bool sent = sendFrame(board == kAnalogBoard ? kToAnalog : kToPbx, command, length, data);
+    if (sent) answering(board).sent();
+    return sent;
 }
 
 bool AnalogPbxComm::isPbxReply(const std::uint8_t* frame) const {
@@ -52,7 +54,9 @@ bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command
 bool AnalogPbxComm::dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
                              const std::uint8_t* data) {
     if (!isValidFrame(frame, command, length)) return false;
-    return replies(isPbxReply(frame) ? kPbxBoard : kAnalogBoard).parse(command, length, data) != 0;
+    const int board = isPbxReply(frame) ? kPbxBoard : kAnalogBoard;
+    answering(board).heard();
+    return replies(board).parse(command, length, data) != 0;
 }
 
 std::uint32_t AnalogPbxComm::write(const std::uint8_t* data, std::size_t length) {

@@ -2,6 +2,7 @@
 // The link on port 7, shared by the analog board (to "AUH", from "HCA") and the PBX board (to "PBH",
 // from "HCP"). Replies go to the answering board's reply table.
 
+#include "core/comm/BoardAnswering.h"
 #include "core/comm/FramedComm.h"
 
 class AnalogPbxComm : public FramedComm {
@@ -32,8 +33,15 @@ public:
         return send(board, command, length, data);
     }
     ReplyTable& replies(int board) override { return board == kAnalogBoard ? analogReplies_ : pbxReplies_; }
+    // Whether the board answers the frames sent to it (a valid frame from it counts as an answer).
+    BoardAnswering& answering(int board) { return board == kAnalogBoard ? analogAnswering_ : pbxAnswering_; }
+    bool answers(int board) const override {
+        return (board == kAnalogBoard ? analogAnswering_ : pbxAnswering_).answering();
+    }
 
 private:
     ReplyTable analogReplies_;
     ReplyTable pbxReplies_;
+    BoardAnswering analogAnswering_;
+    BoardAnswering pbxAnswering_;
 };

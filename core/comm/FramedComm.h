@@ -31,6 +31,8 @@ public:
                              const std::uint8_t* data) = 0;
     // The reply codes of one board of the link.
     virtual ReplyTable& replies(int board) = 0;
+    // False while a board of the link does not answer; base: it answers.
+    virtual bool answers(int /*board*/) const { return true; }
     // Takes a parser out of a board's table and waits until no parse is running in it.
     void removeParser(int board, ReplyParser* parser);
 

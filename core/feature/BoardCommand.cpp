@@ -1,5 +1,7 @@
 #include "core/feature/BoardCommand.h"
 
+#include <algorithm>
+
 const char* requestOutcomeName(RequestOutcome outcome) {
     switch (outcome) {
     case RequestOutcome::None:
@@ -38,8 +40,9 @@ int BoardCommand::execute(std::uint32_t count, plat::Event* cancel, std::uint32_
             return finish(RequestOutcome::SendFailed, 0); // waiting for a frame that never left is pointless
         ++sends_;
         if (count == 0) return noWait ? finish(RequestOutcome::Sent, 1) : finish(RequestOutcome::TimedOut, 0);
+        const bool silent = count != kNoLimit && targetSilent();
         if (count != kNoLimit) --count;
-        if (plat::Event::waitAny(&replyEvent_, cancel, timeoutMs) >= 0) {
+        if (plat::Event::waitAny(&replyEvent_, cancel, silent ? std::min(timeoutMs, kSilentWaitMs) : timeoutMs) >= 0) {
             if (cancel && cancel->isSet()) return finish(RequestOutcome::Cancelled, 0);
             if (matches()) return finish(RequestOutcome::Answered, 1);
             replyEvent_.reset(); // another request's answer, or a stale value: costs this try
@@ -47,5 +50,6 @@ int BoardCommand::execute(std::uint32_t count, plat::Event* cancel, std::uint32_
                 return finish(RequestOutcome::Answered, 1);
         }
         if (cancel && cancel->isSet()) return finish(RequestOutcome::Cancelled, 0);
+        if (silent) return finish(RequestOutcome::TimedOut, 0);
     }
 }

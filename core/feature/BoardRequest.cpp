@@ -12,6 +12,10 @@ bool BoardRequest::send() {
     return link_.sendToBoard(board_, code_, data_.size(), data_.empty() ? nullptr : data_.data());
 }
 
+bool BoardRequest::targetSilent() {
+    return !link_.answers(board_);
+}
+
 int BoardRequest::run(BoardResult& result, std::uint32_t count, plat::Event* cancel,
                       std::uint32_t timeoutMs) {
     result.attachWaiter(this, 0, 0);

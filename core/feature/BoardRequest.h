@@ -26,6 +26,7 @@ public:
 
     bool send() override;
     bool matches() override { return !match_ || match_(); }
+    bool targetSilent() override;
 
     int run(BoardResult& result, std::uint32_t count, plat::Event* cancel, std::uint32_t timeoutMs);
 

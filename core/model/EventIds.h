@@ -40,4 +40,5 @@ inline constexpr std::int32_t SeqCompareDifference = 68;
 inline constexpr std::int32_t SeqCompareSource = 69;
 inline constexpr std::int32_t SeqCompareStage = 70;
 inline constexpr std::int32_t WireMap = 71;
+inline constexpr std::int32_t BoardAnswering = 73;
 } // namespace EventId

@@ -23,7 +23,6 @@ bool BalancePass::run(WireMap& wireMap, LineBalanceMeter& meter, StopCheck& wait
             store(natural, index, jobdb::ResultCell{0, 0, BalanceScale::kNoAnswerState});
             break;
         case LineBalanceMeter::Result::Stopped:
-        case LineBalanceMeter::Result::NotSent:
             return false;
         }
     }

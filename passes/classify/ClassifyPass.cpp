@@ -16,7 +16,7 @@ void ClassifyPass::run() {
     parts_.modeSelect.getMode(mode, level);
     const bool wasMuted = parts_.volume.isMuted();
     const std::uint8_t volumeLevel = parts_.volume.get();
-    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kBalanceInputPath), 0, BoardCommand::kNoLimit,
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kBalanceInputPath), 0, BoardCommand::kRunTries,
                               &worker_.stopEvent());
     // Only an audible speaker is silenced, so there is always a level to return to.
     const bool silenced = !wasMuted && volumeLevel != 0;

@@ -14,9 +14,12 @@ LineBalanceMeter::Result LineBalanceMeter::measure(std::uint8_t a, std::uint8_t 
             if (resendPauseMs_ != 0 && waits_.shouldStop(resendPauseMs_)) return Result::Stopped;
         }
         parts_.fdr.resetScalar();
+        // A sweep the board does not confirm counts as one without an answer.
         if (!parts_.sweep.write(AnalogFDRSweep::kSweep, a, b, kStart, kStop, kStep, kDwell,
-                                BoardCommand::kNoLimit, cancel_))
-            return waits_.shouldStop(0) ? Result::Stopped : Result::NotSent;
+                                BoardCommand::kRunTries, cancel_)) {
+            if (waits_.shouldStop(0)) return Result::Stopped;
+            continue;
+        }
         for (int poll = 0; poll < kPolls; ++poll) {
             const std::int32_t scalar = FdrScalarResult.get();
             if (scalar != -1) {

@@ -23,7 +23,7 @@ public:
         AnalogFDR& fdr;
         AnalogFDRSweep& sweep;
     };
-    enum class Result { Measured, NoAnswer, Stopped, NotSent };
+    enum class Result { Measured, NoAnswer, Stopped };
 
     static constexpr std::uint16_t kStart = 1, kStop = 512;
     static constexpr std::uint8_t kStep = 4, kDwell = 10;

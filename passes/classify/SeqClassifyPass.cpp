@@ -38,7 +38,7 @@ void SeqClassifyPass::run() {
     parts_.modeSelect.getMode(mode, level);
     const bool wasMuted = parts_.volume.isMuted();
     const std::uint8_t volumeLevel = parts_.volume.get();
-    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), 0, BoardCommand::kNoLimit,
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), 0, BoardCommand::kRunTries,
                               &worker_.stopEvent());
     const bool silenced = !wasMuted && volumeLevel != 0;
     if (silenced) parts_.volume.silence(kRestoreTries, &worker_.stopEvent());

@@ -4,7 +4,6 @@
 #include "passes/fdr/FdrStandardsCheck.h"
 
 #include "core/boards/analog/AnalogSettings.h"
-#include "core/feature/BoardCommand.h"
 
 #include "platform/base/DebugOutput.h"
 
@@ -40,35 +39,26 @@ void FdrPass::run() {
 
 bool FdrPass::measurePair(std::uint8_t a, std::uint8_t b) {
     FdrModeScope measuring(0, 0);
-    if (!sweep(0, a, b)) return false;
-    {
+    FdrSweepSend::Outcome done = sweep(0, a, b);
+    if (done == FdrSweepSend::Outcome::Done) {
         FdrModeScope longRange(4, 0);
-        if (!sweep(1, a, b)) return false;
+        done = sweep(1, a, b);
     }
-    store(a, b);
+    if (done == FdrSweepSend::Outcome::Stopped) return false;
+    // A pair given up keeps no traces (an older round's would pass for this one's) and the run goes on.
+    store(a, b, done == FdrSweepSend::Outcome::Done);
     return true;
 }
 
-bool FdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
+FdrSweepSend::Outcome FdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
     const FdrRangeSettings s = range == 0 ? parts_.config.getShort() : parts_.config.getLong();
     const auto stop = static_cast<std::uint16_t>(s.start + s.step * 1023);
-    for (;;) {
-        if (range == 0)
-            parts_.fdr.reset80K();
-        else
-            parts_.fdr.reset20K();
-        if (!parts_.sweep.write(kSweepStart, a, b, s.start, stop, s.step, s.dwell, BoardCommand::kNoLimit,
-                                &worker_.stopEvent()))
-            return false;
-        for (std::uint32_t waited = 0; parts_.fdr.isBusy() && waited < kSweepWaitMs; waited += kBusyPollMs)
-            if (worker_.shouldStop(kBusyPollMs)) return false;
-        if (!parts_.fdr.isBusy()) break;
-        if (worker_.shouldStop(0)) return false;
-        ++resent_; // the result never came: the sweep is sent again
-    }
+    const FdrSweepSend::Outcome done = FdrSweepSend::send(parts_.fdr, parts_.sweep, worker_,
+                                                          {range, a, b, s.start, stop, s.step, s.dwell},
+                                                          {kSweepWaitMs, kBusyPollMs}, resent_);
     // A calibration keeps the raw result for the commit; a measurement builds the trace.
-    if (!calibrating_) parts_.fdr.processResults();
-    return true;
+    if (done == FdrSweepSend::Outcome::Done && !calibrating_) parts_.fdr.processResults();
+    return done;
 }
 
 bool FdrPass::calibrate() {
@@ -77,7 +67,8 @@ bool FdrPass::calibrate() {
         for (std::size_t k = 0; k < kStandards.size(); ++k) {
             const std::size_t first = (range * kStandards.size() + k) * 2;
             FdrModeScope standard(static_cast<std::uint8_t>(k + 1 + range * 4), 0);
-            if (!sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b)) return false;
+            if (sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b) != FdrSweepSend::Outcome::Done)
+                return false;
             parts_.fdr.getRawBuffers(blocks[first], blocks[first + 1]);
             blocks[first][0] = 0;
             blocks[first + 1][0] = 0;
@@ -112,15 +103,9 @@ bool FdrPass::commitCalibration(const std::vector<Block>& blocks) {
     return parts_.calibration.writeFDRCalibFile();
 }
 
-void FdrPass::store(std::uint8_t a, std::uint8_t b) {
+void FdrPass::store(std::uint8_t a, std::uint8_t b, bool measured) {
     jobdb::ManualResults::FdrRecord record;
-    std::size_t count = 0;
-    const double* shortTrace = parts_.fdr.get80KTrace(count);
-    std::copy_n(shortTrace, std::min(count, record.shortTrace.size()), record.shortTrace.begin());
-    const double* longTrace = parts_.fdr.get20KTrace(count);
-    std::copy_n(longTrace, std::min(count, record.longTrace.size()), record.longTrace.begin());
-    record.twoTraces = 1;
-    record.status = 1;
+    if (measured) takeTraces(record);
 
     const int natural = slotOf(a, b);
     if (natural < 0) {
@@ -133,4 +118,14 @@ void FdrPass::store(std::uint8_t a, std::uint8_t b) {
     int row = natural;
     parts_.wireMap.naturalToOrderedPair(natural, &row);
     screen_.pairStored(row);
+}
+
+void FdrPass::takeTraces(jobdb::ManualResults::FdrRecord& record) const {
+    std::size_t count = 0;
+    const double* shortTrace = parts_.fdr.get80KTrace(count);
+    std::copy_n(shortTrace, std::min(count, record.shortTrace.size()), record.shortTrace.begin());
+    const double* longTrace = parts_.fdr.get20KTrace(count);
+    std::copy_n(longTrace, std::min(count, record.longTrace.size()), record.longTrace.begin());
+    record.twoTraces = 1;
+    record.status = 1;
 }

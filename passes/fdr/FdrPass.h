@@ -16,6 +16,7 @@
 // windows only by posting.
 
 #include "passes/common/PairRounds.h"
+#include "passes/fdr/FdrSweepSend.h"
 
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRBlock.h"
@@ -66,7 +67,7 @@ public:
     static constexpr std::uint32_t kModeTries = 5;
     static constexpr std::uint32_t kBlockTries = 5;
     static constexpr std::uint8_t kSweepStart = AnalogFDRSweep::kSweep;
-    static constexpr std::uint32_t kSweepWaitMs = 6000; // then the sweep is sent again
+    static constexpr std::uint32_t kSweepWaitMs = 6000; // then the sweep is sent again (FdrSweepSend)
     static constexpr std::uint32_t kBusyPollMs = 20;
     // Calibration standards: FdrMode 1-3 on these wires.
     struct Standard {
@@ -90,11 +91,13 @@ private:
 
     bool measurePair(std::uint8_t a, std::uint8_t b);
     bool calibrate();
-    // One sweep of a range (0 Short, 1 Long) on the pair, until its result is complete; false when
-    // stopped or the sweep could not be sent.
-    bool sweep(int range, std::uint8_t a, std::uint8_t b);
+    // One sweep of a range (0 Short, 1 Long) on the pair, until its result is complete or the pair is
+    // given up (FdrSweepSend).
+    FdrSweepSend::Outcome sweep(int range, std::uint8_t a, std::uint8_t b);
     bool commitCalibration(const std::vector<Block>& blocks);
-    void store(std::uint8_t a, std::uint8_t b);
+    // The pair's record: its traces when measured, else an empty one (no data).
+    void store(std::uint8_t a, std::uint8_t b, bool measured);
+    void takeTraces(jobdb::ManualResults::FdrRecord& record) const;
 
     Screen& screen_;
     WorkerThread& worker_;

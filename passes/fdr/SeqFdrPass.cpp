@@ -3,8 +3,6 @@
 #include "passes/fdr/FdrModeScope.h"
 #include "passes/fdr/FdrPass.h"
 
-#include "core/feature/BoardCommand.h"
-#include "platform/base/DebugOutput.h"
 
 #include <algorithm>
 #include <array>
@@ -52,38 +50,36 @@ void SeqFdrPass::measurePairs() {
         if (!parts_.wireMap.pairToWires(index, &a, &b)) continue;
         if (!parts_.wireMap.arePairWiresAvailable(a, b)) continue;
         FdrMode.set(0, 1);
-        if (!sweep(0, a, b)) return;
-        {
+        FdrSweepSend::Outcome done = sweep(0, a, b);
+        if (done == FdrSweepSend::Outcome::Done) {
             const std::uint8_t now = FdrMode.get();
             FdrModeScope longRange(static_cast<std::uint8_t>(now < 4 ? now + 4 : now), 1);
-            if (!sweep(1, a, b)) return;
+            done = sweep(1, a, b);
         }
-        store(index, a, b);
+        if (done == FdrSweepSend::Outcome::Stopped) return;
+        if (done == FdrSweepSend::Outcome::Done)
+            store(index, a, b);
+        else
+            giveUp(index, a, b);
     }
     worker_.shouldStop(kAfterPassMs);
 }
 
-bool SeqFdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
-    const std::uint16_t stop = range == 0 ? kShortStop : kLongStop;
-    const std::uint8_t step = range == 0 ? kShortStep : kLongStep;
-    for (;;) {
-        if (range == 0)
-            parts_.fdr.reset80K();
-        else
-            parts_.fdr.reset20K();
-        if (!parts_.sweep.write(AnalogFDRSweep::kSweep, a, b, kSweepStart, stop, step, kDwell,
-                                BoardCommand::kNoLimit, &worker_.stopEvent())) {
-            plat::debugRaw("FDR sweep on %u-%u not sent: the run ends\r\n", a, b);
-            return false;
-        }
-        for (int poll = 0; poll < kBusyPolls && parts_.fdr.isBusy(); ++poll)
-            if (worker_.shouldStop(kBusyPollMs)) return false;
-        if (!parts_.fdr.isBusy()) break;
-        if (worker_.shouldStop(0)) return false;
-        ++resent_; // the result never came: the sweep is sent again
-    }
-    parts_.fdr.processResults();
-    return true;
+FdrSweepSend::Outcome SeqFdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
+    const FdrSweepSend::Sweep s{range, a, b, kSweepStart, range == 0 ? kShortStop : kLongStop,
+                                range == 0 ? kShortStep : kLongStep, kDwell};
+    const FdrSweepSend::Outcome done =
+        FdrSweepSend::send(parts_.fdr, parts_.sweep, worker_, s, {static_cast<std::uint32_t>(kBusyPolls) * kBusyPollMs, kBusyPollMs}, resent_);
+    if (done == FdrSweepSend::Outcome::Done) parts_.fdr.processResults();
+    return done;
+}
+
+void SeqFdrPass::giveUp(int row, std::uint8_t a, std::uint8_t b) {
+    const int natural = FdrPass::slotOf(a, b);
+    jobdb::FdrResultBlock* block = blockOf(parts_.results, stage_);
+    if (natural < 0 || !block) return;
+    block->set(natural, kNoData, nullptr, nullptr, 1);
+    screen_.pairStored(row);
 }
 
 void SeqFdrPass::store(int row, std::uint8_t a, std::uint8_t b) {

@@ -7,8 +7,9 @@
 // block first, so old traces never mix with new ones. The front end is put back at the end, whatever
 // ended the run.
 //
-// A sweep whose result does not come within 20 polls is sent again until it comes or the run is
-// stopped; a sweep that cannot be sent ends the run, and the pairs measured so far keep their traces.
+// A sweep whose result does not come within 20 polls is sent again, a bounded number of times
+// (FdrSweepSend); a pair without a result is then marked as holding no data (flag 255) and the pass goes
+// on to the next.
 //
 // Everything here runs on the screen's worker thread; the screen answers from atomics and reaches its
 // windows only by posting.
@@ -18,6 +19,7 @@
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/model/WorkerThread.h"
 #include "core/wires/WireMap.h"
+#include "passes/fdr/FdrSweepSend.h"
 #include "jobdb/FdrResultBlock.h"
 #include "jobdb/SequenceResults.h"
 
@@ -49,6 +51,7 @@ public:
     static constexpr int kBusyPolls = 20;
     static constexpr std::uint32_t kBusyPollMs = 200;
     static constexpr std::uint32_t kAfterPassMs = 300;
+    static constexpr std::uint8_t kNoData = 255;
     static constexpr std::uint8_t kBothTraces = 3; // flag bit 0 the Short trace, bit 1 the Long trace
 
     // The stage whose FDR block a run in `current` writes.
@@ -65,9 +68,10 @@ public:
 
 private:
     void measurePairs();
-    // One sweep of a range (0 Short, 1 Long) on the pair, until its result came; false when stopped or
-    // the sweep could not be sent.
-    bool sweep(int range, std::uint8_t a, std::uint8_t b);
+    // One sweep of a range (0 Short, 1 Long) on the pair, until its result came or the pair is given up.
+    FdrSweepSend::Outcome sweep(int range, std::uint8_t a, std::uint8_t b);
+    // A pair whose sweep gave no result: marked as holding no data (the row told), and the pass goes on.
+    void giveUp(int row, std::uint8_t a, std::uint8_t b);
     void store(int row, std::uint8_t a, std::uint8_t b);
 
     Screen& screen_;

@@ -1,8 +1,8 @@
 #pragma once
 // One NLJD measurement on a pair, shared by the manual and sequence NLJD passes: the needed readings
 // marked absent, the transmitter set up for the harmonics (flags 208 + 2 for the 2nd + 4 for the 3rd)
-// at the power until echoed or stopped, then the readings polled, a query sent after each poll that
-// finds one missing. A reading that does not come within kReadingPolls polls is given up: the pair
+// at the power (a few tries: a set-up never echoed gives the pair no readings), then the readings
+// polled, a query sent after each poll that finds one missing. A reading that does not come within kReadingPolls polls is given up: the pair
 // has no reading of it, and the pass goes on.
 //
 // Runs on a worker thread; the stop check ends every wait.
@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t kPollMs = 300;
     static constexpr std::uint32_t kReadingPolls = 20; // 6 s without the reading: none
 
-    enum class Result { Stopped, Failed, Done };
+    enum class Result { Stopped, Done };
     struct Outcome {
         Result result = Result::Done;
         std::optional<std::uint16_t> second, third; // the readings that came

@@ -27,7 +27,6 @@ void SeqNljdPass::run() {
         const std::uint8_t power = screen_.power();
         const NljdStep::Outcome o = step_.measure(a, b, power, true, true, 0);
         if (o.result != NljdStep::Result::Done) {
-            if (o.result == NljdStep::Result::Failed) plat::debugRaw("NLJD set-up on %u-%u refused: the pass ends\r\n", a, b);
             ended = true;
             break;
         }

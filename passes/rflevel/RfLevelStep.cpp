@@ -14,7 +14,7 @@ bool RfLevelStep::answers(const RfLevelHistory::Report& report, bool antenna, st
 }
 
 bool RfLevelStep::configure(std::uint8_t flags, std::uint8_t a, std::uint8_t b) {
-    const std::uint32_t tries = a == 0 && b == 0 ? kNoPairTries : BoardCommand::kNoLimit;
+    const std::uint32_t tries = a == 0 && b == 0 ? kNoPairTries : BoardCommand::kRunTries;
     return config_.write(flags, a, b, kP1, kP2, kP3, tries, &worker_.stopEvent()) == 1;
 }
 
@@ -28,12 +28,18 @@ bool RfLevelStep::ensureStreaming(bool antenna, std::uint8_t a, std::uint8_t b) 
 }
 
 RfLevelStep::Outcome RfLevelStep::measure(bool antenna, std::uint8_t a, std::uint8_t b) {
-    if (!ensureStreaming(antenna, a, b)) return {worker_.shouldStop(0) ? Result::Stopped : Result::Failed, 0};
+    if (!ensureStreaming(antenna, a, b)) {
+        if (worker_.shouldStop(0)) return {Result::Stopped, 0};
+        // The board refuses a set-up on no pair; one on a pair it does not confirm is given up.
+        return {a == 0 && b == 0 ? Result::Failed : Result::NoReading, 0};
+    }
     if (worker_.shouldStop(kSettleMs)) return {Result::Stopped, 0};
     const std::uint32_t since = plat::tickCount();
+    // Only a report that came during this measurement is a reading: a silent board's last one is not.
+    const std::uint32_t before = history_.reportsTaken();
     for (;;) {
         const RfLevelHistory::Report report = history_.getLastReport();
-        if (answers(report, antenna, a, b)) return {Result::Reading, report.peak};
+        if (history_.reportsTaken() != before && answers(report, antenna, a, b)) return {Result::Reading, report.peak};
         if (plat::tickCount() - since >= kReportWaitMs) return {Result::NoReading, 0};
         if (worker_.shouldStop(kPollMs)) return {Result::Stopped, 0};
     }

@@ -16,9 +16,9 @@ int RfAnalyzeLoop::configure(RfSpectrumConfig& config, std::uint8_t flags, std::
 
 bool RfAnalyzeLoop::setUp(std::uint16_t pair, const RfSpan& window) {
     plat::Event* cancel = &worker_.stopEvent();
-    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeIdle, pair, window, BoardCommand::kNoLimit, cancel))
+    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeIdle, pair, window, BoardCommand::kRunTries, cancel))
         return false;
-    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeRun, pair, window, BoardCommand::kNoLimit, cancel))
+    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeRun, pair, window, BoardCommand::kRunTries, cancel))
         return false;
     ++setups_;
     parts_.result.reset();

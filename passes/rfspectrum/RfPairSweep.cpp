@@ -16,7 +16,7 @@ RfPairSweep::Outcome RfPairSweep::sweep(std::uint8_t a, std::uint8_t b, const Rf
                                         const Arrived& arrived) {
     plat::Event* cancel = &worker_.stopEvent();
     plat::debugf("", "RF spectrum sweep loading\r\n");
-    if (!configure(parts_.config, RfSpectrumConfig::kSweepIdle, a, b, span, BoardCommand::kNoLimit, cancel))
+    if (!configure(parts_.config, RfSpectrumConfig::kSweepIdle, a, b, span, BoardCommand::kRunTries, cancel))
         return worker_.shouldStop(0) ? Outcome::Stopped : Outcome::Failed;
     RfSpectrumResult& result = parts_.result;
     result.setSweepBuffer(record);
@@ -25,7 +25,7 @@ RfPairSweep::Outcome RfPairSweep::sweep(std::uint8_t a, std::uint8_t b, const Rf
                           RfSpectrumConfig::kPoints, RfSpectrumConfig::kSweepStep, RfSpectrumConfig::kSweepDivisor);
     result.reset();
     plat::debugf("", "RF spectrum sweep starting\r\n");
-    if (!configure(parts_.config, RfSpectrumConfig::kSweepRun, a, b, span, BoardCommand::kNoLimit, cancel)) {
+    if (!configure(parts_.config, RfSpectrumConfig::kSweepRun, a, b, span, BoardCommand::kRunTries, cancel)) {
         result.endSweep();
         return worker_.shouldStop(0) ? Outcome::Stopped : Outcome::Failed;
     }
@@ -42,6 +42,7 @@ bool RfPairSweep::awaitBlocks(std::uint32_t expected, Record& record, const Arri
     RfSpectrumResult& result = parts_.result;
     std::uint32_t lastTick = plat::tickCount();
     bool requesting = false;
+    std::uint32_t unanswered = 0; // requests since the last block came
     const auto complete = [&] {
         const std::uint32_t mask = result.receivedMask();
         plat::debugf("", "Expectation = %8X\r\n", static_cast<unsigned>(mask));
@@ -54,6 +55,7 @@ bool RfPairSweep::awaitBlocks(std::uint32_t expected, Record& record, const Arri
         const RfSpectrumResult::Block last = result.getLastBlock();
         if (last.tick != 0 && last.tick != lastTick) {
             lastTick = last.tick;
+            unanswered = 0;
             result.copySweep(record, copy_);
             arrived(copy_);
             continue;
@@ -64,6 +66,8 @@ bool RfPairSweep::awaitBlocks(std::uint32_t expected, Record& record, const Arri
         if (quiet < kRequestGapMs) continue;
         const std::uint32_t missing = result.firstMissingBlock();
         if (missing == 0) continue;
+        // A block asked for so often without one coming is given up: the sweep keeps what came.
+        if (++unanswered > kRequestsWithoutBlock) return true;
         plat::debugf("", "Requesting buffer beginning with %d\r\n", static_cast<int>(missing));
         ++reRequests_;
         if (!result.requestBlock(missing, kRequestTries, &worker_.stopEvent())) return !worker_.shouldStop(0);

@@ -3,7 +3,8 @@
 // (flags 128) for the pair and the span, the caller's record handed to the receiver's result as the
 // whole-sweep buffer, the sweep started (flags 208), and the blocks awaited. A block that does not
 // come is asked for again: the first missing block 2,000 ms after the last arrival, then in every
-// 200 ms cycle once 800 ms have passed since it. The buffer is released when the sweep ends, however
+// 200 ms cycle once 800 ms have passed since it; after kRequestsWithoutBlock requests without a block
+// the sweep ends with what came, so a silent board never holds the pass on one pair. The buffer is released when the sweep ends, however
 // it ends, so a late block never lands in a record that has since been given another use.
 //
 // The caller is told of each new block with a copy of the record as it stands, taken while no reply
@@ -34,6 +35,7 @@ public:
     static constexpr std::uint32_t kFirstRequestMs = 2000;
     static constexpr std::uint32_t kRequestGapMs = 800;
     static constexpr std::uint32_t kRequestTries = 1;
+    static constexpr std::uint32_t kRequestsWithoutBlock = 10;
 
     RfPairSweep(WorkerThread& worker, Parts parts) : worker_(worker), parts_(parts) {}
 

@@ -20,9 +20,9 @@ void TracerPass::run() {
         if (last && *last == now) continue;
         if (!parts_.config.write(kTransmit, static_cast<std::uint8_t>(now.pair >> 8),
                                  static_cast<std::uint8_t>(now.pair & 0xFF), now.power,
-                                 now.tone ? kToneOn : 0, now.level, kLastByte, BoardCommand::kNoLimit,
+                                 now.tone ? kToneOn : 0, now.level, kLastByte, BoardCommand::kRunTries,
                                  &worker_.stopEvent()))
-            break;
+            continue; // not confirmed: sent again in the next period, until the run is stopped
         ++sent_;
         last = now;
     }

@@ -22,6 +22,13 @@ public:
     // and the later ones are not sent, so a silent board holds the screen no longer than the limit.
     static void run(const Work& work, std::uint32_t limitMs = plat::kInfinite);
 
+    // How long leaving a test screen (and so the program's exit) waits for its restore requests.
+    static constexpr std::uint32_t kRestoreLimitMs = 800;
+    // The requests that put the boards back as a test screen is left, all of them within
+    // kRestoreLimitMs: a silent board holds neither the next screen nor the exit longer. Every test
+    // screen's leave-taking goes through here.
+    static void restore(const Work& work) { run(work, kRestoreLimitMs); }
+
     void proxyThreadProc(std::uintptr_t param) override;
 
 private:

@@ -17,6 +17,7 @@ class Reader:
 
     def __init__(self, stream):
         self.lines = []
+        self.times = []  # time.monotonic() as each line came
         self.lock = threading.Lock()
         self.thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
         self.thread.start()
@@ -25,10 +26,16 @@ class Reader:
         for line in stream:
             with self.lock:
                 self.lines.append(line.rstrip("\n"))
+                self.times.append(time.monotonic())
 
     def snapshot(self):
         with self.lock:
             return list(self.lines)
+
+    def timed(self):
+        """The lines with the time each came."""
+        with self.lock:
+            return list(zip(self.times, self.lines))
 
     def wait_for(self, predicate, timeout):
         end = time.monotonic() + timeout

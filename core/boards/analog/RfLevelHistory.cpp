@@ -43,6 +43,7 @@ int RfLevelHistory::parse(std::uint8_t code, std::uint16_t length, const std::ui
             changed = true;
         }
     }
+    reportsTaken_.fetch_add(1); // after last_, so a counted report is the one getLastReport gives
     if (changed) notify(0);
 
     const RfLevelConfig::Setup setup = config_.get();

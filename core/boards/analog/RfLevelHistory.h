@@ -7,6 +7,7 @@
 #include "core/feature/BoardFeature.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -51,6 +52,8 @@ public:
     void clear();
     Report getLastReport() const;
     std::uint32_t count() const;
+    // Reports taken since the program started: a measurement knows whether one came while it waited.
+    std::uint32_t reportsTaken() const { return reportsTaken_.load(); }
     bool recording() const;
     // Fills width bytes with the last `seconds` of history: compressed by group maxima, stretched by
     // repetition, led by zeros for the time not yet recorded.
@@ -71,6 +74,7 @@ private:
     std::array<std::uint8_t, kHistorySize> history_{};
     std::uint32_t count_ = 0;
     std::uint32_t recording_ = 0;
+    std::atomic<std::uint32_t> reportsTaken_{0};
 
     // Diagnostics, written on the reader thread.
     std::array<PairChange, kPairChangeRing> pairChanges_{};

@@ -172,7 +172,8 @@ void DlgManualAudio::redrawDc() {
     Device& d = Device::instance();
     std::uint8_t p = 0, q = 0;
     d.wirePairs.getPair(p, q);
-    if (p == 0 && q == 0) {
+    // No pair, or a board that does not answer: no DC reading is shown, the last one is not live.
+    if ((p == 0 && q == 0) || !boardsAnswering()) {
         dc_.clearField();
         return;
     }
@@ -233,14 +234,11 @@ void DlgManualAudio::stop() {
 bool DlgManualAudio::screenChangeAllowed() {
     boardResetPending_ = false;
     stop();
-    // Restored within a bound: the exit and the next screen do not wait on a silent board.
-    BoardWorkWait::run(
-        [](plat::Event* cancel) {
-            Device& d = Device::instance();
-            d.dmm.writeOff(kBoardTries, cancel);
-            DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
-        },
-        kRestoreLimitMs);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device& d = Device::instance();
+        d.dmm.writeOff(kBoardTries, cancel);
+        DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
+    });
     view_.showPairs();
     return true;
 }

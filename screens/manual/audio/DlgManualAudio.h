@@ -27,7 +27,6 @@ public:
     static constexpr std::uint8_t kTestKind = 8;
     static constexpr std::uint8_t kChart = 2;
     static constexpr std::int32_t kDmmEvent = 7;
-    static constexpr std::uint32_t kRestoreLimitMs = 800;
     static constexpr std::uint8_t kDcRange = 3; // DC volts on range 3 (function byte 131)
     static constexpr std::uint8_t kInputPathMask = 0xC7;
     static constexpr int kAudioPanel = 165, kDigitalAudioPanel = 204;
@@ -90,6 +89,7 @@ private:
     void onReadDc();
     void refreshResults();
     void redrawDc();
+    void boardsAnsweringChanged(bool /*answering*/) override { redrawDc(); }
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
 
     DmmResultList pairList_{28, 1, true};

@@ -26,7 +26,7 @@ DlgManual::DlgManual(int templateId, plat::Window* parent, ResultPart part)
 void DlgManual::setStatus(const char* format) {
     char text[96];
     std::snprintf(text, sizeof text, format, muteSuffix().c_str());
-    setControlText(kStatusId, text);
+    setStatusLine(text);
 }
 
 bool DlgManual::onInitDialog() {
@@ -211,7 +211,7 @@ void DlgManual::update(std::int32_t eventId) {
     ShellSettings& s = ShellSettings::instance();
     bool repaintTitle = false;
     if (eventId == EventId::Volume || eventId == EventId::DisplayMode) {
-        setControlText(kStatusId, cutSuffix(statusText()) + muteSuffix());
+        setStatusLine(cutSuffix(ownStatus()) + muteSuffix());
         repaintTitle = true;
     } else if (eventId == EventId::CompareMode || eventId == EventId::CompareDifference) {
         plat::Control* title = item(kTitleId);

@@ -2,6 +2,7 @@
 
 #include "screens/manual/classify/BalanceExponent.h"
 #include "screens/manual/shared/OptionLockQuestion.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
@@ -134,7 +135,7 @@ void DlgManualClassify::stop() {
 
 bool DlgManualClassify::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     return true;
 }
 

@@ -390,12 +390,11 @@ void DlgManualDMM::stop() {
 bool DlgManualDMM::screenChangeAllowed() {
     boardResetPending_ = false;
     stop();
-    // Restored within a bound: the exit and the next screen do not wait on a silent board.
-    BoardWorkWait::run([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); },
-                       kRestoreLimitMs / 2);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device::instance().lineBias.writeOff(cancel);
+        Device::instance().dmm.writeOff(kBoardTries, cancel);
+    });
     view_.showPairs();
-    BoardWorkWait::run([](plat::Event* cancel) { Device::instance().dmm.writeOff(kBoardTries, cancel); },
-                       kRestoreLimitMs / 2);
     return true;
 }
 

@@ -65,8 +65,6 @@ public:
     // Test codes of the Tests items (DmmPass's): a function's number, All, and the calibration run.
     static constexpr std::uint8_t kCalibrationCode = DmmPass::kCalibration;
     static constexpr std::uint8_t kAllCode = DmmPass::kAll;
-    // How long leaving the screen (and the program's exit) waits for the boards' restore requests.
-    static constexpr std::uint32_t kRestoreLimitMs = 800;
 
     // The two message lines while the DMM does not answer (AnalogDMM::answering).
     static constexpr const char* kSilentLine1 = "The analog board does not answer:";

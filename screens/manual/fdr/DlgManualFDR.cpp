@@ -8,6 +8,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/fdr/FdrViewActions.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -113,7 +114,7 @@ void DlgManualFDR::stop() {
 
 bool DlgManualFDR::screenChangeAllowed() {
     stop();
-    FdrFrontEnd::stopSweep();
+    BoardWorkWait::restore([](plat::Event* cancel) { FdrFrontEnd::stopSweep(cancel); });
     return true;
 }
 

@@ -9,14 +9,14 @@ void FdrFrontEnd::prepare() {
     writeSweep(AnalogFDRSweep::kLoad);
 }
 
-void FdrFrontEnd::stopSweep() {
-    Device::instance().lineBias.writeOff();
-    writeSweep(AnalogFDRSweep::kStop);
+void FdrFrontEnd::stopSweep(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    writeSweep(AnalogFDRSweep::kStop, cancel);
 }
 
-void FdrFrontEnd::writeSweep(std::uint8_t command) {
+void FdrFrontEnd::writeSweep(std::uint8_t command, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
-    d.fdrSweep.write(command, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries, nullptr);
+    d.fdrSweep.write(command, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries, cancel);
 }

@@ -3,6 +3,8 @@
 // on the line, the line bias off and the load sweep on the selected pair; on leaving, the bias off and
 // the stop sweep.
 
+#include "platform/base/Event.h"
+
 #include <cstdint>
 
 class FdrFrontEnd {
@@ -13,9 +15,9 @@ public:
 
     // The speaker's source 0, the FDR input path added to the mode in use, the bias off, the load sweep.
     static void prepare();
-    // The bias off and the stop sweep on the selected pair.
-    static void stopSweep();
+    // The bias off and the stop sweep on the selected pair; the cancel object ends their requests.
+    static void stopSweep(plat::Event* cancel = nullptr);
 
 private:
-    static void writeSweep(std::uint8_t command);
+    static void writeSweep(std::uint8_t command, plat::Event* cancel = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -77,8 +78,10 @@ void DlgManualNLJD::reset() {
 
 bool DlgManualNLJD::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
-    NljdView::writeTransmitter(NljdStep::kOff);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device::instance().lineBias.writeOff(cancel);
+        NljdView::writeTransmitter(NljdStep::kOff, cancel);
+    });
     return true;
 }
 

@@ -19,8 +19,8 @@ std::uint16_t reading(int harmonic) {
 NljdBars::NljdBars(std::uint8_t initialPower) {
     power_.set(initialPower, 0);
     powerBar_.setValueSource([this] { return power_.get(); });
-    secondBar_.setValueSource([] { return reading(2); });
-    thirdBar_.setValueSource([] { return reading(3); });
+    secondBar_.setValueSource([this] { return live_ ? reading(2) : 0; });
+    thirdBar_.setValueSource([this] { return live_ ? reading(3) : 0; });
     secondBar_.setSetter([this](int v) { secondBar_.setMark(v); });
     thirdBar_.setSetter([this](int v) { thirdBar_.setMark(v); });
 }
@@ -53,8 +53,15 @@ void NljdBars::showPower(plat::Dialog& dialog) {
 }
 
 void NljdBars::showReadings(plat::Dialog& dialog) {
-    dialog.setItemText(NljdTemplates::kSecondTextId, CompareCell::tenthsText(reading(2)));
-    dialog.setItemText(NljdTemplates::kThirdTextId, CompareCell::tenthsText(reading(3)));
+    dialog.setItemText(NljdTemplates::kSecondTextId, live_ ? CompareCell::tenthsText(reading(2)) : "");
+    dialog.setItemText(NljdTemplates::kThirdTextId, live_ ? CompareCell::tenthsText(reading(3)) : "");
+}
+
+void NljdBars::setLive(bool live, plat::Dialog& dialog) {
+    live_ = live;
+    showReadings(dialog);
+    for (NljdLevelCtrl* bar : {&secondBar_, &thirdBar_})
+        if (bar->exists()) bar->invalidate(false);
 }
 
 NljdLevelCtrl* NljdBars::focused() {

@@ -34,6 +34,9 @@ public:
     // The read-outs of the power (1478) and of the 2nd and 3rd readings (1479, 1480).
     void showPower(plat::Dialog& dialog);
     void showReadings(plat::Dialog& dialog);
+    // While the board does not answer the harmonic bars and read-outs are empty: its last readings are
+    // no live ones. True again shows the readings as they come.
+    void setLive(bool live, plat::Dialog& dialog);
 
     // The bar with the focus, or null.
     NljdLevelCtrl* focused();
@@ -47,4 +50,5 @@ private:
     NljdLevelCtrl powerBar_{0x00FF00, 0x004000};
     NljdLevelCtrl secondBar_{0x0000FF, 0x000040};
     NljdLevelCtrl thirdBar_{0x00FFFF, 0x004040};
+    bool live_ = true; // UI thread
 };

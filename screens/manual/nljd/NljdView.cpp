@@ -88,9 +88,9 @@ void NljdView::selectInput() {
     AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath);
 }
 
-void NljdView::writeTransmitter(std::uint8_t step) {
+void NljdView::writeTransmitter(std::uint8_t step, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
-    d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries, nullptr);
+    d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries, cancel);
 }

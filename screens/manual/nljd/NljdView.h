@@ -4,6 +4,7 @@
 // observers the bars and the screen watch while it is shown, the read-outs following the power and
 // the readings, and the transmitter's set-up outside a run. UI thread only.
 
+#include "platform/base/Event.h"
 #include "screens/manual/nljd/NljdBars.h"
 #include "screens/manual/nljd/NljdPairList.h"
 
@@ -36,7 +37,7 @@ public:
     // The analog input path of the NLJD with the speaker on the line and the bias off.
     static void selectInput();
     // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
-    static void writeTransmitter(std::uint8_t step);
+    static void writeTransmitter(std::uint8_t step, plat::Event* cancel = nullptr);
 
     NljdBars bars;
     NljdPairList pairList;

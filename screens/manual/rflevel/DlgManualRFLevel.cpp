@@ -112,7 +112,7 @@ std::optional<int> DlgManualRFLevel::rowValue(int row) const {
 }
 
 void DlgManualRFLevel::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row) {
-    drawLevelCell(dc, cell, rowValue(row), listDisplay_);
+    drawLevelCell(dc, cell, rowValue(row), listDisplay_, boardsAnswering());
 }
 
 void DlgManualRFLevel::redrawList() {

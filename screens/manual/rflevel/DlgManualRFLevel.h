@@ -28,6 +28,10 @@ public:
     void update(std::int32_t eventId) override;
 
     void clearLive() override;
+    void boardsAnsweringChanged(bool answering) override {
+        DlgManualRfBase::boardsAnsweringChanged(answering);
+        redrawList();
+    }
     void clearReference() override;
 
     // The value a row of the list shows now (the pair in the current wire order), for the tests.

@@ -1,4 +1,5 @@
 #include "screens/manual/rflevel/DlgManualRfBase.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
@@ -71,7 +72,7 @@ void DlgManualRfBase::stop() {
 
 bool DlgManualRfBase::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     return true;
 }
 

@@ -35,6 +35,7 @@ public:
     void onTimer(unsigned timerId) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
     void clearLive() override;
+    void boardsAnsweringChanged(bool answering) override { views_.setLive(answering); }
 
     void proxyThreadProc(std::uintptr_t run) override;
 

@@ -8,4 +8,6 @@
 #include <cstdint>
 #include <optional>
 
-void drawLevelCell(plat::DrawContext& dc, const plat::Rect& cell, std::optional<int> value, std::uint8_t display);
+// Not live (the board does not answer): the value in grey, no longer presented as the line's level now.
+void drawLevelCell(plat::DrawContext& dc, const plat::Rect& cell, std::optional<int> value, std::uint8_t display,
+                   bool live = true);

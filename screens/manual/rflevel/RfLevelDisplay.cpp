@@ -60,6 +60,7 @@ void RfLevelDisplay::drawGraph(plat::DrawContext& dc, const plat::Rect& inner) c
 }
 
 void RfLevelDisplay::drawBar(plat::DrawContext& dc, const plat::Rect& inner) const {
+    if (!live_) return;
     const int height = inner.height() * history_.getLastReport().peak / 255;
     if (height > 0) dc.fillSolidRect({inner.left, inner.bottom - height, inner.right, inner.bottom}, kLevel);
 }

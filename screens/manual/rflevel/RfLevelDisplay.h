@@ -22,6 +22,8 @@ public:
     bool setWindowSeconds(int seconds);
 
     void draw(plat::DrawContext& dc, const plat::Rect& rect) override;
+    // A bar that is not live (its board does not answer) is drawn empty: the last report is old.
+    void setLive(bool live) { live_ = live; }
 
     // The drawing area inside the edge: the graph's 3 pixels at the sides and 5 at top and bottom,
     // the bar's 2 on every side.
@@ -36,4 +38,5 @@ private:
     Edge edge_;
     const RfLevelHistory& history_;
     int windowSeconds_ = 30;
+    bool live_ = true; // UI thread
 };

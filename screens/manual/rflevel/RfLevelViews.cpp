@@ -35,6 +35,11 @@ void RfLevelViews::stopTimers(plat::Window& screen) {
     screen.killTimer(kGraphTimer);
 }
 
+void RfLevelViews::setLive(bool live) {
+    bar_.setLive(live);
+    redraw();
+}
+
 void RfLevelViews::redraw() {
     if (graph_.exists()) graph_.invalidate(false);
     if (bar_.exists()) bar_.invalidate(false);

@@ -31,6 +31,8 @@ public:
     void startTimers(plat::Window& screen);
     void stopTimers(plat::Window& screen);
     void redraw();
+    // The level bar empty while the board does not answer, and live again.
+    void setLive(bool live);
 
     RfLevelDisplay& graph() { return graph_; }
     RfLevelDisplay& bar() { return bar_; }

@@ -9,6 +9,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/shared/AnalogInputPath.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -144,7 +145,7 @@ void DlgManualRFSpectrum::stop() {
 
 bool DlgManualRFSpectrum::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     plat::debugf("", "DlgManualRFSpectrum::screenChangeAllowed()\r\n");
     return true;
 }

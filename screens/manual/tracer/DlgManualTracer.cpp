@@ -2,6 +2,7 @@
 
 #include "screens/manual/shared/OptionLockQuestion.h"
 #include "screens/manual/tracer/TracerPicture.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/startup/Device.h"
@@ -77,12 +78,12 @@ bool DlgManualTracer::onInitDialog() {
     return true;
 }
 
-void DlgManualTracer::writeSetup(std::uint8_t flags) {
+void DlgManualTracer::writeSetup(std::uint8_t flags, plat::Event* cancel) {
     std::uint8_t p = 0, s = 0;
     Device::instance().wirePairs.getPair(p, s);
     Device::instance().nljdConfig.write(flags, p, s, 0, 0,
                                         flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
-                                        TracerPass::kLastByte, kBoardTries, nullptr);
+                                        TracerPass::kLastByte, kBoardTries, cancel);
 }
 
 void DlgManualTracer::reset() {
@@ -104,8 +105,10 @@ void DlgManualTracer::reset() {
 
 bool DlgManualTracer::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
-    writeSetup(TracerPass::kOff);
+    BoardWorkWait::restore([this](plat::Event* cancel) {
+        Device::instance().lineBias.writeOff(cancel);
+        writeSetup(TracerPass::kOff, cancel);
+    });
     return true;
 }
 

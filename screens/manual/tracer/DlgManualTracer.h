@@ -4,6 +4,7 @@
 // goes on the worker keeps the transmitter in line with the pair, power, tone and level the operator
 // changes. No results. Idle (160) after reset and a stop, off (0) when the screen is left.
 
+#include "platform/base/Event.h"
 #include "passes/tracer/TracerPass.h"
 #include "resources/dialogs/manual/TracerTemplates.h"
 #include "screens/manual/base/DlgManual.h"
@@ -71,7 +72,7 @@ private:
 
     // The keys and the knob reach the bar when it has the focus or no control of the screen has it.
     bool barTakesInput();
-    void writeSetup(std::uint8_t flags);
+    void writeSetup(std::uint8_t flags, plat::Event* cancel = nullptr);
 
     // The power bar is the NLJD screens' level bar, in green.
     static constexpr plat::ColorRef kBarBright = 0x00FF00;

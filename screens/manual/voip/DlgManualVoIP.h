@@ -22,6 +22,7 @@ public:
 
     int getDialogId() const override { return kDialogId; }
     std::string getName() const override { return "Manual_VoIP"; }
+    bool measuresOnAnalogBoard() const override { return false; }
 
     bool onInitDialog() override;
     void reset() override;

@@ -50,6 +50,7 @@ public:
 
     int getDialogId() const override { return kDialogId; }
     std::string getName() const override { return "Manual_VoIPPLUS"; }
+    bool measuresOnAnalogBoard() const override { return false; }
 
     bool onInitDialog() override;
     void reset() override;

@@ -1,4 +1,5 @@
 #include "screens/sequence/audio/DlgSeqAudio.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "resources/dialogs/manual/AudioTemplates.h"
 
@@ -103,13 +104,15 @@ void DlgSeqAudio::reset() {
 
 bool DlgSeqAudio::screenChangeAllowed() {
     stop();
-    Device& d = Device::instance();
-    d.lineBias.writeOff();
-    d.audioSource.set(0, kBoardTries, nullptr);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
-                         nullptr);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device& d = Device::instance();
+        d.lineBias.writeOff(cancel);
+        d.audioSource.set(0, kBoardTries, cancel);
+        std::uint8_t mode = 0, level = 0;
+        d.modeSelect.getMode(mode, level);
+        d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level,
+                             kBoardTries, cancel);
+    });
     return true;
 }
 

@@ -54,7 +54,7 @@ std::string DlgSeqBase::composeStatus() {
 }
 
 void DlgSeqBase::showStatus() {
-    setControlText(kStatusId, composeStatus());
+    setStatusLine(composeStatus());
 }
 
 void DlgSeqBase::repaintTitle() {

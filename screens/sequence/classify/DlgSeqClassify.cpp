@@ -1,6 +1,7 @@
 #include "screens/sequence/classify/DlgSeqClassify.h"
 
 #include "screens/manual/classify/BalanceExponent.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
@@ -185,7 +186,7 @@ void DlgSeqClassify::stop() {
 
 bool DlgSeqClassify::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     return true;
 }
 

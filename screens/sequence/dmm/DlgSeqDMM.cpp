@@ -1,4 +1,5 @@
 #include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
@@ -210,9 +211,10 @@ void DlgSeqDMM::reset() {
 
 bool DlgSeqDMM::screenChangeAllowed() {
     stop();
-    Device& d = Device::instance();
-    d.lineBias.writeOff();
-    d.dmm.writeOff(kBoardTries, nullptr);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device::instance().lineBias.writeOff(cancel);
+        Device::instance().dmm.writeOff(kBoardTries, cancel);
+    });
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/fdr/FdrViewActions.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -72,7 +73,7 @@ void DlgSeqFDR::reset() {
 
 bool DlgSeqFDR::screenChangeAllowed() {
     stop();
-    FdrFrontEnd::stopSweep();
+    BoardWorkWait::restore([](plat::Event* cancel) { FdrFrontEnd::stopSweep(cancel); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -67,8 +68,10 @@ void DlgSeqNLJD::reset() {
 
 bool DlgSeqNLJD::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
-    NljdView::writeTransmitter(NljdStep::kOff);
+    BoardWorkWait::restore([](plat::Event* cancel) {
+        Device::instance().lineBias.writeOff(cancel);
+        NljdView::writeTransmitter(NljdStep::kOff, cancel);
+    });
     return true;
 }
 

@@ -36,6 +36,7 @@ public:
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
+    void boardsAnsweringChanged(bool answering) override { view_.bars.setLive(answering, *this); }
     bool consumesKey(int keyCode, int flag) override;
     bool onKnob(int steps) override;
 

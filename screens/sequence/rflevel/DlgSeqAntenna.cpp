@@ -117,5 +117,5 @@ std::optional<int> DlgSeqAntenna::bandValue(int band) const {
 }
 
 void DlgSeqAntenna::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int, int column) {
-    drawLevelCell(dc, cell, bandValue(column), listDisplay_);
+    drawLevelCell(dc, cell, bandValue(column), listDisplay_, boardsAnswering());
 }

@@ -81,5 +81,5 @@ std::optional<int> DlgSeqRFLevel::rowValue(int row) const {
 }
 
 void DlgSeqRFLevel::drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int) {
-    drawLevelCell(dc, cell, rowValue(row), listDisplay_);
+    drawLevelCell(dc, cell, rowValue(row), listDisplay_, boardsAnswering());
 }

@@ -30,6 +30,10 @@ public:
     // The value a row (a pair in the current wire order) shows now.
     std::optional<int> rowValue(int row) const;
     RfLevelViews& views() { return views_; }
+    void boardsAnsweringChanged(bool answering) override {
+        DlgSeqRfBase::boardsAnsweringChanged(answering);
+        views_.setLive(answering);
+    }
 
 private:
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column) override;

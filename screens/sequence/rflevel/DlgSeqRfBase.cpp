@@ -1,4 +1,5 @@
 #include "screens/sequence/rflevel/DlgSeqRfBase.h"
+#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
@@ -58,7 +59,7 @@ void DlgSeqRfBase::reset() {
 
 bool DlgSeqRfBase::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     return true;
 }
 

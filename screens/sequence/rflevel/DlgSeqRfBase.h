@@ -37,6 +37,7 @@ public:
     std::uint8_t listDisplay() const { return listDisplay_; }
 
 protected:
+    void boardsAnsweringChanged(bool /*answering*/) override { redrawList(); }
     // Makes the run's stage current and starts the worker; false when an earlier body still lives.
     bool launchRun();
     void redrawList();

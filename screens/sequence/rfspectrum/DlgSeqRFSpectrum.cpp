@@ -9,6 +9,7 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/shared/AnalogInputPath.h"
+#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
@@ -77,7 +78,7 @@ void DlgSeqRFSpectrum::reset() {
 
 bool DlgSeqRFSpectrum::screenChangeAllowed() {
     stop();
-    Device::instance().lineBias.writeOff();
+    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
     return true;
 }
 

@@ -19,8 +19,8 @@ enum class Board { Silent, Matching, NotMatching, MatchingLater, CancelDuringWai
 // is stored first, then every waiter is signalled.
 class ScriptedCommand : public BoardCommand {
 public:
-    ScriptedCommand(BoardResult& result, std::vector<Board> script, plat::Event& cancel)
-        : result_(result), script_(std::move(script)), cancel_(cancel) {}
+    ScriptedCommand(BoardResult& result, std::vector<Board> script, plat::Event& cancel, bool knownSilent)
+        : result_(result), script_(std::move(script)), cancel_(cancel), knownSilent_(knownSilent) {}
     ~ScriptedCommand() override {
         if (late_.joinable()) late_.join();
     }
@@ -52,6 +52,7 @@ public:
         return true;
     }
     bool matches() override { return answered_.load(); }
+    bool targetSilent() override { return knownSilent_; }
     std::size_t sends() const { return sends_; }
 
 private:
@@ -63,6 +64,7 @@ private:
     BoardResult& result_;
     std::vector<Board> script_;
     plat::Event& cancel_;
+    const bool knownSilent_;
     std::size_t sends_ = 0;
     std::atomic<bool> answered_{false};
     std::thread late_;
@@ -76,6 +78,7 @@ struct ExecuteCase {
     int result;
     std::size_t sends;
     RequestOutcome outcome;
+    bool knownSilent = false; // the link says the board does not answer
 };
 
 const std::vector<ExecuteCase> kExecuteCases = {
@@ -120,6 +123,17 @@ const std::vector<ExecuteCase> kExecuteCases = {
      0,
      1,
      RequestOutcome::SendFailed},
+    // A full reply wait (5 s here) would fail the test's time-out; a retry shows as a second send.
+    {"5 tries to a board known silent: one send", 5, false, {}, 0, 1, RequestOutcome::TimedOut, true},
+    {"a board known silent that answers", 5, false, {Board::Matching}, 1, 1, RequestOutcome::Answered, true},
+    {"no limit to a board known silent keeps sending",
+     BoardCommand::kNoLimit,
+     false,
+     {Board::Silent, Board::Silent, Board::Matching},
+     1,
+     3,
+     RequestOutcome::Answered,
+     true},
     {"count 0 whose frame did not go out is a failure",
      0,
      false,
@@ -139,11 +153,11 @@ TEST_P(Execute, Case) {
     const auto& c = GetParam();
     BoardResult result;
     plat::Event cancel(plat::Event::Reset::Manual, c.cancelBefore);
-    ScriptedCommand command(result, c.script, cancel);
+    ScriptedCommand command(result, c.script, cancel, c.knownSilent);
     result.attachWaiter(&command, 0, 0);
     // A reply that is lost between send and wait would show as a 5 s wait and a second send.
     const std::uint32_t timeoutMs = c.count == BoardCommand::kNoLimit ? 10 : 5000;
-    const bool silentCase = c.script.empty() && c.count > 0 && !c.cancelBefore;
+    const bool silentCase = c.script.empty() && c.count > 0 && !c.cancelBefore && !c.knownSilent;
     EXPECT_EQ(command.execute(c.count, &cancel, silentCase ? 10 : timeoutMs), c.result);
     result.detachWaiter(&command);
     EXPECT_EQ(command.sends(), c.sends);

@@ -154,6 +154,20 @@ TEST_F(SeqFdrPassTest, ASweepWithoutAResultIsSentAgain) {
     EXPECT_EQ(flagOf(2, 1, 2), 3);
 }
 
+TEST_F(SeqFdrPassTest, APairWhoseSweepNeverAnswersIsGivenUpAsNoDataAndThePassGoesOn) {
+    threeWires();
+    const auto old = markedRecord(0.5);
+    SeqFdrPass::blockOf(results, 2)->set(FdrPass::slotOf(1, 3), 3, old.data(), old.data() + 4096, 0);
+    sim.analog().setSilent(true);
+    start();
+    ASSERT_TRUE(worker.waitDone(30000)) << "a silent board held the pass";
+    sim.analog().setSilent(false);
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    EXPECT_EQ(screen.rows().size(), 3u) << "every pair is told, given up or not";
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
+        EXPECT_EQ(flagOf(2, a, b), SeqFdrPass::kNoData) << a << "-" << b << ": no old traces pass for new ones";
+}
+
 TEST_F(SeqFdrPassTest, TheSourceReadsTheFlagsAsTracesPresent) {
     jobdb::SequenceResults reference;
     const auto a = markedRecord(0.5), b = markedRecord(-0.5);

@@ -7,6 +7,7 @@
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
+#include "platform/base/Tick.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/manual/base/DlgManual.h"
 #include "ui/ShellSettings.h"
@@ -67,9 +68,11 @@ public:
     void copyReferenceToLive() override { calls.push_back("refToLive"); }
     void clearReference() override { calls.push_back("clearRef"); }
     void swapLiveAndReference() override { calls.push_back("swap"); }
+    void boardsAnsweringChanged(bool answering) override { answeringTurns.push_back(answering); }
 
     using DlgManual::clearPostWhenFinished;
     std::vector<std::string> calls;
+    std::vector<bool> answeringTurns;
     std::atomic<bool> finishAlone{false};
     std::atomic<bool> stubborn{false};
     std::atomic<std::uint16_t> seenPair{0};
@@ -130,6 +133,26 @@ TEST_F(DlgManualTest, StatesFollowTheButtonTheKeyAndTheMute) {
     EXPECT_TRUE(running());
     screen.hide(); // leaving the screen ends the run
     EXPECT_FALSE(running());
+}
+
+TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain) {
+    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    click();
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        analog.sent();
+    plat::setTickOffsetForTest(0);
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice);
+    EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false}) << "the screen stops showing readings as live";
+    // The screen's own states go on underneath and come back with the board.
+    EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice);
+    screen.hide();
+    screen.show();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice) << "shown again on a silent board";
+    analog.heard();
+    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
 TEST_F(DlgManualTest, AnotherScreensTestKeepsThisOneIdle) {

@@ -1,0 +1,15 @@
+#include "core/comm/BoardAnswering.h"
+
+#include "platform/base/Tick.h"
+
+void BoardAnswering::sent() {
+    if (unanswered_.fetch_add(1) + 1 < kSilentAfterSends) return;
+    if (plat::ticksSince(lastHeardTick_.load()) < kSilentAfterMs) return;
+    if (answering_.exchange(false)) notify(0);
+}
+
+void BoardAnswering::heard() {
+    lastHeardTick_.store(plat::tickCount());
+    unanswered_.store(0);
+    if (!answering_.exchange(true)) notify(0);
+}

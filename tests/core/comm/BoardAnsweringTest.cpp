@@ -1,0 +1,89 @@
+#include "core/comm/BoardAnswering.h"
+#include "core/feature/BoardRequest.h"
+#include "core/feature/BoardResult.h"
+#include "platform/base/Tick.h"
+
+#include "tests/core/comm/TestLinks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace testlinks;
+constexpr int kAnalog = AnalogPbxComm::kAnalogBoard, kPbx = AnalogPbxComm::kPbxBoard;
+
+class Turns : public Observer {
+public:
+    void update(std::int32_t) override { ++count; }
+    int count = 0;
+};
+
+struct Fixture {
+    Fixture() {
+        link.recordAll(kAnalog, recorder);
+        link.answering(kAnalog).attach(&turns, 1, 0);
+    }
+    ~Fixture() {
+        link.answering(kAnalog).detach(&turns);
+        plat::setTickOffsetForTest(0);
+    }
+    void send(int board, int times) {
+        for (int i = 0; i < times; ++i)
+            link.sendToBoard(board, 0x17, 0, nullptr);
+    }
+    void hear() {
+        const Bytes reply = frame("HCA", 0x17, {1, 2});
+        link.addToCommBuffer(reply.data(), reply.size());
+    }
+    bool answers(int board) const { return link.answers(board); }
+
+    CapturingLink<AnalogPbxComm> link;
+    Recorder recorder{kAnalog};
+    Turns turns;
+};
+
+TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameBringsItBack) {
+    Fixture f;
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
+    EXPECT_TRUE(f.answers(kAnalog));
+    f.send(kAnalog, 1);
+    EXPECT_FALSE(f.answers(kAnalog));
+    EXPECT_TRUE(f.answers(kPbx)) << "each board of the link is counted alone";
+    f.send(kAnalog, 5);
+    EXPECT_EQ(f.turns.count, 1) << "observers are told at the turn, not at every frame";
+
+    f.hear();
+    EXPECT_TRUE(f.answers(kAnalog));
+    EXPECT_EQ(f.turns.count, 2);
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
+    EXPECT_TRUE(f.answers(kAnalog)) << "a reply starts the count again";
+}
+
+TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFramesWentOut) {
+    Fixture f;
+    f.hear();
+    f.send(kAnalog, 3 * BoardAnswering::kSilentAfterSends);
+    EXPECT_TRUE(f.answers(kAnalog)) << "a burst of requests is no silence";
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    f.send(kAnalog, 1);
+    EXPECT_FALSE(f.answers(kAnalog));
+}
+
+TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
+    Fixture f;
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    ASSERT_FALSE(f.answers(kAnalog));
+    BoardResult result;
+    BoardRequest request(f.link, kAnalog, 0x17);
+    const auto before = f.link.sent().size();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(request.run(result, 5, nullptr, 400), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(f.link.sent().size(), before + 1) << "no retries to a board known to be silent";
+    EXPECT_LT(took, std::chrono::milliseconds(400)) << "not the full reply wait";
+    EXPECT_EQ(request.outcome(), RequestOutcome::TimedOut);
+}
+
+} // namespace
