@@ -241,9 +241,12 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
         if (!held && !selection_.reportPair(p, s)) return 0;
     }
     if (length > 6) reportGeneration(data[6]);
+    // A generation byte other than the one known (now) is garbled or not yet confirmed: no reading.
+    const bool otherGeneration = length > 6 && data[6] != 0 && data[6] != generation_.load();
     // While the pair is being moved by the knob, readings are not taken; the frame is still a good one
     // and is consumed as such.
     if (held) return 1;
+    if (otherGeneration) return 0;
     setReading(*d, 1);
     signalWaiters(0);
     return 1;

@@ -52,7 +52,7 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     Counter pairCounter, vdcCounter;
     selection.attach(&pairCounter, 10, 0);
     dmm.reading(F::Vdc).attach(&vdcCounter, 0, 0);
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     EXPECT_EQ(dmm.reading(F::Vdc).get(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     std::uint8_t p, s;
@@ -61,14 +61,20 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     EXPECT_EQ(s, 5);
     EXPECT_EQ(pairCounter.calls, 1);
     EXPECT_EQ(vdcCounter.calls, 1);
-    EXPECT_EQ(dmm.getHardwareGeneration(), 0) << "one reply is no confirmation";
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
+    // A generation is taken when two replies in a row report it; the first is no reading.
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
+    EXPECT_EQ(dmm.getHardwareGeneration(), 0);
+    EXPECT_EQ(dmm.getReading().value, 4800);
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1);
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0}); // generation 0 is no news
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 2});
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 3});
+    EXPECT_EQ(dmm.getReading().value, 16);
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x20, 0x00, 4, 5, 0}); // generation 0 is no news
+    EXPECT_EQ(dmm.getReading().value, 32);
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x30, 0x00, 4, 5, 2});
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x40, 0x00, 4, 5, 3});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1) << "two different claims confirm neither";
-    EXPECT_EQ(vdcCounter.calls, 1);
+    EXPECT_EQ(dmm.getReading().value, 32);
+    EXPECT_EQ(vdcCounter.calls, 3);
     selection.detach(&pairCounter);
     dmm.reading(F::Vdc).detach(&vdcCounter);
 }
@@ -83,10 +89,10 @@ TEST_F(DmmFixture, AReplyThatDoesNotEchoTheMeasurementAskedForIsNoReading) {
         const char* what;
         Bytes data;
     } cases[] = {
-        {"another function", {0x80 | kRES | 3, 0x12, 0xC0, 0x00, 4, 5, 1}},
-        {"another range", {0x80 | kVDC | 2, 0x12, 0xC0, 0x20, 4, 5, 1}},
-        {"no measurement", {0x00, 0x12, 0xC0, 0x20, 4, 5, 1}},
-        {"a pair not asked for", {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 1}},
+        {"another function", {0x80 | kRES | 3, 0x12, 0xC0, 0x00, 4, 5, 0}},
+        {"another range", {0x80 | kVDC | 2, 0x12, 0xC0, 0x20, 4, 5, 0}},
+        {"no measurement", {0x00, 0x12, 0xC0, 0x20, 4, 5, 0}},
+        {"a pair not asked for", {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 0}},
         {"a byte slipped in before the sign", {0x80 | kVDC | 3, 0x12, 0xC0, 0x77, 0x20, 4, 5}},
     };
     for (const auto& c : cases) {
@@ -96,21 +102,21 @@ TEST_F(DmmFixture, AReplyThatDoesNotEchoTheMeasurementAskedForIsNoReading) {
         std::uint8_t p, s;
         selection.getPair(p, s);
         EXPECT_EQ(p * 16 + s, 0x00) << "the pair stays";
-        reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1}); // the echoing reply in between
+        reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0}); // the echoing reply in between
         dmm.setReading(before, 0);
         selection.setPair(0, 0, 0);
     }
     // An unasked pair that the next reply reports too is the board's: it is selected and read.
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 1});
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 0});
     EXPECT_EQ(dmm.getReading(), before);
-    reply(29, {0x80 | kVDC | 3, 0x01, 0x00, 0x00, 1, 2, 1});
+    reply(29, {0x80 | kVDC | 3, 0x01, 0x00, 0x00, 1, 2, 0});
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p * 16 + s, 0x12);
     EXPECT_EQ(dmm.getReading(), (DmmReading{256, 0, 3, F::Vdc}));
     // Any range asked for: the board's range is taken.
     ask(F::Res, AnalogDMM::kAnyRange, 1, 2);
-    reply(29, {0x80 | kRES | 4, 0x00, 0x10, 0x00, 1, 2, 1});
+    reply(29, {0x80 | kRES | 4, 0x00, 0x10, 0x00, 1, 2, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{16, 0, 4, F::Res}));
 }
 
