@@ -241,8 +241,10 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
         if (!held && !selection_.reportPair(p, s)) return 0;
     }
     if (length > 6) reportGeneration(data[6]);
-    // A generation byte other than the one known (now) is garbled or not yet confirmed: no reading.
-    const bool otherGeneration = length > 6 && data[6] != 0 && data[6] != generation_.load();
+    // A generation byte other than the one known (now) is garbled or not yet confirmed: no reading. Until
+    // a generation is known (a fresh start) the readings are taken.
+    const std::uint8_t known = generation_.load();
+    const bool otherGeneration = length > 6 && data[6] != 0 && known != 0 && data[6] != known;
     // While the pair is being moved by the knob, readings are not taken; the frame is still a good one
     // and is consumed as such.
     if (held) return 1;

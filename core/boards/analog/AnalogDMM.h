@@ -90,7 +90,7 @@ public:
     // the measure bit, the function and, unless any range was asked, the range) and its pair is one the
     // host asked for or confirmed (WirePairSelection::reportPair); the one-byte sum lets a garbled reply
     // through now and then. A hardware generation other than the stored one is taken once two replies in
-    // a row report it, and a reply that reports one is no reading. Before anything was asked, any function
+    // a row report it, and once one is known a reply that reports another is no reading. Before anything was asked, any function
     // is taken.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.

@@ -61,13 +61,13 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     EXPECT_EQ(s, 5);
     EXPECT_EQ(pairCounter.calls, 1);
     EXPECT_EQ(vdcCounter.calls, 1);
-    // A generation is taken when two replies in a row report it; the first is no reading.
+    // A generation is taken when two replies in a row report it; once one is known, a reply that
+    // reports another is no reading.
     reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 0);
-    EXPECT_EQ(dmm.getReading().value, 4800);
+    EXPECT_EQ(dmm.getReading().value, 16) << "none known yet: the reading is taken";
     reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1);
-    EXPECT_EQ(dmm.getReading().value, 16);
     reply(29, {0x80 | kVDC | 3, 0x00, 0x20, 0x00, 4, 5, 0}); // generation 0 is no news
     EXPECT_EQ(dmm.getReading().value, 32);
     reply(29, {0x80 | kVDC | 3, 0x00, 0x30, 0x00, 4, 5, 2});
