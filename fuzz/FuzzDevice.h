@@ -1,7 +1,8 @@
 #pragma once
 // A scratch device root for the file fuzz targets: its folders, a registry, and a main window on a
 // headless UI loop that runs the database operations' progress dialogs, as the program's own does.
-// The root is removed when the process ends.
+// The root lies in memory (/dev/shm) where the host has it, so the stores' full syncs cost nothing, and
+// is removed when the process ends.
 
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace fuzzdevice {
 
@@ -25,7 +27,13 @@ inline std::filesystem::path& rootPath() {
 // Made once per process; returns the host folder of the device root.
 inline const std::filesystem::path& root() {
     static const bool made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorne-fuzz-XXXXXX").string();
+        std::error_code ec;
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path base =
+            std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0
+                ? memory
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vorne-fuzz-XXXXXX").string();
         rootPath() = ::mkdtemp(pattern.data());
         std::atexit([] {
             std::error_code ec;

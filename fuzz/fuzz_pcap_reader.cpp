@@ -1,5 +1,7 @@
 // libFuzzer target: any file replayed through the windowed PCAP reader. Every record it delivers must
-// lie inside the receive buffer and the file; a bad file ends with a message, never a crash.
+// lie inside the receive buffer and the file; a bad file ends with a message, never a crash. One reader
+// (and its window) serves every input, as the screen's one reader serves every file it opens; the input
+// file is removed when the process ends.
 
 #include "voip/CaptureRecord.h"
 #include "voip/PcapReader.h"
@@ -11,7 +13,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/vorne_fuzz_pcap_" + std::to_string(getpid()) + ".pcap";
+    static voip::PcapReader reader;
+    reader.close();
+    static const std::string path = [] {
+        std::string p = "/tmp/vorne_fuzz_pcap_" + std::to_string(getpid()) + ".pcap";
+        std::atexit([] { std::remove(("/tmp/vorne_fuzz_pcap_" + std::to_string(getpid()) + ".pcap").c_str()); });
+        return p;
+    }();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size)
             std::fwrite(data, 1, size, f);
@@ -20,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static std::vector<std::uint8_t> buffer(voip::kReceiveBufferBytes);
-    voip::PcapReader reader;
     if (!reader.open(path))
         return 0;
     std::string message;

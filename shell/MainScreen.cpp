@@ -451,6 +451,13 @@ bool MainScreen::requestExit() {
     return true;
 }
 
+void MainScreen::powerDown() {
+    plat::logAlways("MainScreen", "powered off: the program ends");
+    if (requestExit()) return;
+    // Nothing cuts the power of a host, and nothing keeps a dark device running.
+    if (hooks_.exit) hooks_.exit();
+}
+
 void MainScreen::applyLayout() {
     auto place = [](plat::Window& w, const plat::Rect& r) {
         if (w.exists()) w.setWindowPos(r.left, r.top, r.width(), r.height(), plat::SWP_NOACTIVATE);

@@ -61,6 +61,9 @@ public:
     virtual int runModal(plat::ModalRequest* dialog);
     // Stops a running test (or is refused), leaves the current screen, then closes the frame.
     bool requestExit();
+    // After the power-off request went to the SMC the device would go dark: the running test stops and
+    // the program ends, as with requestExit, and also when the screen will not go.
+    void powerDown();
     void applyLayout();
 
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;

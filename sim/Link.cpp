@@ -1,5 +1,7 @@
 #include "sim/Link.h"
 
+#include "sim/LineGarble.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -166,18 +168,7 @@ std::vector<std::uint8_t> Link::applyFaults(Board& board, const Reply& reply, co
     std::vector<std::uint8_t> frame = FrameCodec::encode(board.replyAddress(), reply.code, reply.data);
     if (f.badSumRate > 0 && chance(random_) < f.badSumRate) frame.back() ^= 0x5A;
     out.insert(out.end(), frame.begin(), frame.end());
-    if (f.garbleRate <= 0) return out;
-    std::vector<std::uint8_t> garbled;
-    garbled.reserve(out.size() + out.size() / 8 + 1);
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (std::uint8_t b : out) {
-        if (chance(random_) < f.garbleRate) {
-            garbled.push_back(static_cast<std::uint8_t>(byte(random_)));
-            if (chance(random_) < 0.5) continue; // replaced; otherwise inserted before the byte
-        }
-        garbled.push_back(b);
-    }
-    return garbled;
+    return LineGarble::apply(out, f.garbleRate, random_);
 }
 
 bool Link::writeLine(const std::vector<std::uint8_t>& bytes, const FaultSettings& f) {

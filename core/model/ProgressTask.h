@@ -26,6 +26,7 @@ public:
 
     virtual bool shouldStop(std::uint32_t timeoutMs) { return worker_.shouldStop(timeoutMs); }
     // Shows the progress dialog modally through the main window; 1 when its result is 1, else 0.
+    // Returns only once the work has ended, so the task may go as soon as it returns.
     virtual int post();
     // The work; nonzero = success.
     virtual int runTask(std::uintptr_t param) = 0;
@@ -35,6 +36,9 @@ public:
     WorkerThread& worker() { return worker_; }
 
 private:
+    // Stops the work and waits for it to end, however long that takes.
+    void finishBody();
+
     WorkerThread worker_;
     ProgressDialogBase* dialog_ = nullptr;
 };

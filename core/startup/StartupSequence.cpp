@@ -17,10 +17,11 @@ void StartupSequence::startUp(StartupThread& worker) {
     worker.appendLog("Initializing\r\n");
     worker.appendLog("Configuring help files ... ");
     worker.appendLog(moveHelpFiles(worker) ? "OK\r\n" : "Failed\r\n");
-    if (checkBoards(worker)) {
-        const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
-        go() && timeGroup(worker) && go() && hardwareGroup(worker) && go() && phoneGroup(worker);
-    }
+    // Each group needs only its own board: a failed step elsewhere leaves it to run.
+    const BoardsReady ready = checkBoards(worker);
+    if (ready.smc) timeGroup(worker);
+    if (ready.analog) hardwareGroup(worker);
+    if (ready.pbx) phoneGroup(worker);
     alwaysRun(worker);
     logSenseInputs(worker);
     // The analog board's status request, sent once without waiting.
@@ -40,10 +41,20 @@ void StartupSequence::shutDown(StartupThread&) {
     device_.smcLink().close();
 }
 
-bool StartupSequence::step(StartupThread& worker, const char* title, bool ok) {
-    worker.appendLog(title);
-    worker.appendLog(ok ? "OK\r\n" : "Failed\r\n");
-    return ok;
+bool StartupSequence::goOn(StartupThread& worker) {
+    return !worker.abortRequested() && !worker.stopEvent().isSet();
+}
+
+bool StartupSequence::runSteps(StartupThread& worker, std::initializer_list<Step> steps) {
+    bool all = true;
+    for (const Step& step : steps) {
+        if (!goOn(worker)) return false;
+        worker.appendLog(step.title);
+        const bool ok = step.run();
+        worker.appendLog(ok ? "OK\r\n" : "Failed\r\n");
+        all = all && ok;
+    }
+    return all;
 }
 
 namespace {
@@ -59,39 +70,46 @@ template <typename Memory> bool readSerial(Memory& memory, plat::Event* cancel) 
 bool StartupSequence::timeGroup(StartupThread& worker) {
     plat::Event* cancel = &worker.stopEvent();
     device_.smcKeepAlive.start(nullptr, 0, 0);
-    return step(worker, "Setting system time ... ", device_.clock.query(kTries, cancel)) &&
-           step(worker, "Setting backlight ... ", device_.backlight.set(255, kTries, cancel)) &&
-           step(worker, "Setting audio source ... ", device_.audioSource.set(0, kTries, cancel)) &&
-           step(worker, "Setting volume ... ", device_.volume.set(38, kTries, cancel)) &&
-           step(worker, "Gathering SMC serial numbers ... ", readSerial(device_.smcSerials, cancel));
+    return runSteps(
+        worker,
+        {{"Setting system time ... ", [&] { return device_.clock.query(kTries, cancel) != 0; }},
+         {"Setting backlight ... ", [&] { return device_.backlight.set(255, kTries, cancel) != 0; }},
+         {"Setting audio source ... ", [&] { return device_.audioSource.set(0, kTries, cancel) != 0; }},
+         {"Setting volume ... ", [&] { return device_.volume.set(38, kTries, cancel) != 0; }},
+         {"Gathering SMC serial numbers ... ", [&] { return readSerial(device_.smcSerials, cancel); }}});
 }
 
 bool StartupSequence::hardwareGroup(StartupThread& worker) {
     plat::Event* cancel = &worker.stopEvent();
-    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
-    if (!step(worker, "Opening input matrix ...", device_.wirePairs.write(0, 0, kTries, cancel)) || !go())
-        return false;
-    device_.modeSelect.saveMode(2, 0);
-    const bool audio = device_.modeSelect.setMode(2, 0, kTries, cancel);
-    device_.modeSelect.saveMode(68, 0);
-    if (!step(worker, "Configuring analog audio ... ", audio) || !go()) return false;
-    std::uint8_t primary = 0, secondary = 0;
-    device_.wirePairs.getPair(primary, secondary);
-    if (!step(worker, "Configuring NLJD ... ",
-              device_.nljdConfig.write(0, primary, secondary, 0, 0, 10, 1, kTries, cancel)) ||
-        !go())
-        return false;
-    const bool bias = device_.lineBias.write(0, 128, 0, 255, 194, 20, kTries, cancel);
-    device_.lineBias.setMode(1, 1);
-    device_.lineBias.setDcLevel(128);
-    device_.lineBias.setAcSettings(129, 194);
-    if (!step(worker, "Configuring line bias ... ", bias) || !go()) return false;
-    worker.appendLog("Initializing FDR calibration... ");
-    const bool calibrated =
-        device_.fdrCalibration.initialize(device_.fdrBlockRead.blockReader(kTries, cancel));
-    worker.appendLog(calibrated ? "OK\r\n" : "Failed\r\n");
-    if (!calibrated || !go()) return false;
-    return step(worker, "Gathering AUC numbers ... ", gatherAnalogNumbers(worker));
+    const auto analogAudio = [&] {
+        device_.modeSelect.saveMode(2, 0);
+        const bool audio = device_.modeSelect.setMode(2, 0, kTries, cancel) != 0;
+        device_.modeSelect.saveMode(68, 0);
+        return audio;
+    };
+    const auto nljd = [&] {
+        std::uint8_t primary = 0, secondary = 0;
+        device_.wirePairs.getPair(primary, secondary);
+        return device_.nljdConfig.write(0, primary, secondary, 0, 0, 10, 1, kTries, cancel) != 0;
+    };
+    const auto lineBias = [&] {
+        const bool bias = device_.lineBias.write(0, 128, 0, 255, 194, 20, kTries, cancel) != 0;
+        device_.lineBias.setMode(1, 1);
+        device_.lineBias.setDcLevel(128);
+        device_.lineBias.setAcSettings(129, 194);
+        return bias;
+    };
+    return runSteps(
+        worker,
+        {{"Opening input matrix ...", [&] { return device_.wirePairs.write(0, 0, kTries, cancel) != 0; }},
+         {"Configuring analog audio ... ", analogAudio},
+         {"Configuring NLJD ... ", nljd},
+         {"Configuring line bias ... ", lineBias},
+         {"Initializing FDR calibration... ",
+          [&] {
+              return device_.fdrCalibration.initialize(device_.fdrBlockRead.blockReader(kTries, cancel));
+          }},
+         {"Gathering AUC numbers ... ", [&] { return gatherAnalogNumbers(worker); }}});
 }
 
 namespace {
@@ -119,33 +137,47 @@ bool readAnalogSerial(AnalogEEProm& eeprom, std::uint8_t id, plat::Event* cancel
 
 bool StartupSequence::gatherAnalogNumbers(StartupThread& worker) {
     plat::Event* cancel = &worker.stopEvent();
-    const auto go = [&] { return !worker.abortRequested() && !worker.stopEvent().isSet(); };
     AnalogEEProm& eeprom = device_.eeprom;
-    bool ok = readAnalogSerial(eeprom, 0, cancel) && go() && readAnalogSerial(eeprom, 2, cancel) && go();
-    if (!ok) return false;
+    // Each read stands alone: one that fails leaves the others to run, and the step is "OK" only when
+    // all of them succeeded.
+    bool all = readAnalogSerial(eeprom, 0, cancel);
+    if (!goOn(worker)) return false;
+    all = readAnalogSerial(eeprom, 2, cancel) && all;
+    if (!goOn(worker)) return false;
     device_.wirePairs.setLimits(11, 11);
     eeprom.saveHWID(AnalogEEProm::kHwidDevice, '?', '?', '?', '?');
     std::uint8_t id[4] = {};
-    if (!readExactly(eeprom, AnalogEEProm::kHwidDevice, AnalogEEProm::kHwidOffset, 4, id, cancel))
-        return false;
-    eeprom.saveHWID(AnalogEEProm::kHwidDevice, id[0], id[1], id[2], id[3]);
-    device_.wirePairs.applyHardwareVersion(AnalogEEProm::versionLetter(id[0], id[1], id[2], id[3]));
-    if (!go()) return false;
+    if (readExactly(eeprom, AnalogEEProm::kHwidDevice, AnalogEEProm::kHwidOffset, 4, id, cancel)) {
+        eeprom.saveHWID(AnalogEEProm::kHwidDevice, id[0], id[1], id[2], id[3]);
+        device_.wirePairs.applyHardwareVersion(AnalogEEProm::versionLetter(id[0], id[1], id[2], id[3]));
+    } else {
+        all = false;
+        device_.wirePairs.applyHardwareVersion('?'); // the id stays unknown: no reference leads
+    }
+    if (!goOn(worker)) return false;
     eeprom.clearHEADER(2);
     std::uint8_t header[AnalogEEProm::kHeaderSize] = {};
-    if (!readExactly(eeprom, 2, 0, AnalogEEProm::kHeaderSize, header, cancel)) return false;
-    eeprom.saveHEADER(2, sizeof header, header);
-    for (std::uint8_t device : {6, 8, 10, 12, 14})
-        if (!go() || !readAnalogSerial(eeprom, device, cancel)) return false;
-    return true;
+    if (readExactly(eeprom, 2, 0, AnalogEEProm::kHeaderSize, header, cancel))
+        eeprom.saveHEADER(2, sizeof header, header);
+    else
+        all = false;
+    for (std::uint8_t device : {6, 8, 10, 12, 14}) {
+        if (!goOn(worker)) return false;
+        all = readAnalogSerial(eeprom, device, cancel) && all;
+    }
+    return all;
 }
 
 bool StartupSequence::phoneGroup(StartupThread& worker) {
     plat::Event* cancel = &worker.stopEvent();
-    return step(worker, "Checking installed phone system ... ", device_.phoneSystems.query(kTries, cancel)) &&
-           step(worker, "Getting phone system settings ... ", device_.pbxChannels.query(kTries, cancel)) &&
-           step(worker, "Configuring phone system audio ... ", device_.pbxAudioMode.query(kTries, cancel)) &&
-           step(worker, "Gathering PBX serial numbers ...", readSerial(device_.pbxInfo, cancel));
+    return runSteps(
+        worker, {{"Checking installed phone system ... ",
+                  [&] { return device_.phoneSystems.query(kTries, cancel) != 0; }},
+                 {"Getting phone system settings ... ",
+                  [&] { return device_.pbxChannels.query(kTries, cancel) != 0; }},
+                 {"Configuring phone system audio ... ",
+                  [&] { return device_.pbxAudioMode.query(kTries, cancel) != 0; }},
+                 {"Gathering PBX serial numbers ...", [&] { return readSerial(device_.pbxInfo, cancel); }}});
 }
 
 void StartupSequence::logSenseInputs(StartupThread& worker) {
@@ -160,27 +192,35 @@ void StartupSequence::logSenseInputs(StartupThread& worker) {
     worker.appendLogf("Headphone Sense ... %d\r\n", device_.senseInputs.value(SenseInputs::kHeadphone));
 }
 
-bool StartupSequence::checkBoards(StartupThread& worker) {
+StartupSequence::BoardsReady StartupSequence::checkBoards(StartupThread& worker) {
     FirmwareUpdate updater(worker);
     for (UpdateTarget* t :
          {static_cast<UpdateTarget*>(&device_.smcUpdate), static_cast<UpdateTarget*>(&device_.analogUpdate),
           static_cast<UpdateTarget*>(&device_.pbxUpdate)})
         t->setCancel(&worker.stopEvent());
 
+    // A board that did not answer its identification passes its check (the sequence goes on), but its
+    // own steps would only wait out their tries one after another: they are left out.
+    BoardsReady ready;
     device_.smcLink().open();
     device_.firmwareUpdated.set(0, 1);
     worker.appendLog("Collecting System Component Details...\r\n");
     bool answered = false;
-    if (!updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated, &answered)) return false;
-    if (answered) requestVersionText(device_.smcUpdate);
+    const bool smc = updater.checkFirmware(device_.smcUpdate, device_.firmwareUpdated, &answered);
+    if (smc && answered) requestVersionText(device_.smcUpdate);
+    ready.smc = smc && answered;
 
+    // The PBX board runs behind the analog board (its reset line), so it is checked only after the
+    // analog board's check succeeded.
     device_.analogPbxLink().open();
-    for (UpdateTarget* t : {static_cast<UpdateTarget*>(&device_.analogUpdate),
-                            static_cast<UpdateTarget*>(&device_.pbxUpdate)}) {
-        if (!updater.checkFirmware(*t, device_.firmwareUpdated, &answered)) return false;
-        if (answered) requestVersionText(*t);
-    }
-    return true;
+    const bool analog = updater.checkFirmware(device_.analogUpdate, device_.firmwareUpdated, &answered);
+    if (!analog) return ready;
+    if (answered) requestVersionText(device_.analogUpdate);
+    ready.analog = answered;
+    const bool pbx = updater.checkFirmware(device_.pbxUpdate, device_.firmwareUpdated, &answered);
+    if (pbx && answered) requestVersionText(device_.pbxUpdate);
+    ready.pbx = pbx && answered;
+    return ready;
 }
 
 void StartupSequence::requestVersionText(UpdateTarget& target) {

@@ -37,8 +37,30 @@ bool DeviceClock::setStateFile(const std::filesystem::path& hostPath) {
                   hostPath.c_str());
         return false;
     }
+    if (!inRange(offset, hostNow())) {
+        logAlways("DeviceClock::setStateFile",
+                  "clock offset %lld in %s is out of range; using the host time\r\n", offset,
+                  hostPath.c_str());
+        return false;
+    }
     offsetMs_ = offset;
     return true;
+}
+
+bool DeviceClock::inRange(std::int64_t offset, std::int64_t hostNowMs) {
+    static const std::int64_t earliest = [] {
+        std::int64_t ms = 0;
+        SystemTime{1601, 1, 1, 1, 0, 0, 0, 0}.toMilliseconds(ms);
+        return ms;
+    }();
+    static const std::int64_t latest = [] {
+        std::int64_t ms = 0;
+        SystemTime{30827, 12, 5, 31, 23, 59, 59, 999}.toMilliseconds(ms);
+        return ms;
+    }();
+    std::int64_t device = 0;
+    if (__builtin_add_overflow(hostNowMs, offset, &device)) return false;
+    return device >= earliest && device <= latest;
 }
 
 std::int64_t DeviceClock::hostNow() const {

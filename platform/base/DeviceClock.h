@@ -24,7 +24,8 @@ public:
     // Where the program keeps the offset: <device root>/windows/clock.offset.
     static std::filesystem::path defaultStatePath(const std::filesystem::path& deviceRoot);
     // Host file that keeps the offset across restarts; an existing file is read now. False (and
-    // offset 0) when it cannot be read as one.
+    // offset 0) when it cannot be read as one, or when the device time it gives lies outside the years
+    // a SystemTime holds (1601-30827).
     bool setStateFile(const std::filesystem::path& hostPath);
 
     SystemTime getSystemTime() const; // UTC
@@ -39,6 +40,8 @@ public:
     TimeZoneId getTimeZoneId() const;
 
     std::int64_t offsetMs() const;
+    // True when host time plus offset is a device time a SystemTime holds.
+    static bool inRange(std::int64_t offset, std::int64_t hostNowMs);
     // Replaces the host clock (milliseconds since 1970, UTC); tests pin time with it. Null restores it.
     void setHostClock(std::function<std::int64_t()> nowMs);
 

@@ -57,6 +57,6 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
     });
     input.dialogs().powerOff = [m] {
         DlgPowerOff dialog(&DlgPowerOff::powerOffSteps, m);
-        m->runModal(&dialog);
+        if (m->runModal(&dialog) == plat::IDOK) m->powerDown();
     };
 }

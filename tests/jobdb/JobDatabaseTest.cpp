@@ -13,6 +13,7 @@
 #include "jobdb/InsertWireOp.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/LoadJobNoteOp.h"
+#include "jobdb/ProgressDialogFactory.h"
 #include "jobdb/RenameWireOp.h"
 #include "jobdb/SaveJobNoteOp.h"
 #include "jobdb/SaveJobTreeOp.h"
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 
 using namespace jobdb;
@@ -237,6 +239,42 @@ TEST_F(Job, OperationFromAWorkerThreadAndOneAtATimePerConnection) {
     std::int64_t id = 0;
     EXPECT_EQ(InsertLocationOp(0, "second", id).runSync(db(), 1, DBOperation::SyncThread::Worker), 1);
     EXPECT_GT(id, 0);
+}
+
+// The dialog can end before the work does (closed from elsewhere, or its send released at shut-down);
+// the caller destroys the operation as soon as run returns, so run returns only once the work has ended.
+TEST_F(Job, RunReturnsOnlyOnceTheWorkHasEndedWhenTheDialogEndsFirst) {
+    ASSERT_EQ(job().create("\\CF\\e.VRN", 0), 1);
+    struct EndsAtOnce : ProgressDialogBase {
+        WorkerThread* worker = nullptr;
+        void setWorker(WorkerThread* w) override { worker = w; }
+        void onSuccess() override {}
+        void onFailure() override {}
+        int runModal() override { return worker->start(nullptr, 0, 3000) ? 2 : 0; }
+    };
+    ProgressDialogFactory::setMaker([](ProgressKind) { return std::make_unique<EndsAtOnce>(); });
+    struct Slow : DBOperation {
+        std::atomic<int>* state = nullptr; // 1 in the work, 2 once it ended
+        int doWork() override {
+            state->store(1);
+            for (int i = 0; i < 200 && !shouldStop(5); ++i) {
+            }
+            state->store(2);
+            return 1;
+        }
+    };
+    for (int useTransaction : {0, 1}) {
+        std::atomic<int> state{0};
+        {
+            Slow op;
+            op.state = &state;
+            EXPECT_EQ(op.run(db(), useTransaction), 0) << "the dialog ended without a success";
+            EXPECT_EQ(state.load(), 2) << "run returned before the work had ended";
+        }
+    }
+    ProgressDialogFactory::setMaker(nullptr);
+    std::int64_t id = 0;
+    EXPECT_EQ(InsertLocationOp(0, "after", id).run(db(), 1), 1) << "the connection is free again";
 }
 
 TEST_F(Job, ExportWritesTheTreeAndLeavesTheOpenJobAlone) {

@@ -170,6 +170,9 @@ TEST_F(MainScreenInputTest, KeyTableConfigKeysPowerAndCalibrationPrompt) {
     key(50);
     ASSERT_TRUE(guitest::pumpUntil([this] { return !runner.templatesSeen().empty(); }));
     EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kPowerOff);
+    settle();
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::ManualDmm));
     // Calibrate FDR: Yes sets the calibration mode and shows the manual FDR screen.
     runner.pushResult(plat::IDOK);
     ShellSettings::instance().fdrCalibrationMode.set(0, 1);
@@ -177,6 +180,18 @@ TEST_F(MainScreenInputTest, KeyTableConfigKeysPowerAndCalibrationPrompt) {
     EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kFdrCalibrationPrompt);
     EXPECT_EQ(ShellSettings::instance().fdrCalibrationMode.get(), 1);
     EXPECT_EQ(main().currentScreen(), screen(ScreenCatalogue::ManualFdr));
+}
+
+// Power off confirmed: the device would go dark, so the running test is stopped, the screen left and
+// the program ended.
+TEST_F(MainScreenInputTest, PowerOffConfirmedStopsTheTestAndEndsTheProgram) {
+    ShellSettings::instance().testRunning.set(1, 0);
+    runner.pushResult(plat::IDOK);
+    key(50);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return exits == 1; }));
+    EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kPowerOff);
+    EXPECT_EQ(ShellSettings::instance().testRunning.get(), 0) << "the test was stopped";
+    EXPECT_EQ(main().currentScreen(), nullptr) << "the screen was left";
 }
 
 TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {

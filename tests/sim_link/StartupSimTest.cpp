@@ -204,4 +204,24 @@ TEST_F(StartupSim, ALegacyBoardLeavesPlusHWClearAndBothLimitsAt11) {
     EXPECT_EQ(device.balancedPairs.getTestType(BalancedPairs::Phone, BalancedPairs::Idc), 1);
 }
 
+// A failed step leaves the steps after it to run: with an erased calibration store on the board and no
+// FDRCALIB.DAT, the FDR calibration fails, and the analog numbers and the phone system are still read.
+TEST_F(StartupSim, AFailedStepLeavesTheStepsAfterItToRun) {
+    simulator.analog().setHandler(71,
+                                  [](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                                      sim::Board::Bytes erased(1 + 1024, 0xFF);
+                                      erased[0] = data.empty() ? 0 : data[0];
+                                      return sim::Reply{code, erased};
+                                  });
+    ASSERT_GE(runStartup(), 0) << worker.getLog();
+    for (const char* line :
+         {"Initializing FDR calibration... Failed\r\n", "Gathering AUC numbers ... OK\r\n",
+          "Checking installed phone system ... OK\r\n", "Getting phone system settings ... OK\r\n",
+          "Configuring phone system audio ... OK\r\n", "Gathering PBX serial numbers ...OK\r\n",
+          "Starting application ...\r\n"})
+        EXPECT_TRUE(logged(line)) << line << "\n" << worker.getLog();
+    EXPECT_FALSE(fs->exists("\\kzo\\FDRCALIB.DAT"));
+    expectHardware(device, 1, 12);
+}
+
 } // namespace

@@ -71,6 +71,7 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
     const DmmFunction function = dmm::functionOfBoardCode(functionByte);
     const std::uint8_t range = functionByte & dmm::kRangeMask;
+    noteAsked(functionByte, primary, secondary);
     BoardRequest set = makeRequest(kSet, {functionByte, rp, rs}, [this, function, range, primary, secondary] {
         const DmmReading r = getReading();
         std::uint8_t p, s;
@@ -82,8 +83,37 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
 
 void AnalogDMM::sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {
     std::uint8_t rp = primary, rs = secondary;
-    if (!WirePairSelection::toRelay(rp, rs)) rp = rs = 0;
+    if (!WirePairSelection::toRelay(rp, rs)) {
+        rp = rs = 0;
+        primary = secondary = 0;
+    }
+    noteAsked(functionByte, primary, secondary);
     sendMeasurementFrame(kSet, {functionByte, rp, rs});
+}
+
+void AnalogDMM::noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {
+    asked_.store(kAskedKnown | functionByte);
+    selection_.noteAsked(primary, secondary);
+}
+
+bool AnalogDMM::echoesAsked(std::uint8_t reply) const {
+    const std::uint16_t asked = asked_.load();
+    if (!(asked & kAskedKnown)) return true;
+    const auto byte = static_cast<std::uint8_t>(asked);
+    if (!(byte & dmm::kMeasure)) return !(reply & dmm::kMeasure);
+    if (!(reply & dmm::kMeasure) || (reply & dmm::kFunctionMask) != (byte & dmm::kFunctionMask)) return false;
+    return (byte & kAnyRange) || (reply & dmm::kRangeMask) == (byte & dmm::kRangeMask);
+}
+
+void AnalogDMM::reportGeneration(std::uint8_t generation) {
+    if (generation == 0 || generation == generation_.load()) {
+        unconfirmedGeneration_.store(0);
+        return;
+    }
+    if (unconfirmedGeneration_.exchange(generation) == generation) {
+        generation_.store(generation);
+        unconfirmedGeneration_.store(0);
+    }
 }
 
 void AnalogDMM::sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data) {
@@ -202,16 +232,23 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     const std::optional<DmmReading> d =
         decodeDmmMeasurement(data, length, selection_.plusHW() != 0, generation_.load());
     if (!d) return 0;
+    // A reply that is not of the measurement asked for is garbled or stale: nothing in it is believed.
+    if (!echoesAsked(data[0])) return 0;
     const bool held = ReplyHold.get() != 0;
     if (length > 5) {
         std::uint8_t p = data[4], s = data[5];
         if (!WirePairSelection::fromRelay(p, s)) return 0;
-        if (!held) selection_.setPair(p, s, 1);
+        if (!held && !selection_.reportPair(p, s)) return 0;
     }
-    if (length > 6 && data[6] != 0 && data[6] != generation_.load()) generation_.store(data[6]);
+    if (length > 6) reportGeneration(data[6]);
+    // A generation byte other than the one known (now) is garbled or not yet confirmed: no reading. Until
+    // a generation is known (a fresh start) the readings are taken.
+    const std::uint8_t known = generation_.load();
+    const bool otherGeneration = length > 6 && data[6] != 0 && known != 0 && data[6] != known;
     // While the pair is being moved by the knob, readings are not taken; the frame is still a good one
     // and is consumed as such.
     if (held) return 1;
+    if (otherGeneration) return 0;
     setReading(*d, 1);
     signalWaiters(0);
     return 1;

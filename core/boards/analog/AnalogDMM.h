@@ -86,6 +86,12 @@ public:
     // DMM reply. Observers are told at both turns.
     bool answering() const { return unanswered_.load() < kSilentAfterSends; }
 
+    // A reply is believed only when its function byte echoes the measurement last asked for (command 28:
+    // the measure bit, the function and, unless any range was asked, the range) and its pair is one the
+    // host asked for or confirmed (WirePairSelection::reportPair); the one-byte sum lets a garbled reply
+    // through now and then. A hardware generation other than the stored one is taken once two replies in
+    // a row report it, and once one is known a reply that reports another is no reading. Before anything was asked, any function
+    // is taken.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
@@ -102,6 +108,10 @@ private:
     void sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
     // A measurement frame, counted until a reply comes.
     void sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data);
+    // Command 28's function byte and relays are what the replies must echo from now on.
+    void noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
+    bool echoesAsked(std::uint8_t replyFunctionByte) const;
+    void reportGeneration(std::uint8_t generation);
 
     WirePairSelection& selection_;
     AnalogFDRSweep& sweep_;
@@ -117,5 +127,8 @@ private:
     std::atomic<std::uint32_t> directPair_{0};
     std::atomic<std::uint8_t> settling_{0};
     std::atomic<std::uint8_t> generation_{0};
+    std::atomic<std::uint8_t> unconfirmedGeneration_{0};
+    static constexpr std::uint16_t kAskedKnown = 0x100; // with the function byte: something was asked
+    std::atomic<std::uint16_t> asked_{0};
     std::atomic<std::uint32_t> unanswered_{0};
 };

@@ -19,6 +19,7 @@ int WirePairSelection::write(std::uint8_t primary, std::uint8_t secondary, std::
                              plat::Event* cancel) {
     std::uint8_t rp = primary, rs = secondary;
     if (!toRelay(rp, rs)) return 0;
+    noteAsked(primary, secondary);
     BoardRequest set = makeRequest(kSet, {rp, rs}, [this, primary, secondary] {
         std::uint8_t p, s;
         getPair(p, s);
@@ -45,6 +46,7 @@ int WirePairSelection::syncPair(std::uint8_t primary, std::uint8_t secondary, St
         changed = true;
         std::uint8_t rp = primary, rs = secondary;
         toRelay(rp, rs);
+        noteAsked(primary, secondary);
         sendCommand(kSet, {rp, rs});
         if (worker.shouldStop(kSyncResendMs)) return 0;
     }
@@ -57,9 +59,25 @@ int WirePairSelection::parse(std::uint8_t code, std::uint16_t length, const std:
     if ((code != kSet && code != kQuery) || length < 2 || data == nullptr) return 0;
     std::uint8_t p = data[0], s = data[1];
     if (!fromRelay(p, s)) return 0;
-    setPair(p, s, 1);
+    if (!reportPair(p, s)) return 0;
     signalWaiters(0);
     return 1;
+}
+
+void WirePairSelection::noteAsked(std::uint8_t primary, std::uint8_t secondary) {
+    asked_.store(kKnown | pack(primary, secondary));
+}
+
+bool WirePairSelection::reportPair(std::uint8_t primary, std::uint8_t secondary) {
+    const std::uint32_t reported = kKnown | pack(primary, secondary);
+    std::uint8_t p = 0, s = 0;
+    getPair(p, s);
+    const bool believed = reported == asked_.load() || (p == primary && s == secondary) ||
+                          unconfirmed_.exchange(reported) == reported;
+    if (!believed) return false;
+    unconfirmed_.store(0);
+    setPair(primary, secondary, 1);
+    return true;
 }
 
 int WirePairSelection::toRelay(std::uint8_t& primary, std::uint8_t& secondary) {

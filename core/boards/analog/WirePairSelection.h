@@ -76,6 +76,13 @@ public:
     // cannot reach (it would never be reported).
     int syncPair(std::uint8_t primary, std::uint8_t secondary, StopCheck& worker, std::uint32_t settleMs);
 
+    // The pair the host last asked the matrix for, by any request that carries relays.
+    void noteAsked(std::uint8_t primary, std::uint8_t secondary);
+    // A pair a reply reports. The frame's sum lets a garbled reply through now and then, so only the pair
+    // last asked for or the one already selected is believed at once; any other becomes the selected pair
+    // when the next reported pair confirms it. True when the reported pair was believed (and selected).
+    bool reportPair(std::uint8_t primary, std::uint8_t secondary);
+
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
 
     // PairModeSource
@@ -95,5 +102,8 @@ private:
     std::atomic<std::uint16_t> saved_{0};
     std::atomic<std::uint16_t> selected_{0}; // primary in the high byte: read and written as one
     std::atomic<std::uint16_t> pending_{0};
+    static constexpr std::uint32_t kKnown = 0x10000; // with a packed pair: one has been noted
+    std::atomic<std::uint32_t> asked_{0};
+    std::atomic<std::uint32_t> unconfirmed_{0}; // an unasked pair the last reply reported
     std::atomic<bool> pendingFlag_{false};
 };

@@ -35,29 +35,89 @@ struct DmmFixture : ::testing::Test {
         const Bytes f = frame("HCA", code, data);
         link.addToCommBuffer(f.data(), f.size());
     }
+    // One command 28 for the function and range on the pair, as a measurement loop sends it.
+    void ask(DmmFunction f, std::uint8_t range, std::uint8_t primary, std::uint8_t secondary) {
+        struct Once : StopCheck {
+            bool shouldStop(std::uint32_t) override { return true; }
+        } once;
+        dmm.setReading(DmmReading::pending(f), 0);
+        dmm.selectFunctionOnPair(primary, secondary, f, range, once, 1);
+    }
 };
 
 } // namespace
 
-TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndKeepsTheGeneration) {
+TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoRepliesReport) {
+    ask(F::Vdc, 3, 4, 5);
     Counter pairCounter, vdcCounter;
     selection.attach(&pairCounter, 10, 0);
     dmm.reading(F::Vdc).attach(&vdcCounter, 0, 0);
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     EXPECT_EQ(dmm.reading(F::Vdc).get(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p, 4);
     EXPECT_EQ(s, 5);
-    EXPECT_EQ(dmm.getHardwareGeneration(), 1);
     EXPECT_EQ(pairCounter.calls, 1);
     EXPECT_EQ(vdcCounter.calls, 1);
-    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0}); // generation 0 is no news
+    // A generation is taken when two replies in a row report it; once one is known, a reply that
+    // reports another is no reading.
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
+    EXPECT_EQ(dmm.getHardwareGeneration(), 0);
+    EXPECT_EQ(dmm.getReading().value, 16) << "none known yet: the reading is taken";
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1);
-    EXPECT_EQ(vdcCounter.calls, 1);
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x20, 0x00, 4, 5, 0}); // generation 0 is no news
+    EXPECT_EQ(dmm.getReading().value, 32);
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x30, 0x00, 4, 5, 2});
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x40, 0x00, 4, 5, 3});
+    EXPECT_EQ(dmm.getHardwareGeneration(), 1) << "two different claims confirm neither";
+    EXPECT_EQ(dmm.getReading().value, 32);
+    EXPECT_EQ(vdcCounter.calls, 3);
     selection.detach(&pairCounter);
     dmm.reading(F::Vdc).detach(&vdcCounter);
+}
+
+// The frame's one-byte sum lets a garbled reply through now and then: a reply is a reading only when its
+// function byte echoes the measurement asked for, and its pair is the one asked for or one that the
+// next reply confirms.
+TEST_F(DmmFixture, AReplyThatDoesNotEchoTheMeasurementAskedForIsNoReading) {
+    ask(F::Vdc, 3, 4, 5);
+    const DmmReading before = dmm.getReading();
+    const struct {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"another function", {0x80 | kRES | 3, 0x12, 0xC0, 0x00, 4, 5, 0}},
+        {"another range", {0x80 | kVDC | 2, 0x12, 0xC0, 0x20, 4, 5, 0}},
+        {"no measurement", {0x00, 0x12, 0xC0, 0x20, 4, 5, 0}},
+        {"a pair not asked for", {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 0}},
+        {"a byte slipped in before the sign", {0x80 | kVDC | 3, 0x12, 0xC0, 0x77, 0x20, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dmm.parse(29, static_cast<std::uint16_t>(c.data.size()), c.data.data()), 0);
+        EXPECT_EQ(dmm.getReading(), before);
+        std::uint8_t p, s;
+        selection.getPair(p, s);
+        EXPECT_EQ(p * 16 + s, 0x00) << "the pair stays";
+        reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0}); // the echoing reply in between
+        dmm.setReading(before, 0);
+        selection.setPair(0, 0, 0);
+    }
+    // An unasked pair that the next reply reports too is the board's: it is selected and read.
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 1, 2, 0});
+    EXPECT_EQ(dmm.getReading(), before);
+    reply(29, {0x80 | kVDC | 3, 0x01, 0x00, 0x00, 1, 2, 0});
+    std::uint8_t p, s;
+    selection.getPair(p, s);
+    EXPECT_EQ(p * 16 + s, 0x12);
+    EXPECT_EQ(dmm.getReading(), (DmmReading{256, 0, 3, F::Vdc}));
+    // Any range asked for: the board's range is taken.
+    ask(F::Res, AnalogDMM::kAnyRange, 1, 2);
+    reply(29, {0x80 | kRES | 4, 0x00, 0x10, 0x00, 1, 2, 0});
+    EXPECT_EQ(dmm.getReading(), (DmmReading{16, 0, 4, F::Res}));
 }
 
 TEST_F(DmmFixture, NoMeasurementMarksAllSixReadings) {
@@ -73,6 +133,7 @@ TEST_F(DmmFixture, RefusedRepliesAndTheHeldPair) {
     EXPECT_EQ(dmm.parse(30, 4, Bytes{0x80, 0, 1, 0}.data()), 0);
 
     // While the knob moves the pair, readings are consumed but neither stored nor moving the pair.
+    ask(F::Res, 5, 1, 2);
     ReplyHold.set(1, 0);
     EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
     EXPECT_EQ(dmm.reading(F::Res).get().value, 0);

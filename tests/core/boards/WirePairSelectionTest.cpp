@@ -183,13 +183,16 @@ TEST(WirePairSelectionLink, UnreachablePairsAreRefusedAtOnce) {
     EXPECT_EQ(link.sent().size(), 21u);
 }
 
+// A reply of the pair asked for moves the selected pair at once; one the host did not ask for (a garbled
+// reply can pass the frame's sum) only when the next reply reports it too.
 TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
     CapturingLink<AnalogPbxComm> link;
     WirePairSelection sel(link);
     Counter counter;
     sel.attach(&counter, 10, 0);
+    sel.write(10, 11, 0, nullptr);
     const std::uint8_t relays[2] = {10, 9};
-    EXPECT_EQ(sel.parse(21, 2, relays), 1);
+    EXPECT_EQ(sel.parse(20, 2, relays), 1);
     std::uint8_t p, s;
     sel.getPair(p, s);
     EXPECT_EQ(p, 10);
@@ -197,6 +200,16 @@ TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
     EXPECT_EQ(counter.calls, 1);
     EXPECT_EQ(sel.parse(21, 2, relays), 1); // same pair: waiters only
     EXPECT_EQ(counter.calls, 1);
+    const std::uint8_t unasked[2] = {3, 4};
+    EXPECT_EQ(sel.parse(21, 2, unasked), 0);
+    EXPECT_EQ(sel.parse(21, 2, relays), 1);
+    EXPECT_EQ(sel.parse(21, 2, unasked), 0) << "a believed reply in between starts the confirmation anew";
+    sel.getPair(p, s);
+    EXPECT_EQ(p * 16 + s, 0xAB);
+    EXPECT_EQ(sel.parse(21, 2, unasked), 1);
+    sel.getPair(p, s);
+    EXPECT_EQ(p * 16 + s, 0x34);
+    EXPECT_EQ(counter.calls, 2);
     const std::uint8_t bad[2] = {12, 1};
     EXPECT_EQ(sel.parse(20, 2, bad), 0);
     EXPECT_EQ(sel.parse(20, 1, relays), 0);

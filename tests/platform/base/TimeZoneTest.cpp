@@ -1,3 +1,4 @@
+#include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
 #include "platform/base/TimeZoneInformation.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 using namespace plat;
 
@@ -185,4 +187,36 @@ TEST(DeviceClockOffset, SettingTheTimeMovesOnlyTheOffsetAndPersists) {
     DeviceClock damaged;
     EXPECT_FALSE(damaged.setStateFile(dir.path() / "bad"));
     EXPECT_EQ(damaged.offsetMs(), 0);
+}
+
+// A kept offset that would put the device's time outside the years a SystemTime holds (or overflow the
+// sum with the host's time) is ignored with a log line: the device shows the host's time.
+TEST(DeviceClockOffset, AnOffsetOutOfRangeIsIgnoredWithALogLine) {
+    testing_support::TempDir dir;
+    const std::int64_t host = ms(at(2024, 1, 10, 12));
+    const std::int64_t toLast = ms(at(30827, 12, 31, 23, 59, 59)) + 999 - host;
+    const std::int64_t toFirst = ms(at(1601, 1, 1)) - host;
+    std::string log;
+    plat::DebugOutput::setSink([&](std::string_view s) { log += s; });
+    const struct {
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"9223372036854775000", false},       {"-9223372036854775000", false},
+        {"-9223372036854775808", false},      {std::to_string(toLast + 1), false},
+        {std::to_string(toFirst - 1), false}, {std::to_string(toLast), true},
+        {std::to_string(toFirst), true},      {"-3600000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir.path() / "clock") << c.text << "\n";
+        log.clear();
+        DeviceClock clock;
+        clock.setHostClock([&] { return host; });
+        EXPECT_EQ(clock.setStateFile(dir.path() / "clock"), c.kept);
+        EXPECT_EQ(clock.offsetMs(), c.kept ? std::stoll(c.text) : 0);
+        EXPECT_EQ(log.find("out of range") != std::string::npos, !c.kept) << log;
+        EXPECT_TRUE(clock.getSystemTime().isValid());
+    }
+    plat::DebugOutput::resetSink();
 }

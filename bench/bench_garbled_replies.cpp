@@ -1,0 +1,187 @@
+// What the host believes of garbled replies, a million at a time: the device's DMM measures VDC
+// (range 3, as the DMM screen's loop does) against the simulator's analog board, with no line between
+// them: every request goes straight to the board, and every reply is garbled as the simulator's line
+// garbles it (LineGarble) and handed to the host's own frame scanner, reply tables and features. The
+// waits of the measurement loop are where the replies arrive, on a clock of its own.
+//   wrong_readings: readings the DMM stored that no intact reply carried.
+//   unasked_pair_moves: the selected pair set to a pair the host had not asked for.
+//   unasked_generations: a hardware generation other than the board's taken.
+//   readings_per_poll_pct: measurements that ended with a reading, per poll sent.
+// The measurements alternate between two pairs every ten, so the pair requests are garbled too.
+// The argument is the garbled share in tenths of a percent (50 = 5 %).
+
+#include "core/boards/analog/AnalogDMM.h"
+#include "core/boards/analog/AnalogSettings.h"
+#include "core/codecs/DmmDecoder.h"
+#include "core/comm/AnalogPbxComm.h"
+#include "core/comm/SmcComm.h"
+#include "core/model/Observer.h"
+#include "core/startup/Device.h"
+#include "sim/FrameCodec.h"
+#include "sim/LineGarble.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::uint32_t g_tick = 0;
+std::uint32_t benchTick() {
+    return g_tick;
+}
+
+// The analog/PBX link with the simulator's analog board at its far end and the line's garbling between.
+class BoardOnTheBench : public AnalogPbxComm {
+public:
+    BoardOnTheBench(sim::Board& board, double rate) : board_(board), rate_(rate), random_(7) {
+        closed_ = false;
+        setClock(&benchTick);
+    }
+    ~BoardOnTheBench() override { closed_ = true; }
+
+    // Hands the replies that came since the last call to the host's parser.
+    void deliver() {
+        std::vector<std::uint8_t> bytes;
+        bytes.swap(line_);
+        for (std::size_t at = 0; at < bytes.size(); at += 4096)
+            addToCommBuffer(bytes.data() + at, std::min<std::size_t>(4096, bytes.size() - at));
+    }
+
+    // Each intact reply the board sent, as the host would decode it.
+    std::function<void(const sim::Reply&)> onReply;
+    std::size_t replies = 0;
+    std::size_t polls = 0;
+
+protected:
+    std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length) override {
+        // address (3) | command | length (2) | data | sum
+        if (length < 7) return 0;
+        const std::uint8_t code = data[3];
+        if (code == AnalogDMM::kQuery) ++polls;
+        const auto reply = board_.handle(code, sim::Board::Data(data + 6, length - 7));
+        if (!reply) return 0;
+        ++replies;
+        if (onReply) onReply(*reply);
+        const auto frame = sim::FrameCodec::encode(board_.replyAddress(), reply->code, reply->data);
+        const auto garbled = sim::LineGarble::apply(frame, rate_, random_);
+        line_.insert(line_.end(), garbled.begin(), garbled.end());
+        return 0;
+    }
+
+private:
+    sim::Board& board_;
+    double rate_;
+    std::mt19937 random_;
+    std::vector<std::uint8_t> line_;
+};
+
+// The measurement loop's waits: the clock moves on and the replies arrive.
+class LineWaits : public StopCheck {
+public:
+    explicit LineWaits(BoardOnTheBench& link) : link_(link) {}
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        g_tick += timeoutMs == 0 ? 1 : timeoutMs;
+        link_.deliver();
+        return ++waits_ > kWaitsPerMeasurement;
+    }
+    void reset() { waits_ = 0; }
+
+private:
+    static constexpr int kWaitsPerMeasurement = 40;
+    BoardOnTheBench& link_;
+    int waits_ = 0;
+};
+
+using ReadingKey = std::tuple<int, int, int, int>;
+ReadingKey keyOf(const DmmReading& r) {
+    return {static_cast<int>(r.function), r.range, r.flags, r.value};
+}
+
+// Calls back on every change of a model.
+class Watch : public Observer {
+public:
+    Watch(Observable& model, std::function<void()> seen) : model_(model), seen_(std::move(seen)) {
+        model_.attach(this, 0, 0);
+    }
+    ~Watch() override { model_.detach(this); }
+    void update(std::int32_t) override { seen_(); }
+
+private:
+    Observable& model_;
+    std::function<void()> seen_;
+};
+
+void BM_GarbledDmmReplies(benchmark::State& state) {
+    const double rate = static_cast<double>(state.range(0)) / 1000.0;
+    sim::Simulator simulator; // not started: its boards answer here, not on a terminal
+    BoardOnTheBench link(simulator.analog(), rate);
+    SmcComm smc;
+    Device device(smc, link);
+    device.wirePairs.applyHardwareVersion('G');
+    device.dmm.setDirectPair(0);
+    ReplyHold.set(0, 1);
+    const std::uint8_t generation = 1; // the simulated board's
+
+    std::set<ReadingKey> truths; // every reading an intact reply carried
+    link.onReply = [&](const sim::Reply& reply) {
+        if (reply.code != AnalogDMM::kSet && reply.code != AnalogDMM::kQuery) return;
+        if (const auto d = decodeDmmMeasurement(reply.data.data(), reply.data.size(), true, generation))
+            truths.insert(keyOf(*d));
+    };
+    std::size_t wrong = 0, pairMoves = 0, generations = 0;
+    std::uint8_t askedA = 4, askedB = 5, lastA = 4, lastB = 5;
+    Watch readings(device.dmm, [&] {
+        const DmmReading r = device.dmm.getReading();
+        if (!(r.flags & dmm::kPending) && !truths.contains(keyOf(r))) ++wrong;
+        if (device.dmm.getHardwareGeneration() != generation && device.dmm.getHardwareGeneration() != 0)
+            ++generations;
+    });
+    Watch pairs(device.wirePairs, [&] {
+        std::uint8_t p = 0, s = 0;
+        device.wirePairs.getPair(p, s);
+        const bool asked = (p == askedA && s == askedB) || (p == lastA && s == lastB);
+        if (!asked) ++pairMoves;
+    });
+
+    constexpr std::size_t kReplies = 1'000'000;
+    LineWaits waits(link);
+    std::size_t measurements = 0, readingsTaken = 0;
+    for (auto _ : state) {
+        while (link.replies < kReplies) {
+            if (measurements % 10 == 0) {
+                lastA = askedA;
+                lastB = askedB;
+                askedA = askedA == 4 ? 1 : 4;
+                askedB = askedB == 5 ? 2 : 5;
+            }
+            waits.reset();
+            const auto r =
+                device.dmm.measure(DmmFunction::Vdc, askedA, askedB, AnalogDMM::Worker{waits, nullptr}, 3);
+            ++measurements;
+            if (r) ++readingsTaken;
+        }
+    }
+    state.counters["replies"] = static_cast<double>(link.replies);
+    state.counters["wrong_readings"] = static_cast<double>(wrong);
+    state.counters["unasked_pair_moves"] = static_cast<double>(pairMoves);
+    state.counters["unasked_generations"] = static_cast<double>(generations);
+    state.counters["readings_per_poll_pct"] =
+        link.polls ? 100.0 * static_cast<double>(readingsTaken) / static_cast<double>(link.polls) : 0;
+    state.counters["measurements_with_reading_pct"] =
+        measurements ? 100.0 * static_cast<double>(readingsTaken) / static_cast<double>(measurements) : 0;
+}
+BENCHMARK(BM_GarbledDmmReplies)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace

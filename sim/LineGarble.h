@@ -1,0 +1,18 @@
+#pragma once
+// The garbling of a noisy line: each byte, at the given rate, is replaced by a random byte or has one
+// inserted before it (even odds). The links apply it to what the boards send; benchmarks use it to feed
+// the host's parser without a line.
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace sim {
+
+class LineGarble {
+public:
+    static std::vector<std::uint8_t> apply(const std::vector<std::uint8_t>& bytes, double rate,
+                                           std::mt19937& random);
+};
+
+} // namespace sim
