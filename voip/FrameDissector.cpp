@@ -120,13 +120,12 @@ void dissectTransport(FrameInfo& info, const std::uint8_t* t, const std::uint8_t
             const std::uint16_t udpLength = be16(t + 4);
             info.payload = t + 8;
             info.payloadLength = udpLength >= 8 ? std::min<std::uint32_t>(udpLength - 8, std::uint32_t(left - 8)) : 0;
-            if (ipv4) {
-                if (isRtcp(info.payload, info.payloadLength)) {
-                    info.serviceIndex = kRtcpQuery;
-                } else if (isRtp(info.payload, info.payloadLength)) {
-                    info.serviceIndex = kRtpUdp;
-                    info.rtp = true;
-                }
+            // RTCP before RTP (an RTCP header also passes the RTP test), over IPv4 and IPv6 alike.
+            if (isRtcp(info.payload, info.payloadLength)) {
+                info.serviceIndex = kRtcpQuery;
+            } else if (isRtp(info.payload, info.payloadLength)) {
+                info.serviceIndex = kRtpUdp;
+                info.rtp = true;
             }
         }
         break;

@@ -56,6 +56,7 @@ void VoipCaptureWorker::startRun() {
         t.spinner = 0;
     });
     haveReference_ = false;
+    started_ = true;
     startTick_ = nowMs();
     lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ = lastBytesText_ =
         lastElapsed_ = startTick_;
@@ -135,6 +136,7 @@ void VoipCaptureWorker::run() {
     if (active_)
         return;
     active_ = true;
+    started_ = false;
     if (startOfRun()) {
         while (options_.receiving.load()) {
             std::uint32_t delivered = 0;
@@ -148,14 +150,19 @@ void VoipCaptureWorker::run() {
             }
             if (delivered > kReceiveBufferBytes)
                 break;
+            // Every record that starts below the delivered count is taken, an empty one (captured length
+            // 0, delivered as 16 bytes) too; nothing is read past the record's own captured bytes.
             std::size_t offset = 0;
-            while (offset + kRecordHeaderBytes <= delivered && options_.receiving.load()) {
+            while (offset < delivered && options_.receiving.load()) {
+                if (offset + kRecordHeaderBytes > kReceiveBufferBytes)
+                    break;
                 const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
-                // A record the buffer does not hold whole is not read.
-                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes)
+                // A record the buffer does not hold whole is not read; nor one that would not move on.
+                const std::size_t next = nextRecordOffset(offset, h);
+                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes || next <= offset)
                     break;
                 processRecord(receive_.data() + offset);
-                offset = nextRecordOffset(offset, h);
+                offset = next;
             }
             periodicTasks();
             if (screen_.stopRequested())
@@ -661,7 +668,8 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         lastFrameType_ = 0;
         tables_.write([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
     }
-    if (due(lastElapsed_, 1000))
+    // A run refused before it started has no start time, so no elapsed time either.
+    if (started_ && due(lastElapsed_, 1000))
         elapsedText();
 }
 

@@ -102,6 +102,7 @@ private:
     int level_ = 1;
     int levelGain_ = -1;
     bool active_ = false;
+    bool started_ = false; // the run got past its start (a start time is shown)
     bool replaying_ = false;
     // Pacing.
     bool haveReference_ = false;

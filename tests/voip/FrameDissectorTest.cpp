@@ -30,10 +30,33 @@ TEST(FrameDissector, UdpRtpAndRtcpOverIPv4) {
     EXPECT_EQ(rtp.payloadLength, kRtp.size());
     EXPECT_STREQ(rtp.sourcePortText, "40000");
     EXPECT_EQ(rtp.streamKey, streamKeyOf(17, 40000, 40002));
-    // An RTCP sender report (0x80, 200) is named as RTCP, not as RTP.
-    const auto rtcp = dissect(ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, {0x80, 200, 0, 6}));
-    EXPECT_EQ(rtcp.serviceIndex, kRtcpQuery);
-    EXPECT_FALSE(rtcp.rtp);
+}
+
+TEST(FrameDissector, RtpAndRtcpAreNamedOverIPv4AndIPv6Alike) {
+    const std::array<std::uint8_t, 16> a{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const std::array<std::uint8_t, 16> b{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    // An RTCP sender report (0x80, 200) passes the RTP test too: it is named as RTCP, not as RTP.
+    const std::vector<std::uint8_t> rtcp{0x80, 200, 0, 6};
+    const std::vector<std::uint8_t> plain{0x40, 1, 2, 3};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> frame;
+        std::uint32_t service;
+        bool rtp;
+    } cases[] = {
+        {"IPv4 RTP", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, kRtp), kRtpUdp, true},
+        {"IPv4 RTCP", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, rtcp), kRtcpQuery, false},
+        {"IPv4 other", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, plain), kUdp, false},
+        {"IPv6 RTP", voiptest::ipv6UdpFrame(a, b, 40000, 40002, kRtp), kRtpUdp, true},
+        {"IPv6 RTCP", voiptest::ipv6UdpFrame(a, b, 40001, 40003, rtcp), kRtcpQuery, false},
+        {"IPv6 other", voiptest::ipv6UdpFrame(a, b, 40001, 40003, plain), kUdp, false},
+    };
+    for (const Case& c : cases) {
+        const auto info = dissect(c.frame);
+        EXPECT_EQ(info.typeIndex, kUdp) << c.what;
+        EXPECT_EQ(info.serviceIndex, c.service) << c.what;
+        EXPECT_EQ(info.rtp, c.rtp) << c.what;
+    }
 }
 
 TEST(FrameDissector, StackedTagsMoveTheHeadersEightBytes) {
