@@ -208,9 +208,16 @@ bool VoipCaptureWorker::pace(double recordMs) {
         firstRecordMs_ = recordMs;
         return true;
     }
-    if (!options_.quickScan) {
+    const double previousMs = referenceMs_;
+    referenceMs_ = recordMs;
+    if (options_.quickScan) {
+        // No clock is read per frame: a later switch to paced replay starts its reference anew.
+        referenceTick_ = 0;
+        return true;
+    }
+    if (referenceTick_ != 0) {
         // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
-        const double gap = recordMs - referenceMs_;
+        const double gap = recordMs - previousMs;
         for (;;) {
             const double due = gap - static_cast<double>(nowMs() - referenceTick_);
             if (due <= 0.0 || !options_.receiving.load())
@@ -218,7 +225,6 @@ bool VoipCaptureWorker::pace(double recordMs) {
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
         }
     }
-    referenceMs_ = recordMs;
     referenceTick_ = nowMs();
     return true;
 }
@@ -227,7 +233,10 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     const CaptureRecordHeader h = readRecordHeader(record);
     const std::uint8_t* frame = record + h.headerLength;
     const double time = h.seconds + h.microseconds * 1e-6;
-    tables_.write([](VoipTables& t) { ++t.packetsSeen; });
+    tables_.write([&](VoipTables& t) {
+        ++t.packetsSeen;
+        t.bytesReceived += h.wireLength;
+    });
     if (replaying_) {
         pace(time * 1000.0);
         lastRecordMs_ = time * 1000.0;
@@ -238,7 +247,10 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
             tables_.write([](VoipTables& t) { ++t.packetsWritten; });
     }
     FrameInfo& f = frame_;
-    DissectOptions dissect{options_.all.load(), options_.notEthernet2.load()};
+    // The frame's texts are made only where they are needed: the address filter, a new stream, and
+    // the packet-list lines when they are shown.
+    const bool ipsMode = !options_.all && !options_.portsMode && options_.ipsMode;
+    const DissectOptions dissect{options_.all.load(), options_.notEthernet2.load(), ipsMode};
     dissectFrame(frame, h.capturedLength, dissect, f);
     if (f.frameTypeLine) {
         lastFrameType_ = nowMs();
@@ -269,7 +281,6 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
             listed = true;
         }
     }
-    tables_.write([&](VoipTables& t) { t.bytesReceived += h.wireLength; });
     if (listed) {
         listFrame(f, h, time);
         updateStream(f, h, time, frame);
@@ -305,31 +316,23 @@ void VoipCaptureWorker::listFrame(const FrameInfo& f, const CaptureRecordHeader&
         ++t.packetsListed;
         VoipListRow& row = t.listRows[t.listWrite];
         row.lineNumber = ++t.listedLines;
-        std::snprintf(row.texts[VoipListRow::No], sizeof row.texts[0], "%7u", row.lineNumber);
-        copyText(row.texts[VoipListRow::SrcMac], sizeof row.texts[0], f.sourceMac);
-        copyText(row.texts[VoipListRow::DstMac], sizeof row.texts[0], f.destinationMac);
-        copyText(row.texts[VoipListRow::Type], sizeof row.texts[0], protocolName(f.typeIndex));
-        copyText(row.texts[VoipListRow::SrcIp], sizeof row.texts[0], f.sourceAddress);
-        copyText(row.texts[VoipListRow::DstIp], sizeof row.texts[0], f.destinationAddress);
-        copyText(row.texts[VoipListRow::SrcPort], sizeof row.texts[0], f.hasPortTexts ? f.sourcePortText : "");
-        copyText(row.texts[VoipListRow::DstPort], sizeof row.texts[0], f.hasPortTexts ? f.destinationPortText : "");
-        copyText(row.texts[VoipListRow::Service], sizeof row.texts[0], protocolName(f.serviceIndex));
-        std::snprintf(row.texts[VoipListRow::Len], sizeof row.texts[0], "%d", static_cast<int>(h.wireLength));
+        row.source = f.textSource;
+        row.typeIndex = f.typeIndex;
+        row.serviceIndex = f.serviceIndex;
+        row.wireLength = h.wireLength;
         t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
         if (t.listWrite == t.listOldest)
             t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
 
         VoipPacketRingEntry& e = t.ring[t.ringNext];
         e.packetNumber = t.packetsSeen;
-        copyText(e.typeText, sizeof e.typeText, protocolName(f.typeIndex));
+        e.typeIndex = f.typeIndex;
         e.typeValue = f.etherType;
-        copyText(e.sourceAddress, sizeof e.sourceAddress, f.sourceAddress);
-        copyText(e.destinationAddress, sizeof e.destinationAddress, f.destinationAddress);
         e.sourceAddressNumber = f.sourceAddressNumber;
         e.destinationAddressNumber = f.destinationAddressNumber;
         e.sourcePort = f.sourcePort;
         e.destinationPort = f.destinationPort;
-        copyText(e.serviceText, sizeof e.serviceText, protocolName(f.serviceIndex));
+        e.serviceIndex = f.serviceIndex;
         e.seconds = h.seconds;
         e.microseconds = h.microseconds;
         e.time = time;
@@ -344,7 +347,7 @@ void VoipCaptureWorker::listFrame(const FrameInfo& f, const CaptureRecordHeader&
     });
 }
 
-void VoipCaptureWorker::updateStream(const FrameInfo& f, const CaptureRecordHeader& h, double time,
+void VoipCaptureWorker::updateStream(FrameInfo& f, const CaptureRecordHeader& h, double time,
                                      const std::uint8_t* frame) {
     StreamIdentity id;
     std::memcpy(id.source, f.sourceAddressBytes, 16);
@@ -403,6 +406,7 @@ void VoipCaptureWorker::updateStream(const FrameInfo& f, const CaptureRecordHead
             at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
             t.streamsInUse = at;
         }
+        makeFrameTexts(f);
         VoipStreamEntry& s = t.streams[at];
         s = VoipStreamEntry{};
         s.packets = 1;
@@ -692,6 +696,7 @@ void VoipCaptureWorker::appendPacketList() {
             if (!t.packetList.empty() && t.packetList.back().lineNumber >= row.lineNumber)
                 continue; // already listed
             t.packetList.push_back(row);
+            t.packetList.back().makeTexts();
         }
         while (t.packetList.size() > static_cast<std::size_t>(VoipTables::kPacketListLines))
             t.packetList.pop_front();

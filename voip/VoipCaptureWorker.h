@@ -75,7 +75,7 @@ private:
     bool pace(double recordMs);
     bool filterMatches(const FrameInfo& f, bool& candidate) const;
     void listFrame(const FrameInfo& f, const CaptureRecordHeader& h, double time);
-    void updateStream(const FrameInfo& f, const CaptureRecordHeader& h, double time, const std::uint8_t* frame);
+    void updateStream(FrameInfo& f, const CaptureRecordHeader& h, double time, const std::uint8_t* frame);
     void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength);
     void appendPlayBytes(const std::uint8_t* bytes, std::size_t length);
     void captureControl();
