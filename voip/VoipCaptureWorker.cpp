@@ -233,10 +233,6 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     const CaptureRecordHeader h = readRecordHeader(record);
     const std::uint8_t* frame = record + h.headerLength;
     const double time = h.seconds + h.microseconds * 1e-6;
-    tables_.write([&](VoipTables& t) {
-        ++t.packetsSeen;
-        t.bytesReceived += h.wireLength;
-    });
     if (replaying_) {
         pace(time * 1000.0);
         lastRecordMs_ = time * 1000.0;
@@ -281,10 +277,18 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
             listed = true;
         }
     }
-    if (listed) {
-        listFrame(f, h, time);
-        updateStream(f, h, time, frame);
-    }
+    // One hold of the tables per frame: the counters, the lists and the stream.
+    bool listenNow = false;
+    tables_.write([&](VoipTables& t) {
+        ++t.packetsSeen;
+        t.bytesReceived += h.wireLength;
+        if (listed) {
+            listFrame(t, f, h, time);
+            listenNow = updateStream(t, f, h, time);
+        }
+    });
+    if (listenNow && options_.listen)
+        listen(f, frame, h.capturedLength);
     captureControl();
 }
 
@@ -311,133 +315,126 @@ bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const
     return match;
 }
 
-void VoipCaptureWorker::listFrame(const FrameInfo& f, const CaptureRecordHeader& h, double time) {
-    tables_.write([&](VoipTables& t) {
-        ++t.packetsListed;
-        VoipListRow& row = t.listRows[t.listWrite];
-        row.lineNumber = ++t.listedLines;
-        row.source = f.textSource;
-        row.typeIndex = f.typeIndex;
-        row.serviceIndex = f.serviceIndex;
-        row.wireLength = h.wireLength;
-        t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
-        if (t.listWrite == t.listOldest)
-            t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
+void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time) {
+    ++t.packetsListed;
+    VoipListRow& row = t.listRows[t.listWrite];
+    row.lineNumber = ++t.listedLines;
+    row.source = f.textSource;
+    row.typeIndex = f.typeIndex;
+    row.serviceIndex = f.serviceIndex;
+    row.wireLength = h.wireLength;
+    t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
+    if (t.listWrite == t.listOldest)
+        t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
 
-        VoipPacketRingEntry& e = t.ring[t.ringNext];
-        e.packetNumber = t.packetsSeen;
-        e.typeIndex = f.typeIndex;
-        e.typeValue = f.etherType;
-        e.sourceAddressNumber = f.sourceAddressNumber;
-        e.destinationAddressNumber = f.destinationAddressNumber;
-        e.sourcePort = f.sourcePort;
-        e.destinationPort = f.destinationPort;
-        e.serviceIndex = f.serviceIndex;
-        e.seconds = h.seconds;
-        e.microseconds = h.microseconds;
-        e.time = time;
-        e.capturedLength = h.capturedLength;
-        e.wireLength = h.wireLength;
-        e.streamKey = f.streamKey;
-        if (time > t.latestPacketTime)
-            t.latestPacketTime = time;
-        t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
-        if (t.ringNext == t.ringOldest)
-            t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
-    });
+    VoipPacketRingEntry& e = t.ring[t.ringNext];
+    e.packetNumber = t.packetsSeen;
+    e.typeIndex = f.typeIndex;
+    e.typeValue = f.etherType;
+    e.sourceAddressNumber = f.sourceAddressNumber;
+    e.destinationAddressNumber = f.destinationAddressNumber;
+    e.sourcePort = f.sourcePort;
+    e.destinationPort = f.destinationPort;
+    e.serviceIndex = f.serviceIndex;
+    e.seconds = h.seconds;
+    e.microseconds = h.microseconds;
+    e.time = time;
+    e.capturedLength = h.capturedLength;
+    e.wireLength = h.wireLength;
+    e.streamKey = f.streamKey;
+    if (time > t.latestPacketTime)
+        t.latestPacketTime = time;
+    t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
+    if (t.ringNext == t.ringOldest)
+        t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
 }
 
-void VoipCaptureWorker::updateStream(FrameInfo& f, const CaptureRecordHeader& h, double time,
-                                     const std::uint8_t* frame) {
+bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
     StreamIdentity id;
     std::memcpy(id.source, f.sourceAddressBytes, 16);
     std::memcpy(id.destination, f.destinationAddressBytes, 16);
     id.sourcePort = f.sourcePort;
     id.destinationPort = f.destinationPort;
     id.protocol = f.ipProtocol;
-    bool listenNow = false;
-    tables_.write([&](VoipTables& t) {
-        int found = -1;
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-            const VoipStreamEntry& s = t.streams[i];
-            if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
-                s.streamKey == f.streamKey && s.identity == id) {
-                found = i;
-                break;
-            }
+    int found = -1;
+    for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+        const VoipStreamEntry& s = t.streams[i];
+        if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
+            s.streamKey == f.streamKey && s.identity == id) {
+            found = i;
+            break;
         }
-        if (found >= 0) {
-            VoipStreamEntry& s = t.streams[found];
-            ++s.packets;
-            s.lastSeconds = h.seconds;
-            s.lastMicroseconds = h.microseconds;
-            s.lastTime = time;
-            s.latestMs = time * 1000.0;
-            s.totalCapturedBytes += h.capturedLength;
-            s.lastWireLength = h.wireLength;
-            s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
-            s.totalWireBytes += h.wireLength;
-            SelectedStream& sel = t.selection;
-            if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
-                std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
-                std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
-                std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
-                std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
-                sel.firstTime = s.firstTime;
-                sel.lastTime = s.lastTime;
-                sel.latestMs = s.latestMs;
-                sel.streamKey = s.streamKey;
-                sel.seen = true;
-                sel.averageGapMs = s.averageGapMs();
-                listenNow = true;
-            }
-            return;
-        }
-        ++t.streamsReceived;
-        int at = t.streamsInUse;
-        if (t.streamsInUse >= VoipTables::kStreams) {
-            // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
-            std::uint32_t smallest = ~0u;
-            for (const VoipStreamEntry& s : t.streams)
-                smallest = std::min(smallest, s.packets);
-            int end = VoipTables::kStreams;
-            while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
-                --end;
-            at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
-            t.streamsInUse = at;
-        }
-        makeFrameTexts(f);
-        VoipStreamEntry& s = t.streams[at];
-        s = VoipStreamEntry{};
-        s.packets = 1;
-        copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
-        copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
-        copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
-        s.typeValue = f.etherType;
-        copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
-        copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
-        s.sourceAddressNumber = f.sourceAddressNumber;
-        s.destinationAddressNumber = f.destinationAddressNumber;
-        copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
-        copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
-        s.sourcePort = f.sourcePort;
-        s.destinationPort = f.destinationPort;
-        copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
-        s.firstSeconds = s.lastSeconds = h.seconds;
-        s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
-        s.firstTime = s.lastTime = time;
+    }
+    if (found >= 0) {
+        VoipStreamEntry& s = t.streams[found];
+        ++s.packets;
+        s.lastSeconds = h.seconds;
+        s.lastMicroseconds = h.microseconds;
+        s.lastTime = time;
         s.latestMs = time * 1000.0;
-        s.totalCapturedBytes = h.capturedLength;
+        s.totalCapturedBytes += h.capturedLength;
         s.lastWireLength = h.wireLength;
-        s.averageCapturedBytes = h.capturedLength;
-        s.totalWireBytes = h.wireLength;
-        s.streamKey = f.streamKey;
-        s.identity = id;
-        t.streamsInUse = at + 1;
-        ++t.streamsGeneration;
-    });
-    if (listenNow && options_.listen)
-        listen(f, frame, h.capturedLength);
+        s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
+        s.totalWireBytes += h.wireLength;
+        SelectedStream& sel = t.selection;
+        if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
+            std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
+            std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
+            std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
+            std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
+            sel.firstTime = s.firstTime;
+            sel.lastTime = s.lastTime;
+            sel.latestMs = s.latestMs;
+            sel.streamKey = s.streamKey;
+            sel.seen = true;
+            sel.averageGapMs = s.averageGapMs();
+            return true;
+        }
+        return false;
+    }
+    ++t.streamsReceived;
+    int at = t.streamsInUse;
+    if (t.streamsInUse >= VoipTables::kStreams) {
+        // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
+        std::uint32_t smallest = ~0u;
+        for (const VoipStreamEntry& s : t.streams)
+            smallest = std::min(smallest, s.packets);
+        int end = VoipTables::kStreams;
+        while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
+            --end;
+        at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
+        t.streamsInUse = at;
+    }
+    makeFrameTexts(f);
+    VoipStreamEntry& s = t.streams[at];
+    s = VoipStreamEntry{};
+    s.packets = 1;
+    copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
+    copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
+    copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
+    s.typeValue = f.etherType;
+    copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
+    copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
+    s.sourceAddressNumber = f.sourceAddressNumber;
+    s.destinationAddressNumber = f.destinationAddressNumber;
+    copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
+    copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
+    s.sourcePort = f.sourcePort;
+    s.destinationPort = f.destinationPort;
+    copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
+    s.firstSeconds = s.lastSeconds = h.seconds;
+    s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
+    s.firstTime = s.lastTime = time;
+    s.latestMs = time * 1000.0;
+    s.totalCapturedBytes = h.capturedLength;
+    s.lastWireLength = h.wireLength;
+    s.averageCapturedBytes = h.capturedLength;
+    s.totalWireBytes = h.wireLength;
+    s.streamKey = f.streamKey;
+    s.identity = id;
+    t.streamsInUse = at + 1;
+    ++t.streamsGeneration;
+    return false;
 }
 
 void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength) {

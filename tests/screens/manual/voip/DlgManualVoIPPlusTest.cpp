@@ -1,5 +1,8 @@
 #include "tests/screens/manual/voip/VoipScreenFixture.h"
 
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/RadioButton.h"
+#include "ui/DlgMessageOK.h"
 #include "voip/PcapReplayDriver.h"
 #include "voip/StreamListText.h"
 
@@ -21,6 +24,14 @@ int tsharkStreamCount(const std::string& file) {
     while (std::getline(lines, line))
         if (!line.empty()) ++count;
     return count;
+}
+
+// The tick of a check box or radio button of the screen.
+bool ticked(DlgManualVoIPPlus& screen, int id) {
+    plat::Control* c = screen.item(id);
+    if (auto* box = dynamic_cast<plat::CheckBox*>(c)) return box->getCheck();
+    if (auto* radio = dynamic_cast<plat::RadioButton*>(c)) return radio->getCheck();
+    return false;
 }
 
 } // namespace
@@ -244,6 +255,38 @@ TEST_F(VoipScreenTest, CommandsRefusedWhileCapturingOrListening) {
     EXPECT_EQ(text(T::kFileNameId), "Invalid File");
     EXPECT_FALSE(screen->options().receiving);
     EXPECT_FALSE(voip::PcapFileChoice::instance().chosen());
+}
+
+TEST_F(VoipScreenTest, AFileChosenBeforeTheScreenReplaysAsTheReplayOptionsShow) {
+    // The replay options agree with their boxes from the start: QuickScan ticked and on, Loop off.
+    EXPECT_TRUE(ticked(*screen, T::kQuickScanId));
+    EXPECT_TRUE(screen->options().quickScan.load());
+    EXPECT_FALSE(ticked(*screen, T::kLoopId));
+    EXPECT_FALSE(screen->options().loop.load());
+    // A file given at start (no chooser of this screen): Load File runs it at once, QuickScan.
+    voipscreen_test::writeCall(root / "call.pcap", 4);
+    voip::PcapFileChoice::instance().choose(placeCapture(root / "call.pcap", "call.pcap"));
+    command(T::kLoadFileId);
+    EXPECT_TRUE(screen->options().replaying.load());
+    EXPECT_TRUE(screen->options().quickScan.load()) << "the replay is not paced while QuickScan shows ticked";
+    ASSERT_TRUE(waitRunEnd());
+    EXPECT_EQ(text(T::kPacketsId), ": 404 (404)");
+}
+
+TEST_F(VoipScreenTest, AFolderChosenForReplayIsRefusedAsAFolder) {
+    std::filesystem::create_directories(root / "CF" / "captures.pcap");
+    std::string told;
+    runner.push([&](plat::Dialog& d) {
+        if (auto* box = dynamic_cast<DlgMessageOK*>(&d)) told = box->text();
+        return 1;
+    });
+    voip::PcapFileChoice::instance().choose("\\CF\\captures.pcap");
+    command(T::kLoadFileId);
+    ASSERT_TRUE(waitRunEnd());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
+    EXPECT_EQ(told, "Error! Unable to open the PCAP input file\r\nThe path chosen is a folder.");
+    EXPECT_EQ(text(T::kElapsedId), "--") << "no run started, so no time has elapsed";
+    EXPECT_FALSE(screen->options().receiving.load());
 }
 
 TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
