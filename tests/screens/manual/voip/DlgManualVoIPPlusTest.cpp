@@ -76,6 +76,39 @@ TEST_F(VoipScreenTest, ReplayOfACallListsItsStreamsSortedWithTheirTexts) {
     savePng("voip_graph_frequency.png");
 }
 
+TEST_F(VoipScreenTest, AnIPv6CallIsListedAsRtpInBothLists) {
+    const std::array<std::uint8_t, 16> a{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0a};
+    const std::array<std::uint8_t, 16> b{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0b};
+    std::string bytes = voiptest::pcapHeader();
+    for (int n = 0; n < 100; ++n) {
+        const std::uint32_t us = 20000u * static_cast<std::uint32_t>(n);
+        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u,
+                                       voiptest::ipv6UdpFrame(a, b, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n)))});
+        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u + 500u,
+                                       voiptest::ipv6UdpFrame(b, a, 30002, 30000, voiptest::rtpPacket(std::uint16_t(n), 0x40))});
+    }
+    voiptest::writeFile(root / "ipv6.pcap", bytes);
+    ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
+    plat::ReportList& streams = screen->streamList();
+    ASSERT_EQ(streams.getItemCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(streams.getItemText(r, C::Type), "UDP");
+        EXPECT_EQ(streams.getItemText(r, C::Service), "RTP/UDP");
+        EXPECT_EQ(streams.getItemText(r, C::Packets), "100");
+    }
+    savePng("voip_ipv6_streams.png");
+    command(T::kPacketListRadioId);
+    ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
+    plat::ReportList& packets = screen->packetList();
+    ASSERT_EQ(packets.getItemCount(), 200);
+    EXPECT_EQ(packets.getItemText(0, 0), "      1");
+    EXPECT_EQ(packets.getItemText(0, 4), "2001::0db8:0000:0000:0000:0000:0000:000a");
+    EXPECT_EQ(packets.getItemText(1, 6), "30002");
+    EXPECT_EQ(packets.getItemText(199, 8), "RTP/UDP");
+    EXPECT_EQ(packets.getItemText(199, 9), "234");
+    savePng("voip_ipv6_packets.png");
+}
+
 TEST_F(VoipScreenTest, PacketHitsAndPayloadGraphs) {
     voipscreen_test::writeCall(root / "call.pcap", 4);
     const std::string file = placeCapture(root / "call.pcap", "call.pcap");
