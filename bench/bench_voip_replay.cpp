@@ -1,78 +1,28 @@
 // The VoIP analyzer's per-record pipeline: one record through dissection, naming, filters, listing and
-// the stream table; and a QuickScan replay of a one-million-frame capture of six RTP streams against
-// tshark's RTP stream statistics of a smaller capture of the same kind, as a ratio of frame rates in
-// one run.
-
-#include "voip/CaptureRecord.h"
-#include "voip/PcapReader.h"
-#include "voip/PcapWriter.h"
-#include "voip/VoipCaptureWorker.h"
+// the stream table; and a QuickScan replay of a one-million-frame capture of six RTP streams, timed in
+// one run against a minimal reader of the same file (it walks the records in windows of the same size
+// and reads the same header fields, nothing more) and against tshark's RTP stream statistics of the
+// same file. The counters give the three frame rates, by the CPU time each takes, and the two ratios.
 
 #include "bench/BenchVoipScreen.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using benchvoip::NullScreen;
-
-// An Ethernet/IPv4/UDP/RTP frame of `stream` (0..5), G.711 with 160 bytes of audio.
-std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
-    std::vector<std::uint8_t> f(14 + 20 + 8 + 12 + 160, 0xD5);
-    for (int i = 0; i < 12; ++i)
-        f[i] = std::uint8_t(0x02 + i + stream);
-    f[12] = 0x08;
-    f[13] = 0x00;
-    f[14] = 0x45;
-    f[16] = 0;
-    f[17] = 200;
-    f[22] = 64;
-    f[23] = 17;
-    const std::uint8_t src[] = {198, 51, 100, std::uint8_t(10 + stream)}, dst[] = {198, 51, 100, 40};
-    std::copy(src, src + 4, f.begin() + 26);
-    std::copy(dst, dst + 4, f.begin() + 30);
-    const std::uint16_t sport = std::uint16_t(40000 + 2 * stream), dport = std::uint16_t(30000 + 2 * stream);
-    f[34] = std::uint8_t(sport >> 8);
-    f[35] = std::uint8_t(sport);
-    f[36] = std::uint8_t(dport >> 8);
-    f[37] = std::uint8_t(dport);
-    f[38] = 0;
-    f[39] = 180;
-    f[42] = 0x80;
-    f[43] = stream < 3 ? 0 : 8;
-    f[44] = std::uint8_t(sequence >> 8);
-    f[45] = std::uint8_t(sequence);
-    f[50] = f[51] = f[52] = 0;
-    f[53] = std::uint8_t(stream + 1);
-    return f;
-}
-
-// A capture of `frames` frames of six RTP streams, written once per size.
-std::filesystem::path captureOf(std::uint32_t frames) {
-    const auto p = std::filesystem::temp_directory_path() / ("vorne_bench_voip_" + std::to_string(frames) + ".pcap");
-    if (std::filesystem::exists(p))
-        return p;
-    voip::PcapWriter writer;
-    writer.open(p);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const int stream = static_cast<int>(i % 6);
-        const auto frame = rtpFrame(stream, std::uint16_t(i / 6));
-        // Six streams of 50 packets per second each, a little apart.
-        const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
-        std::uint8_t header[20];
-        voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
-                                         std::uint32_t(frame.size()), std::uint32_t(frame.size())});
-        writer.write(header, frame.data(), std::uint32_t(frame.size()));
-    }
-    writer.close();
-    return p;
-}
+using benchvoip::rtpCapture;
+using benchvoip::rtpFrame;
 
 void BM_PerRecordPipeline(benchmark::State& state) {
     voip::VoipTables tables;
@@ -98,14 +48,75 @@ void BM_PerRecordPipeline(benchmark::State& state) {
 }
 BENCHMARK(BM_PerRecordPipeline);
 
-// One QuickScan replay of a one-million-frame capture through the worker, then tshark's RTP stream
-// statistics of a capture of the same kind cut to 20,000 frames (tshark takes more than half an hour
-// over the million); the counters give both frame rates and their ratio.
-void BM_QuickScanReplayAgainstTshark(benchmark::State& state) {
-    constexpr std::uint32_t kFrames = 1000000, kTsharkFrames = 20000;
-    const auto file = captureOf(kFrames);
-    const auto tsharkFile = captureOf(kTsharkFrames);
-    double ours = 0, theirs = 0;
+std::uint32_t le32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The least a replay must do: read the file in windows of the receive buffer's size and, per record,
+// the fields the analyzer's dissection starts from (type, addresses, protocol, ports, the first payload
+// byte). Returns the records walked; `digest` keeps the reads from being optimised away.
+std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& digest) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in)
+        return 0;
+    std::vector<std::uint8_t> window(voip::kReceiveBufferBytes + 65536);
+    std::size_t have = std::fread(window.data(), 1, voip::kReceiveBufferBytes, in), at = 24;
+    std::uint32_t records = 0;
+    for (;;) {
+        if (at + 16 > have || at + 16 + le32(&window[at + 8]) > have) {
+            // Keep the record begun and read the next window behind it.
+            std::memmove(window.data(), window.data() + at, have - at);
+            have -= at;
+            at = 0;
+            const std::size_t got = std::fread(window.data() + have, 1, window.size() - have, in);
+            if (got == 0)
+                break;
+            have += got;
+            continue;
+        }
+        const std::uint32_t caplen = le32(&window[at + 8]);
+        const std::uint8_t* f = &window[at + 16];
+        if (caplen >= 42 && f[12] == 0x08 && f[13] == 0x00) {
+            digest += le32(f + 26) ^ le32(f + 30);
+            digest += f[23];
+            digest += std::uint32_t(f[34] << 8 | f[35]) + std::uint32_t(f[36] << 8 | f[37]);
+            if (caplen > 42)
+                digest += f[42];
+        }
+        digest += le32(&window[at + 12]);
+        ++records;
+        at += 16 + caplen;
+    }
+    std::fclose(in);
+    return records;
+}
+
+// The CPU seconds `work` takes on this thread (the replay and the minimal reader run here), so a busy
+// machine's waits do not count; and those of the child processes it waits for (tshark).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double childrenSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+double secondsOf(auto&& work, double (*clock)() = threadSeconds) {
+    const double start = clock();
+    work();
+    return clock() - start;
+}
+
+// One QuickScan replay of a one-million-frame capture through the worker (stream list shown, packet
+// list hidden), the minimal reader and tshark's RTP stream statistics over the same file, in one run.
+void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
+    constexpr std::uint32_t kFrames = 1000000;
+    const auto file = rtpCapture("vorne_bench_voip_rtp_1m", kFrames);
+    double ours = 0, minimal = 0, theirs = 0;
     for (auto _ : state) {
         voip::VoipTables tables;
         voip::VoipOptions options;
@@ -116,28 +127,39 @@ void BM_QuickScanReplayAgainstTshark(benchmark::State& state) {
         options.packetListShown = false;
         reader.open(file);
         worker.setReader(&reader);
-        const auto start = std::chrono::steady_clock::now();
-        worker.run();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = secondsOf([&] { worker.run(); });
         const auto frames = tables.read([](const voip::VoipTables& t) { return t.packetsSeen; });
-        if (frames != kFrames)
-            state.SkipWithError("the replay did not see every frame");
+        const auto rtp = tables.read([](const voip::VoipTables& t) {
+            std::uint32_t n = 0;
+            for (int i = 0; i < t.streamsInUse; ++i)
+                n += std::strcmp(t.streams[i].serviceText, "RTP/UDP") == 0 ? t.streams[i].packets : 0;
+            return n;
+        });
+        if (frames != kFrames || rtp != kFrames)
+            state.SkipWithError("the replay did not see every frame as RTP");
         ours = frames / seconds;
         state.PauseTiming();
-        const auto tsharkStart = std::chrono::steady_clock::now();
-        const std::string command =
-            "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " + tsharkFile.string() + " >/dev/null 2>&1";
-        const int rc = std::system(command.c_str());
-        const double tsharkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tsharkStart).count();
-        theirs = rc == 0 ? kTsharkFrames / tsharkSeconds : 0.0;
+        std::uint64_t digest = 0;
+        std::uint32_t walked = 0;
+        const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, digest); });
+        benchmark::DoNotOptimize(digest);
+        minimal = walked / minimalSeconds;
+        if (walked != kFrames)
+            state.SkipWithError("the minimal reader did not walk every record");
+        const std::string command = "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " + file.string() + " >/dev/null 2>&1";
+        int rc = 0;
+        const double tsharkSeconds = secondsOf([&] { rc = std::system(command.c_str()); }, childrenSeconds);
+        theirs = rc == 0 ? kFrames / tsharkSeconds : 0.0;
         if (rc != 0)
             state.SkipWithError("tshark failed (is it installed?)");
         state.ResumeTiming();
     }
     state.counters["ours_frames/s"] = ours;
+    state.counters["minimal_frames/s"] = minimal;
+    state.counters["minimal_over_ours"] = ours > 0 ? minimal / ours : 0.0;
     state.counters["tshark_frames/s"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0.0;
+    state.counters["ours_over_tshark"] = theirs > 0 ? ours / theirs : 0.0;
 }
-BENCHMARK(BM_QuickScanReplayAgainstTshark)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_QuickScanReplayAgainstMinimalReaderAndTshark)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
 #include "ui/AppFonts.h"
 #include "voip/PcapFileChoice.h"
-#include "voip/PcapWriter.h"
 
 #include <QApplication>
 
@@ -28,37 +27,7 @@ using benchvoip::NullScreen;
 constexpr std::uint32_t kFrames = 1000000;
 
 // Six RTP streams of 50 packets a second each, a little apart.
-std::filesystem::path capture() {
-    const auto p = std::filesystem::temp_directory_path() / "vorne_bench_voip_screen_1m.pcap";
-    if (std::filesystem::exists(p)) return p;
-    voip::PcapWriter writer;
-    writer.open(p);
-    for (std::uint32_t i = 0; i < kFrames; ++i) {
-        const int stream = static_cast<int>(i % 6);
-        std::vector<std::uint8_t> f(14 + 20 + 8 + 12 + 160, 0xD5);
-        f[12] = 0x08;
-        f[13] = 0x00;
-        f[14] = 0x45;
-        f[17] = 200;
-        f[23] = 17;
-        const std::uint8_t src[] = {198, 51, 100, std::uint8_t(10 + stream)}, dst[] = {198, 51, 100, 40};
-        std::copy(src, src + 4, f.begin() + 26);
-        std::copy(dst, dst + 4, f.begin() + 30);
-        f[34] = 0x9C;
-        f[35] = std::uint8_t(0x40 + 2 * stream);
-        f[36] = 0x75;
-        f[37] = std::uint8_t(0x30 + 2 * stream);
-        f[39] = 180;
-        f[42] = 0x80;
-        const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
-        std::uint8_t header[20];
-        voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
-                                         std::uint32_t(f.size()), std::uint32_t(f.size())});
-        writer.write(header, f.data(), std::uint32_t(f.size()));
-    }
-    writer.close();
-    return p;
-}
+std::filesystem::path capture() { return benchvoip::rtpCapture("vorne_bench_voip_screen_rtp_1m", kFrames); }
 
 double headlessRate(const std::filesystem::path& file) {
     voip::VoipTables tables;

@@ -11,41 +11,9 @@ namespace voip {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-constexpr char kHexLower[] = "0123456789abcdef";
-
 std::uint16_t be16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
 std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-
-void setText(char* text, std::size_t size, const char* value) {
-    std::snprintf(text, size, "%s", value);
-}
-
-void formatPort(std::uint32_t port, char* text) {
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + port % 10);
-        port /= 10;
-    } while (port && n < 7);
-    for (int i = 0; i < n; ++i)
-        text[i] = digits[n - 1 - i];
-    text[n] = 0;
-}
-
-void formatIPv4Text(const std::uint8_t* b, char* text) {
-    char* out = text;
-    for (int i = 0; i < 4; ++i) {
-        unsigned v = b[i];
-        if (v >= 100)
-            *out++ = char('0' + v / 100);
-        if (v >= 10)
-            *out++ = char('0' + v / 10 % 10);
-        *out++ = char('0' + v % 10);
-        *out++ = i < 3 ? '.' : 0;
-    }
 }
 
 std::uint32_t icmpService(std::uint8_t type) {
@@ -89,15 +57,24 @@ void setPorts(FrameInfo& info, std::uint32_t source, std::uint32_t destination) 
     info.sourcePort = source;
     info.destinationPort = destination;
     info.hasPortTexts = true;
-    formatPort(source, info.sourcePortText);
-    formatPort(destination, info.destinationPortText);
+    info.textSource.ports = FrameTextSource::Ports::Numbers;
+    info.textSource.sourcePort = source;
+    info.textSource.destinationPort = destination;
 }
 
 void setPlaceholderPorts(FrameInfo& info) {
     info.sourcePort = info.destinationPort = 1;
     info.hasPortTexts = true;
-    setText(info.sourcePortText, sizeof info.sourcePortText, protocolName(kPlaceholder));
-    setText(info.destinationPortText, sizeof info.destinationPortText, protocolName(kPlaceholder));
+    info.textSource.ports = FrameTextSource::Ports::Placeholder;
+}
+
+void setAddresses(FrameInfo& info, FrameTextSource::Address form, const std::uint8_t* source,
+                  const std::uint8_t* destination, std::size_t bytes) {
+    info.textSource.address = form;
+    std::memcpy(info.textSource.source, source, bytes);
+    std::memcpy(info.textSource.destination, destination, bytes);
+    std::memcpy(info.sourceAddressBytes, source, bytes);
+    std::memcpy(info.destinationAddressBytes, destination, bytes);
 }
 
 // The transport layer at `t` (inside the frame, `end` its captured end).
@@ -120,13 +97,12 @@ void dissectTransport(FrameInfo& info, const std::uint8_t* t, const std::uint8_t
             const std::uint16_t udpLength = be16(t + 4);
             info.payload = t + 8;
             info.payloadLength = udpLength >= 8 ? std::min<std::uint32_t>(udpLength - 8, std::uint32_t(left - 8)) : 0;
-            if (ipv4) {
-                if (isRtcp(info.payload, info.payloadLength)) {
-                    info.serviceIndex = kRtcpQuery;
-                } else if (isRtp(info.payload, info.payloadLength)) {
-                    info.serviceIndex = kRtpUdp;
-                    info.rtp = true;
-                }
+            // RTCP before RTP (an RTCP header also passes the RTP test), over IPv4 and IPv6 alike.
+            if (isRtcp(info.payload, info.payloadLength)) {
+                info.serviceIndex = kRtcpQuery;
+            } else if (isRtp(info.payload, info.payloadLength)) {
+                info.serviceIndex = kRtpUdp;
+                info.rtp = true;
             }
         }
         break;
@@ -151,46 +127,13 @@ void dissectTransport(FrameInfo& info, const std::uint8_t* t, const std::uint8_t
 
 } // namespace
 
-void formatMac(const std::uint8_t* mac, char* text) {
-    for (int i = 0; i < 6; ++i) {
-        text[3 * i] = kHex[mac[i] >> 4];
-        text[3 * i + 1] = kHex[mac[i] & 15];
-        text[3 * i + 2] = i < 5 ? ':' : 0;
-    }
-}
-
-void formatIPv6(const std::uint8_t* a, char* text, std::size_t size) {
-    char out[48];
-    std::size_t n = 0;
-    auto group = [&](int g) {
-        const std::uint8_t hi = a[2 * g], lo = a[2 * g + 1];
-        out[n++] = kHexLower[hi >> 4];
-        out[n++] = kHexLower[hi & 15];
-        out[n++] = kHexLower[lo >> 4];
-        out[n++] = kHexLower[lo & 15];
-    };
-    group(0);
-    out[n++] = ':';
-    out[n++] = ':';
-    int g = 1;
-    while (g < 7 && a[2 * g] == 0 && a[2 * g + 1] == 0)
-        ++g;
-    for (; g < 7; ++g) {
-        group(g);
-        out[n++] = ':';
-    }
-    group(7);
-    out[n] = 0;
-    std::snprintf(text, size, "%s", out);
-}
-
 void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const DissectOptions& options,
                   FrameInfo& info) {
     info = FrameInfo{};
     const std::uint8_t* end = frame + capturedLength;
     if (capturedLength >= 12) {
-        formatMac(frame, info.destinationMac);
-        formatMac(frame + 6, info.sourceMac);
+        info.textSource.hasMacs = true;
+        std::memcpy(info.textSource.macs, frame, 12);
     }
     // Tags: while the type field holds 0x8100 or 0x88A8, the next one lies 4 bytes on.
     std::size_t base = 0;
@@ -215,24 +158,18 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
         if (base + 42 <= capturedLength) {
             const std::uint8_t* s = frame + base + 28;
             const std::uint8_t* d = frame + base + 38;
-            formatIPv4Text(s, info.sourceAddress);
-            formatIPv4Text(d, info.destinationAddress);
+            setAddresses(info, FrameTextSource::Address::IPv4, s, d, 4);
             info.sourceAddressNumber = be32(s);
             info.destinationAddressNumber = be32(d);
-            std::memcpy(info.sourceAddressBytes, s, 4);
-            std::memcpy(info.destinationAddressBytes, d, 4);
         }
         break;
     case 0x0800: {
         typeIndex = kIpv4;
         if (netLeft < 20)
             break;
-        formatIPv4Text(net + 12, info.sourceAddress);
-        formatIPv4Text(net + 16, info.destinationAddress);
+        setAddresses(info, FrameTextSource::Address::IPv4, net + 12, net + 16, 4);
         info.sourceAddressNumber = be32(net + 12);
         info.destinationAddressNumber = be32(net + 16);
-        std::memcpy(info.sourceAddressBytes, net + 12, 4);
-        std::memcpy(info.destinationAddressBytes, net + 16, 4);
         info.ipProtocol = net[9];
         if (const std::uint32_t index = protocolIndex(info.ipProtocol))
             typeIndex = index;
@@ -253,11 +190,8 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
         typeIndex = kIpv6;
         if (netLeft < 40)
             break;
-        formatIPv6(net + 8, info.sourceAddress, sizeof info.sourceAddress);
-        formatIPv6(net + 24, info.destinationAddress, sizeof info.destinationAddress);
+        setAddresses(info, FrameTextSource::Address::IPv6, net + 8, net + 24, 16);
         info.sourceAddressNumber = info.destinationAddressNumber = 1;
-        std::memcpy(info.sourceAddressBytes, net + 8, 16);
-        std::memcpy(info.destinationAddressBytes, net + 24, 16);
         info.ipProtocol = net[6];
         if (const std::uint32_t index = protocolIndex(info.ipProtocol))
             typeIndex = index;
@@ -291,13 +225,7 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
     if (type != 0x0800 && type != 0x86DD) {
         info.typeIndex = typeIndex;
         info.serviceIndex = type == 0x8874 ? std::uint32_t(kSpTree) : typeIndex;
-        if (!info.sourceAddress[0]) {
-            setText(info.sourceAddress, sizeof info.sourceAddress, protocolName(kPlaceholder));
-            setText(info.destinationAddress, sizeof info.destinationAddress, protocolName(kPlaceholder));
-        }
-    } else if (!info.sourceAddress[0]) {
-        setText(info.sourceAddress, sizeof info.sourceAddress, protocolName(kPlaceholder));
-        setText(info.destinationAddress, sizeof info.destinationAddress, protocolName(kPlaceholder));
+    } else if (info.textSource.address == FrameTextSource::Address::Placeholder) {
         info.typeIndex = info.serviceIndex = typeIndex;
     }
     // 802.3: a type field below 1518 is a length; the LLC header follows it.
@@ -305,11 +233,15 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
         const std::uint8_t* b = frame + base;
         info.notEthernet2 = true;
         const unsigned dsap = b[14], ssap = b[15];
-        std::snprintf(info.sourcePortText, sizeof info.sourcePortText, "%d", ssap);
-        std::snprintf(info.destinationPortText, sizeof info.destinationPortText, "%d", dsap);
+        FrameTextSource& t = info.textSource;
+        t.ports = FrameTextSource::Ports::Numbers;
+        t.sourcePort = ssap;
+        t.destinationPort = dsap;
         info.hasPortTexts = true;
-        std::snprintf(info.sourceAddress, sizeof info.sourceAddress, "%d.0.%d.%d", ssap, b[12], b[13]);
-        std::snprintf(info.destinationAddress, sizeof info.destinationAddress, "%d.0.%d.%d", dsap, b[16], b[17]);
+        t.address = FrameTextSource::Address::Llc;
+        const std::uint8_t source[3] = {b[15], b[12], b[13]}, destination[3] = {b[14], b[16], b[17]};
+        std::memcpy(t.source, source, 3);
+        std::memcpy(t.destination, destination, 3);
         if (dsap == 0xAA && ssap == 0xAA) {
             info.frameTypeLine = "802.2 SNAP";
             info.typeIndex = info.serviceIndex = kSnap;
@@ -322,6 +254,13 @@ void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const
         }
     }
     info.streamKey = streamKeyOf(info.ipProtocol, info.sourcePort, info.destinationPort);
+    if (options.texts)
+        makeFrameTexts(info);
+}
+
+void makeFrameTexts(FrameInfo& info) {
+    makeFrameTexts(info.textSource, {info.sourceMac, info.destinationMac, info.sourceAddress, info.destinationAddress,
+                                     info.sourcePortText, info.destinationPortText});
 }
 
 } // namespace voip

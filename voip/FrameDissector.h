@@ -14,16 +14,14 @@ namespace voip {
 struct DissectOptions {
     bool all = false;          // with Not Ethernet2, lets frames with a type below 1518 be read as 802.3
     bool notEthernet2 = false;
+    bool texts = true;         // make the MAC, address and port texts now (else only their source)
 };
 
 void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const DissectOptions& options,
                   FrameInfo& info);
+// Makes the frame's texts from their source (a frame dissected without texts).
+void makeFrameTexts(FrameInfo& info);
 
-// The IPv6 text form of the analyzer: the first group as "%02x%02x::", the groups 2 to 7 from the first
-// non-zero one on as "%02x%02x:", the last as "%02x%02x". (Not the RFC 5952 form.)
-void formatIPv6(const std::uint8_t* address, char* text, std::size_t size);
-// "%2.2X:%2.2X:%2.2X:%2.2X:%2.2X:%2.2X" of six bytes into 18 characters.
-void formatMac(const std::uint8_t* mac, char* text);
 // IP protocol + (destination port + source port x 65,536) x 256, modulo 2^32.
 inline std::uint32_t streamKeyOf(std::uint32_t protocol, std::uint32_t sourcePort, std::uint32_t destinationPort) {
     return protocol + (destinationPort + sourcePort * 65536u) * 256u;

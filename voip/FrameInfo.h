@@ -1,11 +1,15 @@
 #pragma once
 // What the dissection of one Ethernet frame finds: the per-frame scratch of the capture worker.
 
+#include "voip/FrameTextSource.h"
+
 #include <cstdint>
 
 namespace voip {
 
 struct FrameInfo {
+    // The texts below are made from this (at once, or later when the frame is shown).
+    FrameTextSource textSource;
     char destinationMac[18] = {};
     char sourceMac[18] = {};
     std::uint32_t etherType = 0;   // the type field, or the 802.3 length, after tags

@@ -113,12 +113,25 @@ const PortRule kPortRules[] = {
     {{{19294, 19295}, {19302, 19302}}, 114},
 };
 
-bool ruleMatches(const PortRule& rule, std::uint32_t a, std::uint32_t b) {
-    for (const PortRange& r : rule.ports)
-        if ((a >= r.low && a <= r.high) || (b >= r.low && b <= r.high))
-            return true;
-    return false;
+constexpr std::uint8_t kNoRule = 0xFF;
+static_assert(std::size(kPortRules) < kNoRule);
+
+// Per port, the first rule of the table naming it (kNoRule: none). The first rule that applies to a
+// frame is the earlier of its two ports' first rules.
+const std::array<std::uint8_t, 65536>& firstRuleByPort() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 65536> t;
+        t.fill(kNoRule);
+        for (std::size_t i = std::size(kPortRules); i-- > 0;)
+            for (const PortRange& r : kPortRules[i].ports)
+                for (std::uint32_t port = r.low; port <= r.high; ++port)
+                    t[port] = static_cast<std::uint8_t>(i);
+        return t;
+    }();
+    return table;
 }
+
+std::uint8_t firstRule(std::uint32_t port) { return port < 65536 ? firstRuleByPort()[port] : kNoRule; }
 
 bool startsWith(const std::uint8_t* p, std::size_t length, const char* word) {
     const std::size_t n = std::strlen(word);
@@ -230,9 +243,9 @@ std::uint32_t serviceByPort(const PortNamingInput& f, std::uint32_t current) {
     const std::uint32_t a = f.sourcePort, b = f.destinationPort;
     if (a == 0 || b == 0)
         return current;
-    for (const PortRule& rule : kPortRules) {
-        if (!ruleMatches(rule, a, b))
-            continue;
+    const std::uint8_t first = std::min(firstRule(a), firstRule(b));
+    if (first != kNoRule) {
+        const PortRule& rule = kPortRules[first];
         switch (rule.action) {
         case Action::Name:
             return rule.service;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace voip {
 
 namespace {
@@ -46,6 +48,13 @@ bool PcapReader::load(std::string& message) {
     message.clear();
     if (!file_) {
         message = "Error! Unable to open the PCAP input file";
+        return false;
+    }
+    // A folder (or a device) opens as a stream too, but holds no records: say what was chosen.
+    struct stat info {};
+    if (fstat(fileno(file_), &info) == 0 && !S_ISREG(info.st_mode)) {
+        message = S_ISDIR(info.st_mode) ? "Error! Unable to open the PCAP input file\r\nThe path chosen is a folder."
+                                        : "Error! Unable to open the PCAP input file\r\nThe path chosen is not a file.";
         return false;
     }
     // The size is the position at the end; a failed stream (-1) or a file beyond 4 GiB is no file we read.

@@ -56,6 +56,7 @@ void VoipCaptureWorker::startRun() {
         t.spinner = 0;
     });
     haveReference_ = false;
+    started_ = true;
     startTick_ = nowMs();
     lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ = lastBytesText_ =
         lastElapsed_ = startTick_;
@@ -135,6 +136,7 @@ void VoipCaptureWorker::run() {
     if (active_)
         return;
     active_ = true;
+    started_ = false;
     if (startOfRun()) {
         while (options_.receiving.load()) {
             std::uint32_t delivered = 0;
@@ -148,14 +150,19 @@ void VoipCaptureWorker::run() {
             }
             if (delivered > kReceiveBufferBytes)
                 break;
+            // Every record that starts below the delivered count is taken, an empty one (captured length
+            // 0, delivered as 16 bytes) too; nothing is read past the record's own captured bytes.
             std::size_t offset = 0;
-            while (offset + kRecordHeaderBytes <= delivered && options_.receiving.load()) {
+            while (offset < delivered && options_.receiving.load()) {
+                if (offset + kRecordHeaderBytes > kReceiveBufferBytes)
+                    break;
                 const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
-                // A record the buffer does not hold whole is not read.
-                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes)
+                // A record the buffer does not hold whole is not read; nor one that would not move on.
+                const std::size_t next = nextRecordOffset(offset, h);
+                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes || next <= offset)
                     break;
                 processRecord(receive_.data() + offset);
-                offset = nextRecordOffset(offset, h);
+                offset = next;
             }
             periodicTasks();
             if (screen_.stopRequested())
@@ -201,9 +208,16 @@ bool VoipCaptureWorker::pace(double recordMs) {
         firstRecordMs_ = recordMs;
         return true;
     }
-    if (!options_.quickScan) {
+    const double previousMs = referenceMs_;
+    referenceMs_ = recordMs;
+    if (options_.quickScan) {
+        // No clock is read per frame: a later switch to paced replay starts its reference anew.
+        referenceTick_ = 0;
+        return true;
+    }
+    if (referenceTick_ != 0) {
         // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
-        const double gap = recordMs - referenceMs_;
+        const double gap = recordMs - previousMs;
         for (;;) {
             const double due = gap - static_cast<double>(nowMs() - referenceTick_);
             if (due <= 0.0 || !options_.receiving.load())
@@ -211,7 +225,6 @@ bool VoipCaptureWorker::pace(double recordMs) {
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
         }
     }
-    referenceMs_ = recordMs;
     referenceTick_ = nowMs();
     return true;
 }
@@ -220,7 +233,6 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     const CaptureRecordHeader h = readRecordHeader(record);
     const std::uint8_t* frame = record + h.headerLength;
     const double time = h.seconds + h.microseconds * 1e-6;
-    tables_.write([](VoipTables& t) { ++t.packetsSeen; });
     if (replaying_) {
         pace(time * 1000.0);
         lastRecordMs_ = time * 1000.0;
@@ -231,7 +243,10 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
             tables_.write([](VoipTables& t) { ++t.packetsWritten; });
     }
     FrameInfo& f = frame_;
-    DissectOptions dissect{options_.all.load(), options_.notEthernet2.load()};
+    // The frame's texts are made only where they are needed: the address filter, a new stream, and
+    // the packet-list lines when they are shown.
+    const bool ipsMode = !options_.all && !options_.portsMode && options_.ipsMode;
+    const DissectOptions dissect{options_.all.load(), options_.notEthernet2.load(), ipsMode};
     dissectFrame(frame, h.capturedLength, dissect, f);
     if (f.frameTypeLine) {
         lastFrameType_ = nowMs();
@@ -262,11 +277,18 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
             listed = true;
         }
     }
-    tables_.write([&](VoipTables& t) { t.bytesReceived += h.wireLength; });
-    if (listed) {
-        listFrame(f, h, time);
-        updateStream(f, h, time, frame);
-    }
+    // One hold of the tables per frame: the counters, the lists and the stream.
+    bool listenNow = false;
+    tables_.write([&](VoipTables& t) {
+        ++t.packetsSeen;
+        t.bytesReceived += h.wireLength;
+        if (listed) {
+            listFrame(t, f, h, time);
+            listenNow = updateStream(t, f, h, time);
+        }
+    });
+    if (listenNow && options_.listen)
+        listen(f, frame, h.capturedLength);
     captureControl();
 }
 
@@ -293,140 +315,126 @@ bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const
     return match;
 }
 
-void VoipCaptureWorker::listFrame(const FrameInfo& f, const CaptureRecordHeader& h, double time) {
-    tables_.write([&](VoipTables& t) {
-        ++t.packetsListed;
-        VoipListRow& row = t.listRows[t.listWrite];
-        row.lineNumber = ++t.listedLines;
-        std::snprintf(row.texts[VoipListRow::No], sizeof row.texts[0], "%7u", row.lineNumber);
-        copyText(row.texts[VoipListRow::SrcMac], sizeof row.texts[0], f.sourceMac);
-        copyText(row.texts[VoipListRow::DstMac], sizeof row.texts[0], f.destinationMac);
-        copyText(row.texts[VoipListRow::Type], sizeof row.texts[0], protocolName(f.typeIndex));
-        copyText(row.texts[VoipListRow::SrcIp], sizeof row.texts[0], f.sourceAddress);
-        copyText(row.texts[VoipListRow::DstIp], sizeof row.texts[0], f.destinationAddress);
-        copyText(row.texts[VoipListRow::SrcPort], sizeof row.texts[0], f.hasPortTexts ? f.sourcePortText : "");
-        copyText(row.texts[VoipListRow::DstPort], sizeof row.texts[0], f.hasPortTexts ? f.destinationPortText : "");
-        copyText(row.texts[VoipListRow::Service], sizeof row.texts[0], protocolName(f.serviceIndex));
-        std::snprintf(row.texts[VoipListRow::Len], sizeof row.texts[0], "%d", static_cast<int>(h.wireLength));
-        t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
-        if (t.listWrite == t.listOldest)
-            t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
+void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time) {
+    ++t.packetsListed;
+    VoipListRow& row = t.listRows[t.listWrite];
+    row.lineNumber = ++t.listedLines;
+    row.source = f.textSource;
+    row.typeIndex = f.typeIndex;
+    row.serviceIndex = f.serviceIndex;
+    row.wireLength = h.wireLength;
+    t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
+    if (t.listWrite == t.listOldest)
+        t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
 
-        VoipPacketRingEntry& e = t.ring[t.ringNext];
-        e.packetNumber = t.packetsSeen;
-        copyText(e.typeText, sizeof e.typeText, protocolName(f.typeIndex));
-        e.typeValue = f.etherType;
-        copyText(e.sourceAddress, sizeof e.sourceAddress, f.sourceAddress);
-        copyText(e.destinationAddress, sizeof e.destinationAddress, f.destinationAddress);
-        e.sourceAddressNumber = f.sourceAddressNumber;
-        e.destinationAddressNumber = f.destinationAddressNumber;
-        e.sourcePort = f.sourcePort;
-        e.destinationPort = f.destinationPort;
-        copyText(e.serviceText, sizeof e.serviceText, protocolName(f.serviceIndex));
-        e.seconds = h.seconds;
-        e.microseconds = h.microseconds;
-        e.time = time;
-        e.capturedLength = h.capturedLength;
-        e.wireLength = h.wireLength;
-        e.streamKey = f.streamKey;
-        if (time > t.latestPacketTime)
-            t.latestPacketTime = time;
-        t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
-        if (t.ringNext == t.ringOldest)
-            t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
-    });
+    VoipPacketRingEntry& e = t.ring[t.ringNext];
+    e.packetNumber = t.packetsSeen;
+    e.typeIndex = f.typeIndex;
+    e.typeValue = f.etherType;
+    e.sourceAddressNumber = f.sourceAddressNumber;
+    e.destinationAddressNumber = f.destinationAddressNumber;
+    e.sourcePort = f.sourcePort;
+    e.destinationPort = f.destinationPort;
+    e.serviceIndex = f.serviceIndex;
+    e.seconds = h.seconds;
+    e.microseconds = h.microseconds;
+    e.time = time;
+    e.capturedLength = h.capturedLength;
+    e.wireLength = h.wireLength;
+    e.streamKey = f.streamKey;
+    if (time > t.latestPacketTime)
+        t.latestPacketTime = time;
+    t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
+    if (t.ringNext == t.ringOldest)
+        t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
 }
 
-void VoipCaptureWorker::updateStream(const FrameInfo& f, const CaptureRecordHeader& h, double time,
-                                     const std::uint8_t* frame) {
+bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
     StreamIdentity id;
     std::memcpy(id.source, f.sourceAddressBytes, 16);
     std::memcpy(id.destination, f.destinationAddressBytes, 16);
     id.sourcePort = f.sourcePort;
     id.destinationPort = f.destinationPort;
     id.protocol = f.ipProtocol;
-    bool listenNow = false;
-    tables_.write([&](VoipTables& t) {
-        int found = -1;
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-            const VoipStreamEntry& s = t.streams[i];
-            if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
-                s.streamKey == f.streamKey && s.identity == id) {
-                found = i;
-                break;
-            }
+    int found = -1;
+    for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+        const VoipStreamEntry& s = t.streams[i];
+        if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
+            s.streamKey == f.streamKey && s.identity == id) {
+            found = i;
+            break;
         }
-        if (found >= 0) {
-            VoipStreamEntry& s = t.streams[found];
-            ++s.packets;
-            s.lastSeconds = h.seconds;
-            s.lastMicroseconds = h.microseconds;
-            s.lastTime = time;
-            s.latestMs = time * 1000.0;
-            s.totalCapturedBytes += h.capturedLength;
-            s.lastWireLength = h.wireLength;
-            s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
-            s.totalWireBytes += h.wireLength;
-            SelectedStream& sel = t.selection;
-            if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
-                std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
-                std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
-                std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
-                std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
-                sel.firstTime = s.firstTime;
-                sel.lastTime = s.lastTime;
-                sel.latestMs = s.latestMs;
-                sel.streamKey = s.streamKey;
-                sel.seen = true;
-                sel.averageGapMs = s.averageGapMs();
-                listenNow = true;
-            }
-            return;
-        }
-        ++t.streamsReceived;
-        int at = t.streamsInUse;
-        if (t.streamsInUse >= VoipTables::kStreams) {
-            // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
-            std::uint32_t smallest = ~0u;
-            for (const VoipStreamEntry& s : t.streams)
-                smallest = std::min(smallest, s.packets);
-            int end = VoipTables::kStreams;
-            while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
-                --end;
-            at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
-            t.streamsInUse = at;
-        }
-        VoipStreamEntry& s = t.streams[at];
-        s = VoipStreamEntry{};
-        s.packets = 1;
-        copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
-        copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
-        copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
-        s.typeValue = f.etherType;
-        copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
-        copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
-        s.sourceAddressNumber = f.sourceAddressNumber;
-        s.destinationAddressNumber = f.destinationAddressNumber;
-        copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
-        copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
-        s.sourcePort = f.sourcePort;
-        s.destinationPort = f.destinationPort;
-        copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
-        s.firstSeconds = s.lastSeconds = h.seconds;
-        s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
-        s.firstTime = s.lastTime = time;
+    }
+    if (found >= 0) {
+        VoipStreamEntry& s = t.streams[found];
+        ++s.packets;
+        s.lastSeconds = h.seconds;
+        s.lastMicroseconds = h.microseconds;
+        s.lastTime = time;
         s.latestMs = time * 1000.0;
-        s.totalCapturedBytes = h.capturedLength;
+        s.totalCapturedBytes += h.capturedLength;
         s.lastWireLength = h.wireLength;
-        s.averageCapturedBytes = h.capturedLength;
-        s.totalWireBytes = h.wireLength;
-        s.streamKey = f.streamKey;
-        s.identity = id;
-        t.streamsInUse = at + 1;
-        ++t.streamsGeneration;
-    });
-    if (listenNow && options_.listen)
-        listen(f, frame, h.capturedLength);
+        s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
+        s.totalWireBytes += h.wireLength;
+        SelectedStream& sel = t.selection;
+        if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
+            std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
+            std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
+            std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
+            std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
+            sel.firstTime = s.firstTime;
+            sel.lastTime = s.lastTime;
+            sel.latestMs = s.latestMs;
+            sel.streamKey = s.streamKey;
+            sel.seen = true;
+            sel.averageGapMs = s.averageGapMs();
+            return true;
+        }
+        return false;
+    }
+    ++t.streamsReceived;
+    int at = t.streamsInUse;
+    if (t.streamsInUse >= VoipTables::kStreams) {
+        // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
+        std::uint32_t smallest = ~0u;
+        for (const VoipStreamEntry& s : t.streams)
+            smallest = std::min(smallest, s.packets);
+        int end = VoipTables::kStreams;
+        while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
+            --end;
+        at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
+        t.streamsInUse = at;
+    }
+    makeFrameTexts(f);
+    VoipStreamEntry& s = t.streams[at];
+    s = VoipStreamEntry{};
+    s.packets = 1;
+    copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
+    copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
+    copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
+    s.typeValue = f.etherType;
+    copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
+    copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
+    s.sourceAddressNumber = f.sourceAddressNumber;
+    s.destinationAddressNumber = f.destinationAddressNumber;
+    copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
+    copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
+    s.sourcePort = f.sourcePort;
+    s.destinationPort = f.destinationPort;
+    copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
+    s.firstSeconds = s.lastSeconds = h.seconds;
+    s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
+    s.firstTime = s.lastTime = time;
+    s.latestMs = time * 1000.0;
+    s.totalCapturedBytes = h.capturedLength;
+    s.lastWireLength = h.wireLength;
+    s.averageCapturedBytes = h.capturedLength;
+    s.totalWireBytes = h.wireLength;
+    s.streamKey = f.streamKey;
+    s.identity = id;
+    t.streamsInUse = at + 1;
+    ++t.streamsGeneration;
+    return false;
 }
 
 void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength) {
@@ -661,7 +669,8 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         lastFrameType_ = 0;
         tables_.write([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
     }
-    if (due(lastElapsed_, 1000))
+    // A run refused before it started has no start time, so no elapsed time either.
+    if (started_ && due(lastElapsed_, 1000))
         elapsedText();
 }
 
@@ -684,6 +693,7 @@ void VoipCaptureWorker::appendPacketList() {
             if (!t.packetList.empty() && t.packetList.back().lineNumber >= row.lineNumber)
                 continue; // already listed
             t.packetList.push_back(row);
+            t.packetList.back().makeTexts();
         }
         while (t.packetList.size() > static_cast<std::size_t>(VoipTables::kPacketListLines))
             t.packetList.pop_front();

@@ -74,8 +74,9 @@ private:
     bool replayStep(std::uint32_t& delivered);
     bool pace(double recordMs);
     bool filterMatches(const FrameInfo& f, bool& candidate) const;
-    void listFrame(const FrameInfo& f, const CaptureRecordHeader& h, double time);
-    void updateStream(const FrameInfo& f, const CaptureRecordHeader& h, double time, const std::uint8_t* frame);
+    // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.
+    void listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time);
+    bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time);
     void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength);
     void appendPlayBytes(const std::uint8_t* bytes, std::size_t length);
     void captureControl();
@@ -102,6 +103,7 @@ private:
     int level_ = 1;
     int levelGain_ = -1;
     bool active_ = false;
+    bool started_ = false; // the run got past its start (a start time is shown)
     bool replaying_ = false;
     // Pacing.
     bool haveReference_ = false;

@@ -3,6 +3,8 @@
 // the packet ring and an entry of the stream table. Texts are fixed character arrays, so a record is
 // written without allocating and copied by value.
 
+#include "voip/VoipListRow.h"
+
 #include <cstdint>
 
 namespace voip {
@@ -10,23 +12,17 @@ namespace voip {
 using ShortText = char[24];
 using AddressText = char[48];
 
-struct VoipListRow {
-    enum Column { No, SrcMac, DstMac, Type, SrcIp, DstIp, SrcPort, DstPort, Service, Len, ColumnCount };
-    std::uint32_t lineNumber = 0;
-    char texts[ColumnCount][48] = {};
-};
-
+// An entry of the packet ring: what the arrival graphs need of a listed frame. (Its texts are those of
+// its packet-list line; the ring keeps the name positions, not texts.)
 struct VoipPacketRingEntry {
     std::uint32_t packetNumber = 0; // 0: never written
-    ShortText typeText = {};
+    std::uint32_t typeIndex = 0;    // positions in the protocol names
     std::uint32_t typeValue = 0;
-    AddressText sourceAddress = {};
-    AddressText destinationAddress = {};
     std::uint32_t sourceAddressNumber = 0;
     std::uint32_t destinationAddressNumber = 0;
     std::uint32_t sourcePort = 0;
     std::uint32_t destinationPort = 0;
-    ShortText serviceText = {};
+    std::uint32_t serviceIndex = 0;
     std::uint32_t seconds = 0;
     std::uint32_t microseconds = 0;
     double time = 0.0;

@@ -193,12 +193,46 @@ TEST(CaptureWorker, AFullTableDropsTheTrailingSmallestStreams) {
 }
 
 TEST(CaptureWorker, ReplayMessagesEndTheRun) {
-    ReplayRun missing("/nonexistent.pcap");
-    missing.worker.run();
-    ASSERT_EQ(missing.screen.messages.size(), 1u);
-    EXPECT_EQ(missing.screen.messages[0], "Error! Unable to open the PCAP input file");
-    EXPECT_TRUE(missing.screen.ended);
-    EXPECT_FALSE(missing.options.receiving);
+    const auto dir = voiptest::scratch("refused");
+    voiptest::writeFile(dir / "short.pcap", voiptest::pcapHeader().substr(0, 20));
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {"/nonexistent.pcap", "Error! Unable to open the PCAP input file"},
+        {dir.string(), "Error! Unable to open the PCAP input file\r\nThe path chosen is a folder."},
+        {(dir / "short.pcap").string(), "Error! Invalid PCAP File Header\r\nPCAP File Header too small."},
+    };
+    for (const auto& c : cases) {
+        ReplayRun run(c.path);
+        run.worker.run();
+        ASSERT_EQ(run.screen.messages.size(), 1u) << c.path;
+        EXPECT_EQ(run.screen.messages[0], c.message);
+        EXPECT_TRUE(run.screen.ended);
+        EXPECT_FALSE(run.options.receiving);
+        // A run refused before its start shows no start time, and no elapsed time either.
+        run.tables.read([&](const VoipTables& t) {
+            EXPECT_EQ(t.text(VoipText::StartTime), "") << c.path;
+            EXPECT_EQ(t.text(VoipText::ElapsedTime), "") << c.path;
+        });
+    }
+}
+
+TEST(CaptureWorker, ARecordWithNoCapturedBytesIsCountedWithItsWireLength) {
+    const auto dir = voiptest::scratch("empty-record");
+    const auto frame = voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1000, 2000, {1, 2, 3, 4});
+    std::string bytes = voiptest::pcapHeader();
+    bytes += voiptest::pcapRecord({1u, 0u, frame});
+    bytes += voiptest::pcapRecord({1u, 10u, {}, 1514u});
+    bytes += voiptest::pcapRecord({1u, 20u, frame});
+    voiptest::writeFile(dir / "empty.pcap", bytes);
+    ReplayRun run((dir / "empty.pcap").string());
+    run.worker.run();
+    EXPECT_TRUE(run.screen.messages.empty());
+    run.tables.read([&](const VoipTables& t) {
+        EXPECT_EQ(t.packetsSeen, 3u);
+        EXPECT_EQ(t.bytesReceived, 2 * frame.size() + 1514u);
+        EXPECT_EQ(t.text(VoipText::PacketsReceived), ": 3 (3)");
+    });
 }
 
 namespace {

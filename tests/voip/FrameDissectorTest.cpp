@@ -3,8 +3,11 @@
 #include "tests/voip/VoipTestSupport.h"
 #include "voip/FrameDissector.h"
 #include "voip/ProtocolNames.h"
+#include "voip/VoipListRow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace voip;
 using voiptest::ipv4Frame;
@@ -30,10 +33,33 @@ TEST(FrameDissector, UdpRtpAndRtcpOverIPv4) {
     EXPECT_EQ(rtp.payloadLength, kRtp.size());
     EXPECT_STREQ(rtp.sourcePortText, "40000");
     EXPECT_EQ(rtp.streamKey, streamKeyOf(17, 40000, 40002));
-    // An RTCP sender report (0x80, 200) is named as RTCP, not as RTP.
-    const auto rtcp = dissect(ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, {0x80, 200, 0, 6}));
-    EXPECT_EQ(rtcp.serviceIndex, kRtcpQuery);
-    EXPECT_FALSE(rtcp.rtp);
+}
+
+TEST(FrameDissector, RtpAndRtcpAreNamedOverIPv4AndIPv6Alike) {
+    const std::array<std::uint8_t, 16> a{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const std::array<std::uint8_t, 16> b{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    // An RTCP sender report (0x80, 200) passes the RTP test too: it is named as RTCP, not as RTP.
+    const std::vector<std::uint8_t> rtcp{0x80, 200, 0, 6};
+    const std::vector<std::uint8_t> plain{0x40, 1, 2, 3};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> frame;
+        std::uint32_t service;
+        bool rtp;
+    } cases[] = {
+        {"IPv4 RTP", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, kRtp), kRtpUdp, true},
+        {"IPv4 RTCP", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, rtcp), kRtcpQuery, false},
+        {"IPv4 other", ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40001, 40003, plain), kUdp, false},
+        {"IPv6 RTP", voiptest::ipv6UdpFrame(a, b, 40000, 40002, kRtp), kRtpUdp, true},
+        {"IPv6 RTCP", voiptest::ipv6UdpFrame(a, b, 40001, 40003, rtcp), kRtcpQuery, false},
+        {"IPv6 other", voiptest::ipv6UdpFrame(a, b, 40001, 40003, plain), kUdp, false},
+    };
+    for (const Case& c : cases) {
+        const auto info = dissect(c.frame);
+        EXPECT_EQ(info.typeIndex, kUdp) << c.what;
+        EXPECT_EQ(info.serviceIndex, c.service) << c.what;
+        EXPECT_EQ(info.rtp, c.rtp) << c.what;
+    }
 }
 
 TEST(FrameDissector, StackedTagsMoveTheHeadersEightBytes) {
@@ -175,4 +201,78 @@ TEST(FrameDissector, FramesCutShortAreReadOnlyAsFarAsCaptured) {
     lying[38] = 0x05;
     const auto info = dissect(lying);
     EXPECT_EQ(info.payloadLength, kRtp.size());
+}
+
+TEST(FrameDissector, TextsMadeWhenShownEqualTextsMadeAtOnce) {
+    const std::array<std::uint8_t, 16> a{0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0x02, 0x11, 0x22, 0xff, 0xfe, 0x33, 0x44, 0x55};
+    std::vector<std::uint8_t> llc(60, 0), lldp(60, 0), arp(60, 0);
+    llc[13] = 0x40;
+    llc[14] = 0x42;
+    llc[15] = 0xAB;
+    llc[16] = 7;
+    llc[17] = 200;
+    lldp[12] = 0x88;
+    lldp[13] = 0xCC;
+    arp[12] = 0x08;
+    arp[13] = 0x06;
+    for (int i = 0; i < 4; ++i) {
+        arp[28 + i] = std::uint8_t(192 - i);
+        arp[38 + i] = std::uint8_t(10 + i);
+    }
+    const std::vector<std::vector<std::uint8_t>> frames{
+        ipv4Frame(17, {10, 0, 0, 1}, {172, 16, 254, 2}, 40000, 5060, kRtp),
+        ipv4Frame(6, {1, 22, 133, 4}, {10, 0, 0, 2}, 80, 65535, {1}),
+        ipv4Frame(1, {10, 0, 0, 1}, {10, 0, 0, 2}, 0, 0, {8, 0, 0, 0}),
+        voiptest::ipv6UdpFrame(a, a, 5004, 5005, kRtp),
+        llc, lldp, arp,
+    };
+    for (std::size_t n = 0; n < frames.size(); ++n) {
+        const auto& f = frames[n];
+        // Whole, and cut short at every length (placeholders and missing ports).
+        for (std::size_t length = 0; length <= f.size(); ++length) {
+            const FrameInfo now = dissect(f, {true, true, true}, length);
+            FrameInfo later = dissect(f, {true, true, false}, length);
+            EXPECT_STREQ(later.sourceAddress, "") << "no texts until asked for";
+            makeFrameTexts(later);
+            const std::string where = "frame " + std::to_string(n) + " cut to " + std::to_string(length);
+            EXPECT_STREQ(later.sourceMac, now.sourceMac) << where;
+            EXPECT_STREQ(later.destinationMac, now.destinationMac) << where;
+            EXPECT_STREQ(later.sourceAddress, now.sourceAddress) << where;
+            EXPECT_STREQ(later.destinationAddress, now.destinationAddress) << where;
+            EXPECT_STREQ(later.sourcePortText, now.sourcePortText) << where;
+            EXPECT_STREQ(later.destinationPortText, now.destinationPortText) << where;
+        }
+    }
+    // The texts themselves, as the formats of the packet list give them.
+    const FrameInfo ip = dissect(frames[1]);
+    EXPECT_STREQ(ip.sourceAddress, "1.22.133.4");
+    EXPECT_STREQ(ip.destinationPortText, "65535");
+    const FrameInfo sap = dissect(llc);
+    EXPECT_STREQ(sap.sourceAddress, "171.0.0.64");
+    EXPECT_STREQ(sap.destinationAddress, "66.0.7.200");
+    EXPECT_STREQ(sap.sourcePortText, "171");
+    EXPECT_STREQ(sap.destinationPortText, "66");
+}
+
+TEST(FrameDissector, PacketListLineTextsAreThePrintfForms) {
+    const FrameInfo f = dissect(ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002, kRtp));
+    for (const std::uint32_t number : {1u, 9999999u, 12345678u, 4294967295u}) {
+        VoipListRow row;
+        row.lineNumber = number;
+        row.source = f.textSource;
+        row.typeIndex = f.typeIndex;
+        row.serviceIndex = f.serviceIndex;
+        row.wireLength = number;
+        row.makeTexts();
+        char expected[48];
+        std::snprintf(expected, sizeof expected, "%7u", number);
+        EXPECT_STREQ(row.texts[VoipListRow::No], expected);
+        std::snprintf(expected, sizeof expected, "%d", static_cast<int>(number));
+        EXPECT_STREQ(row.texts[VoipListRow::Len], expected);
+        EXPECT_STREQ(row.texts[VoipListRow::SrcMac], "20:21:22:23:24:25");
+        EXPECT_STREQ(row.texts[VoipListRow::DstIp], "10.0.0.2");
+        EXPECT_STREQ(row.texts[VoipListRow::SrcPort], "40000");
+        EXPECT_STREQ(row.texts[VoipListRow::Type], "UDP");
+        EXPECT_STREQ(row.texts[VoipListRow::Service], "RTP/UDP");
+    }
 }

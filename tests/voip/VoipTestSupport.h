@@ -81,6 +81,45 @@ inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std
     return f;
 }
 
+// An Ethernet II frame with an IPv6 header (no extension headers) and a UDP header before `payload`.
+inline std::vector<std::uint8_t> ipv6UdpFrame(std::array<std::uint8_t, 16> src, std::array<std::uint8_t, 16> dst,
+                                              std::uint16_t sport, std::uint16_t dport,
+                                              const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> f(14 + 40 + 8 + payload.size());
+    for (int i = 0; i < 6; ++i) {
+        f[i] = std::uint8_t(0x10 + i);
+        f[6 + i] = std::uint8_t(0x20 + i);
+    }
+    put16(f, 12, 0x86DD);
+    f[14] = 0x60;
+    put16(f, 18, std::uint16_t(8 + payload.size()));
+    f[20] = 17;
+    f[21] = 64;
+    std::copy(src.begin(), src.end(), f.begin() + 22);
+    std::copy(dst.begin(), dst.end(), f.begin() + 38);
+    put16(f, 54, sport);
+    put16(f, 56, dport);
+    put16(f, 58, std::uint16_t(8 + payload.size()));
+    std::copy(payload.begin(), payload.end(), f.begin() + 62);
+    return f;
+}
+
+// An RTP packet (version 2, payload type 0) with `sequence` and 160 payload bytes, each the sequence
+// number plus its place plus `base`.
+inline std::vector<std::uint8_t> rtpPacket(std::uint16_t sequence, std::uint8_t base = 0) {
+    std::vector<std::uint8_t> p(12 + 160);
+    p[0] = 0x80;
+    p[2] = std::uint8_t(sequence >> 8);
+    p[3] = std::uint8_t(sequence);
+    const std::uint32_t timestamp = 160u * sequence;
+    for (int i = 0; i < 4; ++i)
+        p[4 + static_cast<std::size_t>(i)] = std::uint8_t(timestamp >> (24 - 8 * i));
+    p[11] = base;
+    for (int i = 0; i < 160; ++i)
+        p[12 + static_cast<std::size_t>(i)] = std::uint8_t(sequence + i + base);
+    return p;
+}
+
 struct Record {
     std::uint32_t seconds, microseconds;
     std::vector<std::uint8_t> frame;

@@ -197,7 +197,8 @@ bool DlgManualVoIPPlus::onInitDialog() {
     check(T::kFrequencyId, true);
     check(T::kAverageId, true);
     check(T::kWindowId, true);
-    check(T::kQuickScanId, true);
+    // Loop and QuickScan start as their boxes show, also for a file chosen before the screen.
+    setReplayOptions(false);
     attachControl(sortCombo_, T::kSortComboId);
     sortCombo_.resetContent();
     sortCombo_.addString("#Pkts");

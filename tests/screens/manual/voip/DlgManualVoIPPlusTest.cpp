@@ -1,5 +1,8 @@
 #include "tests/screens/manual/voip/VoipScreenFixture.h"
 
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/RadioButton.h"
+#include "ui/DlgMessageOK.h"
 #include "voip/PcapReplayDriver.h"
 #include "voip/StreamListText.h"
 
@@ -21,6 +24,14 @@ int tsharkStreamCount(const std::string& file) {
     while (std::getline(lines, line))
         if (!line.empty()) ++count;
     return count;
+}
+
+// The tick of a check box or radio button of the screen.
+bool ticked(DlgManualVoIPPlus& screen, int id) {
+    plat::Control* c = screen.item(id);
+    if (auto* box = dynamic_cast<plat::CheckBox*>(c)) return box->getCheck();
+    if (auto* radio = dynamic_cast<plat::RadioButton*>(c)) return radio->getCheck();
+    return false;
 }
 
 } // namespace
@@ -63,6 +74,39 @@ TEST_F(VoipScreenTest, ReplayOfACallListsItsStreamsSortedWithTheirTexts) {
     EXPECT_EQ(screen->graph().model().captions[1], "250 Hz");
     savePng("voip_streams.png");
     savePng("voip_graph_frequency.png");
+}
+
+TEST_F(VoipScreenTest, AnIPv6CallIsListedAsRtpInBothLists) {
+    const std::array<std::uint8_t, 16> a{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0a};
+    const std::array<std::uint8_t, 16> b{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0b};
+    std::string bytes = voiptest::pcapHeader();
+    for (int n = 0; n < 100; ++n) {
+        const std::uint32_t us = 20000u * static_cast<std::uint32_t>(n);
+        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u,
+                                       voiptest::ipv6UdpFrame(a, b, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n)))});
+        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u + 500u,
+                                       voiptest::ipv6UdpFrame(b, a, 30002, 30000, voiptest::rtpPacket(std::uint16_t(n), 0x40))});
+    }
+    voiptest::writeFile(root / "ipv6.pcap", bytes);
+    ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
+    plat::ReportList& streams = screen->streamList();
+    ASSERT_EQ(streams.getItemCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(streams.getItemText(r, C::Type), "UDP");
+        EXPECT_EQ(streams.getItemText(r, C::Service), "RTP/UDP");
+        EXPECT_EQ(streams.getItemText(r, C::Packets), "100");
+    }
+    savePng("voip_ipv6_streams.png");
+    command(T::kPacketListRadioId);
+    ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
+    plat::ReportList& packets = screen->packetList();
+    ASSERT_EQ(packets.getItemCount(), 200);
+    EXPECT_EQ(packets.getItemText(0, 0), "      1");
+    EXPECT_EQ(packets.getItemText(0, 4), "2001::0db8:0000:0000:0000:0000:0000:000a");
+    EXPECT_EQ(packets.getItemText(1, 6), "30002");
+    EXPECT_EQ(packets.getItemText(199, 8), "RTP/UDP");
+    EXPECT_EQ(packets.getItemText(199, 9), "234");
+    savePng("voip_ipv6_packets.png");
 }
 
 TEST_F(VoipScreenTest, PacketHitsAndPayloadGraphs) {
@@ -244,6 +288,38 @@ TEST_F(VoipScreenTest, CommandsRefusedWhileCapturingOrListening) {
     EXPECT_EQ(text(T::kFileNameId), "Invalid File");
     EXPECT_FALSE(screen->options().receiving);
     EXPECT_FALSE(voip::PcapFileChoice::instance().chosen());
+}
+
+TEST_F(VoipScreenTest, AFileChosenBeforeTheScreenReplaysAsTheReplayOptionsShow) {
+    // The replay options agree with their boxes from the start: QuickScan ticked and on, Loop off.
+    EXPECT_TRUE(ticked(*screen, T::kQuickScanId));
+    EXPECT_TRUE(screen->options().quickScan.load());
+    EXPECT_FALSE(ticked(*screen, T::kLoopId));
+    EXPECT_FALSE(screen->options().loop.load());
+    // A file given at start (no chooser of this screen): Load File runs it at once, QuickScan.
+    voipscreen_test::writeCall(root / "call.pcap", 4);
+    voip::PcapFileChoice::instance().choose(placeCapture(root / "call.pcap", "call.pcap"));
+    command(T::kLoadFileId);
+    EXPECT_TRUE(screen->options().replaying.load());
+    EXPECT_TRUE(screen->options().quickScan.load()) << "the replay is not paced while QuickScan shows ticked";
+    ASSERT_TRUE(waitRunEnd());
+    EXPECT_EQ(text(T::kPacketsId), ": 404 (404)");
+}
+
+TEST_F(VoipScreenTest, AFolderChosenForReplayIsRefusedAsAFolder) {
+    std::filesystem::create_directories(root / "CF" / "captures.pcap");
+    std::string told;
+    runner.push([&](plat::Dialog& d) {
+        if (auto* box = dynamic_cast<DlgMessageOK*>(&d)) told = box->text();
+        return 1;
+    });
+    voip::PcapFileChoice::instance().choose("\\CF\\captures.pcap");
+    command(T::kLoadFileId);
+    ASSERT_TRUE(waitRunEnd());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
+    EXPECT_EQ(told, "Error! Unable to open the PCAP input file\r\nThe path chosen is a folder.");
+    EXPECT_EQ(text(T::kElapsedId), "--") << "no run started, so no time has elapsed";
+    EXPECT_FALSE(screen->options().receiving.load());
 }
 
 TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {

@@ -32,16 +32,7 @@ namespace voipscreen_test {
 // byte is the packet's sequence number plus its place, so the played sound can be checked.
 inline void writeCall(const std::filesystem::path& path, int seconds) {
     std::string bytes = voiptest::pcapHeader();
-    auto rtp = [](std::uint16_t seq, std::uint8_t base) {
-        std::vector<std::uint8_t> p(12 + 160);
-        p[0] = 0x80;
-        p[2] = std::uint8_t(seq >> 8);
-        p[3] = std::uint8_t(seq);
-        p[11] = base;
-        for (int i = 0; i < 160; ++i)
-            p[12 + static_cast<std::size_t>(i)] = std::uint8_t(seq + i + base);
-        return p;
-    };
+    const auto rtp = voiptest::rtpPacket;
     const std::vector<std::uint8_t> sip{'I', 'N', 'V', 'I', 'T', 'E', ' ', 's', 'i', 'p', ':', 'x', ' ', 'S', 'I', 'P',
                                         '/', '2', '.', '0', '\r', '\n'};
     const std::uint32_t t0 = 1000;
