@@ -82,7 +82,8 @@ bool helpAsked(int argc, char** argv) {
     return false;
 }
 
-std::optional<Options> parse(const QStringList& args) {
+// The options, or nothing with the reason in `error` (naming the option at fault).
+std::optional<Options> parse(const QStringList& args, std::string& error) {
     Options o;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const std::string a = args[i].toStdString();
@@ -90,7 +91,10 @@ std::optional<Options> parse(const QStringList& args) {
         const std::string value = hasValue ? args[i + 1].toStdString() : std::string();
         if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
             a == "--com7" || a == "--audio" || a == "--select-pair" || a == "--pcap-choice") {
-            if (!hasValue) return std::nullopt;
+            if (!hasValue) {
+                error = "option " + a + " needs a value";
+                return std::nullopt;
+            }
             ++i;
             if (a == "--root")
                 o.root = value;
@@ -106,8 +110,10 @@ std::optional<Options> parse(const QStringList& args) {
                 unsigned p = 0, q = 0;
                 char end = 0;
                 if (std::sscanf(value.c_str(), "%u-%u%c", &p, &q, &end) != 2 || p < 1 || p > 12 || q < 1 ||
-                    q > 12)
+                    q > 12) {
+                    error = "option --select-pair takes two wires 1-12 as A-B, not \"" + value + "\"";
                     return std::nullopt;
+                }
                 o.primary = static_cast<std::uint8_t>(p);
                 o.secondary = static_cast<std::uint8_t>(q);
             } else if (SerialPortMap::takeOption(a, value))
@@ -115,6 +121,7 @@ std::optional<Options> parse(const QStringList& args) {
         } else if (a == "--trace-ui") {
             o.traceUi = true;
         } else if (a.rfind("--", 0) == 0) {
+            error = "unknown option " + a;
             return std::nullopt;
         } else {
             o.commandLine = a;
@@ -146,8 +153,10 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication qapp(argc, argv); // takes Qt's own options (-platform)
-    const std::optional<Options> options = parse(QCoreApplication::arguments());
+    std::string optionError;
+    const std::optional<Options> options = parse(QCoreApplication::arguments(), optionError);
     if (!options) {
+        std::fprintf(stderr, "vorne: %s\n", optionError.c_str());
         usage(stderr);
         return 2;
     }

@@ -16,6 +16,7 @@
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/KeyInjector.h"
 #include "platform/gui/PopupMenu.h"
+#include "platform/gui/Surface.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -40,6 +41,12 @@ void fill(plat::PopupMenu& menu, const MenuNode& node, const CommandRouter& rout
             menu.appendItem(item.id, item.text, router.isEnabled(item.id, state));
         }
     }
+}
+
+// A key of a front-panel key message: it was pressed when the message was queued, so a question that
+// opened while it waited does not take it.
+void press(int virtualKey) {
+    KeyInjector::inject(virtualKey, plat::Surface::queuedInputStamp());
 }
 
 } // namespace
@@ -68,7 +75,10 @@ void FrontPanelInput::typeCharacter(char c) {
         return typed && w && focus && (w == focus || w->isAncestorOf(focus));
     };
     const auto ch = static_cast<plat::WParam>(static_cast<unsigned char>(c));
-    if (DlgPopup* popup = DlgPopup::activePopup(); popup && !heard(*popup)) popup->windowProc(plat::WM_CHAR, ch, 1);
+    // A pop-up that opened while the key waited in the queue does not get it.
+    if (DlgPopup* popup = DlgPopup::activePopup();
+        popup && !heard(*popup) && plat::Surface::takesKey(popup->widget(), plat::Surface::queuedInputStamp()))
+        popup->windowProc(plat::WM_CHAR, ch, 1);
     if (Panel* panel = main_.currentPanel(); panel && panel->exists() && !heard(*panel))
         panel->windowProc(plat::WM_CHAR, ch, 1);
     if (TestScreenBase* screen = main_.currentScreen(); screen && screen->exists() && !heard(*screen))
@@ -88,11 +98,11 @@ void FrontPanelInput::onKey(int code) {
     case 13: return postCommand(cmd::ConfigAudio);
     case 14: return postCommand(cmd::ConfigLineBias);
     case 15: return postCommand(cmd::ConfigConnections);
-    case 16: KeyInjector::inject(KeyInjector::VK_BACK); return;
-    case 17: KeyInjector::inject(KeyInjector::VK_ESCAPE); return;
+    case 16: press(KeyInjector::VK_BACK); return;
+    case 17: press(KeyInjector::VK_ESCAPE); return;
     case 19:
     case 29:
-    case 31: KeyInjector::inject(KeyInjector::VK_RETURN); return;
+    case 31: press(KeyInjector::VK_RETURN); return;
     case 20:
     case 34: return onTab(34);
     case 21:
@@ -100,11 +110,11 @@ void FrontPanelInput::onKey(int code) {
     case 23: return postCommand(cmd::TargetMapping);
     case 24:
     case 35: return onTab(35);
-    case 25: KeyInjector::inject(KeyInjector::VK_UP); return;
-    case 26: KeyInjector::inject(KeyInjector::VK_RIGHT); return; // the main screen added the adjustment
-    case 27: KeyInjector::inject(KeyInjector::VK_DOWN); return;
-    case 28: KeyInjector::inject(KeyInjector::VK_LEFT); return;
-    case 30: KeyInjector::inject(KeyInjector::VK_TAB); return;
+    case 25: press(KeyInjector::VK_UP); return;
+    case 26: press(KeyInjector::VK_RIGHT); return; // the main screen added the adjustment
+    case 27: press(KeyInjector::VK_DOWN); return;
+    case 28: press(KeyInjector::VK_LEFT); return;
+    case 30: press(KeyInjector::VK_TAB); return;
     case 32:
     case 36:
     case 37: return onTab(code);

@@ -111,7 +111,6 @@ MainScreen::MainScreen(StartupControl& startup)
     screens_[ScreenCatalogue::ManualRfSpectrum] = std::make_unique<DlgManualRFSpectrum>(this);
     screens_[ScreenCatalogue::SeqRfSpectrum] = std::make_unique<DlgSeqRFSpectrum>(this);
     screens_[ScreenCatalogue::SeqAudio] = std::make_unique<DlgSeqAudio>(this);
-    screens_[ScreenCatalogue::ManualFdr] = std::make_unique<DlgManualFDR>(this);
     screens_[ScreenCatalogue::ManualAudio] = std::make_unique<DlgManualAudio>(this);
     screens_[ScreenCatalogue::ManualVoip] = std::make_unique<DlgManualVoIP>(this);
     screens_[ScreenCatalogue::ManualVoipPlus] = std::make_unique<DlgManualVoIPPlus>(this);

@@ -28,6 +28,7 @@ public:
     virtual void drawCaption(plat::DrawContext& dc, const plat::Rect& rect, unsigned state);
     virtual plat::ColorRef textColor(unsigned state) const = 0;
     virtual const plat::Font& captionFont() const = 0;
+    const plat::Font* captionDrawFont() const override { return &captionFont(); }
     virtual void getColors(plat::ColorRef& background, plat::ColorRef& top, plat::ColorRef& bottom,
                            unsigned state) const = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/base/DebugOutput.h"
 
+#include <algorithm>
+
 namespace {
 
 bool hexByte(std::string_view line, std::size_t at, std::uint8_t& value) {
@@ -106,9 +108,10 @@ std::string SRecord::message(Wording wording) const {
 }
 
 std::vector<std::uint8_t> SRecord::writeBuffer() const {
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(address >> 16),
-                                  static_cast<std::uint8_t>(address >> 8),
-                                  static_cast<std::uint8_t>(address)};
-    out.insert(out.end(), data.begin(), data.end());
+    std::vector<std::uint8_t> out(3 + data.size());
+    out[0] = static_cast<std::uint8_t>(address >> 16);
+    out[1] = static_cast<std::uint8_t>(address >> 8);
+    out[2] = static_cast<std::uint8_t>(address);
+    std::copy(data.begin(), data.end(), out.begin() + 3);
     return out;
 }

@@ -18,6 +18,7 @@ public:
     int feed(std::uint32_t key);
     int position() const { return position_; }
     std::size_t length() const { return codes_.size(); }
+    const std::vector<std::uint32_t>& codes() const { return codes_; }
 
 private:
     std::vector<std::uint32_t> codes_;

@@ -4,7 +4,10 @@
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Registry.h"
 
+#include <cerrno>
 #include <memory>
+
+#include <unistd.h>
 
 namespace plat {
 
@@ -13,10 +16,17 @@ FsStatus DeviceBringUp::start(const std::filesystem::path& root) {
     if (FsStatus status = device->prepare(); !status) return status;
     auto registry = std::make_shared<Registry>();
     const std::filesystem::path registryFile = Registry::defaultPath(device->root());
-    if (const std::int32_t rc = registry->open(registryFile); rc != ERROR_SUCCESS)
+    if (const std::int32_t rc = registry->open(registryFile); rc != ERROR_SUCCESS) {
+        // A root the program may not write to is the usual cause: say so rather than give a code.
+        const std::filesystem::path folder = registryFile.parent_path();
+        if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+            return FsStatus(std::make_error_code(std::errc::read_only_file_system),
+                            "The folder " + folder.string() + " is read-only: the registry " +
+                                registryFile.filename().string() + " cannot be made or written there");
         return FsStatus(std::make_error_code(std::errc::io_error), "The registry " + registryFile.string() +
                                                                        " cannot be opened (error " +
                                                                        std::to_string(rc) + ")");
+    }
     DeviceClock::instance().setStateFile(DeviceClock::defaultStatePath(device->root()));
     DeviceFileSystem::setCurrent(std::move(device));
     Registry::setCurrent(std::move(registry));

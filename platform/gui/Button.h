@@ -14,6 +14,8 @@ public:
     virtual void drawItem(DrawContext& dc, const Rect& rect, unsigned state);
     // What a click does; the base reports BN_CLICKED to the dialog.
     virtual void onClicked();
+    // The font the caption is drawn in: the item's font; owner drawing may choose its own.
+    virtual const Font* captionDrawFont() const { return font(); }
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;

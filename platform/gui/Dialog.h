@@ -34,6 +34,8 @@ public:
     int result() const { return result_; }
 
     Control* item(int id) const;
+    // The item ids in template order.
+    const std::vector<int>& itemIds() const { return order_; }
     bool attachControl(Control& control, int id);
     void setItemText(int id, const std::string& text);
     std::string itemText(int id) const;

@@ -30,6 +30,14 @@ const DialogTemplate* DialogTemplates::find(int id) {
     return it == table().end() ? nullptr : it->second;
 }
 
+std::vector<int> DialogTemplates::ids() {
+    std::lock_guard lock(g_mutex);
+    std::vector<int> out;
+    for (const auto& [id, t] : table())
+        out.push_back(id);
+    return out;
+}
+
 int DialogTemplates::toPixelsX(int dlu) {
     return mulDiv(dlu, kBaseUnitX, 4);
 }

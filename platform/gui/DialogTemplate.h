@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace plat {
 
@@ -48,6 +49,8 @@ public:
     // Tables are added once by the library that owns them; later tables win for a repeated id.
     static void add(std::span<const DialogTemplate> templates);
     static const DialogTemplate* find(int id);
+    // Every template id added so far, ascending.
+    static std::vector<int> ids();
 
     static int toPixelsX(int dlu);
     static int toPixelsY(int dlu);

@@ -1,6 +1,7 @@
 #include "platform/gui/KeyInjector.h"
 
 #include "platform/gui/PopupMenu.h"
+#include "platform/gui/Surface.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,18 +33,22 @@ int KeyInjector::toQtKey(int virtualKey) {
 }
 
 bool KeyInjector::inject(int virtualKey) {
+    return inject(virtualKey, Surface::inputStamp());
+}
+
+bool KeyInjector::inject(int virtualKey, std::uint64_t stamp) {
     const int key = toQtKey(virtualKey);
     QCoreApplication* app = QCoreApplication::instance();
     if (!key || !app) return false;
     QMetaObject::invokeMethod(
         app,
-        [key] {
+        [key, stamp] {
             if (MenuTracker* menu = PopupMenu::activeTracker()) {
                 menu->key(key);
                 return;
             }
             QWidget* target = QApplication::focusWidget();
-            if (!target) return;
+            if (!target || !Surface::takesKey(target, stamp)) return;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
@@ -55,7 +60,7 @@ bool KeyInjector::inject(int virtualKey) {
 
 bool KeyInjector::typeCharacter(char c) {
     QWidget* target = QApplication::focusWidget();
-    if (!target) return false;
+    if (!target || !Surface::takesKey(target, Surface::queuedInputStamp())) return false;
     const QString text(QChar::fromLatin1(c));
     const int key = c == ' ' ? Qt::Key_Space : c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0');
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -1,7 +1,10 @@
 #pragma once
 // Synthetic keys, as the device's keybd_event gives them: the target is chosen when the key is
-// delivered on the UI thread: the pop-up menu being tracked, else the widget with the focus.
+// delivered on the UI thread: the pop-up menu being tracked, else the widget with the focus. A key
+// reaches a modal window only when it was queued after the window appeared (Surface::takesKey).
 // Safe to call from any thread.
+
+#include <cstdint>
 
 namespace plat {
 
@@ -16,10 +19,13 @@ public:
     static constexpr int VK_RIGHT = 0x27;
     static constexpr int VK_DOWN = 0x28;
 
-    // Queues one press and release of the virtual key; unknown keys are dropped (false).
+    // Queues one press and release of the virtual key, pressed now; unknown keys are dropped (false).
     static bool inject(int virtualKey);
-    // UI thread: the character typed into the widget that has the focus (a key press with its text);
-    // false when no widget has it.
+    // The same for a key pressed at `stamp` (Surface::queuedInputStamp for a front-panel key message).
+    static bool inject(int virtualKey, std::uint64_t stamp);
+    // UI thread: the character of a front-panel key message typed into the widget that has the focus (a
+    // key press with its text); false when no widget has it or it lies in a modal window that opened
+    // after the key was queued.
     static bool typeCharacter(char c);
     // The Qt key of a virtual key, 0 when it has none here.
     static int toQtKey(int virtualKey);

@@ -138,7 +138,8 @@ public:
             p->setHot(firstSelectable(p->menu(), (p->hot() + 1 + n) % std::max(n, 1), 1));
             break;
         case Qt::Key_Up:
-            p->setHot(firstSelectable(p->menu(), (p->hot() - 1 + 2 * n) % std::max(n, 1), -1));
+            // In a menu with nothing chosen yet, Up starts from the last entry.
+            p->setHot(firstSelectable(p->menu(), p->hot() < 0 ? n - 1 : (p->hot() - 1 + n) % std::max(n, 1), -1));
             break;
         case Qt::Key_Right:
             if (p->hot() >= 0 && p->menu()->items()[static_cast<std::size_t>(p->hot())].sub)

@@ -11,7 +11,7 @@ QWidget* Slider::makeWidget(QWidget* parent) {
     auto* s = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, parent);
     s->setInvertedAppearance(vertical);
     s->setInvertedControls(vertical);
-    s->setFocusPolicy(Qt::NoFocus);
+    s->setFocusPolicy(touchFocus_ ? Qt::ClickFocus : Qt::NoFocus);
     s->setRange(min_, max_);
     s->setPageStep(page_);
     s->setValue(pos_);

@@ -15,6 +15,8 @@ public:
     int getRangeMin() const { return min_; }
     int getRangeMax() const { return max_; }
     void setPageSize(int page);
+    // A touch gives this slider the focus (by default a slider never takes it). Before the widget is made.
+    void setTouchFocus(bool on) { touchFocus_ = on; }
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;
@@ -24,6 +26,7 @@ private:
     int max_ = 100;
     int pos_ = 0;
     int page_ = 10;
+    bool touchFocus_ = false;
 };
 
 } // namespace plat

@@ -7,17 +7,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-std::vector<QPointer<QWidget>>& modalStack() {
-    static std::vector<QPointer<QWidget>> stack;
+// A modal window, the stamp from which on it takes keys, and whether the events queued before it opened
+// have been delivered.
+struct ModalEntry {
+    QPointer<QWidget> window;
+    std::uint64_t firstStamp = 0;
+    bool settled = false;
+};
+
+std::vector<ModalEntry>& modalStack() {
+    static std::vector<ModalEntry> stack;
     return stack;
 }
 bool g_menuTracked = false;
+std::atomic<std::uint64_t> g_inputStamp{0};
 
 // Drops operator input aimed outside the top modal window (and outside windows opened above it).
 class ModalFilter : public QObject {
@@ -95,13 +105,22 @@ bool Surface::savePng(const std::string& path) {
 }
 
 void Surface::pushModal(QWidget* w) {
-    modalStack().emplace_back(w);
+    modalStack().push_back({w, ++g_inputStamp, false});
+    // Events queued before the window opened are delivered before this call.
+    QPointer<QWidget> window(w);
+    QMetaObject::invokeMethod(
+        QApplication::instance(),
+        [window] {
+            for (ModalEntry& e : modalStack())
+                if (window && e.window == window) e.settled = true;
+        },
+        Qt::QueuedConnection);
 }
 
 void Surface::popModal(QWidget* w) {
     auto& s = modalStack();
     for (auto it = s.begin(); it != s.end(); ++it)
-        if (it->data() == w) {
+        if (it->window.data() == w) {
             s.erase(it);
             break;
         }
@@ -109,9 +128,27 @@ void Surface::popModal(QWidget* w) {
 
 QWidget* Surface::topModal() {
     auto& s = modalStack();
-    while (!s.empty() && !s.back())
+    while (!s.empty() && !s.back().window)
         s.pop_back();
-    return s.empty() ? nullptr : s.back().data();
+    return s.empty() ? nullptr : s.back().window.data();
+}
+
+std::uint64_t Surface::inputStamp() {
+    return g_inputStamp.load();
+}
+
+std::uint64_t Surface::queuedInputStamp() {
+    topModal(); // drops windows that are gone
+    const auto& s = modalStack();
+    if (!s.empty() && !s.back().settled) return s.back().firstStamp - 1;
+    return g_inputStamp.load();
+}
+
+bool Surface::takesKey(const QWidget* target, std::uint64_t stamp) {
+    for (const QWidget* p = target; p; p = p->parentWidget())
+        for (const ModalEntry& e : modalStack())
+            if (e.window.data() == p && e.firstStamp > stamp) return false;
+    return true;
 }
 
 void Surface::setMenuTracked(bool tracked) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
@@ -27,6 +28,15 @@ public:
     static void pushModal(QWidget* w);
     static void popModal(QWidget* w);
     static QWidget* topModal();
+
+    // Keys are stamped when they are queued (any thread); a modal window takes only keys stamped once it
+    // had opened, so a key the operator pressed before a question was on the screen never answers it.
+    static std::uint64_t inputStamp();
+    // UI thread: the stamp of input that waited in the event queue (a front-panel key message): while the
+    // top modal window has not yet seen the events queued before it opened, one from before it opened.
+    static std::uint64_t queuedInputStamp();
+    // UI thread: whether a key of this stamp may reach the target widget.
+    static bool takesKey(const QWidget* target, std::uint64_t stamp);
 
     // The layer's "a pop-up menu is being tracked" flag.
     static void setMenuTracked(bool tracked);

@@ -38,6 +38,11 @@ void PanelBacklight::reset() {
     if (slider_.exists()) slider_.invalidate();
 }
 
+void PanelBacklight::show() {
+    ObservingPanel::show();
+    if (slider_.exists()) slider_.setFocus();
+}
+
 void PanelBacklight::update(std::int32_t) {
     if (slider_.exists()) slider_.setPos(M::backlightPosition(Device::instance().backlight.get()));
 }

@@ -19,6 +19,8 @@ public:
     int getDialogId() const override { return 140; }
     bool onInitDialog() override;
     void reset() override;
+    // Shown with the focus on the slider, so the knob moves it at once.
+    void show() override;
     void update(std::int32_t eventId) override;
     bool onKnob(int steps) override;
 

@@ -59,6 +59,12 @@ void PanelLineBias::reset() {
     update(EventId::AnalogLineBias);
 }
 
+void PanelLineBias::show() {
+    ObservingPanel::show();
+    PanelSlider& first = bias().getMode() == AnalogLineBias::kDc ? dcLevel_ : acLevel_;
+    if (first.exists()) first.setFocus();
+}
+
 void PanelLineBias::update(std::int32_t) {
     if (!exists()) return;
     on_.setCheck(!bias().isOff());

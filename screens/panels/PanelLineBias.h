@@ -29,6 +29,8 @@ public:
     int getDialogId() const override { return 144; }
     bool onInitDialog() override;
     void reset() override;
+    // Shown with the focus on the power slider of the selected mode, so the knob moves it at once.
+    void show() override;
     void update(std::int32_t eventId) override;
     void onCommand(int id, int code) override;
     bool consumesKey(int keyCode, int flag) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Asks vorne for its usage with --help and -h, without a display and without a platform chosen: both
-print the usage on standard output and end with 0.
+print the usage on standard output and end with 0. A wrong option (offscreen) ends with 2 and names the
+option at fault before the usage on standard error.
 
 usage: vorne_help.py VORNE"""
 
@@ -17,6 +18,12 @@ def main():
         proc = subprocess.run([vorne, flag], capture_output=True, text=True, env=env, timeout=30)
         if proc.returncode != 0 or not proc.stdout.startswith("usage: vorne"):
             failures.append(f"{flag}: exit {proc.returncode}, stdout {proc.stdout!r}, stderr {proc.stderr[-300:]!r}")
+    offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
+    for args, named in ((["--bogus"], "unknown option --bogus"), (["--root"], "option --root needs a value"),
+                        (["--select-pair", "13-1"], "option --select-pair")):
+        proc = subprocess.run([vorne] + args, capture_output=True, text=True, env=offscreen, timeout=30)
+        if proc.returncode != 2 or f"vorne: {named}" not in proc.stderr or "usage: vorne" not in proc.stderr:
+            failures.append(f"{args}: exit {proc.returncode}, stderr {proc.stderr[-300:]!r}")
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)

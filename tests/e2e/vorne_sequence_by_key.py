@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL, DMM_SET  # noqa: E402
-from vorne_job_by_key import DOWN, ENTER, START, Failure, by_key, new_job, sqlite  # noqa: E402
+from vorne_job_by_key import ENTER, START, Failure, by_key, new_job, sqlite  # noqa: E402
 
 SEQUENCE_TAB, UP, RIGHT = 33, 25, 26
 
@@ -51,12 +51,12 @@ def wait_quiet(s, timeout=30):
 
 def run(s, root):
     job = new_job(s, root)
-    # The Sequence tab: the page and the menu. Up lands on the last item before the Stage sub-menu,
-    # Down on the sub-menu; Right opens it on On-hook, Right again on its DMM; Enter.
+    # The Sequence tab: the page and the menu. Up lands on the last item, the Stage sub-menu; Right
+    # opens it on On-hook, Right again on its DMM; Enter.
     s.settle()
     before = len(s.sim_log.snapshot())
     s.open_menu(SEQUENCE_TAB)
-    s.press(UP, DOWN, RIGHT)
+    s.press(UP, RIGHT)
     s.expect(r"^vorne: menu levels 2$", "Stage menu")
     s.press(RIGHT)
     s.expect(r"^vorne: menu levels 3$", "On-hook menu")

@@ -1,11 +1,11 @@
 // The main screen's front panel against its commands: menu commands, the key table, the tab menus
 // opened through the layer's menu, the pending actions, the screen capture.
 
+#include "tests/shell/DoneStartup.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "shell/CMainFrame.h"
 #include "shell/MainScreenInput.h"
-#include "shell/StartupControl.h"
 #include "shell/commands/CommandIds.h"
 #include "screens/panels/PanelConnection.h"
 #include "screens/panels/PanelDefineConnection.h"
@@ -38,16 +38,6 @@ void shoot(const std::string& name) {
     const char* dir = std::getenv("VORNE_TEST_OUT");
     if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
 }
-
-struct DoneStartup : StartupControl {
-    bool start(plat::Hwnd) override { return true; }
-    void stop(std::uint32_t) override {}
-    std::string getLog() const override { return "start-up log line\r\n" + appended; }
-    void appendLog(const std::string& text) override { appended += text; }
-    void setAbort() override {}
-    bool finished() const override { return true; }
-    std::string appended;
-};
 
 class MainScreenInputTest : public guitest::GuiTest {
 protected:
@@ -192,6 +182,45 @@ TEST_F(MainScreenInputTest, PowerOffConfirmedStopsTheTestAndEndsTheProgram) {
     EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kPowerOff);
     EXPECT_EQ(ShellSettings::instance().testRunning.get(), 0) << "the test was stopped";
     EXPECT_EQ(main().currentScreen(), nullptr) << "the screen was left";
+}
+
+// A question takes only keys pressed after it appeared. The keys come as the SMC reader posts them
+// (WM_APP+4 to the main window); each question is held open a while to see whether a key answers it.
+TEST_F(MainScreenInputTest, KeysPressedBeforeAQuestionAppearedNeverAnswerIt) {
+    const auto post = [](std::initializer_list<int> keys) {
+        for (int k : keys) plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, static_cast<plat::WParam>(k), 1);
+    };
+    int held = 0;
+    const auto unanswered = [&](plat::Dialog& d) {
+        guitest::pumpFor(300);
+        EXPECT_FALSE(d.ended()) << "template " << d.templateId() << " was answered by a key pressed before it";
+        ++held;
+        return plat::IDCANCEL;
+    };
+    constexpr int kEnter = 19, kPower = 50, kDown = 27;
+
+    // Power and Enter pressed together: the Enter came before the question.
+    runner.push(unanswered);
+    post({kPower, kEnter});
+    ASSERT_TRUE(guitest::pumpUntil([&] { return held == 1; }, 10000)) << runner.templatesSeen().size();
+    EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kPowerOff);
+
+    // System > Calibrate FDR chosen by Enter with a second Enter right behind: the prompt stays; an Enter
+    // pressed once it is up answers Yes.
+    ShellSettings::instance().fdrCalibrationMode.set(0, 1);
+    runner.push([&](plat::Dialog& d) {
+        guitest::pumpFor(300);
+        EXPECT_FALSE(d.ended()) << "the second Enter answered the prompt";
+        post({kEnter});
+        EXPECT_TRUE(guitest::pumpUntil([&] { return d.ended(); }, 5000));
+        ++held;
+        return d.result();
+    });
+    post({37, kDown, kDown, kDown, kDown, kEnter, kEnter});
+    ASSERT_TRUE(guitest::pumpUntil([&] { return held == 2; }, 10000));
+    EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kFdrCalibrationPrompt);
+    EXPECT_EQ(ShellSettings::instance().fdrCalibrationMode.get(), 1);
+    ShellSettings::instance().fdrCalibrationMode.set(0, 1);
 }
 
 TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {

@@ -55,7 +55,7 @@ constexpr DialogItem kAudioItems[] = {
     {T::kSourceId, ItemKind::Static, " Analog Audio ", X(kRight), Y(308), X(kRightWidth), Y(20),
      plat::kItemCentredText},
     {T::kAnalogId, ItemKind::Button, "Test Analog Audio", X(kRight + 10), Y(334), X(300), Y(24), kFirstRadio},
-    {T::kDigitalId, ItemKind::Button, "Test Digital Decode ()", X(kRight + 10), Y(360), X(300), Y(24), kRadio},
+    {T::kDigitalId, ItemKind::Button, "Test Digital Decode", X(kRight + 10), Y(360), X(300), Y(24), kRadio},
     {T::kReadDcId, ItemKind::Button, "Read DC Voltage While Testing", X(kRight + 10), Y(392), X(300), Y(24), kCheck},
     {T::kDcDisplayId, ItemKind::Custom, "", X(kRight + 10), Y(420), X(268), Y(52), plat::kItemVisible},
     {T::kDwellLabelId, ItemKind::Static, "Dwell", X(kRight + 10), Y(494), X(60), Y(16), plat::kItemLeftText},

@@ -40,7 +40,8 @@ constexpr DialogItem kFdrItems[] = {
      plat::kItemVisible},
     {FdrTemplates::kZoomInId, ItemKind::Button, "+", X(218), Y(352), X(40), Y(28), kOwnerDraw},
     {FdrTemplates::kZoomOutId, ItemKind::Button, "-", X(266), Y(352), X(40), Y(28), kOwnerDraw},
-    {FdrTemplates::kHintId, ItemKind::Static, "", X(kPlotLeft), Y(384), X(kPlotWidth), Y(18),
+    // Below the zoom buttons, which sit under the plot once its height is whole grid rows (to 389).
+    {FdrTemplates::kHintId, ItemKind::Static, "", X(kPlotLeft), Y(390), X(kPlotWidth), Y(15),
      plat::kItemCentredText},
     {FdrTemplates::kMeasurementLabelId, ItemKind::Static, "Measurement", X(4), Y(kBand), X(150), Y(20),
      plat::kItemLeftText},

@@ -38,7 +38,7 @@ constexpr int kTimeTop = kTop + kGraphHeight + 24;
 // target, so it runs under the Start button across the width the graph leaves free.
 #define VORNE_MANUAL_STATUS {M::kStatusId, ItemKind::Static, "Manual", X(44), Y(24), X(330), Y(16), plat::kItemCentredText}
 #define VORNE_SEQUENCE_STATUS                                                                                   \
-    {M::kStatusId, ItemKind::Static, "Sequence", X(4), Y(42), X(kListLeft - 8), Y(16), plat::kItemCentredText}
+    {M::kStatusId, ItemKind::Static, "Sequence", X(4), Y(44), X(kListLeft - 8), Y(16), plat::kItemCentredText}
 
 #define VORNE_RF_LEVEL_COMMON(title, status)                                                                    \
     {BaseTemplates::kTitleId, ItemKind::Static, title, X(44), Y(2), X(330), Y(22), plat::kItemCentredText},      \

@@ -25,7 +25,7 @@ constexpr std::uint32_t kDrawn = plat::kItemVisible | plat::WS_TABSTOP | plat::B
 constexpr std::uint32_t kRadioFirst = plat::kItemVisible | plat::WS_TABSTOP | plat::WS_GROUP | plat::BS_AUTORADIOBUTTON;
 constexpr std::uint32_t kRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
 
-#define TITLE(text) {BaseTemplates::kTitleId, ItemKind::Static, text, X(2), Y(4), X(136), Y(18), plat::kItemCentredText}
+#define TITLE(text) {BaseTemplates::kTitleId, ItemKind::Static, text, X(2), Y(4), X(136), Y(19), plat::kItemCentredText}
 #define CELL(id, text, x, y, cx, cy) {id, ItemKind::Custom, text, X(x), Y(y), X(cx), Y(cy), kCell}
 #define PIN_ROW(k)                                                                                            \
     CELL(T::kPrimaryPinId + (k) - 1, "", 14, 26 + ((k) - 1) * 24, 48, 22),                                   \
@@ -68,7 +68,7 @@ constexpr DialogItem kWireOrderItems[] = {
     CELL(T::kRowFirstId + (r), "", 14, 362 + (r) * 22, 48, 20),                                              \
     CELL(T::kRowSecondId + (r), "", 78, 362 + (r) * 22, 48, 20)
 constexpr DialogItem kDefineItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Define Connection", X(2), Y(4), X(136), Y(34), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Define Connection", X(2), Y(1), X(136), Y(39), plat::kItemCentredText},
     {T::kAvailableCaptionId, ItemKind::Static, "Available", X(4), Y(40), X(132), Y(16), plat::kItemCentredText},
     AVAILABLE(1), AVAILABLE(2), AVAILABLE(3), AVAILABLE(4), AVAILABLE(5), AVAILABLE(6), AVAILABLE(7), AVAILABLE(8),
     {T::kPairsCaptionId, ItemKind::Static, "Balanced Pairs", X(4), Y(108), X(132), Y(16), plat::kItemCentredText},

@@ -27,7 +27,7 @@ constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 using T = DigitalAudioTemplates;
 
 constexpr DialogItem kItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Digital Audio", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Digital Audio", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     {T::kSystemLabelId, ItemKind::Static, "Installed System", X(2), Y(28), X(136), Y(18), plat::kItemCentredText},
     {T::kSystemNameId, ItemKind::Static, "< empty >", X(2), Y(48), X(136), Y(18), plat::kItemCentredText},
     {T::kInstallId, ItemKind::Button, "Install", X(8), Y(70), X(124), Y(32), kDrawn},

@@ -29,10 +29,11 @@ constexpr DialogItem kSelectorItems[] = {
     {T::kPageComboId, ItemKind::ComboBox, "", 0, 0, X(140), Y(24), kCombo},
 };
 
-// A caption with its serial on one line, then the board's application and boot-loader versions.
+// A caption with its serial on one line, then the board's application and boot-loader versions. The rows
+// stand at least a text line (15 pixels) apart once their dialog units are rounded to pixels.
 constexpr int kLine = 15;
 #define BOARD(caption, captionId, serialId, y)                                                                \
-    {captionId, ItemKind::Static, caption, X(4), Y(y), X(50), Y(kLine), kLeft},                              \
+    {captionId, ItemKind::Static, caption, X(4), Y(y), X(52), Y(kLine), kLeft},                              \
     {serialId, ItemKind::Static, "", X(54), Y(y), X(82), Y(kLine), kRight}
 #define MODULE(caption, captionId, serialId, y)                                                               \
     {captionId, ItemKind::Static, caption, X(4), Y(y), X(60), Y(kLine), kLeft},                              \
@@ -40,32 +41,32 @@ constexpr int kLine = 15;
 #define VALUE(id, y) {id, ItemKind::Static, "", X(2), Y(y), X(136), Y(kLine), kRight}
 
 constexpr DialogItem kScanItems[] = {
-    {T::kScanTitleId, ItemKind::Static, "System Scan", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {T::kScanTitleId, ItemKind::Static, "System Scan", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     BOARD("VORNE", T::kScanProgramId, T::kScanProgramSerialId, 28),
-    VALUE(T::kScanProgramVersionId, 43),
-    VALUE(T::kScanImageDateId, 58),
+    VALUE(T::kScanProgramVersionId, 44),
+    VALUE(T::kScanImageDateId, 60),
     BOARD("SMC", T::kScanSmcId, T::kScanSmcSerialId, 80),
-    VALUE(T::kScanSmcApplicationId, 95),
-    VALUE(T::kScanSmcBootId, 110),
+    VALUE(T::kScanSmcApplicationId, 96),
+    VALUE(T::kScanSmcBootId, 112),
     BOARD("AUC", T::kScanAucId, T::kScanAucSerialId, 132),
-    VALUE(T::kScanAucApplicationId, 147),
-    VALUE(T::kScanAucBootId, 162),
+    VALUE(T::kScanAucApplicationId, 148),
+    VALUE(T::kScanAucBootId, 164),
     BOARD("PBX", T::kScanPbxId, T::kScanPbxSerialId, 184),
-    VALUE(T::kScanPbxApplicationId, 199),
-    VALUE(T::kScanPbxBootId, 214),
+    VALUE(T::kScanPbxApplicationId, 200),
+    VALUE(T::kScanPbxBootId, 216),
     MODULE("Matrix", T::kScanMatrixId, T::kScanMatrixSerialId, 240),
-    MODULE("Audio", T::kScanAudioId, T::kScanAudioSerialId, 256),
-    MODULE("RF", T::kScanRfId, T::kScanRfSerialId, 272),
-    MODULE("NLJD", T::kScanNljdId, T::kScanNljdSerialId, 288),
-    MODULE("DMM", T::kScanDmmId, T::kScanDmmSerialId, 304),
-    MODULE("Bias", T::kScanBiasId, T::kScanBiasSerialId, 320),
+    MODULE("Audio", T::kScanAudioId, T::kScanAudioSerialId, 257),
+    MODULE("RF", T::kScanRfId, T::kScanRfSerialId, 273),
+    MODULE("NLJD", T::kScanNljdId, T::kScanNljdSerialId, 289),
+    MODULE("DMM", T::kScanDmmId, T::kScanDmmSerialId, 306),
+    MODULE("Bias", T::kScanBiasId, T::kScanBiasSerialId, 322),
 };
 #undef BOARD
 #undef MODULE
 #undef VALUE
 
 constexpr DialogItem kOptionsItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Test Options", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Test Options", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     {T::kContinuousId, ItemKind::Button, "Continuous", X(8), Y(30), X(124), Y(20), kCheck},
     {T::kPairsCaptionId, ItemKind::Static, "Pairs", X(8), Y(56), X(124), Y(16), kLeft},
     {T::kPairsId, ItemKind::ComboBox, "", X(8), Y(72), X(124), Y(24), kCombo},
@@ -85,7 +86,7 @@ constexpr std::uint32_t kRadioFirst = plat::kItemVisible | plat::WS_TABSTOP | pl
 constexpr std::uint32_t kRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
 
 constexpr DialogItem kBacklightItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Backlight", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Backlight", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     {T::kBacklightFullId, ItemKind::Static, "Full", X(20), Y(32), X(100), Y(18), plat::kItemCentredText},
     {T::kBacklightSliderId, ItemKind::Slider, "", X(50), Y(54), X(40), Y(380), kVertical},
     {T::kBacklightOffId, ItemKind::Static, "Off", X(20), Y(438), X(100), Y(18), plat::kItemCentredText},
@@ -93,7 +94,7 @@ constexpr DialogItem kBacklightItems[] = {
 
 // The DC and AC power sliders share one place; the frequency slider stands left of them.
 constexpr DialogItem kLineBiasItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Line Bias", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Line Bias", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     {T::kBiasOnId, ItemKind::Button, "On", X(8), Y(28), X(124), Y(20), kCheck},
     {T::kBiasDcId, ItemKind::Button, "DC (Static)", X(8), Y(52), X(124), Y(20), kRadioFirst},
     {T::kBiasAcId, ItemKind::Button, "AC (Sine)", X(8), Y(74), X(124), Y(20), kRadio},
@@ -111,7 +112,7 @@ constexpr DialogItem kLineBiasItems[] = {
 };
 
 constexpr DialogItem kAudioItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Audio", X(2), Y(4), X(136), Y(18), plat::kItemCentredText},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Audio", X(2), Y(4), X(136), Y(19), plat::kItemCentredText},
     {T::kAudioVolumeLabelId, ItemKind::Static, "Volume", X(2), Y(28), X(68), Y(18), plat::kItemCentredText},
     {T::kAudioGainLabelId, ItemKind::Static, "Gain", X(70), Y(28), X(68), Y(18), plat::kItemCentredText},
     {T::kAudioVolumeId, ItemKind::Slider, "", X(16), Y(48), X(40), Y(200), kVertical},

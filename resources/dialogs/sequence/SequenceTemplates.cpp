@@ -32,13 +32,13 @@ constexpr DialogItem kDmmItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "DMM", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},
     {T::kStatusId, ItemKind::Static, "Sequence", X(44), Y(24), X(440), Y(16), plat::kItemCentredText},
     {T::kStartStopId, ItemKind::Button, "Start", X(500), Y(4), X(150), Y(40), plat::kItemPushButton},
-    {T::kDmmVdcHeadingId, ItemKind::Static, "VDC (V)", X(kListLeft), Y(40), X(kColumn), Y(12),
+    {T::kDmmVdcHeadingId, ItemKind::Static, "VDC (V)", X(kListLeft), Y(39), X(kColumn), Y(15),
      plat::kItemCentredText},
-    {T::kDmmVacHeadingId, ItemKind::Static, "VAC (V)", X(kListLeft + kColumn), Y(40), X(kColumn), Y(12),
+    {T::kDmmVacHeadingId, ItemKind::Static, "VAC (V)", X(kListLeft + kColumn), Y(39), X(kColumn), Y(15),
      plat::kItemCentredText},
-    {T::kDmmResHeadingId, ItemKind::Static, "R", X(kListLeft + 2 * kColumn), Y(40), X(kColumn), Y(12),
+    {T::kDmmResHeadingId, ItemKind::Static, "R", X(kListLeft + 2 * kColumn), Y(39), X(kColumn), Y(15),
      plat::kItemCentredText},
-    {T::kDmmCapHeadingId, ItemKind::Static, "C (F)", X(kListLeft + 3 * kColumn), Y(40), X(kColumn), Y(12),
+    {T::kDmmCapHeadingId, ItemKind::Static, "C (F)", X(kListLeft + 3 * kColumn), Y(39), X(kColumn), Y(15),
      plat::kItemCentredText},
     {T::kPairsStripId, ItemKind::Custom, "", X(4), Y(53), X(36), Y(505), plat::kItemVisible},
     {T::kDmmPairListId, ItemKind::ListView, "", X(kListLeft), Y(53), X(kListWidth), Y(505), kList},
@@ -55,9 +55,9 @@ constexpr DialogItem kDmmItems[] = {
     {T::kDmmCustomId, ItemKind::Button, "Custom", X(kRight + 190), Y(150), X(74), Y(34), plat::kItemPushButton},
     {T::kDmmAllId, ItemKind::Button, "ALL", X(kRight + 190), Y(192), X(74), Y(34), plat::kItemPushButton},
     {T::kDmmNoneId, ItemKind::Button, "NONE", X(kRight + 190), Y(234), X(74), Y(34), plat::kItemPushButton},
-    {T::kDmmIdcHeadingId, ItemKind::Static, "IDC (A)", X(kRight + 28), Y(282), X(120), Y(12),
+    {T::kDmmIdcHeadingId, ItemKind::Static, "IDC (A)", X(kRight + 28), Y(281), X(120), Y(15),
      plat::kItemCentredText},
-    {T::kDmmIacHeadingId, ItemKind::Static, "IAC (A)", X(kRight + 148), Y(282), X(120), Y(12),
+    {T::kDmmIacHeadingId, ItemKind::Static, "IAC (A)", X(kRight + 148), Y(281), X(120), Y(15),
      plat::kItemCentredText},
     {T::kDmmWireIndicatorId, ItemKind::Custom, "", X(kRight + 8), Y(296), X(18), Y(145), plat::kItemVisible},
     {T::kDmmWireListId, ItemKind::ListView, "", X(kRight + 28), Y(296), X(240), Y(145), kList},
@@ -162,7 +162,7 @@ constexpr std::uint32_t kFdrRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTO
 constexpr std::uint32_t kFdrFirstRadio = kFdrRadio | plat::WS_GROUP | plat::WS_TABSTOP;
 constexpr int kFdrPlotLeft = 4, kFdrPlotTop = 62, kFdrPlotWidth = 516, kFdrPlotHeight = 300;
 constexpr int kFdrListLeft = kFdrPlotLeft + kFdrPlotWidth + 5, kFdrRowsHeight = 28 * 18;
-constexpr int kFdrBand = 396;
+constexpr int kFdrBand = 404; // below the zoom buttons (to 402 once the plot is whole grid rows)
 using F = FdrTemplates;
 
 constexpr DialogItem kFdrItems[] = {

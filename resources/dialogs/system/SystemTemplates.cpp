@@ -30,14 +30,14 @@ constexpr std::uint32_t kRadio = plat::kItemVisible | plat::WS_TABSTOP | plat::B
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 
 constexpr DialogItem kAboutItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 6, 339, 16, kBold},
-    {S::kAboutModelId, ItemKind::Static, "JVL-5300 Telephone and Line Analyzer", 8, 26, 339, 12, kBold},
-    {S::kAboutFirstLineId, ItemKind::Static, "Telephone and line analyzer", 8, 44, 339, 10, kBold},
-    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 56, 339, 10, kBold},
-    {S::kAboutFirstLineId + 2, ItemKind::Static, "Sequences, jobs and targets", 8, 68, 339, 10, kBold},
-    {S::kAboutFirstLineId + 3, ItemKind::Static, "Software for Linux", 8, 80, 339, 10, kBold},
-    {S::kAboutFirstLineId + 4, ItemKind::Static, "", 8, 92, 339, 10, kBold},
-    {S::kAboutLogId, ItemKind::Edit, "", 8, 106, 339, 116,
+    {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 4, 339, 18, kBold},
+    {S::kAboutModelId, ItemKind::Static, "JVL-5300 Telephone and Line Analyzer", 8, 24, 339, 12, kBold},
+    {S::kAboutFirstLineId, ItemKind::Static, "Telephone and line analyzer", 8, 40, 339, 12, kBold},
+    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 53, 339, 12, kBold},
+    {S::kAboutFirstLineId + 2, ItemKind::Static, "Sequences, jobs and targets", 8, 66, 339, 12, kBold},
+    {S::kAboutFirstLineId + 3, ItemKind::Static, "Software for Linux", 8, 79, 339, 12, kBold},
+    {S::kAboutFirstLineId + 4, ItemKind::Static, "", 8, 92, 339, 12, kBold},
+    {S::kAboutLogId, ItemKind::Edit, "", 8, 108, 339, 114,
      plat::kItemVisible | plat::ES_MULTILINE | plat::ES_READONLY, true},
     {plat::IDOK, ItemKind::Button, "CLOSE", 60, 228, 80, 16, plat::kItemPushButton},
     {S::kAboutLogButtonId, ItemKind::Button, "Show Log", 215, 228, 80, 16, plat::kItemPushButton},
@@ -68,18 +68,18 @@ constexpr DialogItem kPowerItems[] = {
 };
 
 constexpr DialogItem kTouchItems[] = {
-    {BaseTemplates::kTitleId, ItemKind::Static, "Touch Screen", 8, 6, 224, 14, kBold},
-    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 224, 12, kBold},
-    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 224, 12, kBold},
-    {plat::IDOK, ItemKind::Button, "Calibrate", 40, 64, 70, 16, plat::kItemPushButton},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 130, 64, 70, 16, plat::kItemPushButton},
+    {BaseTemplates::kTitleId, ItemKind::Static, "Touch Screen", 8, 6, 314, 14, kBold},
+    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 314, 12, kBold},
+    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 314, 12, kBold},
+    {plat::IDOK, ItemKind::Button, "Calibrate", 85, 64, 70, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 175, 64, 70, 16, plat::kItemPushButton},
 };
 
 constexpr DialogItem kPromptItems[] = {
-    {S::kPromptTextId, ItemKind::Static, "", 8, 8, 264, 40, kBold},
-    {S::kPromptQuestionId, ItemKind::Static, "", 8, 52, 264, 14, kBold},
-    {plat::IDOK, ItemKind::Button, "Yes", 60, 72, 60, 16, plat::kItemPushButton},
-    {plat::IDCANCEL, ItemKind::Button, "No", 160, 72, 60, 16, plat::kItemPushButton},
+    {S::kPromptTextId, ItemKind::Static, "", 8, 8, 264, 48, kBold},
+    {S::kPromptQuestionId, ItemKind::Static, "", 8, 60, 264, 14, kBold},
+    {plat::IDOK, ItemKind::Button, "Yes", 60, 80, 60, 16, plat::kItemPushButton},
+    {plat::IDCANCEL, ItemKind::Button, "No", 160, 80, 60, 16, plat::kItemPushButton},
 };
 
 constexpr DialogItem kDebugItems[] = {
@@ -128,10 +128,10 @@ constexpr DialogTemplate kTemplates[] = {
     {S::kHelp, 0, 0, 353, 250, 0, kHelpItems},
     {S::kClock, 0, 0, 296, 200, 0, kClockItems},
     {S::kPowerOff, 0, 0, 200, 76, plat::DS_CENTER, kPowerItems},
-    {S::kTouch, 0, 0, 240, 88, plat::DS_CENTER, kTouchItems},
-    {S::kRestartPrompt, 0, 0, 280, 96, plat::DS_CENTER, kPromptItems},
-    {S::kDmmCalibrationPrompt, 0, 0, 280, 96, plat::DS_CENTER, kPromptItems},
-    {S::kFdrCalibrationPrompt, 0, 0, 280, 96, plat::DS_CENTER, kPromptItems},
+    {S::kTouch, 0, 0, 330, 88, plat::DS_CENTER, kTouchItems},
+    {S::kRestartPrompt, 0, 0, 280, 104, plat::DS_CENTER, kPromptItems},
+    {S::kDmmCalibrationPrompt, 0, 0, 280, 104, plat::DS_CENTER, kPromptItems},
+    {S::kFdrCalibrationPrompt, 0, 0, 280, 104, plat::DS_CENTER, kPromptItems},
     {S::kDebug, 0, 0, 316, 180, plat::DS_CENTER, kDebugItems},
     {S::kPhoneSystems, 0, 0, 240, 74, plat::DS_CENTER, kPhoneSystemsItems},
 };

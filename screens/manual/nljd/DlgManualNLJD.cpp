@@ -58,7 +58,7 @@ bool DlgManualNLJD::onInitDialog() {
     showPeaks_.setCheck(false);
     clearLive();
     clearReference();
-    setControlText(T::kHintId, kHint);
+    showHint();
     view_.show(kDisplayStyle);
     return true;
 }
@@ -154,7 +154,10 @@ void DlgManualNLJD::detachHooks() {
 
 void DlgManualNLJD::update(std::int32_t eventId) {
     if (view_.update(eventId)) {
-        if (eventId == NljdBars::kPowerEvent) powerCopy_.store(view_.bars.power().get());
+        if (eventId == NljdBars::kPowerEvent) {
+            powerCopy_.store(view_.bars.power().get());
+            showHint();
+        }
         DlgManual::update(eventId);
         return;
     }
@@ -169,6 +172,10 @@ void DlgManualNLJD::update(std::int32_t eventId) {
         break;
     }
     DlgManual::update(eventId);
+}
+
+void DlgManualNLJD::showHint() {
+    setControlText(T::kHintId, view_.bars.power().get() == 0 ? kNoPowerHint : kHint);
 }
 
 void DlgManualNLJD::onCommand(int id, int code) {

@@ -7,6 +7,7 @@
 #include "jobdb/DeleteSequenceOp.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/SequenceGlobals.h"
+#include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-constexpr int kNameWidth = 200;
-constexpr int kTargetWidth = 150;
-constexpr int kDateWidth = 100;
+constexpr int kNameWidth = 165;
+constexpr int kTargetWidth = 130;
+constexpr int kDateWidth = 165; // the whole date and time in the list's font
 
 // A store that named the deleted sequence is no longer stored: it keeps its data but not the id.
 void forgetDeleted(jobdb::SequenceResults& store, std::int64_t id) {
@@ -67,9 +68,7 @@ std::vector<std::string> DlgOpenSequence::recordCells(std::size_t index) const {
 }
 
 bool DlgOpenSequence::confirmDelete(std::size_t index) {
-    std::string question = kDeleteQuestion;
-    question.replace(question.find("%s"), 2, rows_[index].name);
-    DlgMessage ask(question, this);
+    DlgMessage ask(plat::formatString(kDeleteQuestion, rows_[index].name.c_str()), this);
     return runThroughMainWindow(ask) == plat::IDOK;
 }
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using plat::DeviceEntry;
 using plat::DeviceFileSystem;
@@ -287,4 +289,21 @@ TEST(DeviceBringUp, FirstRunMakesTheRootAndASeededRegistry) {
     EXPECT_FALSE(DeviceFileSystem::current());
     EXPECT_FALSE(plat::Registry::current());
     plat::DeviceClock::instance().setStateFile({});
+}
+
+// A root the program may not write to is named as read-only, not as a numbered registry error.
+TEST(DeviceBringUp, AReadOnlyRootIsSaidToBeReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes through read-only permissions";
+    testing_support::TempDir dir;
+    const fs::path root = dir.path() / "locked";
+    for (const char* f : {"kzo", "windows", "CF", "USB"})
+        fs::create_directories(root / f);
+    fs::permissions(root / "windows", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const FsStatus status = plat::DeviceBringUp::start(root);
+    fs::permissions(root / "windows", fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("is read-only"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find((root / "windows").string()), std::string::npos) << status.message();
+    EXPECT_FALSE(DeviceFileSystem::current());
 }

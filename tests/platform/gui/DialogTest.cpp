@@ -246,6 +246,44 @@ TEST_F(GuiTest, PopupMenuTracksInsideTheScreenAndReturnsThePick) {
     EXPECT_EQ(menu.track(100, 100, 0, nullptr), 0);
 }
 
+// Up in a menu with nothing chosen lands on the last entry that can be chosen; Down on the first.
+TEST_F(GuiTest, AFreshMenuStartsUpFromItsLastEntryAndDownFromItsFirst) {
+    struct Case {
+        bool lastEnabled;
+        int key;
+        int picked;
+    };
+    for (const Case c : {Case{true, Qt::Key_Up, 33}, Case{false, Qt::Key_Up, 32}, Case{true, Qt::Key_Down, 31}}) {
+        plat::PopupMenu menu;
+        menu.appendItem(31, "One");
+        menu.appendItem(32, "Two");
+        menu.appendSeparator();
+        menu.appendItem(33, "Three", c.lastEnabled);
+        QTimer::singleShot(20, [&c] {
+            plat::MenuTracker* t = plat::PopupMenu::activeTracker();
+            ASSERT_NE(t, nullptr);
+            t->key(c.key);
+            t->key(Qt::Key_Return);
+        });
+        EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), c.picked) << c.lastEnabled << c.key;
+    }
+}
+
+// A key pressed before a modal dialog opened never reaches it, even when it is delivered while the
+// dialog is up: one injected before, and one of a key message that waited in the queue as the dialog
+// opened. A key pressed once it is up does.
+TEST_F(GuiTest, AModalDialogTakesOnlyKeysPressedAfterItOpened) {
+    Probe d;
+    plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN);
+    QMetaObject::invokeMethod(
+        QApplication::instance(),
+        [] { plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN, plat::Surface::queuedInputStamp()); },
+        Qt::QueuedConnection);
+    QTimer::singleShot(150, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    QTimer::singleShot(10000, [&] { d.endDialog(99); }); // only if no key arrives
+    EXPECT_EQ(d.doModal(), plat::IDCANCEL);
+}
+
 TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
     plat::PopupMenu menu;
     menu.appendItem(31, "One");

@@ -53,7 +53,7 @@ protected:
 TEST_F(ManualAudioScreenTest, StartMeasuresThePairAndTheCellShowsTheLinesPeak) {
     EXPECT_EQ(ActiveTestKind.get(), DlgManualAudio::kTestKind);
     EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
-    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode ()") << "no phone system installed";
+    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode") << "no phone system installed: no empty brackets";
     ShellSettings::instance().continuousMode.set(1, 1);
     clickStart();
     ASSERT_TRUE(running());
@@ -96,7 +96,7 @@ TEST_F(ManualAudioScreenTest, AllPairsShowsEveryPairAsTheLineCarriesIt) {
 
 TEST_F(ManualAudioScreenTest, DigitalRadioSwitchesTheSourceAndTheTexts) {
     command(T::kDigitalId, plat::BN_CLICKED);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode ()"; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
     EXPECT_EQ(Device::instance().audioSource.get(), 1);
     std::uint8_t mode = 0, level = 0;
     Device::instance().modeSelect.getMode(mode, level);

@@ -44,9 +44,11 @@ TEST_F(DlgManualNLJDTest, SinglePairShowsTheJunctionsHarmonics) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "NLJD");
     EXPECT_EQ(ActiveTestKind.get(), DlgManualNLJD::kTestKind);
     EXPECT_EQ(screen->itemText(T::kPowerTextId), "0.0 %");
+    EXPECT_EQ(screen->itemText(T::kHintId), DlgManualNLJD::kNoPowerHint) << "at power 0 a run sends nothing";
     screen->bars().power().set(128, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->itemText(T::kPowerTextId), "50.1 %");
+    EXPECT_EQ(screen->itemText(T::kHintId), DlgManualNLJD::kHint);
     // The knob on the power bar: +3 steps is +2.
     screen->onKnob(3);
     EXPECT_EQ(screen->bars().power().get(), 130);

@@ -53,7 +53,7 @@ protected:
 TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheLine) {
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqAudio::kTestKind);
     EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
-    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode ()") << "no phone system installed";
+    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode") << "no phone system installed: no empty brackets";
     runPass();
     displayModeValue().set(0, 1);
     guitest::pumpFor(30);
@@ -74,7 +74,7 @@ TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheL
     // A digital pass on three pairs keeps the analog levels and the mark, and the front end comes back.
     Device::instance().wireMap.setAvailableWires(0x07, 1);
     click(T::kDigitalId);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode ()"; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
     std::uint8_t modeBefore = 0, levelBefore = 0;
     Device::instance().modeSelect.getMode(modeBefore, levelBefore);
     runPass();

@@ -1,0 +1,164 @@
+// Every text of the program fits its box: each screen and side panel as the main screen shows it, each
+// dialog the menu commands open (built and initialised as the operator gets it), and every other
+// dialog template of the program built plain. Each static text, button and heading is measured in the
+// font it is drawn in against its box; every text that does not fit is listed.
+
+#include "tests/shell/DoneStartup.h"
+#include "tests/ui/UiTestSupport.h"
+
+#include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/jobdb/JobDbTemplates.h"
+#include "resources/dialogs/manual/AudioTemplates.h"
+#include "resources/dialogs/manual/ClassifyTemplates.h"
+#include "resources/dialogs/manual/FdrTemplates.h"
+#include "resources/dialogs/manual/ManualTemplates.h"
+#include "resources/dialogs/manual/NljdTemplates.h"
+#include "resources/dialogs/manual/RfLevelTemplates.h"
+#include "resources/dialogs/manual/RfSpectrumTemplates.h"
+#include "resources/dialogs/manual/TracerTemplates.h"
+#include "resources/dialogs/manual/VoipTemplates.h"
+#include "resources/dialogs/panels/ConnectionTemplates.h"
+#include "resources/dialogs/panels/DigitalAudioTemplates.h"
+#include "resources/dialogs/panels/PanelTemplates.h"
+#include "resources/dialogs/sequence/SeqAudioTemplates.h"
+#include "resources/dialogs/sequence/SequenceTemplates.h"
+#include "resources/dialogs/system/SystemTemplates.h"
+#include "shell/CMainFrame.h"
+#include "shell/MainScreenInput.h"
+#include "shell/ShellTemplates.h"
+#include "shell/commands/CommandIds.h"
+#include "shell/commands/MenuResource.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ShellSettings.h"
+
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Messages.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/ModalRunner.h"
+#include "platform/gui/Surface.h"
+#include "platform/gui/TextFit.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+// Builds each dialog as the operator would see it, measures its texts and answers Cancel.
+class MeasuringRunner : public plat::ModalRunner {
+public:
+    int run(plat::Dialog& dialog) override {
+        if (!dialog.createModalWindow()) return -1;
+        QWidget* w = dialog.widget();
+        plat::Surface::pushModal(w);
+        guitest::pumpFor(20);
+        measure(dialog);
+        plat::Surface::popModal(w);
+        dialog.destroyWindow();
+        return plat::IDCANCEL;
+    }
+    void measure(const plat::Dialog& dialog) {
+        measured.insert(dialog.templateId());
+        // Pictures for a person to look at, only where VORNE_TEST_OUT names a folder.
+        if (const char* dir = std::getenv("VORNE_TEST_OUT"); dir && *dir)
+            plat::Surface::savePng(guitest::outPath("textfit_" + std::to_string(dialog.templateId()) + ".png"));
+        for (const plat::TextMisfit& m : plat::TextFit::check(dialog)) misfits.push_back(plat::TextFit::describe(m));
+    }
+    std::set<int> measured;
+    std::vector<std::string> misfits;
+};
+
+void registerEveryTemplate() {
+    BaseTemplates::registerAll();
+    JobDbTemplates::registerAll();
+    AudioTemplates::registerAll();
+    ClassifyTemplates::registerAll();
+    FdrTemplates::registerAll();
+    ManualTemplates::registerAll();
+    NljdTemplates::registerAll();
+    RfLevelTemplates::registerAll();
+    RfSpectrumTemplates::registerAll();
+    TracerTemplates::registerAll();
+    VoipTemplates::registerAll();
+    ConnectionTemplates::registerAll();
+    DigitalAudioTemplates::registerAll();
+    PanelTemplates::registerAll();
+    SeqAudioTemplates::registerAll();
+    SequenceTemplates::registerAll();
+    SystemTemplates::registerAll();
+    ShellTemplates::registerAll();
+}
+
+std::string listed(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+class TextFitTest : public guitest::GuiTest {
+protected:
+    void SetUp() override {
+        guitest::GuiTest::SetUp();
+        AppFonts::create();
+        ShellSettings::instance().testRunning.set(0, 0);
+        root = std::filesystem::temp_directory_path() / ("vorne_textfit_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        fs = std::make_shared<plat::DeviceFileSystem>(root);
+        ASSERT_TRUE(fs->prepare());
+        plat::DeviceFileSystem::setCurrent(fs);
+        ASSERT_TRUE(frame.create(0));
+        input = std::make_unique<MainScreenInput>(frame.mainScreen(), nullptr);
+        plat::ModalRunner::setCurrent(&runner);
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_STARTUP, 0, 0);
+        ASSERT_TRUE(frame.mainScreen().startupCompleted());
+    }
+    void TearDown() override {
+        input.reset();
+        if (frame.exists()) frame.destroy();
+        plat::DeviceFileSystem::setCurrent(nullptr);
+        std::filesystem::remove_all(root);
+        guitest::GuiTest::TearDown();
+    }
+
+    DoneStartup startup;
+    CMainFrame frame{startup};
+    std::unique_ptr<MainScreenInput> input;
+    MeasuringRunner runner;
+    std::filesystem::path root;
+    std::shared_ptr<plat::DeviceFileSystem> fs;
+};
+
+TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
+    MainScreen& main = frame.mainScreen();
+    for (int s = 0; s < ScreenCatalogue::ScreenCount; ++s) {
+        TestScreenBase& screen = main.screen(static_cast<ScreenCatalogue::Screen>(s));
+        ASSERT_EQ(main.switchScreen(&screen), 1) << screen.getName();
+        guitest::pumpFor(20);
+        runner.measure(screen);
+    }
+    for (int p = 0; p < ScreenCatalogue::PanelCount; ++p) {
+        Panel& panel = main.panel(static_cast<ScreenCatalogue::Panel>(p));
+        if (p != ScreenCatalogue::PageSelector) main.switchPanel(&panel);
+        guitest::pumpFor(20);
+        if (panel.exists()) runner.measure(panel);
+    }
+    // The dialogs the menus open, each as its command builds it (Power's question included).
+    for (int id : MenuResource::commandIds()) {
+        if (!main.commands().isEnabled(id)) continue;
+        plat::sendMessage(plat::mainWindow(), plat::WM_COMMAND, static_cast<plat::WParam>(id), 0);
+        guitest::pumpFor(20);
+    }
+    // Every other template, built plain from its table.
+    registerEveryTemplate();
+    for (int id : plat::DialogTemplates::ids()) {
+        if (runner.measured.count(id)) continue;
+        plat::Dialog plain(id, &main);
+        runner.run(plain);
+    }
+    ScreenLayout::instance().setLayout(0); // the layout commands ran too
+    EXPECT_GT(runner.measured.size(), 60u);
+    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
+}
+
+} // namespace
