@@ -137,6 +137,20 @@ void DrawContext::moveTo(int x, int y) {
     current_ = {x, y};
 }
 
+void DrawContext::polyline(std::span<const Point> points) {
+    if (points.empty()) return;
+    current_ = points.back();
+    QPainter* p = painter();
+    if (!p || nullPen_ || points.size() < 2) return;
+    stroke_.clear();
+    stroke_.reserve(points.size());
+    for (const Point& pt : points)
+        stroke_.emplace_back(pt.x, pt.y);
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(pen());
+    p->drawPolyline(stroke_.data(), static_cast<int>(stroke_.size()));
+}
+
 void DrawContext::lineTo(int x, int y) {
     QPainter* p = painter();
     const Point from = current_;

@@ -11,7 +11,9 @@
 #include <QPainter>
 
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -50,6 +52,9 @@ public:
     void ellipse(const Rect& r);
     void moveTo(int x, int y);
     void lineTo(int x, int y);
+    // A trace through the points in one stroke of the pen, its last point left out as lineTo leaves it;
+    // the current position ends there. Joins may fall a pixel apart from a chain of lineTo calls.
+    void polyline(std::span<const Point> points);
 
     void setTextColor(ColorRef colour) { textColor_ = colour; }
     ColorRef textColor() const { return textColor_; }
@@ -99,6 +104,7 @@ private:
     const Font* font_ = nullptr;
     Point current_;
     Point origin_;
+    std::vector<QPoint> stroke_; // polyline()'s points, kept to spare an allocation a trace
 };
 
 } // namespace plat

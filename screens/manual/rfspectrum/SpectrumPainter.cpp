@@ -71,11 +71,14 @@ plat::Rect SpectrumPainter::strip(const plat::Rect& plot) {
 
 void SpectrumPainter::polyline(plat::DrawContext& dc, const std::vector<SpectrumTrace::Point>& points) {
     if (points.empty()) return;
-    dc.moveTo(points.front().x, points.front().y);
     if (points.size() == 1) {
+        dc.moveTo(points.front().x, points.front().y);
         dc.lineTo(points.front().x + 1, points.front().y);
         return;
     }
-    for (std::size_t i = 1; i < points.size(); ++i)
-        dc.lineTo(points[i].x, points[i].y);
+    std::vector<plat::Point> trace;
+    trace.reserve(points.size());
+    for (const SpectrumTrace::Point& p : points)
+        trace.push_back({p.x, p.y});
+    dc.polyline(trace);
 }

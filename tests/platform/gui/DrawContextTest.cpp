@@ -4,6 +4,8 @@
 #include "platform/gui/OffscreenBuffer.h"
 #include "tests/platform/gui/GuiTestApp.h"
 
+#include <vector>
+
 using plat::ColorRef;
 using plat::Rect;
 
@@ -39,6 +41,35 @@ TEST(DrawContext, RectanglesExcludeRightAndBottomAndLinesLeaveOutTheirEnd) {
     EXPECT_EQ(r.pixel(7, 0), 0x00FF00u);
     EXPECT_EQ(r.pixel(14, 7), 0x00FF00u);
     EXPECT_EQ(r.pixel(15, 7), 0u);
+}
+
+// A polyline is one stroke through its points: each corner drawn, the last point left out as lineTo leaves
+// it, straight runs as lineTo draws them; the current position ends on the last point; a null pen draws
+// nothing.
+TEST(DrawContext, PolylineStrokesThroughItsPointsAndLeavesOutTheLast) {
+    guitest::app();
+    plat::OffscreenBuffer b(12, 12);
+    const std::vector<plat::Point> trace{{1, 1}, {4, 1}, {4, 5}, {8, 2}};
+    b.dc().setPen(0x00FF00);
+    b.dc().polyline(trace);
+    for (int x = 1; x <= 4; ++x)
+        EXPECT_EQ(b.pixel(x, 1), 0x00FF00u) << x;
+    for (int y = 1; y <= 5; ++y)
+        EXPECT_EQ(b.pixel(4, y), 0x00FF00u) << y;
+    EXPECT_EQ(b.pixel(8, 2), 0u) << "the last point";
+    EXPECT_EQ(b.pixel(5, 1), 0u);
+    int diagonal = 0;
+    for (int x = 5; x < 8; ++x)
+        for (int y = 2; y <= 5; ++y)
+            diagonal += b.pixel(x, y) == 0x00FF00u;
+    EXPECT_EQ(diagonal, 3) << "one pixel a column from (4, 5) toward (8, 2)";
+    b.dc().lineTo(8, 9);
+    EXPECT_EQ(b.pixel(8, 4), 0x00FF00u) << "lineTo goes on from the last point";
+
+    plat::OffscreenBuffer n(6, 6);
+    n.dc().setNullPen();
+    n.dc().polyline(std::vector<plat::Point>{{0, 0}, {5, 0}});
+    EXPECT_EQ(n.pixel(2, 0), 0u);
 }
 
 TEST(DrawContext, GradientRunsFromTopColourTowardBottomColour) {

@@ -34,7 +34,9 @@ TEST_F(DlgSeqRFLevelTest, PassFillsTheStageAndComparesWithTheReference) {
     EXPECT_TRUE(SeqRfLevelPass::levelBlock(jobdb::LiveSequence, 0)->isEmpty()) << "only the current stage";
     savePng("seq_rf_level.png");
 
-    // The reference's stage 2 holds 50 on 4-5: B - A.
+    // The reference's stage 2 holds 50 on 4-5 and nothing on 1-3: A - B, where a missing B counts as 0.
+    const std::optional<int> live13 = screen->rowValue(rowOf(1, 3));
+    ASSERT_TRUE(live13.has_value());
     int natural = 0;
     WireMap::wiresToNaturalPair(4, 5, &natural);
     SeqRfLevelPass::levelBlock(jobdb::ReferenceSequence, 2)->set(natural, 50, 1);
@@ -44,7 +46,17 @@ TEST_F(DlgSeqRFLevelTest, PassFillsTheStageAndComparesWithTheReference) {
     s.seqCompareMode.set(2, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->rowValue(rowOf(4, 5)), *live45 - 50);
-    EXPECT_EQ(screen->rowValue(rowOf(1, 3)), *screen->rowValue(rowOf(1, 3))) << "A alone";
+    EXPECT_EQ(screen->rowValue(rowOf(1, 3)), *live13) << "A alone";
+    s.seqCompareDifference.set(1, 1);
+    guitest::pumpFor(20);
+    EXPECT_EQ(screen->rowValue(rowOf(4, 5)), 0) << "B - A below 0 shows 0";
+    EXPECT_EQ(screen->rowValue(rowOf(1, 3)), 0) << "B - A with no B";
+    s.seqCompareMode.set(1, 1);
+    guitest::pumpFor(20);
+    EXPECT_EQ(screen->rowValue(rowOf(4, 5)), 50) << "B alone";
+    EXPECT_EQ(screen->rowValue(rowOf(1, 3)), std::nullopt) << "no B";
+    s.seqCompareMode.set(2, 1);
+    s.seqCompareDifference.set(0, 1);
     displayModeValue().set(1, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->listDisplay(), 1);
