@@ -131,7 +131,9 @@ private:
         std::memcpy(record + 12, &len, 4);
         std::memcpy(record + 16, &hdrlen, 2);
         std::memcpy(record + kRecordHeaderBytes, bytes, caplen);
-        self.arrived_.notify_one();
+        // A receive waits only while nothing is held.
+        if (at == 0)
+            self.arrived_.notify_one();
     }
 
     void readFrames() {
