@@ -7,29 +7,52 @@
 #include <pcap/pcap.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace plat {
 
 namespace {
 
-// The adapter's frames are at most 1,522 bytes (four more per stacked tag). The kernel's capture ring
-// holds one slot per frame of the snapshot length, so a short one makes the 256 KiB buffer hold more
-// than a hundred frames. Larger frames (offloaded segments) are captured cut to this length with
-// their wire length kept.
+// The adapter's frames are at most 1,522 bytes (four more per stacked tag). Larger frames (offloaded
+// segments) are captured cut to this length with their wire length kept.
 constexpr int kSnapLength = 2048;
+constexpr std::size_t kRecordHeaderBytes = 20;
 
+std::size_t paddedRecordBytes(std::uint32_t capturedLength) {
+    return (kRecordHeaderBytes + capturedLength + 3) & ~std::size_t{3};
+}
+
+// The driver's buffer is kept as the system keeps it: a reading thread of the adapter takes every frame
+// from the kernel's ring as it comes and appends it as a record to a buffer of the adapter's buffer size,
+// packed by frame size; `receive` hands over the records it holds. The kernel's ring (frame by frame,
+// slots of the snapshot length) only has to cover the reading thread's own delays, never the capture
+// worker's work on a buffer.
 class LibpcapAdapter : public PacketAdapter {
 public:
     explicit LibpcapAdapter(pcap_t* handle) : handle_(handle) {}
-    ~LibpcapAdapter() override { pcap_close(handle_); }
+    ~LibpcapAdapter() override {
+        stopReading();
+        pcap_close(handle_);
+    }
 
     bool setPromiscuous() override { return !activated_ && pcap_set_promisc(handle_, 1) == 0; }
-    bool setReadTimeout(int ms) override { return !activated_ && pcap_set_timeout(handle_, ms) == 0; }
+    bool setReadTimeout(int ms) override {
+        if (activated_ || pcap_set_timeout(handle_, ms) != 0)
+            return false;
+        timeoutMs_ = ms;
+        return true;
+    }
     bool setBufferSize(int bytes) override {
-        // The system's 262,144 bytes; the kernel ring is kept at least that large.
-        return !activated_ && pcap_set_buffer_size(handle_, bytes) == 0;
+        // The system's 262,144 bytes: the kernel's ring and the records held are each that large.
+        if (activated_ || bytes <= 0 || pcap_set_buffer_size(handle_, bytes) != 0)
+            return false;
+        bufferBytes_ = std::size_t(bytes);
+        return true;
     }
     bool setNumWrites(int) override { return true; }
 
@@ -39,24 +62,29 @@ public:
             return false;
         if (!activated_ && !activate())
             return false;
-        Fill fill{buffer, size, 0, &held_};
-        // Frames that did not fit last time go first.
-        std::vector<std::vector<std::uint8_t>> pending;
-        pending.swap(held_);
-        for (auto& record : pending) {
-            if (!fill.put(record.data(), record.size()))
-                held_.push_back(std::move(record));
+        std::unique_lock lock(mutex_);
+        const auto ready = [&] { return !held_.empty() || failed_ || interrupted_.load(); };
+        if (timeoutMs_ > 0)
+            arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs_), ready);
+        else
+            arrived_.wait(lock, ready);
+        if (interrupted_.load())
+            return false;
+        // Whole records, as many as the caller's buffer takes.
+        std::size_t taken = 0;
+        while (taken + kRecordHeaderBytes <= held_.size()) {
+            std::uint32_t caplen = 0;
+            std::memcpy(&caplen, held_.data() + taken + 8, 4);
+            const std::size_t bytes = paddedRecordBytes(caplen);
+            if (taken + bytes > size)
+                break;
+            taken += bytes;
         }
-        if (held_.empty()) {
-            const int n = pcap_dispatch(handle_, -1, &LibpcapAdapter::onPacket, reinterpret_cast<u_char*>(&fill));
-            if (n == PCAP_ERROR_BREAK || interrupted_.load())
-                return false;
-            if (n < 0) {
-                logAlways("LibpcapDriver", "capture failed: %s", pcap_geterr(handle_));
-                return false;
-            }
-        }
-        delivered = fill.used;
+        if (taken == 0 && held_.empty() && failed_)
+            return false;
+        std::memcpy(buffer, held_.data(), taken);
+        held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(taken));
+        delivered = static_cast<std::uint32_t>(taken);
         return true;
     }
 
@@ -65,61 +93,62 @@ public:
         pcap_stat counts{};
         if (!activated_ || pcap_stats(handle_, &counts) != 0)
             return false;
-        // On Linux the received count includes the frames the kernel dropped.
-        received = counts.ps_recv >= counts.ps_drop ? counts.ps_recv - counts.ps_drop : 0;
-        dropped = counts.ps_drop;
+        // On Linux the received count includes the frames the kernel dropped. Frames the held records had
+        // no room for are dropped too.
+        const std::uint64_t full = heldDropped_.load();
+        const std::uint64_t kernel = counts.ps_recv >= counts.ps_drop ? counts.ps_recv - counts.ps_drop : 0;
+        received = kernel >= full ? kernel - full : 0;
+        dropped = counts.ps_drop + full;
         return true;
     }
 
     void interrupt() override {
         interrupted_ = true;
         pcap_breakloop(handle_);
+        std::lock_guard lock(mutex_);
+        arrived_.notify_all();
     }
 
 private:
-    struct Fill {
-        std::uint8_t* buffer;
-        std::uint32_t size;
-        std::uint32_t used;
-        std::vector<std::vector<std::uint8_t>>* held;
-        // Appends one record (already laid out); false when it does not fit.
-        bool put(const std::uint8_t* record, std::size_t bytes) {
-            const std::size_t padded = (bytes + 3) & ~std::size_t{3};
-            if (used + padded > size)
-                return false;
-            std::memcpy(buffer + used, record, bytes);
-            std::memset(buffer + used + bytes, 0, padded - bytes);
-            used += static_cast<std::uint32_t>(padded);
-            return true;
-        }
-    };
-
     static void onPacket(u_char* user, const pcap_pkthdr* h, const u_char* bytes) {
-        Fill& fill = *reinterpret_cast<Fill*>(user);
-        std::uint8_t header[20] = {};
+        auto& self = *reinterpret_cast<LibpcapAdapter*>(user);
         const std::uint32_t sec = static_cast<std::uint32_t>(h->ts.tv_sec);
         const std::uint32_t usec = static_cast<std::uint32_t>(h->ts.tv_usec);
         const std::uint32_t caplen = h->caplen, len = h->len;
-        const std::uint16_t hdrlen = 20;
-        std::memcpy(header, &sec, 4);
-        std::memcpy(header + 4, &usec, 4);
-        std::memcpy(header + 8, &caplen, 4);
-        std::memcpy(header + 12, &len, 4);
-        std::memcpy(header + 16, &hdrlen, 2);
-        const std::size_t bytesNeeded = 20 + std::size_t(caplen);
-        const std::size_t padded = (bytesNeeded + 3) & ~std::size_t{3};
-        if (fill.held->empty() && fill.used + padded <= fill.size) {
-            std::memcpy(fill.buffer + fill.used, header, 20);
-            std::memcpy(fill.buffer + fill.used + 20, bytes, caplen);
-            std::memset(fill.buffer + fill.used + bytesNeeded, 0, padded - bytesNeeded);
-            fill.used += static_cast<std::uint32_t>(padded);
+        const std::uint16_t hdrlen = kRecordHeaderBytes;
+        const std::size_t padded = paddedRecordBytes(caplen);
+        std::lock_guard lock(self.mutex_);
+        if (self.held_.size() + padded > self.bufferBytes_) {
+            ++self.heldDropped_;
             return;
         }
-        // No room: keep it for the next receive, in order.
-        std::vector<std::uint8_t> record(bytesNeeded);
-        std::memcpy(record.data(), header, 20);
-        std::memcpy(record.data() + 20, bytes, caplen);
-        fill.held->push_back(std::move(record));
+        const std::size_t at = self.held_.size();
+        self.held_.resize(at + padded, 0);
+        std::uint8_t* record = self.held_.data() + at;
+        std::memcpy(record, &sec, 4);
+        std::memcpy(record + 4, &usec, 4);
+        std::memcpy(record + 8, &caplen, 4);
+        std::memcpy(record + 12, &len, 4);
+        std::memcpy(record + 16, &hdrlen, 2);
+        std::memcpy(record + kRecordHeaderBytes, bytes, caplen);
+        // A receive waits only while nothing is held.
+        if (at == 0)
+            self.arrived_.notify_one();
+    }
+
+    void readFrames() {
+        while (!interrupted_.load()) {
+            const int n = pcap_dispatch(handle_, -1, &LibpcapAdapter::onPacket, reinterpret_cast<u_char*>(this));
+            if (n == PCAP_ERROR_BREAK || interrupted_.load())
+                break;
+            if (n < 0) {
+                logAlways("LibpcapDriver", "capture failed: %s", pcap_geterr(handle_));
+                std::lock_guard lock(mutex_);
+                failed_ = true;
+                arrived_.notify_all();
+                break;
+            }
+        }
     }
 
     bool activate() {
@@ -128,14 +157,30 @@ private:
             logAlways("LibpcapDriver", "cannot start capture: %s", pcap_geterr(handle_));
             return false;
         }
+        held_.reserve(bufferBytes_);
         activated_ = true;
+        reader_ = std::thread([this] { readFrames(); });
         return true;
+    }
+
+    void stopReading() {
+        interrupted_ = true;
+        pcap_breakloop(handle_);
+        if (reader_.joinable())
+            reader_.join();
     }
 
     pcap_t* handle_;
     std::atomic<bool> activated_{false};
     std::atomic<bool> interrupted_{false};
-    std::vector<std::vector<std::uint8_t>> held_;
+    int timeoutMs_ = 0;
+    std::size_t bufferBytes_ = 262144;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::uint8_t> held_;
+    bool failed_ = false;
+    std::atomic<std::uint64_t> heldDropped_{0};
 };
 
 } // namespace
@@ -229,7 +274,8 @@ std::unique_ptr<PacketAdapter> LibpcapDriver::open(const std::string& name) {
         return nullptr;
     }
     pcap_set_snaplen(handle, kSnapLength);
-    // Frame by frame: the block-wise ring lost a frame where a block was handed over on its time-out.
+    // Frame by frame: the block-wise ring is a single block at this buffer size, and the kernel drops
+    // every frame while that block is handed over.
     pcap_set_immediate_mode(handle, 1);
     return std::make_unique<LibpcapAdapter>(handle);
 }

@@ -5,8 +5,11 @@
 // "lo" may be named for tests). That interface is listed under the system's adapter name
 // followed by the interface name in brackets; the other interfaces by their own names.
 //
-// Adapters capture promiscuously with a 1,000 ms read time-out and a 262,144-byte kernel buffer, as
-// the system sets them. Live capture needs the capture permission (root or CAP_NET_RAW): without it
+// Adapters capture promiscuously with a 1,000 ms read time-out and a 262,144-byte buffer, as the
+// system sets them. As the system's driver does, an adapter keeps taking frames while its reader works
+// on a buffer: a reading thread of its own empties the kernel's ring frame by frame into a buffer of
+// records of that size, packed by frame size, and a receive hands over what it holds (frames that find
+// it full are counted as dropped). Live capture needs the capture permission (root or CAP_NET_RAW): without it
 // the adapter does not open.
 
 #include "platform/base/PacketDriver.h"

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -180,4 +181,68 @@ TEST(LiveCapture, AdapterNameMapsToTheConfiguredInterface) {
     }
     EXPECT_EQ(access.label(), "lpd_SMSC91C111_ASYNC1");
     EXPECT_TRUE(access.driverLoaded());
+}
+
+// The adapter keeps taking frames between receives, up to its 262,144-byte buffer of records: a burst
+// larger than that while nobody receives is kept up to the buffer's size (the rest counted as
+// dropped), handed over as whole records however small the caller's buffer, and the adapter takes
+// frames again once emptied.
+TEST(LiveCapture, FramesAreHeldBetweenReceivesUpToTheBufferAndHandedOverAsWholeRecords) {
+    if (!haveCapturePermission())
+        GTEST_SKIP() << "skipped: no capture permission";
+    plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    auto adapter = driver.open(AdapterAccess::kDefaultAdapterName);
+    ASSERT_TRUE(adapter);
+    ASSERT_TRUE(adapter->setReadTimeout(50));
+    ASSERT_TRUE(adapter->setBufferSize(0x40000));
+    std::vector<std::uint8_t> buffer(681856);
+    std::uint32_t delivered = 0;
+    ASSERT_TRUE(adapter->receive(buffer.data(), std::uint32_t(buffer.size()), delivered));
+    UdpSender sender(41020), sink(41022);
+    const std::vector<std::uint8_t> payload(172, 0x5A);
+    constexpr int kBurst = 3000;
+    // Ten frames a millisecond: the kernel's ring keeps up, and the adapter's buffer fills.
+    for (int i = 0; i < kBurst; ++i) {
+        ASSERT_TRUE(sender.send(41022, payload));
+        if (i % 10 == 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Receives into a buffer that holds two records and a half: every hand-over is whole records.
+    std::size_t records = 0, bytes = 0;
+    int rounds = 0;
+    do {
+        ASSERT_TRUE(adapter->receive(buffer.data(), 600, delivered));
+        ASSERT_LE(delivered, 600u);
+        std::size_t offset = 0;
+        while (offset < delivered) {
+            std::uint32_t caplen = 0, len = 0;
+            std::uint16_t hdrlen = 0;
+            std::memcpy(&caplen, buffer.data() + offset + 8, 4);
+            std::memcpy(&len, buffer.data() + offset + 12, 4);
+            std::memcpy(&hdrlen, buffer.data() + offset + 16, 2);
+            ASSERT_EQ(hdrlen, 20);
+            ASSERT_LE(caplen, len);
+            offset += (20 + caplen + 3) & ~3u;
+            ++records;
+        }
+        ASSERT_EQ(offset, delivered);
+        bytes += delivered;
+    } while (delivered > 0 && ++rounds < 10000);
+    // Full: no room left for one more record of these frames.
+    EXPECT_LE(bytes, 0x40000u);
+    EXPECT_GT(bytes, 0x40000u - 236u);
+    EXPECT_LT(records, std::size_t(kBurst));
+    std::uint64_t received = 0, dropped = 0;
+    ASSERT_TRUE(adapter->statistics(received, dropped));
+    EXPECT_GE(dropped, kBurst - records);
+    // Emptied, it takes frames again.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(sender.send(41022, payload));
+    std::size_t after = 0;
+    ASSERT_TRUE(pollUntil([&] {
+        EXPECT_TRUE(adapter->receive(buffer.data(), std::uint32_t(buffer.size()), delivered));
+        after += delivered / ((20 + 14 + 20 + 8 + 172 + 3) & ~3u);
+        return after >= 5;
+    }));
 }
