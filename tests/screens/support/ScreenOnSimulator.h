@@ -62,6 +62,9 @@ protected:
             screen.reset();
         }
         PairSelectionModel::install(nullptr);
+        // A screen that silenced the speaker (the tracer's reset) leaves it audible for the next test.
+        Device& d = Device::instance();
+        if (d.volume.isMuted()) d.volume.set(std::max<std::uint8_t>(d.volume.get(), 1), 5, nullptr);
         jobdb::JobDatabase::instance().close();
         if (simulatorAudio) {
             Device::instance().audioInput.close();
