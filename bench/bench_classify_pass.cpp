@@ -1,6 +1,7 @@
 // The sequence classification's line-balance pass over all 28 pairs against the simulator, whose
-// board answers each sweep 10 ms after its set-up. Its lower bound from the screen's own times: each
-// pair is polled at least once (200 ms) before its scalar is seen, and the pass ends with a 300 ms
+// board answers each sweep 10 ms after its set-up, that time divided as the pass's own waits are (so a
+// divided run measures the pass, not the board's time). Its lower bound from the screen's own times:
+// each pair is polled at least once (200 ms) before its scalar is seen, and the pass ends with a 300 ms
 // pause; both divided by the wait divisor (the argument). Reported as wall time and as the ratio to
 // that bound.
 #include "passes/classify/SeqClassifyPass.h"
@@ -10,10 +11,12 @@
 #include "jobdb/SequenceResults.h"
 #include "sim/Simulator.h"
 
+#include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -27,13 +30,15 @@ struct BalanceOnly : SeqClassifyPass::Screen {
     void finished() override {}
 };
 
+constexpr unsigned kSweepMs = 10; // the board's time from a sweep's set-up to its result
+
 void BM_SeqBalancePass(benchmark::State& state) {
     const auto divisor = static_cast<std::uint32_t>(state.range(0));
     {
-        benchsim::SimulatedDevice sim({}, [](sim::Simulator& s) {
+        benchsim::SimulatedDevice sim({}, [divisor](sim::Simulator& s) {
             std::string error;
             s.lineModel().parse("balance pair=*-* value=250 form=scalar\n", error);
-            s.analogInstruments().setResultDelayMs(10);
+            s.analogInstruments().setResultDelayMs(std::max(1u, kSweepMs / divisor));
         });
         if (!sim.ready(state)) return;
         Device& device = *sim.device;
@@ -57,8 +62,7 @@ void BM_SeqBalancePass(benchmark::State& state) {
             }
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            state.counters["lower_bound_s"] = lowerBound;
-            state.counters["ratio"] = seconds / lowerBound;
+            benchref::report(state, "pass_ms", 1000 * seconds, "prescribed_ms", 1000 * lowerBound);
         }
         DmmPass::setWaitDivisor(1);
     }

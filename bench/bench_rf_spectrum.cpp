@@ -1,8 +1,11 @@
 // A full RF spectrum sweep (9 blocks, 8,498 values) of one pair from the board simulator into the
 // caller's buffer, as the spectrum screens assemble it. Arguments: whether the replies are paced at
 // 115200 baud, and whether the board streams the blocks by itself (100-200 ms apart) or every block
-// is asked for with requestBlock(firstMissingBlock()). Reference: the line's time for the sweep's
-// reply bytes (the 9 block frames at 115200 baud), the least a sweep can take.
+// is asked for with requestBlock(firstMissingBlock()). Reference, the least a sweep can take: asked for,
+// the line's time for the sweep's reply bytes (the 9 block frames at 115200 baud); streamed, the
+// board's pace: its gaps before each block (fixed here at 150 ms, the middle of the board's 100-200 ms),
+// plus, paced, the line's time for the frames that cannot overlap a gap (the set-ups up to the run's and
+// the last block).
 
 #include "bench/BenchReference.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
@@ -30,13 +33,18 @@ void BM_RfSpectrumSweep(benchmark::State& state) {
     }
     // Not streamed: the board's own blocks come too late to matter.
     if (!streamed) links.simulator.analogRf().setBlockGapMs(60000, 60000);
+    constexpr unsigned kGapMs = 150;
+    if (streamed) links.simulator.analogRf().setBlockGapMs(kGapMs, kGapMs);
+    constexpr std::size_t kBlocks = 9;
+    constexpr std::uint8_t kBlockCode = 47;
     WirePairSelection pairs(links.analogPbx);
     pairs.setLimits(11, 12);
     RfSpectrumConfig config(links.analogPbx, pairs);
     RfSpectrumResult result(links.analogPbx, config);
     std::vector<std::uint8_t> sweep(RfSpectrumResult::kSweepEntries);
-    double ours = 0;
+    double ours = 0, floor = 0;
     for (auto _ : state) {
+        links.simulator.frameLog().clear();
         const auto start = benchref::Clock::now();
         if (!config.write(RfSpectrumConfig::kSweepIdle, 4, 5, 10, 30, 30, 85000, 1, 10, 1024, 5, nullptr)) {
             state.SkipWithError("set-up not answered");
@@ -53,12 +61,32 @@ void BM_RfSpectrumSweep(benchmark::State& state) {
             }
         }
         ours += benchref::secondsSince(start);
+        state.PauseTiming();
+        if (streamed) {
+            // The board's gaps start once the run's set-up came in; its echo and the blocks before the
+            // last go out within them.
+            std::size_t sum = 0, setUps = 0, lastBlock = 0;
+            for (const sim::FrameLogEntry& e : links.simulator.frameLog().entries()) {
+                const std::size_t bytes = e.length + benchref::kFrameOverhead;
+                const bool toBoard = e.direction == sim::FrameLogEntry::Direction::ToBoard;
+                if (!toBoard && e.code == kBlockCode) {
+                    lastBlock = bytes;
+                    continue;
+                }
+                sum += bytes;
+                if (toBoard && lastBlock == 0) setUps = sum;
+            }
+            floor += kBlocks * kGapMs / 1000.0 + (paced ? benchref::lineSeconds(setUps + lastBlock) : 0);
+        }
+        state.ResumeTiming();
     }
-    constexpr std::size_t kBlocks = 9;
+    const double n = static_cast<double>(state.iterations());
     const double line =
         benchref::lineSeconds(RfSpectrumResult::kSweepEntries + kBlocks * benchref::kFrameOverhead);
-    benchref::report(state, "sweep_ms", 1000 * ours / static_cast<double>(state.iterations()), "line_ms",
-                     1000 * line);
+    if (streamed)
+        benchref::report(state, "sweep_ms", 1000 * ours / n, "board_pace_ms", 1000 * floor / n);
+    else
+        benchref::report(state, "sweep_ms", 1000 * ours / n, "line_ms", 1000 * line);
     state.counters["values_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * RfSpectrumResult::kSweepEntries),
                            benchmark::Counter::kIsRate);

@@ -1,7 +1,11 @@
-// Start-up against the simulator (unpaced and with replies paced at 115200 baud) until "Starting
-// application ...", and flashing a 256 KB image through the paced simulator's boot loader, reported as
-// a ratio to the line's time for the record bytes (address and data, 10 bits a byte at 115200 baud).
-// Start-up's reference is the line's time for every frame the boards and the host exchanged in it.
+// Start-up against the simulator (unpaced and with both links paced at 115200 baud) until "Starting
+// application ...", and flashing a 256 KB image through the paced simulator's boot loader.
+// Start-up's reference is the same work's floor: paced, the line's time for every frame the boards and
+// the host exchanged in it; and the waits start-up must make (the settle after the always-run steps and the
+// check each port's open makes that its reader keeps running).
+// Flashing's reference is the protocol's ceiling: every record a write frame (address and data) answered
+// by its acknowledgement (address and status), both at the line's rate, plus the two resets' waits (into
+// the boot loader and back to the application).
 
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
@@ -50,8 +54,12 @@ struct Bench : benchsim::SimulatorRoot {
     }
 };
 
+// An opened port checks this long that its reader did not end at once; start-up opens both links.
+constexpr double kPortOpenCheckMs = 100;
+
 void BM_Startup(benchmark::State& state) {
-    Bench bench(state.range(0) != 0);
+    const bool paced = state.range(0) != 0;
+    Bench bench(paced);
     double ours = 0, line = 0;
     for (auto _ : state) {
         bench.simulator.frameLog().clear();
@@ -75,7 +83,11 @@ void BM_Startup(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    benchref::report(state, "startup_ms", 1000 * ours / n, "line_ms", 1000 * line / n);
+    const double waits = (StartupSequence::kSettleMs + 2 * kPortOpenCheckMs) / 1000.0;
+    state.counters["line_ms"] = 1000 * line / n;
+    // Unpaced, the simulator's links take bytes as fast as they come: the waits alone are the floor.
+    const double floor = paced ? line / n + waits : waits;
+    benchref::report(state, "startup_ms", 1000 * ours / n, paced ? "line_and_waits_ms" : "waits_ms", 1000 * floor);
 }
 BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -106,13 +118,15 @@ void BM_FlashPaced256K(benchmark::State& state) {
     for (auto& b : image)
         b = static_cast<std::uint8_t>(random());
     std::string file;
-    std::size_t recordBytes = 0;
+    std::size_t lineBytes = 0;
     for (std::size_t at = 0; at < image.size(); at += 60) {
         const std::size_t n = std::min<std::size_t>(60, image.size() - at);
         file += record(static_cast<std::uint32_t>(at), image.data() + at, n);
-        recordBytes += n + 3;
+        // The write (address and data) and its acknowledgement (address and status), each one frame.
+        lineBytes += (3 + n + benchref::kFrameOverhead) + (4 + benchref::kFrameOverhead);
     }
-    const double lineSeconds = static_cast<double>(recordBytes) * 10 / 115200;
+    const double lineSeconds = benchref::lineSeconds(lineBytes);
+    const double ceilingSeconds = lineSeconds + 2 * FirmwareUpdate::kResetWaitMs / 1000.0;
     SmcComm smc;
     AnalogPbxComm analogPbx;
     smc.open();
@@ -132,7 +146,7 @@ void BM_FlashPaced256K(benchmark::State& state) {
         body->done.wait(plat::kInfinite);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["ratio_to_line"] = seconds / lineSeconds;
+        benchref::report(state, "flash_s", seconds, "protocol_s", ceilingSeconds);
         worker.stop(3000);
     }
     state.counters["line_s"] = lineSeconds;

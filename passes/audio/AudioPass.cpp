@@ -112,8 +112,8 @@ bool AudioPass::cellOf(std::uint8_t a, std::uint8_t b, List& list, int& index) c
 
 int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
     const std::uint64_t beforeSwitch = parts_.audio.buffersTaken();
-    if (!parts_.selection.syncPair(a, b, waits_, kSettleMs)) return 0;
-    // The meters start on audio recorded after the switch.
+    // No settle after the switch: the meters start on audio recorded after it.
+    if (!parts_.selection.syncPair(a, b, waits_, 0)) return 0;
     if (!AudioBuffers::await(parts_.audio, beforeSwitch, kSwitchBuffers, worker_)) return 0;
     List list = List::Pairs;
     int index = 0;
