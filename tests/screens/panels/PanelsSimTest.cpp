@@ -112,8 +112,10 @@ TEST_F(PanelsSim, IndicatorsFollowTheSimulatorAndATapAsksForItsPanel) {
     command("volume 108");
     ASSERT_TRUE(guitest::pumpUntil([&] { return pixel(vol.grabImage(), 134, 9) == 0x0020C0u; }));
 
-    // The wire grid marks the pair the board reports: primary 3 in row 0, secondary 6 in row 1.
+    // The wire grid marks the pair the board reports: primary 3 in row 0, secondary 6 in row 1. A pair
+    // the host did not ask for is believed once a second report confirms it.
     StatusIndicator& grid = panel.indicator(17);
+    command("pair 3 6");
     command("pair 3 6");
     const int x0 = (140 - 118) / 2;
     ASSERT_TRUE(guitest::pumpUntil([&] {
