@@ -47,7 +47,7 @@ def stage(stage_downs, item_downs):
     """Sequence > Stage > the stage (On-hook + stage_downs) > its item (DMM + item_downs)."""
     def go(s):
         s.open_menu(SEQUENCE_TAB)
-        s.press(UP, DOWN, RIGHT)
+        s.press(UP, RIGHT)  # the first Up lands on the last item, the Stage sub-menu
         s.expect(r"^vorne: menu levels 2$", "Stage menu")
         s.press(*([DOWN] * stage_downs + [RIGHT]))
         s.expect(r"^vorne: menu levels 3$", "stage's menu")
