@@ -12,6 +12,7 @@
 
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
+#include "jobdb/JobDatabase.h"
 #include "jobdb/PairLabels.h"
 #include "platform/base/Messages.h"
 #include "platform/base/AudioSourceFactory.h"
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override {
         app.exitInstance();
+        jobdb::JobDatabase::instance().close(); // the job a test opened, so the next one opens its own
         plat::AudioSourceFactory::setSimulatorPath("");
         plat::AudioSourceFactory::setSoundCardAllowed(true);
         simulator.stop();
