@@ -19,6 +19,9 @@
 #include "platform/base/DeviceBringUp.h"
 #include "sim/Simulator.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -44,6 +47,10 @@ protected:
     }
     void TearDown() override {
         app.exitInstance();
+        // The main screen's exit ends the application's loop; none runs here, so Qt keeps the request
+        // and would end the next test's first modal loop at once. A loop of the fixture's takes it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         jobdb::JobDatabase::instance().close(); // the job a test opened, so the next one opens its own
         plat::AudioSourceFactory::setSimulatorPath("");
         plat::AudioSourceFactory::setSoundCardAllowed(true);
