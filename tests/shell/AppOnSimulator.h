@@ -4,6 +4,7 @@
 // boards and the sound card, and the App the test starts. onSimulatorStarted() comes before the ports
 // are named; a test family adds its settings in its own SetUp after this one's.
 
+#include "tests/shell/AppExit.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "shell/App.h"
@@ -18,9 +19,6 @@
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DeviceBringUp.h"
 #include "sim/Simulator.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -47,10 +45,7 @@ protected:
     }
     void TearDown() override {
         app.exitInstance();
-        // The main screen's exit ends the application's loop; none runs here, so Qt keeps the request
-        // and would end the next test's first modal loop at once. A loop of the fixture's takes it.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
+        shelltest::takeAppExit();
         jobdb::JobDatabase::instance().close(); // the job a test opened, so the next one opens its own
         plat::AudioSourceFactory::setSimulatorPath("");
         plat::AudioSourceFactory::setSoundCardAllowed(true);
