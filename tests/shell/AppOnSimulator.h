@@ -4,6 +4,7 @@
 // boards and the sound card, and the App the test starts. onSimulatorStarted() comes before the ports
 // are named; a test family adds its settings in its own SetUp after this one's.
 
+#include "tests/shell/AppExit.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "shell/App.h"
@@ -12,6 +13,7 @@
 
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
+#include "jobdb/JobDatabase.h"
 #include "jobdb/PairLabels.h"
 #include "platform/base/Messages.h"
 #include "platform/base/AudioSourceFactory.h"
@@ -43,6 +45,8 @@ protected:
     }
     void TearDown() override {
         app.exitInstance();
+        shelltest::takeAppExit();
+        jobdb::JobDatabase::instance().close(); // the job a test opened, so the next one opens its own
         plat::AudioSourceFactory::setSimulatorPath("");
         plat::AudioSourceFactory::setSoundCardAllowed(true);
         simulator.stop();

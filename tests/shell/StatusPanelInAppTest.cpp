@@ -3,6 +3,7 @@
 // script would give them. Its Start key (22) starts the DMM screen; while the test runs, the volume
 // and phone-system commands change the panel's indicators. The whole screen is saved while it runs.
 
+#include "tests/shell/AppExit.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "shell/App.h"
@@ -62,6 +63,7 @@ protected:
     }
     void TearDown() override {
         app.exitInstance();
+        shelltest::takeAppExit();
         plat::AudioSourceFactory::setSimulatorPath("");
         plat::AudioSourceFactory::setSoundCardAllowed(true);
         if (boardsim.state() != QProcess::NotRunning) {

@@ -77,7 +77,13 @@ protected:
         sip.hide();
         sip.setSize(plat::InputPanel::kDefaultWidth, plat::InputPanel::kDefaultHeight);
         sip.moveTo(0, 600 - plat::InputPanel::kDefaultHeight);
-        plat::Surface::widget();
+        // The screen is the program's window and holds the activation, so that keys reach its focus;
+        // a window an earlier test made of its own may have taken it away.
+        QWidget* screen = plat::Surface::widget();
+        if (QApplication::activeWindow() != screen) {
+            screen->activateWindow();
+            pumpUntil([screen] { return QApplication::activeWindow() == screen; }, 1000);
+        }
     }
     void TearDown() override {
         plat::ModalRunner::setCurrent(nullptr);

@@ -57,6 +57,7 @@ class ConnectionPanelsSim : public panels_test::PanelSim<ConnectingMain> {
 protected:
     void SetUp() override {
         PanelSim::SetUp();
+        keep();
         device().wirePairs.setPlusHW(0);
         device().wirePairs.setLimits(11, 11);
         device().wirePairs.setPairMode(0, 1);
@@ -64,6 +65,31 @@ protected:
         device().wireMap.resetOrder(1);
         ShellSettings::instance().testRunning.set(0, 1);
         clearBalancedPairs();
+    }
+    // The wiring this fixture changes goes back as the test found it, for the next test of the program.
+    void TearDown() override {
+        WirePairSelection& pairs = device().wirePairs;
+        pairs.setPlusHW(kept.plusHW);
+        pairs.setLimits(kept.limits[0], kept.limits[1]);
+        pairs.setPairMode(kept.pairMode, 1);
+        pairs.setPair(kept.pair[0], kept.pair[1], 1);
+        device().wireMap.set(kept.wires, 1);
+        ShellSettings::instance().testRunning.set(kept.running, 1);
+        clearBalancedPairs();
+        for (int k = 0; k < kept.balanced; ++k)
+            device().balancedPairs.add(kept.balancedA[k], kept.balancedB[k], kept.balancedFlags[k], 1);
+        PanelSim::TearDown();
+    }
+    void keep() {
+        WirePairSelection& pairs = device().wirePairs;
+        kept.plusHW = pairs.getPlusHW();
+        pairs.getLimits(kept.limits[0], kept.limits[1]);
+        std::uint8_t count = 0;
+        pairs.getPairMode(kept.pairMode, count);
+        pairs.getPair(kept.pair[0], kept.pair[1]);
+        kept.wires = device().wireMap.get();
+        kept.running = ShellSettings::instance().testRunning.get();
+        device().balancedPairs.getAll(&kept.balanced, kept.balancedA, kept.balancedB, kept.balancedFlags);
     }
     void clearBalancedPairs() {
         int n = 0;
@@ -145,6 +171,16 @@ protected:
         guitest::pumpFor(30);
     }
     PanelConnection* shown = nullptr;
+
+private:
+    struct {
+        std::uint32_t plusHW = 0;
+        std::uint8_t limits[2] = {}, pairMode = 0, pair[2] = {};
+        std::int32_t wires = 0;
+        int running = 0, balanced = 0;
+        std::uint8_t balancedA[BalancedPairs::kEntries] = {}, balancedB[BalancedPairs::kEntries] = {},
+                     balancedFlags[BalancedPairs::kEntries] = {};
+    } kept;
 };
 
 TEST_F(ConnectionPanelsSim, ClicksConnectTheirPairAndTheCellsFollowTheBoard) {

@@ -21,6 +21,8 @@
 
 #include <QColor>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -48,14 +50,52 @@ struct RecordingMain : plat::Window {
 
 class PanelsSim : public panels_test::PanelSim<RecordingMain> {
 protected:
+    // Every wire of the connector in its natural order, as the wire grid draws the pairs; the wiring a
+    // test found goes back after it.
     void SetUp() override {
         PanelSim::SetUp();
         TitleLogos::install();
+        wires = device().wireMap.get();
+        device().wireMap.setAvailableWires(0xFF, 1);
+        device().wireMap.resetOrder(1);
     }
+    void TearDown() override {
+        device().wireMap.set(wires, 1);
+        PanelSim::TearDown();
+    }
+    std::int32_t wires = 0;
     // The battery filter takes a jump of more than 3 on its third steady reading: three reports.
     void power(const std::string& levelAndFlags) {
         for (int i = 0; i < 3; ++i)
             command("power " + levelAndFlags);
+    }
+    // The battery indicator before and after the board's first power report: the process's first.
+    void firstPowerReport() {
+        ASSERT_FALSE(device().power.reported());
+        PanelStatusButtons panel(&main);
+        ASSERT_TRUE(panel.create());
+        panel.reset();
+        panel.show();
+        guitest::pumpFor(50);
+        StatusIndicator& battery = panel.indicator(0);
+        // The level is drawn between x 95 and 113 (its smoothed edges are only reddish); the bar area
+        // starts at x 37.
+        const auto redLevel = [&](const QImage& g) {
+            for (int x = 95; x < 113; ++x)
+                for (int y = 0; y < g.height(); ++y) {
+                    const QColor c = g.pixelColor(x, y);
+                    if (c.red() > 128 && c.green() < 64 && c.blue() < 64) return true;
+                }
+            return false;
+        };
+        const QImage unknown = battery.grabImage();
+        EXPECT_FALSE(redLevel(unknown));
+        EXPECT_EQ(pixel(unknown, 37, 9), 0x404040u);
+        panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_no_power_report.png"));
+        command("power 0 0");
+        EXPECT_TRUE(guitest::pumpUntil([&] { return redLevel(battery.grabImage()); }));
+        EXPECT_TRUE(device().power.reported());
+        panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_power_zero.png"));
     }
     // The pixel at (x, y) of a grab, as 0x00BBGGRR.
     static plat::ColorRef pixel(const QImage& image, int x, int y) {
@@ -65,33 +105,17 @@ protected:
 };
 
 // Before the board's first power report the battery shows an empty bar and no level, not a red 0;
-// the board's own report of level 0 does show one. (First in this file: nothing before it reports.)
+// the board's own report of level 0 does show one. The device keeps a power report for the life of the
+// process, so the case runs in a process of its own, which nothing has reported to.
 TEST_F(PanelsSim, TheBatteryShowsNoLevelUntilTheBoardReportsOne) {
-    ASSERT_FALSE(device().power.reported());
-    PanelStatusButtons panel(&main);
-    ASSERT_TRUE(panel.create());
-    panel.reset();
-    panel.show();
-    guitest::pumpFor(50);
-    StatusIndicator& battery = panel.indicator(0);
-    // The level is drawn between x 95 and 113 (its smoothed edges are only reddish); the bar area
-    // starts at x 37.
-    const auto redLevel = [&](const QImage& g) {
-        for (int x = 95; x < 113; ++x)
-            for (int y = 0; y < g.height(); ++y) {
-                const QColor c = g.pixelColor(x, y);
-                if (c.red() > 128 && c.green() < 64 && c.blue() < 64) return true;
-            }
-        return false;
-    };
-    const QImage unknown = battery.grabImage();
-    EXPECT_FALSE(redLevel(unknown));
-    EXPECT_EQ(pixel(unknown, 37, 9), 0x404040u);
-    panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_no_power_report.png"));
-    command("power 0 0");
-    EXPECT_TRUE(guitest::pumpUntil([&] { return redLevel(battery.grabImage()); }));
-    EXPECT_TRUE(device().power.reported());
-    panel.grabImage().save(QString::fromStdString(outDir() + "/status_buttons_power_zero.png"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            firstPowerReport();
+            std::fflush(stdout);
+            std::_Exit(HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PanelsSim, IndicatorsFollowTheSimulatorAndATapAsksForItsPanel) {
@@ -113,7 +137,7 @@ TEST_F(PanelsSim, IndicatorsFollowTheSimulatorAndATapAsksForItsPanel) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return pixel(vol.grabImage(), 134, 9) == 0x0020C0u; }));
 
     // The wire grid marks the pair the board reports: primary 3 in row 0, secondary 6 in row 1. A pair
-    // the host did not ask for is believed once a second report confirms it.
+    // nobody asked for is believed on the board's second report of it.
     StatusIndicator& grid = panel.indicator(17);
     command("pair 3 6");
     command("pair 3 6");

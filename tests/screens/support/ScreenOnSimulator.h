@@ -3,9 +3,11 @@
 // opened on the simulator's terminals, a device root of the test's own, a scripted runner for the modal
 // dialogs, the pair model the shell installs, and the screen of type S created, shown and reset. What a
 // family of screens needs of the device, the settings and the line goes in its prepare() (the links are
-// open by then) and restore(); onSimulatorStarted() comes before the links open.
+// open by then) and restore(); onSimulatorStarted() comes before the links open. The pair, the analog
+// board's mode and the speaker a screen changes are put back before the links close.
 
 #include "tests/screens/support/DeviceRootTest.h"
+#include "tests/screens/support/DeviceStateKeeper.h"
 #include "tests/ui/FakePairModel.h"
 
 #include "core/comm/AnalogPbxComm.h"
@@ -45,6 +47,8 @@ protected:
         ASSERT_TRUE(SmcComm::instance().open());
         ASSERT_TRUE(AnalogPbxComm::instance().open());
         ShellSettings::instance().testRunning.set(0, 0);
+        deviceState.take(d);
+        linksOpen = true;
         prepare(d);
         if (HasFatalFailure()) return;
         PairSelectionModel::install(&pairs);
@@ -62,9 +66,9 @@ protected:
             screen.reset();
         }
         PairSelectionModel::install(nullptr);
-        // A screen that silenced the speaker (the tracer's reset) leaves it audible for the next test.
-        Device& d = Device::instance();
-        if (d.volume.isMuted()) d.volume.set(std::max<std::uint8_t>(d.volume.get(), 1), 5, nullptr);
+        if (linksOpen) {
+            EXPECT_TRUE(deviceState.putBack(Device::instance())) << "the boards took back the state";
+        }
         jobdb::JobDatabase::instance().close();
         if (simulatorAudio) {
             Device::instance().audioInput.close();
@@ -178,6 +182,8 @@ protected:
 
 private:
     bool simulatorAudio = false;
+    bool linksOpen = false;
+    DeviceStateKeeper deviceState;
 };
 
 } // namespace screentest

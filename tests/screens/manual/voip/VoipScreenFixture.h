@@ -58,7 +58,11 @@ protected:
         DeviceRootTest::SetUp();
         if (HasFatalFailure()) return;
         ShellSettings::instance().testRunning.set(0, 0);
+        savedPlusHW = Device::instance().wirePairs.getPlusHW();
         Device::instance().wirePairs.setPlusHW(1);
+        // No board link here: Listen finds no pair to park, as on a device whose line input is free.
+        Device::instance().wirePairs.getPair(savedPrimary, savedSecondary);
+        Device::instance().wirePairs.setPair(0, 0, 0);
         voip::PcapFileChoice::instance().clear();
 
         screen = std::make_unique<DlgManualVoIPPlus>(nullptr);
@@ -78,6 +82,8 @@ protected:
             screen.reset();
         }
         voip::PcapFileChoice::instance().clear();
+        Device::instance().wirePairs.setPair(savedPrimary, savedSecondary, 0);
+        Device::instance().wirePairs.setPlusHW(savedPlusHW);
         DeviceRootTest::TearDown();
     }
 
@@ -120,6 +126,10 @@ protected:
     plat::ScriptedModalRunner runner;
     plat::RecordingAudioSink* sink = nullptr;
     std::unique_ptr<DlgManualVoIPPlus> screen;
+
+private:
+    std::uint8_t savedPrimary = 0, savedSecondary = 0;
+    std::uint32_t savedPlusHW = 0;
 };
 
 } // namespace voipscreen_test
