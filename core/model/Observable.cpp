@@ -22,11 +22,10 @@ LiveSet& live() {
 
 } // namespace
 
-// A walk's thread stores the entry it is about to call and then reads the count of removals; detach()
-// marks the entry removed, counts the removal and then reads the walks' entries. With the process-wide
-// barrier on the detach side (rare) the walk side (every notification) needs no barrier of its own:
-// either the walk sees the new count and skips a removed entry, or detach() sees the walk at the entry
-// and waits until it has moved on.
+// A walk's thread stores the entry it is about to call and then reads the entry's removed flag; detach()
+// stores the flag and then reads the walks' entries. With the process-wide barrier on the detach side
+// (rare) the walk side (every notification) needs no barrier of its own: either the walk sees the flag
+// and skips the call, or detach() sees the walk at the entry and waits until it has moved on.
 struct Observable::Walk {
     std::atomic<const Entry*> current{nullptr};
     std::thread::id thread = std::this_thread::get_id();
@@ -47,23 +46,23 @@ Observable::~Observable() {
     std::lock_guard lock(mutex_);
     for (auto* list : {&direct_, &ui_})
         if (*list)
-            for (const Slot& s : **list)
-                s.entry->removed = true;
-    removals_.fetch_add(1);
+            for (auto& e : **list)
+                e->removed = true;
     direct_.reset();
     ui_.reset();
 }
 
 void Observable::attachTo(ListRef& list, Observer* observer, std::int32_t eventId) {
     std::lock_guard lock(mutex_);
+    if (list)
+        for (auto& e : *list) {
+            if (e->observer == observer) {
+                e->eventId = eventId;
+                return;
+            }
+        }
     auto changed = list ? std::make_shared<List>(*list) : std::make_shared<List>();
-    auto same = std::find_if(changed->begin(), changed->end(), [&](const Slot& s) { return s.observer == observer; });
-    if (same != changed->end()) {
-        if (same->eventId == eventId) return;
-        same->eventId = eventId;
-    } else {
-        changed->push_back({observer, eventId, std::make_shared<Entry>()});
-    }
+    changed->push_back(std::make_shared<Entry>(observer, eventId));
     list = std::move(changed);
     anyUi_.store(ui_ && !ui_->empty(), std::memory_order_release);
 }
@@ -76,15 +75,14 @@ void Observable::attach(Observer* observer, std::int32_t eventId, int uiThread) 
 std::shared_ptr<Observable::Entry> Observable::removeFrom(ListRef& list, Observer* observer) {
     std::lock_guard lock(mutex_);
     if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [&](const Slot& s) { return s.observer == observer; });
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& e) { return e->observer == observer; });
     if (it == list->end()) return nullptr;
-    auto entry = it->entry;
+    auto entry = *it;
     entry->removed.store(true);
-    removals_.fetch_add(1);
     auto changed = std::make_shared<List>();
     changed->reserve(list->size() - 1);
-    for (const Slot& s : *list)
-        if (s.entry != entry) changed->push_back(s);
+    for (const auto& e : *list)
+        if (e != entry) changed->push_back(e);
     list = std::move(changed);
     anyUi_.store(ui_ && !ui_->empty(), std::memory_order_release);
     return entry;
@@ -116,12 +114,10 @@ void Observable::detach(Observer* observer) {
 void Observable::walk(bool uiList) {
     Walk walk;
     ListRef list;
-    std::uint64_t removals = 0;
     {
         std::lock_guard lock(mutex_);
         list = uiList ? ui_ : direct_;
         if (!list || list->empty()) return;
-        removals = removals_.load(std::memory_order_relaxed);
         walks_.push_back(&walk);
     }
     struct Leave {
@@ -134,18 +130,16 @@ void Observable::walk(bool uiList) {
     } leave{*this, walk};
     // A thread's own calls never make its detach() wait (an observer may detach inside update()).
     const bool barrierElsewhere = plat::ProcessBarrier::available();
-    for (const Slot& s : *list) {
-        bool removedSince;
+    for (const auto& e : *list) {
         if (barrierElsewhere) {
-            walk.current.store(s.entry.get(), std::memory_order_relaxed);
+            walk.current.store(e.get(), std::memory_order_relaxed);
             std::atomic_signal_fence(std::memory_order_seq_cst);
-            removedSince = removals_.load(std::memory_order_acquire) != removals;
+            if (e->removed.load(std::memory_order_relaxed)) continue;
         } else {
-            walk.current.store(s.entry.get());
-            removedSince = removals_.load() != removals;
+            walk.current.store(e.get());
+            if (e->removed.load()) continue;
         }
-        if (removedSince && s.entry->removed.load()) continue;
-        s.observer->update(s.eventId);
+        e->observer->update(e->eventId.load(std::memory_order_relaxed));
     }
 }
 
