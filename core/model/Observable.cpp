@@ -1,7 +1,6 @@
 #include "core/model/Observable.h"
 
 #include "platform/base/Messages.h"
-#include "platform/base/ProcessBarrier.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,16 +19,10 @@ LiveSet& live() {
     return *set;
 }
 
-} // namespace
+// The entries this thread is calling right now, so a detach from inside update() does not wait for itself.
+thread_local std::vector<const void*> t_calling;
 
-// A walk's thread stores the entry it is about to call and then reads the entry's removed flag; detach()
-// stores the flag and then reads the walks' entries. With the process-wide barrier on the detach side
-// (rare) the walk side (every notification) needs no barrier of its own: either the walk sees the flag
-// and skips the call, or detach() sees the walk at the entry and waits until it has moved on.
-struct Observable::Walk {
-    std::atomic<const Entry*> current{nullptr};
-    std::thread::id thread = std::this_thread::get_id();
-};
+} // namespace
 
 Observable::Observable() {
     auto& l = live();
@@ -45,26 +38,21 @@ Observable::~Observable() {
     }
     std::lock_guard lock(mutex_);
     for (auto* list : {&direct_, &ui_})
-        if (*list)
-            for (auto& e : **list)
-                e->removed = true;
-    direct_.reset();
-    ui_.reset();
+        for (auto& e : *list)
+            e->removed = true;
+    direct_.clear();
+    ui_.clear();
 }
 
-void Observable::attachTo(ListRef& list, Observer* observer, std::int32_t eventId) {
+void Observable::attachTo(List& list, Observer* observer, std::int32_t eventId) {
     std::lock_guard lock(mutex_);
-    if (list)
-        for (auto& e : *list) {
-            if (e->observer == observer) {
-                e->eventId = eventId;
-                return;
-            }
+    for (auto& e : list) {
+        if (e->observer == observer) {
+            e->eventId = eventId;
+            return;
         }
-    auto changed = list ? std::make_shared<List>(*list) : std::make_shared<List>();
-    changed->push_back(std::make_shared<Entry>(observer, eventId));
-    list = std::move(changed);
-    anyUi_.store(ui_ && !ui_->empty(), std::memory_order_release);
+    }
+    list.push_back(std::make_shared<Entry>(observer, eventId));
 }
 
 void Observable::attach(Observer* observer, std::int32_t eventId, int uiThread) {
@@ -72,82 +60,59 @@ void Observable::attach(Observer* observer, std::int32_t eventId, int uiThread) 
     attachTo(uiThread ? ui_ : direct_, observer, eventId);
 }
 
-std::shared_ptr<Observable::Entry> Observable::removeFrom(ListRef& list, Observer* observer) {
+std::shared_ptr<Observable::Entry> Observable::removeFrom(List& list, Observer* observer) {
     std::lock_guard lock(mutex_);
-    if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [&](const auto& e) { return e->observer == observer; });
-    if (it == list->end()) return nullptr;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->observer == observer; });
+    if (it == list.end()) return nullptr;
     auto entry = *it;
-    entry->removed.store(true);
-    auto changed = std::make_shared<List>();
-    changed->reserve(list->size() - 1);
-    for (const auto& e : *list)
-        if (e != entry) changed->push_back(e);
-    list = std::move(changed);
-    anyUi_.store(ui_ && !ui_->empty(), std::memory_order_release);
+    entry->removed = true;
+    list.erase(it);
     return entry;
 }
 
-void Observable::waitUntilIdle(const Entry* entry) {
-    plat::ProcessBarrier::run();
-    const std::thread::id self = std::this_thread::get_id();
-    for (;;) {
-        bool busy = false;
-        {
-            std::lock_guard lock(mutex_);
-            for (const Walk* w : walks_)
-                busy = busy || (w->thread != self && w->current.load() == entry);
-        }
-        if (!busy) return;
+void Observable::waitUntilIdle(const std::shared_ptr<Entry>& entry) {
+    const int mine = static_cast<int>(
+        std::count(t_calling.begin(), t_calling.end(), static_cast<const void*>(entry.get())));
+    while (entry->inFlight.load() > mine)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
 }
 
 void Observable::detach(Observer* observer) {
     if (!observer) return;
     auto fromUi = removeFrom(ui_, observer);
     auto fromDirect = removeFrom(direct_, observer);
-    if (fromUi) waitUntilIdle(fromUi.get());
-    if (fromDirect) waitUntilIdle(fromDirect.get());
+    if (fromUi) waitUntilIdle(fromUi);
+    if (fromDirect) waitUntilIdle(fromDirect);
 }
 
-void Observable::walk(bool uiList) {
-    Walk walk;
-    ListRef list;
+void Observable::walk(const List& list) {
+    List snapshot;
     {
         std::lock_guard lock(mutex_);
-        list = uiList ? ui_ : direct_;
-        if (!list || list->empty()) return;
-        walks_.push_back(&walk);
+        snapshot = list;
     }
-    struct Leave {
-        Observable& self;
-        Walk& walk;
-        ~Leave() {
-            std::lock_guard lock(self.mutex_);
-            self.walks_.erase(std::find(self.walks_.begin(), self.walks_.end(), &walk));
+    for (auto& e : snapshot) {
+        if (!e->observer || e->removed) continue;
+        e->inFlight.fetch_add(1);
+        if (!e->removed) {
+            t_calling.push_back(e.get());
+            e->observer->update(e->eventId.load());
+            t_calling.pop_back();
         }
-    } leave{*this, walk};
-    // A thread's own calls never make its detach() wait (an observer may detach inside update()).
-    const bool barrierElsewhere = plat::ProcessBarrier::available();
-    for (const auto& e : *list) {
-        if (barrierElsewhere) {
-            walk.current.store(e.get(), std::memory_order_relaxed);
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (e->removed.load(std::memory_order_relaxed)) continue;
-        } else {
-            walk.current.store(e.get());
-            if (e->removed.load()) continue;
-        }
-        e->observer->update(e->eventId.load(std::memory_order_relaxed));
+        e->inFlight.fetch_sub(1);
     }
 }
 
 void Observable::notify(int fromUiDispatch) {
-    if (!fromUiDispatch) walk(false);
-    if (!anyUi_.load(std::memory_order_acquire)) return;
+    if (!fromUiDispatch) walk(direct_);
+    bool anyUi;
+    {
+        std::lock_guard lock(mutex_);
+        anyUi = !ui_.empty();
+    }
+    if (!anyUi) return;
     if (plat::isUiThread()) {
-        walk(true);
+        walk(ui_);
     } else if (!fromUiDispatch) {
         const plat::Hwnd main = plat::mainWindow();
         if (main != 0) plat::postMessage(main, plat::WM_APP_NOTIFY, 0, reinterpret_cast<plat::LParam>(this));
@@ -165,6 +130,5 @@ void Observable::dispatchUiNotify(plat::LParam object) {
 
 std::size_t Observable::observerCount(bool uiList) const {
     std::lock_guard lock(mutex_);
-    const ListRef& list = uiList ? ui_ : direct_;
-    return list ? list->size() : 0;
+    return uiList ? ui_.size() : direct_.size();
 }

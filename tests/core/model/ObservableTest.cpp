@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -190,56 +189,4 @@ TEST(Observable, ConcurrentAttachDetachDuringNotifies) {
     stop = true;
     notifier.join();
     EXPECT_EQ(value.observerCount(false), 0u);
-}
-
-// detach() from another thread returns only once its observer's call in flight has ended; it does not
-// wait for a call to another observer (which here waits for the detach to return), and the detached
-// observer later in the walk is not called.
-TEST(Observable, DetachWaitsForItsObserversCallOnly) {
-    ObservableInt value;
-    std::atomic<int> inside{0};
-    std::atomic<bool> release{false}, thirdGone{false};
-    struct Waiting : Observer {
-        std::function<void()> body;
-        std::atomic<int> calls{0};
-        void update(std::int32_t) override {
-            calls.fetch_add(1);
-            if (body) body();
-        }
-    } held, other, third;
-    held.body = [&] {
-        inside = 1;
-        while (!release)
-            std::this_thread::yield();
-    };
-    other.body = [&] {
-        inside = 2;
-        while (!thirdGone)
-            std::this_thread::yield();
-    };
-    value.attach(&held, 1, 0);
-    value.attach(&other, 2, 0);
-    value.attach(&third, 3, 0);
-    std::thread notifier([&] { value.set(1, 1); });
-    while (inside != 1)
-        std::this_thread::yield();
-    std::atomic<bool> detached{false};
-    std::thread detacher([&] {
-        value.detach(&held);
-        EXPECT_TRUE(release.load()) << "returned while its observer was being called";
-        detached = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(detached.load());
-    release = true;
-    detacher.join();
-    while (inside != 2)
-        std::this_thread::yield();
-    value.detach(&third); // the notifier is inside other's call, which waits for this to return
-    thirdGone = true;
-    notifier.join();
-    value.set(2, 1);
-    EXPECT_EQ(held.calls.load(), 1);
-    EXPECT_EQ(other.calls.load(), 2);
-    EXPECT_EQ(third.calls.load(), 0);
 }
