@@ -8,6 +8,7 @@
 #include "screens/panels/PanelBacklight.h"
 #include "screens/panels/PanelLineBias.h"
 
+#include "core/comm/AnalogPbxComm.h"
 #include "core/model/EventIds.h"
 
 namespace {
@@ -122,6 +123,10 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     drag(panel.dcSlider(), 10);
     EXPECT_EQ(panel.dcSlider().getPos(), 128);
     sim.analog().setSilent(false);
+    // The board speaks again (its bias report, unchanged); the host hears it before the knob's one-try
+    // write, which a board still taken for silent is given only a moment to answer.
+    command("bias dc 128");
+    ASSERT_TRUE(guitest::pumpUntil([] { return AnalogPbxComm::instance().answers(AnalogPbxComm::kAnalogBoard); }));
 
     // The knob: a quarter of its steps on the focused slider; one step down moves nothing.
     panel.dcSlider().setFocus();
