@@ -1,7 +1,7 @@
 // The main screen's front panel against its commands: menu commands, the key table, the tab menus
 // opened through the layer's menu, the pending actions, the screen capture.
 
-#include "tests/shell/DoneStartup.h"
+#include "tests/shell/MainFrameFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -39,30 +39,12 @@ void shoot(const std::string& name) {
     if (dir && *dir) plat::Surface::savePng(guitest::outPath(name));
 }
 
-class MainScreenInputTest : public guitest::GuiTest {
+class MainScreenInputTest : public MainFrameTest<plat::ScriptedModalRunner> {
 protected:
+    MainScreenInputTest() : MainFrameTest("vorne_input_") {}
     void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ShellSettings::instance().testRunning.set(0, 0);
-        root = std::filesystem::temp_directory_path() / ("vorne_input_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare());
-        plat::DeviceFileSystem::setCurrent(fs);
-        ASSERT_TRUE(frame.create(0));
-        input = std::make_unique<MainScreenInput>(main(), nullptr);
+        MainFrameTest::SetUp();
         main().hooks().exit = [this] { ++exits; };
-        plat::ModalRunner::setCurrent(&runner);
-        send(plat::WM_APP_STARTUP); // the start-up has finished: tab bar, page selector, DMM screen
-        ASSERT_TRUE(main().startupCompleted());
-    }
-    void TearDown() override {
-        input.reset();
-        if (frame.exists()) frame.destroy();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
     }
     MainScreen& main() { return frame.mainScreen(); }
     plat::LResult send(std::uint32_t m, plat::WParam w = 0, plat::LParam l = 0) {
@@ -73,12 +55,6 @@ protected:
     Panel* panel(ScreenCatalogue::Panel p) { return &main().panel(p); }
     void settle() { guitest::pumpFor(50); }
 
-    DoneStartup startup;
-    CMainFrame frame{startup};
-    std::unique_ptr<MainScreenInput> input;
-    plat::ScriptedModalRunner runner;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
     int exits = 0;
 };
 

@@ -3,7 +3,7 @@
 // dialog template of the program built plain. Each static text, button and heading is measured in the
 // font it is drawn in against its box; every text that does not fit is listed.
 
-#include "tests/shell/DoneStartup.h"
+#include "tests/shell/MainFrameFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
@@ -96,37 +96,9 @@ std::string listed(const std::vector<std::string>& lines) {
     return out;
 }
 
-class TextFitTest : public guitest::GuiTest {
+class TextFitTest : public MainFrameTest<MeasuringRunner> {
 protected:
-    void SetUp() override {
-        guitest::GuiTest::SetUp();
-        AppFonts::create();
-        ShellSettings::instance().testRunning.set(0, 0);
-        root = std::filesystem::temp_directory_path() / ("vorne_textfit_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
-        fs = std::make_shared<plat::DeviceFileSystem>(root);
-        ASSERT_TRUE(fs->prepare());
-        plat::DeviceFileSystem::setCurrent(fs);
-        ASSERT_TRUE(frame.create(0));
-        input = std::make_unique<MainScreenInput>(frame.mainScreen(), nullptr);
-        plat::ModalRunner::setCurrent(&runner);
-        plat::sendMessage(plat::mainWindow(), plat::WM_APP_STARTUP, 0, 0);
-        ASSERT_TRUE(frame.mainScreen().startupCompleted());
-    }
-    void TearDown() override {
-        input.reset();
-        if (frame.exists()) frame.destroy();
-        plat::DeviceFileSystem::setCurrent(nullptr);
-        std::filesystem::remove_all(root);
-        guitest::GuiTest::TearDown();
-    }
-
-    DoneStartup startup;
-    CMainFrame frame{startup};
-    std::unique_ptr<MainScreenInput> input;
-    MeasuringRunner runner;
-    std::filesystem::path root;
-    std::shared_ptr<plat::DeviceFileSystem> fs;
+    TextFitTest() : MainFrameTest("vorne_textfit_") {}
 };
 
 TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
