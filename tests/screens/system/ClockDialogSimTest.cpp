@@ -10,18 +10,8 @@
 
 namespace {
 
-class ClockDialogSimTest : public dialogs_test::SimDeviceTest {
+class ClockDialogSimTest : public dialogs_test::SimDialogTest<> {
 protected:
-    void SetUp() override {
-        SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        plat::ModalRunner::setCurrent(&runner);
-    }
-    void TearDown() override {
-        main.destroyWindow();
-        SimDeviceTest::TearDown();
-    }
     // Opens the dialog, enters the date and time, presses OK.
     int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false) {
         DBSysClock dialog(
@@ -39,8 +29,6 @@ protected:
         if (refused) runner.pushResult(plat::IDOK); // the "Invalid year." box
         return dialog.doModal();
     }
-    dialogs_test::DispatchingMainWindow main;
-    plat::ScriptedModalRunner runner;
 };
 
 TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {

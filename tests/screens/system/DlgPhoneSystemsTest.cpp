@@ -16,7 +16,6 @@
 
 namespace {
 
-using dialogs_test::SimDeviceTest;
 
 // The main window of the fixture, also keeping the decoder install requests it is posted.
 struct InstallRequests : dialogs_test::DispatchingMainWindow {
@@ -27,18 +26,8 @@ struct InstallRequests : dialogs_test::DispatchingMainWindow {
     std::vector<const PhoneSystemEntry*> entries;
 };
 
-class PhoneSystems : public SimDeviceTest {
+class PhoneSystems : public dialogs_test::SimDialogTest<InstallRequests> {
 protected:
-    void SetUp() override {
-        SimDeviceTest::SetUp();
-        ASSERT_TRUE(main.createMessageOnly());
-        plat::setMainWindow(main.hwnd());
-        plat::ModalRunner::setCurrent(&runner);
-    }
-    void TearDown() override {
-        main.destroyWindow();
-        SimDeviceTest::TearDown();
-    }
     PhoneSystemTable& table() { return device().phoneSystems; }
     std::string longName(int index) {
         std::string file, name;
@@ -49,8 +38,6 @@ protected:
         const int at = d.combo().getCurSel();
         return at < 0 ? std::string() : d.combo().getItemText(at);
     }
-    InstallRequests main;
-    plat::ScriptedModalRunner runner;
 };
 
 TEST_F(PhoneSystems, OpensOnTheFirstSystemFollowsTheBoardAndAsksForTheChosenDecoder) {

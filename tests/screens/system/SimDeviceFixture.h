@@ -17,6 +17,7 @@
 
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
+#include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Window.h"
 
 #include <algorithm>
@@ -89,6 +90,25 @@ protected:
 
     std::filesystem::path root;
     mutable sim::Simulator sim;
+};
+
+// The device over the simulator with a message-only main window of the given kind (the program's main
+// window while the test runs) and dialogs answered from the test's script.
+template <class Main = DispatchingMainWindow>
+class SimDialogTest : public SimDeviceTest {
+protected:
+    void SetUp() override {
+        SimDeviceTest::SetUp();
+        ASSERT_TRUE(main.createMessageOnly());
+        plat::setMainWindow(main.hwnd());
+        plat::ModalRunner::setCurrent(&runner);
+    }
+    void TearDown() override {
+        main.destroyWindow();
+        SimDeviceTest::TearDown();
+    }
+    Main main;
+    plat::ScriptedModalRunner runner;
 };
 
 } // namespace dialogs_test
