@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The main window of the fixture, also keeping the decoder install requests it is posted.
 struct InstallRequests : dialogs_test::DispatchingMainWindow {
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override {
