@@ -14,6 +14,21 @@ if(VORNE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Batches of sources compiled as one file: the standard library, Qt and GoogleTest headers are parsed
+# once a batch instead of once a file, which is most of the compile time of a sanitized build. The
+# builds that start from nothing (CI, the release build of scripts/run) use it; the dev build compiles
+# file by file, so a change rebuilds one file. File-local names must therefore be unique across a
+# target: a clash is a compile error in the batched builds.
+if(VORNE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  # A class in a batched source counts as declared in a header, so GCC would warn about every class
+  # with a member or base from an unnamed namespace (each test fixture of GoogleTest, for one).
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
