@@ -12,7 +12,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace audio {
 
 using namespace ResultTableNames;
 using Block = AudioResultBlock;
@@ -66,8 +68,9 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kAudioManual, &ManualResults::Parts::audio, kManualData};
 
+} // namespace audio
 } // namespace
 
-const FamilyTables kAudioTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kAudioTables{makeStageTable<audio::Block, &audio::kStage>, makeManualTable<audio::Part, &audio::kManual>};
 
 } // namespace jobdb

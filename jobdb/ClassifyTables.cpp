@@ -9,7 +9,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace classify {
 
 using namespace ResultTableNames;
 using Block = ClassifyResultBlock;
@@ -46,8 +48,9 @@ const DataTableLayout<Block> kData[] = {
     {kClassifySequenceData, CellKey::Pair, 0, ResultsLayout::kPairCount, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::Classify, kClassifySequence, kData};
 
+} // namespace classify
 } // namespace
 
-const FamilyTables kClassifyTables{makeStageTable<Block, &kStage>, nullptr};
+const FamilyTables kClassifyTables{makeStageTable<classify::Block, &classify::kStage>, nullptr};
 
 } // namespace jobdb

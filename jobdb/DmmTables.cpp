@@ -13,7 +13,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace dmm {
 
 using namespace ResultTableNames;
 using Block = DmmResultBlock;
@@ -102,8 +104,9 @@ const DataTableLayout<Part> kManualData[] = {
 };
 const ManualLayout<Part> kManual{kDmmManual, &ManualResults::Parts::dmm, kManualData, true};
 
+} // namespace dmm
 } // namespace
 
-const FamilyTables kDmmTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kDmmTables{makeStageTable<dmm::Block, &dmm::kStage>, makeManualTable<dmm::Part, &dmm::kManual>};
 
 } // namespace jobdb

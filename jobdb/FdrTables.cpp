@@ -15,7 +15,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace fdr {
 
 using namespace ResultTableNames;
 using Block = FdrResultBlock;
@@ -89,8 +91,9 @@ const DataTableLayout<Part> kManualData[] = {
     {kFdrManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kFdrManual, &ManualResults::Parts::fdr, kManualData};
 
+} // namespace fdr
 } // namespace
 
-const FamilyTables kFdrTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kFdrTables{makeStageTable<fdr::Block, &fdr::kStage>, makeManualTable<fdr::Part, &fdr::kManual>};
 
 } // namespace jobdb

@@ -14,7 +14,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace nljd {
 
 using namespace ResultTableNames;
 using Block = NljdResultBlock;
@@ -81,8 +83,9 @@ const DataTableLayout<Part> kManualData[] = {
     {kNljdManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kNljdManual, &ManualResults::Parts::nljd, kManualData};
 
+} // namespace nljd
 } // namespace
 
-const FamilyTables kNljdTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kNljdTables{makeStageTable<nljd::Block, &nljd::kStage>, makeManualTable<nljd::Part, &nljd::kManual>};
 
 } // namespace jobdb

@@ -15,7 +15,7 @@
 namespace jobdb {
 
 using TableSupport::withTable;
-static constexpr const char* kTable = TableNames::kRegistry;
+static constexpr const char* kRegistryTable = TableNames::kRegistry;
 
 namespace {
 // HKEY_LOCAL_MACHINE (0x80000002) is stored as -2147483646.
@@ -29,7 +29,7 @@ bool RegistryTable::createTable(sqlite3* db, CancelSource*) {
         db, withTable("CREATE TABLE IF NOT EXISTS %s (HKEY INTEGER NOT NULL, SUBKEY TEXT NOT NULL, "
                       "VALUENAME TEXT NOT NULL, TYPE INTEGER NOT NULL, VALUE BLOB, UNIQUE (HKEY, "
                       "SUBKEY, VALUENAME));",
-                      kTable));
+                      kRegistryTable));
 }
 
 bool RegistryTable::set(sqlite3* db, std::uint32_t hkey, std::string_view subkey, std::string_view valueName,
@@ -39,7 +39,7 @@ bool RegistryTable::set(sqlite3* db, std::uint32_t hkey, std::string_view subkey
         db,
         withTable("INSERT OR REPLACE INTO %s (HKEY, SUBKEY, VALUENAME, TYPE, VALUE) VALUES (?, ?, "
                   "?, ?, ?);",
-                  kTable),
+                  kRegistryTable),
         params);
 }
 
@@ -84,7 +84,7 @@ bool RegistryTable::readRow(sqlite3* db, CancelSource* cancel, std::uint32_t hke
     const SqlValue params[] = {signedKey(hkey), sqlText(subkey), sqlText(valueName)};
     DBUtility::query(
         db, cancel,
-        withTable("SELECT TYPE, VALUE FROM %s WHERE HKEY=? AND SUBKEY=? AND VALUENAME=?;", kTable), first,
+        withTable("SELECT TYPE, VALUE FROM %s WHERE HKEY=? AND SUBKEY=? AND VALUENAME=?;", kRegistryTable), first,
         params);
     return found;
 }
@@ -157,7 +157,7 @@ bool RegistryTable::applyRow(CancelSource*, sqlite3_stmt* statement) {
 bool RegistryTable::applyAll(sqlite3* db, CancelSource* cancel, RowHandler* rowHandler) {
     if (!createTable(db, cancel)) return false;
     return DBUtility::query(db, cancel,
-                            withTable("SELECT HKEY, SUBKEY, VALUENAME, TYPE, VALUE FROM %s;", kTable),
+                            withTable("SELECT HKEY, SUBKEY, VALUENAME, TYPE, VALUE FROM %s;", kRegistryTable),
                             rowHandler ? *rowHandler : *this);
 }
 
@@ -168,7 +168,7 @@ bool RegistryTable::count(sqlite3* db, CancelSource* cancel, std::int64_t& rows)
         ok = rows < (std::int64_t{1} << 31);
         return true;
     });
-    if (!DBUtility::query(db, cancel, withTable("SELECT COUNT(*) FROM %s;", kTable), read)) return false;
+    if (!DBUtility::query(db, cancel, withTable("SELECT COUNT(*) FROM %s;", kRegistryTable), read)) return false;
     return ok;
 }
 

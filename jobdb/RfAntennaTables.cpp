@@ -9,7 +9,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace rf_antenna {
 
 using namespace ResultTableNames;
 using Block = RfAntennaResultBlock;
@@ -33,8 +35,9 @@ RowUse take(Block& block, int, const CellValues& v) {
 const DataTableLayout<Block> kData[] = {{kRfAntennaSequenceData, CellKey::Single, 0, 1, kColumns, put, take}};
 const StageLayout<Block> kStage{TestFamily::RfAntenna, kRfAntennaSequence, kData};
 
+} // namespace rf_antenna
 } // namespace
 
-const FamilyTables kRfAntennaTables{makeStageTable<Block, &kStage>, nullptr};
+const FamilyTables kRfAntennaTables{makeStageTable<rf_antenna::Block, &rf_antenna::kStage>, nullptr};
 
 } // namespace jobdb

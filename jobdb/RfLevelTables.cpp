@@ -13,7 +13,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace rf_level {
 
 using namespace ResultTableNames;
 using Block = RfLevelResultBlock;
@@ -59,8 +61,9 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfLevelManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfLevelManual, &ManualResults::Parts::rfLevel, kManualData};
 
+} // namespace rf_level
 } // namespace
 
-const FamilyTables kRfLevelTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kRfLevelTables{makeStageTable<rf_level::Block, &rf_level::kStage>, makeManualTable<rf_level::Part, &rf_level::kManual>};
 
 } // namespace jobdb

@@ -14,7 +14,9 @@
 
 namespace jobdb {
 
+// Each family keeps its layout in a namespace of its own: the families use the same names.
 namespace {
+namespace rf_spectrum {
 
 using namespace ResultTableNames;
 using Block = RfSpectrumResultBlock;
@@ -79,8 +81,9 @@ const DataTableLayout<Part> kManualData[] = {
     {kRfSpectrumManualData, CellKey::Pair, 0, ManualResults::kPairs, kManualColumns, putManual, takeManual}};
 const ManualLayout<Part> kManual{kRfSpectrumManual, &ManualResults::Parts::rfSpectrum, kManualData};
 
+} // namespace rf_spectrum
 } // namespace
 
-const FamilyTables kRfSpectrumTables{makeStageTable<Block, &kStage>, makeManualTable<Part, &kManual>};
+const FamilyTables kRfSpectrumTables{makeStageTable<rf_spectrum::Block, &rf_spectrum::kStage>, makeManualTable<rf_spectrum::Part, &rf_spectrum::kManual>};
 
 } // namespace jobdb

@@ -9,11 +9,11 @@
 namespace jobdb {
 
 using TableSupport::withTable;
-static constexpr const char* kTable = TableNames::kVersion;
+static constexpr const char* kVersionTable = TableNames::kVersion;
 
 bool VersionTable::create(sqlite3* db, CancelSource*) {
     return DBUtility::exec(
-        db, withTable("CREATE TABLE IF NOT EXISTS %s (VERSION INTEGER NOT NULL, UNIQUE (VERSION));", kTable));
+        db, withTable("CREATE TABLE IF NOT EXISTS %s (VERSION INTEGER NOT NULL, UNIQUE (VERSION));", kVersionTable));
 }
 
 bool VersionTable::get(sqlite3* db, CancelSource* cancel, std::int32_t& version) {
@@ -28,15 +28,15 @@ bool VersionTable::get(sqlite3* db, CancelSource* cancel, std::int32_t& version)
         found = true;
         return false; // the first row is the answer
     });
-    DBUtility::query(db, cancel, withTable("SELECT VERSION FROM %s;", kTable), first);
+    DBUtility::query(db, cancel, withTable("SELECT VERSION FROM %s;", kVersionTable), first);
     return found;
 }
 
 bool VersionTable::set(sqlite3* db, CancelSource* cancel, std::int32_t version) {
     if (!create(db, cancel)) return false;
-    if (!TableSupport::write(db, cancel, withTable("DELETE FROM %s;", kTable), {})) return false;
+    if (!TableSupport::write(db, cancel, withTable("DELETE FROM %s;", kVersionTable), {})) return false;
     const SqlValue value = version;
-    return TableSupport::write(db, cancel, withTable("INSERT INTO %s (VERSION) VALUES (?);", kTable),
+    return TableSupport::write(db, cancel, withTable("INSERT INTO %s (VERSION) VALUES (?);", kVersionTable),
                                DBUtility::Params(&value, 1));
 }
 

@@ -1,21 +1,11 @@
 #include "voip/StreamListText.h"
 
+#include "voip/FormatText.h"
 #include "voip/VoipTables.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace voip {
-
-namespace {
-
-std::string format(const char* fmt, auto... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, fmt, args...);
-    return text;
-}
-
-} // namespace
 
 void StreamListText::sort(VoipTables& tables, int sortKey) {
     auto larger = [sortKey](const VoipStreamEntry& a, const VoipStreamEntry& b) {

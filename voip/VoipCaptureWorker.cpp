@@ -3,6 +3,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "voip/AdapterAccess.h"
+#include "voip/FormatText.h"
 #include "voip/FrameDissector.h"
 #include "voip/PacketClassifier.h"
 #include "voip/PcapReader.h"
@@ -27,12 +28,6 @@ std::uint64_t nowMs() {
 }
 
 void copyText(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
-
-std::string format(const char* fmt, auto... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, fmt, args...);
-    return text;
-}
 
 std::string localStartTime() {
     using namespace std::chrono;

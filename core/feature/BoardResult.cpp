@@ -14,7 +14,7 @@ struct LiveResults {
     std::mutex mutex;
     std::unordered_set<const BoardResult*> objects;
 };
-LiveResults& live() {
+LiveResults& liveResults() {
     static LiveResults* set = new LiveResults; // outlives every global result
     return *set;
 }
@@ -22,13 +22,13 @@ LiveResults& live() {
 } // namespace
 
 BoardResult::BoardResult() {
-    auto& l = live();
+    auto& l = liveResults();
     std::lock_guard lock(l.mutex);
     l.objects.insert(this);
 }
 
 BoardResult::~BoardResult() {
-    auto& l = live();
+    auto& l = liveResults();
     std::lock_guard lock(l.mutex);
     l.objects.erase(this);
 }
@@ -79,7 +79,7 @@ void BoardResult::signalWaiters(int uiOnly) {
 
 void BoardResult::dispatchUiSignal(plat::LParam result) {
     auto* target = reinterpret_cast<BoardResult*>(result);
-    auto& l = live();
+    auto& l = liveResults();
     std::lock_guard lock(l.mutex);
     if (l.objects.find(target) == l.objects.end()) return;
     target->signalWaiters(1);

@@ -17,8 +17,8 @@ namespace plat {
 
 namespace {
 
-std::mutex g_currentMutex;
-std::shared_ptr<DeviceFileSystem> g_current;
+std::mutex g_fileSystemMutex;
+std::shared_ptr<DeviceFileSystem> g_currentFileSystem;
 
 char fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -90,13 +90,13 @@ std::string findEntry(const fs::path& folder, const std::string& name) {
 DeviceFileSystem::DeviceFileSystem(const fs::path& root) : root_(fs::absolute(root).lexically_normal()) {}
 
 void DeviceFileSystem::setCurrent(std::shared_ptr<DeviceFileSystem> device) {
-    std::lock_guard lock(g_currentMutex);
-    g_current = std::move(device);
+    std::lock_guard lock(g_fileSystemMutex);
+    g_currentFileSystem = std::move(device);
 }
 
 std::shared_ptr<DeviceFileSystem> DeviceFileSystem::current() {
-    std::lock_guard lock(g_currentMutex);
-    return g_current;
+    std::lock_guard lock(g_fileSystemMutex);
+    return g_currentFileSystem;
 }
 
 fs::path DeviceFileSystem::chooseRoot(std::string_view commandLineRoot) {

@@ -9,8 +9,8 @@ namespace plat {
 
 namespace {
 
-std::mutex g_currentMutex;
-std::shared_ptr<Registry> g_current;
+std::mutex g_registryMutex;
+std::shared_ptr<Registry> g_currentRegistry;
 
 std::string fold(std::string_view name) {
     std::string out(name);
@@ -111,13 +111,13 @@ std::filesystem::path Registry::defaultPath(const std::filesystem::path& deviceR
 }
 
 void Registry::setCurrent(std::shared_ptr<Registry> registry) {
-    std::lock_guard lock(g_currentMutex);
-    g_current = std::move(registry);
+    std::lock_guard lock(g_registryMutex);
+    g_currentRegistry = std::move(registry);
 }
 
 std::shared_ptr<Registry> Registry::current() {
-    std::lock_guard lock(g_currentMutex);
-    return g_current;
+    std::lock_guard lock(g_registryMutex);
+    return g_currentRegistry;
 }
 
 bool Registry::exec(const char* sql) const {
