@@ -6,7 +6,7 @@
 namespace plat {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_bitmapMutex;
 std::vector<std::function<QImage(int)>>& providers() {
     static std::vector<std::function<QImage(int)>> list;
     return list;
@@ -14,12 +14,12 @@ std::vector<std::function<QImage(int)>>& providers() {
 } // namespace
 
 void Bitmap::addProvider(std::function<QImage(int resourceId)> provider) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_bitmapMutex);
     providers().push_back(std::move(provider));
 }
 
 Bitmap Bitmap::load(int resourceId) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_bitmapMutex);
     for (const auto& p : providers()) {
         QImage img = p(resourceId);
         if (!img.isNull()) return Bitmap(img.convertToFormat(QImage::Format_RGB32));

@@ -6,7 +6,7 @@
 namespace plat {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_templateMutex;
 std::map<int, const DialogTemplate*>& table() {
     static std::map<int, const DialogTemplate*> t;
     return t;
@@ -19,19 +19,19 @@ int mulDiv(int a, int b, int c) {
 } // namespace
 
 void DialogTemplates::add(std::span<const DialogTemplate> templates) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_templateMutex);
     for (const DialogTemplate& t : templates)
         table()[t.id] = &t;
 }
 
 const DialogTemplate* DialogTemplates::find(int id) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_templateMutex);
     auto it = table().find(id);
     return it == table().end() ? nullptr : it->second;
 }
 
 std::vector<int> DialogTemplates::ids() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_templateMutex);
     std::vector<int> out;
     for (const auto& [id, t] : table())
         out.push_back(id);

@@ -14,8 +14,8 @@ namespace plat {
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kReportDataRole = Qt::UserRole + 1;
+constexpr int kReportImageRole = Qt::UserRole + 2;
 
 class ReportTree : public QTreeWidget {
 public:
@@ -141,13 +141,13 @@ std::string ReportList::getItemText(int row, int column) const {
 void ReportList::setItemData(int row, std::intptr_t data) {
     if (auto* t = tree(widget()))
         if (QTreeWidgetItem* item = t->topLevelItem(row))
-            item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+            item->setData(0, kReportDataRole, QVariant::fromValue<qlonglong>(data));
 }
 
 std::intptr_t ReportList::getItemData(int row) const {
     if (auto* t = tree(widget()))
         if (QTreeWidgetItem* item = t->topLevelItem(row))
-            return static_cast<std::intptr_t>(item->data(0, kDataRole).toLongLong());
+            return static_cast<std::intptr_t>(item->data(0, kReportDataRole).toLongLong());
     return 0;
 }
 
@@ -159,7 +159,7 @@ void ReportList::setImageList(const ImageList& images) {
 void ReportList::setItemImage(int row, int image) {
     if (auto* t = tree(widget()))
         if (QTreeWidgetItem* item = t->topLevelItem(row)) {
-            item->setData(0, kImageRole, image);
+            item->setData(0, kReportImageRole, image);
             item->setIcon(0, images_.icon(image));
         }
 }
@@ -167,7 +167,7 @@ void ReportList::setItemImage(int row, int image) {
 int ReportList::getItemImage(int row) const {
     if (auto* t = tree(widget()))
         if (QTreeWidgetItem* item = t->topLevelItem(row)) {
-            const QVariant v = item->data(0, kImageRole);
+            const QVariant v = item->data(0, kReportImageRole);
             return v.isValid() ? v.toInt() : -1;
         }
     return -1;

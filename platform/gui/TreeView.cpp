@@ -9,9 +9,9 @@
 namespace plat {
 
 namespace {
-constexpr int kDataRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
-constexpr int kSelectedImageRole = Qt::UserRole + 3;
+constexpr int kTreeDataRole = Qt::UserRole + 1;
+constexpr int kTreeImageRole = Qt::UserRole + 2;
+constexpr int kTreeSelectedImageRole = Qt::UserRole + 3;
 QTreeWidgetItem* toItem(TreeItem h) {
     return reinterpret_cast<QTreeWidgetItem*>(h);
 }
@@ -79,7 +79,7 @@ TreeItem TreeView::insertItem(TreeItem parent, const std::string& text, std::int
     if (!t) return 0;
     auto* item = parent ? new QTreeWidgetItem(toItem(parent)) : new QTreeWidgetItem(t);
     item->setText(0, QString::fromStdString(text));
-    item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+    item->setData(0, kTreeDataRole, QVariant::fromValue<qlonglong>(data));
     return toHandle(item);
 }
 
@@ -103,7 +103,7 @@ std::string TreeView::getItemText(TreeItem item) const {
 }
 
 std::intptr_t TreeView::getItemData(TreeItem item) const {
-    return item ? static_cast<std::intptr_t>(toItem(item)->data(0, kDataRole).toLongLong()) : 0;
+    return item ? static_cast<std::intptr_t>(toItem(item)->data(0, kTreeDataRole).toLongLong()) : 0;
 }
 
 TreeItem TreeView::getParentItem(TreeItem item) const {
@@ -151,14 +151,14 @@ void TreeView::setImageList(const ImageList& images) {
 void TreeView::setItemImage(TreeItem item, int image, int selected) {
     if (!item) return;
     QTreeWidgetItem* i = toItem(item);
-    i->setData(0, kImageRole, image);
-    i->setData(0, kSelectedImageRole, selected);
+    i->setData(0, kTreeImageRole, image);
+    i->setData(0, kTreeSelectedImageRole, selected);
     i->setIcon(0, images_.icon(image, selected));
 }
 
 int TreeView::getItemImage(TreeItem item, bool selected) const {
     if (!item) return -1;
-    const QVariant v = toItem(item)->data(0, selected ? kSelectedImageRole : kImageRole);
+    const QVariant v = toItem(item)->data(0, selected ? kTreeSelectedImageRole : kTreeImageRole);
     return v.isValid() ? v.toInt() : -1;
 }
 

@@ -3,6 +3,7 @@
 #include "resources/dialogs/panels/PanelTemplates.h"
 #include "screens/panels/AudioPanelRules.h"
 #include "passes/audio/DecodePathSwitch.h"
+#include "screens/panels/PanelModel.h"
 #include "screens/panels/PanelSliderMath.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
@@ -21,21 +22,9 @@
 using T = PanelTemplates;
 using R = AudioPanelRules;
 
-namespace {
-
-Device& device() {
-    return Device::instance();
-}
-
-bool digitalSource() {
-    return device().audioSource.get() == 1;
-}
-
-bool running() {
-    return ShellSettings::instance().testRunning.get() != 0;
-}
-
-} // namespace
+using panel_model::device;
+using panel_model::digitalSource;
+using panel_model::running;
 
 PanelAudio::PanelAudio(plat::Window* parent) : ObservingPanel(T::kAudio, parent) {
     PanelTemplates::registerAll();

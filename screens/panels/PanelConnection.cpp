@@ -1,6 +1,7 @@
 #include "screens/panels/PanelConnection.h"
 
 #include "resources/dialogs/panels/ConnectionTemplates.h"
+#include "screens/panels/PanelModel.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessageOK.h"
 
@@ -10,18 +11,16 @@
 
 #include "platform/gui/GuiMessages.h"
 
-using T = ConnectionTemplates;
+using C = ConnectionTemplates;
 using ConnectionRules::Pair;
 using Look = PinCellCtrl::Look;
 using Variant = PinCellCtrl::Variant;
 
+using panel_model::device;
+
 namespace {
 
 constexpr std::uint8_t kRed = 9, kBlack = 10, kGreen = 11, kShield = 12;
-
-Device& device() {
-    return Device::instance();
-}
 
 Pair currentPair() {
     Pair p;
@@ -42,7 +41,7 @@ bool plusHW() {
 } // namespace
 
 PanelConnection::PanelConnection(plat::Window* parent)
-    : ObservingPanel(T::kConnection, parent), red_(Variant::Post, kRed, true, PinCellCtrl::kRedPost),
+    : ObservingPanel(C::kConnection, parent), red_(Variant::Post, kRed, true, PinCellCtrl::kRedPost),
       blackPrimary_(Variant::Post, kBlack, true, PinCellCtrl::kBlackPost),
       blackSecondary_(Variant::Post, kBlack, false, PinCellCtrl::kBlackPost),
       green_(Variant::Post, kGreen, false, PinCellCtrl::kGreenPost), openPrimary_(Variant::Open, 0, true),
@@ -63,20 +62,20 @@ PanelConnection::~PanelConnection() {
 bool PanelConnection::onInitDialog() {
     Panel::onInitDialog();
     for (int k = 1; k <= 8; ++k) {
-        attachControl(pin(k, true), T::kPrimaryPinId + k - 1);
-        attachControl(pin(k, false), T::kSecondaryPinId + k - 1);
+        attachControl(pin(k, true), C::kPrimaryPinId + k - 1);
+        attachControl(pin(k, false), C::kSecondaryPinId + k - 1);
     }
-    attachControl(red_, T::kRedId);
-    attachControl(blackPrimary_, T::kBlackPrimaryId);
-    attachControl(blackSecondary_, T::kBlackSecondaryId);
-    attachControl(green_, T::kGreenId);
-    attachControl(openPrimary_, T::kOpenPrimaryId);
-    attachControl(openSecondary_, T::kOpenSecondaryId);
-    attachControl(shield_, T::kShieldId);
-    attachOwnerDrawButton(define_, T::kDefineId);
-    attachControl(mod8_, T::kMod8Id);
-    attachControl(banana_, T::kBananaId);
-    setControlFont(T::kOpenLabelId, AppFonts::tahoma10Bold(), false);
+    attachControl(red_, C::kRedId);
+    attachControl(blackPrimary_, C::kBlackPrimaryId);
+    attachControl(blackSecondary_, C::kBlackSecondaryId);
+    attachControl(green_, C::kGreenId);
+    attachControl(openPrimary_, C::kOpenPrimaryId);
+    attachControl(openSecondary_, C::kOpenSecondaryId);
+    attachControl(shield_, C::kShieldId);
+    attachOwnerDrawButton(define_, C::kDefineId);
+    attachControl(mod8_, C::kMod8Id);
+    attachControl(banana_, C::kBananaId);
+    setControlFont(C::kOpenLabelId, AppFonts::tahoma10Bold(), false);
     return true;
 }
 
@@ -169,12 +168,12 @@ void PanelConnection::onCellClicked(PinCellCtrl& cell) {
 void PanelConnection::onCommand(int id, int code) {
     if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
     switch (id) {
-    case T::kDefineId:
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, T::kDefineConnection);
+    case C::kDefineId:
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, C::kDefineConnection);
         return;
-    case T::kBananaId:
+    case C::kBananaId:
         return onBanana();
-    case T::kMod8Id:
+    case C::kMod8Id:
         return onMod8();
     default:
         return Panel::onCommand(id, code);

@@ -2,6 +2,7 @@
 
 #include "resources/dialogs/panels/ConnectionTemplates.h"
 #include "screens/panels/PairEditSelection.h"
+#include "screens/panels/PanelModel.h"
 #include "ui/ShellSettings.h"
 
 #include "core/model/EventIds.h"
@@ -9,19 +10,17 @@
 
 #include "platform/gui/GuiMessages.h"
 
-using T = ConnectionTemplates;
+using C = ConnectionTemplates;
 using Look = PinCellCtrl::Look;
 using Variant = PinCellCtrl::Variant;
+
+using panel_model::device;
 
 namespace {
 
 constexpr std::int32_t kWireAEvent = EventId::DefineConnectionFirst;
 constexpr std::int32_t kWireBEvent = EventId::DefineConnectionFirst + 1;
 constexpr std::int32_t kRowEvent = EventId::DefineConnectionFirst + 2;
-
-Device& device() {
-    return Device::instance();
-}
 
 PairEditSelection& choice() {
     return PairEditSelection::instance();
@@ -33,7 +32,7 @@ bool inRange(int id, int first, int count) {
 
 } // namespace
 
-PanelDefineConnection::PanelDefineConnection(plat::Window* parent) : ObservingPanel(T::kDefineConnection, parent) {
+PanelDefineConnection::PanelDefineConnection(plat::Window* parent) : ObservingPanel(C::kDefineConnection, parent) {
     ConnectionTemplates::registerAll();
     watch(device().wireMap, EventId::WireMap);
     watch(device().balancedPairs, EventId::BalancedPairs);
@@ -60,17 +59,17 @@ PanelDefineConnection::~PanelDefineConnection() {
 bool PanelDefineConnection::onInitDialog() {
     Panel::onInitDialog();
     for (int w = 1; w <= 8; ++w) {
-        attachControl(availableCell(w), T::kAvailableId + w - 1);
-        attachControl(firstCell(w), T::kFirstWireId + w - 1);
-        attachControl(secondCell(w), T::kSecondWireId + w - 1);
+        attachControl(availableCell(w), C::kAvailableId + w - 1);
+        attachControl(firstCell(w), C::kFirstWireId + w - 1);
+        attachControl(secondCell(w), C::kSecondWireId + w - 1);
     }
     for (int r = 0; r < kRows; ++r) {
-        attachControl(rowFirstCell(r), T::kRowFirstId + r);
-        attachControl(rowSecondCell(r), T::kRowSecondId + r);
+        attachControl(rowFirstCell(r), C::kRowFirstId + r);
+        attachControl(rowSecondCell(r), C::kRowSecondId + r);
     }
-    attachOwnerDrawButton(connections_, T::kConnectionsId);
-    attachOwnerDrawButton(add_, T::kAddId);
-    attachOwnerDrawButton(del_, T::kDelId);
+    attachOwnerDrawButton(connections_, C::kConnectionsId);
+    attachOwnerDrawButton(add_, C::kAddId);
+    attachOwnerDrawButton(del_, C::kDelId);
     return true;
 }
 
@@ -159,22 +158,22 @@ plat::LResult PanelDefineConnection::windowProc(std::uint32_t message, plat::WPa
 void PanelDefineConnection::onCellClicked(int id) {
     if (plat::Window::capture() || ShellSettings::instance().testRunning.get() != 0) return;
     PairEditSelection& c = choice();
-    if (inRange(id, T::kAvailableId, 8)) {
-        const int wire = id - T::kAvailableId + 1;
+    if (inRange(id, C::kAvailableId, 8)) {
+        const int wire = id - C::kAvailableId + 1;
         c.clear();
         const auto mask =
             static_cast<std::uint8_t>(device().wireMap.availableWireMask() ^ (1u << (wire - 1)));
         plat::postMessage(plat::mainWindow(), plat::WM_APP_WIRE_MASK, 0, mask);
-    } else if (inRange(id, T::kFirstWireId, 8) || inRange(id, T::kSecondWireId, 8)) {
-        const bool first = inRange(id, T::kFirstWireId, 8);
-        const int wire = id - (first ? T::kFirstWireId : T::kSecondWireId) + 1;
+    } else if (inRange(id, C::kFirstWireId, 8) || inRange(id, C::kSecondWireId, 8)) {
+        const bool first = inRange(id, C::kFirstWireId, 8);
+        const int wire = id - (first ? C::kFirstWireId : C::kSecondWireId) + 1;
         c.row.set(0, 1);
         const int other = (first ? c.wireB : c.wireA).get();
         if (device().wireMap.isWireAvailable(wire) && !device().balancedPairs.containsWire(wire) &&
             wire != other)
             (first ? c.wireA : c.wireB).set(static_cast<std::uint8_t>(wire), 1);
-    } else if (inRange(id, T::kRowFirstId, kRows) || inRange(id, T::kRowSecondId, kRows)) {
-        const int row = id - (inRange(id, T::kRowFirstId, kRows) ? T::kRowFirstId : T::kRowSecondId) + 1;
+    } else if (inRange(id, C::kRowFirstId, kRows) || inRange(id, C::kRowSecondId, kRows)) {
+        const int row = id - (inRange(id, C::kRowFirstId, kRows) ? C::kRowFirstId : C::kRowSecondId) + 1;
         c.wireA.set(0, 1);
         c.wireB.set(0, 1);
         c.row.set(static_cast<std::uint8_t>(row), 1);
@@ -184,12 +183,12 @@ void PanelDefineConnection::onCellClicked(int id) {
 void PanelDefineConnection::onCommand(int id, int code) {
     if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
     switch (id) {
-    case T::kAddId:
+    case C::kAddId:
         return onAdd();
-    case T::kDelId:
+    case C::kDelId:
         return onDel();
-    case T::kConnectionsId:
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, T::kConnection);
+    case C::kConnectionsId:
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, C::kConnection);
         return;
     default:
         return Panel::onCommand(id, code);

@@ -3,6 +3,7 @@
 #include "passes/audio/DecodePathSwitch.h"
 #include "resources/dialogs/panels/DigitalAudioTemplates.h"
 #include "screens/panels/DigitalAudioRules.h"
+#include "screens/panels/PanelModel.h"
 #include "screens/system/DlgPhoneSystems.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
@@ -17,28 +18,20 @@
 
 #include <cstdio>
 
-using T = DigitalAudioTemplates;
-using R = DigitalAudioRules;
+using D = DigitalAudioTemplates;
+using DR = DigitalAudioRules;
+
+using panel_model::device;
+using panel_model::digitalSource;
+using panel_model::running;
 
 namespace {
-
-Device& device() {
-    return Device::instance();
-}
-
-bool digitalSource() {
-    return device().audioSource.get() == 1;
-}
-
-bool running() {
-    return ShellSettings::instance().testRunning.get() != 0;
-}
 
 constexpr int kAudioPanel = 165;
 
 } // namespace
 
-PanelDigitalAudio::PanelDigitalAudio(plat::Window* parent) : ObservingPanel(T::kDigitalAudio, parent) {
+PanelDigitalAudio::PanelDigitalAudio(plat::Window* parent) : ObservingPanel(D::kDigitalAudio, parent) {
     DigitalAudioTemplates::registerAll();
     watch(device().audioSource, EventId::AudioSource);
     watch(ActiveTestKind, EventId::ActiveTestKind);
@@ -54,28 +47,28 @@ PanelDigitalAudio::~PanelDigitalAudio() {
 
 bool PanelDigitalAudio::onInitDialog() {
     Panel::onInitDialog();
-    attachOwnerDrawButton(install_, T::kInstallId);
-    attachOwnerDrawButton(audio_, T::kAudioId);
-    attachOwnerDrawButton(reset_, T::kResetId);
-    attachControl(primary_, T::kPrimaryId);
-    attachControl(secondary_, T::kSecondaryId);
-    attachControl(mixed_, T::kMixedId);
-    attachControl(decode_, T::kDecodeId);
-    attachControl(aLaw_, T::kALawId);
-    attachControl(muLaw_, T::kMuLawId);
-    attachControl(first_, T::kFirstChannelId);
-    attachControl(second_, T::kSecondChannelId);
+    attachOwnerDrawButton(install_, D::kInstallId);
+    attachOwnerDrawButton(audio_, D::kAudioId);
+    attachOwnerDrawButton(reset_, D::kResetId);
+    attachControl(primary_, D::kPrimaryId);
+    attachControl(secondary_, D::kSecondaryId);
+    attachControl(mixed_, D::kMixedId);
+    attachControl(decode_, D::kDecodeId);
+    attachControl(aLaw_, D::kALawId);
+    attachControl(muLaw_, D::kMuLawId);
+    attachControl(first_, D::kFirstChannelId);
+    attachControl(second_, D::kSecondChannelId);
     for (plat::ComboBox* c : {&first_, &second_}) {
         c->resetContent();
-        for (int n = 0; n < R::kChannels; ++n) {
+        for (int n = 0; n < DR::kChannels; ++n) {
             char text[8];
             std::snprintf(text, sizeof text, "%d", n + 1);
             c->setItemData(c->addString(text), n);
         }
     }
-    for (int id : {T::kSystemLabelId, T::kCodecLabelId, T::kChannelsLabelId})
+    for (int id : {D::kSystemLabelId, D::kCodecLabelId, D::kChannelsLabelId})
         setControlFont(id, AppFonts::tahoma10Bold(), false);
-    setControlFont(T::kSystemNameId, AppFonts::tahoma10(), false);
+    setControlFont(D::kSystemNameId, AppFonts::tahoma10(), false);
     return true;
 }
 
@@ -87,7 +80,7 @@ void PanelDigitalAudio::reset() {
 }
 
 std::string PanelDigitalAudio::systemName() const {
-    return itemText(T::kSystemNameId);
+    return itemText(D::kSystemNameId);
 }
 
 void PanelDigitalAudio::update(std::int32_t eventId) {
@@ -95,7 +88,7 @@ void PanelDigitalAudio::update(std::int32_t eventId) {
     switch (eventId) {
     case EventId::PhoneSystemTable: {
         const PhoneSystemEntry* entry = device().phoneSystems.current();
-        setControlText(T::kSystemNameId, entry ? entry->shortName() : std::string(kNoSystem));
+        setControlText(D::kSystemNameId, entry ? entry->shortName() : std::string(kNoSystem));
         install_.setEnabled(device().phoneSystems.count() > 0);
         break;
     }
@@ -119,25 +112,25 @@ void PanelDigitalAudio::update(std::int32_t eventId) {
 }
 
 void PanelDigitalAudio::showEnables() {
-    const bool allowed = R::settingsEnabled(ActiveTestKind.get(), digitalSource());
+    const bool allowed = DR::settingsEnabled(ActiveTestKind.get(), digitalSource());
     for (plat::Window* w : std::initializer_list<plat::Window*>{&primary_, &secondary_, &mixed_, &first_, &second_,
                                                                 &aLaw_, &muLaw_, &reset_})
         w->setEnabled(allowed);
-    decode_.setEnabled(R::decodeEnabled(ActiveTestKind.get(), running()));
+    decode_.setEnabled(DR::decodeEnabled(ActiveTestKind.get(), running()));
 }
 
 void PanelDigitalAudio::showAudioByte() {
     const std::uint8_t b = device().pbxAudioMode.get();
-    const std::uint8_t mode = b & R::kModeMask;
-    mixed_.setCheck(mode == R::kMixed);
-    primary_.setCheck(mode == R::kPrimary);
-    secondary_.setCheck(mode == R::kSecondary);
-    aLaw_.setCheck((b & R::kMuLaw) == 0);
-    muLaw_.setCheck((b & R::kMuLaw) != 0);
+    const std::uint8_t mode = b & DR::kModeMask;
+    mixed_.setCheck(mode == DR::kMixed);
+    primary_.setCheck(mode == DR::kPrimary);
+    secondary_.setCheck(mode == DR::kSecondary);
+    aLaw_.setCheck((b & DR::kMuLaw) == 0);
+    muLaw_.setCheck((b & DR::kMuLaw) != 0);
 }
 
 void PanelDigitalAudio::selectChannel(plat::ComboBox& combo, std::uint8_t channel) {
-    if (channel >= R::kChannels) return;
+    if (channel >= DR::kChannels) return;
     const std::string text = std::to_string(channel + 1);
     for (int i = 0; i < combo.getCount(); ++i)
         if (combo.getItemText(i).rfind(text, 0) == 0) {
@@ -157,9 +150,9 @@ void PanelDigitalAudio::applySettings() {
     Device& d = device();
     PhoneSystemEntry* entry = d.phoneSystems.current();
     const std::uint8_t b = d.pbxAudioMode.get();
-    const std::uint8_t mode = primary_.getCheck() ? R::kPrimary : secondary_.getCheck() ? R::kSecondary : R::kMixed;
+    const std::uint8_t mode = primary_.getCheck() ? DR::kPrimary : secondary_.getCheck() ? DR::kSecondary : DR::kMixed;
     const bool muLaw = muLaw_.getCheck();
-    const std::uint8_t next = R::audioByte(b, mode, muLaw);
+    const std::uint8_t next = DR::audioByte(b, mode, muLaw);
     // The system keeps a setting only when the board took it (or already had it).
     if (next == b || d.pbxAudioMode.write(next, kTries, nullptr) == 1) {
         if (entry) entry->setCodecFlag(muLaw ? 1 : 0);
@@ -186,8 +179,8 @@ void PanelDigitalAudio::resetToDefaults() {
     entry->setChannels(entry->defaultChannelA(), entry->defaultChannelB());
     const std::uint8_t b = d.pbxAudioMode.get();
     const bool muLaw = entry->codecFlag() != 0;
-    if (muLaw != ((b & R::kMuLaw) != 0)) {
-        const auto next = static_cast<std::uint8_t>(muLaw ? b | R::kMuLaw : b & ~R::kMuLaw);
+    if (muLaw != ((b & DR::kMuLaw) != 0)) {
+        const auto next = static_cast<std::uint8_t>(muLaw ? b | DR::kMuLaw : b & ~DR::kMuLaw);
         if (d.pbxAudioMode.write(next, kTries, nullptr) != 1) showAudioByte();
     }
     std::uint8_t c1 = 0, c2 = 0;
@@ -211,27 +204,27 @@ void PanelDigitalAudio::onDecode() {
 }
 
 void PanelDigitalAudio::onCommand(int id, int code) {
-    if (code == plat::CBN_SELCHANGE && (id == T::kFirstChannelId || id == T::kSecondChannelId)) {
+    if (code == plat::CBN_SELCHANGE && (id == D::kFirstChannelId || id == D::kSecondChannelId)) {
         applySettings();
         setFocus();
         return;
     }
     if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
     switch (id) {
-    case T::kPrimaryId:
-    case T::kSecondaryId:
-    case T::kMixedId:
-    case T::kALawId:
-    case T::kMuLawId:
+    case D::kPrimaryId:
+    case D::kSecondaryId:
+    case D::kMixedId:
+    case D::kALawId:
+    case D::kMuLawId:
         return applySettings();
-    case T::kResetId:
+    case D::kResetId:
         return resetToDefaults();
-    case T::kInstallId:
+    case D::kInstallId:
         return install();
-    case T::kAudioId:
+    case D::kAudioId:
         plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, kAudioPanel);
         return;
-    case T::kDecodeId:
+    case D::kDecodeId:
         return onDecode();
     default:
         return Panel::onCommand(id, code);

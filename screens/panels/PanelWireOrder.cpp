@@ -9,7 +9,7 @@
 
 #include "platform/gui/GuiMessages.h"
 
-using T = ConnectionTemplates;
+using C = ConnectionTemplates;
 using Look = PinCellCtrl::Look;
 
 namespace {
@@ -26,7 +26,7 @@ bool testRunning() {
 
 } // namespace
 
-PanelWireOrder::PanelWireOrder(plat::Window* parent) : ObservingPanel(T::kWireOrder, parent) {
+PanelWireOrder::PanelWireOrder(plat::Window* parent) : ObservingPanel(C::kWireOrder, parent) {
     ConnectionTemplates::registerAll();
     watch(ShellSettings::instance().testRunning, EventId::TestRunning);
     watch(wireMap(), EventId::WireMap);
@@ -39,12 +39,12 @@ PanelWireOrder::~PanelWireOrder() {
 bool PanelWireOrder::onInitDialog() {
     Panel::onInitDialog();
     for (int p = 0; p < 8; ++p)
-        attachControl(position(p), T::kPositionId + p);
-    attachOwnerDrawButton(default_, T::kDefaultId);
-    attachOwnerDrawButton(up_, T::kUpId);
-    attachOwnerDrawButton(down_, T::kDownId);
-    attachOwnerDrawButton(define_, T::kDefineId);
-    attachControl(combo_, T::kOrderComboId);
+        attachControl(position(p), C::kPositionId + p);
+    attachOwnerDrawButton(default_, C::kDefaultId);
+    attachOwnerDrawButton(up_, C::kUpId);
+    attachOwnerDrawButton(down_, C::kDownId);
+    attachOwnerDrawButton(define_, C::kDefineId);
+    attachControl(combo_, C::kOrderComboId);
     combo_.resetContent();
     for (const ConnectionRules::StandardOrder& o : ConnectionRules::kStandardOrders)
         combo_.setItemData(combo_.addString(o.text), static_cast<std::intptr_t>(o.order));
@@ -96,7 +96,7 @@ void PanelWireOrder::select(int p) {
 
 plat::LResult PanelWireOrder::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == PinCellCtrl::kClickMessage) {
-        const int p = static_cast<int>(w) - T::kPositionId;
+        const int p = static_cast<int>(w) - C::kPositionId;
         if (p >= 0 && p < 8 && p != selected_) {
             select(p);
             showEnabling();
@@ -116,7 +116,7 @@ void PanelWireOrder::move(int step) {
 }
 
 void PanelWireOrder::onCommand(int id, int code) {
-    if (id == T::kOrderComboId && code == plat::CBN_SELCHANGE) {
+    if (id == C::kOrderComboId && code == plat::CBN_SELCHANGE) {
         if (combo_.getCurSel() < 0) return;
         select(-1);
         wireMap().setOrder(static_cast<std::uint32_t>(combo_.getItemData(combo_.getCurSel())), 1);
@@ -125,16 +125,16 @@ void PanelWireOrder::onCommand(int id, int code) {
     }
     if (code != plat::BN_CLICKED) return Panel::onCommand(id, code);
     switch (id) {
-    case T::kUpId:
+    case C::kUpId:
         return move(-1);
-    case T::kDownId:
+    case C::kDownId:
         return move(1);
-    case T::kDefaultId:
+    case C::kDefaultId:
         select(-1);
         wireMap().resetOrder(1);
         return showEnabling();
-    case T::kDefineId:
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, T::kDefineConnection);
+    case C::kDefineId:
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, C::kDefineConnection);
         return;
     default:
         return Panel::onCommand(id, code);

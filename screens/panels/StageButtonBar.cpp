@@ -5,17 +5,17 @@
 
 namespace {
 
-using T = TestResultButton;
+using B = TestResultButton;
 
 // The extras of each stage.
-std::vector<T::Test> extrasOf(int stage) {
+std::vector<B::Test> extrasOf(int stage) {
     switch (stage) {
     case 2:
-        return {T::Fdr, T::Classify};
+        return {B::Fdr, B::Classify};
     case 3:
-        return {T::Fdr, T::Nljd};
+        return {B::Fdr, B::Nljd};
     case 4:
-        return {T::Fdr};
+        return {B::Fdr};
     default:
         return {};
     }
@@ -24,10 +24,10 @@ std::vector<T::Test> extrasOf(int stage) {
 } // namespace
 
 StageButtonBar::StageButtonBar(int stage) : stage_(stage) {
-    for (int t = T::Dmm; t <= T::RfAntenna; ++t)
-        buttons_.push_back(std::make_unique<T>(static_cast<T::Test>(t)));
-    for (T::Test t : extrasOf(stage))
-        buttons_.push_back(std::make_unique<T>(t, stage));
+    for (int t = B::Dmm; t <= B::RfAntenna; ++t)
+        buttons_.push_back(std::make_unique<B>(static_cast<B::Test>(t)));
+    for (B::Test t : extrasOf(stage))
+        buttons_.push_back(std::make_unique<B>(t, stage));
 }
 
 StageButtonBar::~StageButtonBar() {
@@ -41,8 +41,8 @@ int StageButtonBar::extraCount() const {
 bool StageButtonBar::create(std::uint32_t style, const plat::Rect& rect, plat::Window* parent, int id) {
     if (!BufferedWnd::create(style, rect, parent, id)) return false;
     for (auto& b : buttons_) {
-        if (!b->create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{}, this, T::kFirstId + b->test())) return false;
-        b->setWindowText(T::name(b->test()));
+        if (!b->create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{}, this, B::kFirstId + b->test())) return false;
+        b->setWindowText(B::name(b->test()));
     }
     place(rect);
     return true;

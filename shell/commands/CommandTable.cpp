@@ -59,7 +59,7 @@ constexpr std::array kOthers{
     ManualRfLevel,  ManualAntenna,   ManualNljd,        ManualFdr,          ManualClassify,    ManualAudio,
     ManualTracer,   ManualVoip,      ManualVoipPlus,    SaveData,           SaveToOnHook,      SaveToOffHook,
     SaveToDisconnected, SaveToOpenCircuit, SaveToEndOfLine, RecallData,     ConfigConnections, ConfigAudio,
-    ConfigLineBias, Power,           TouchScreen,       Backlight,          CalibrateFdr,      Help,
+    ConfigLineBias, Power,           TouchScreen,       cmd::Backlight,     CalibrateFdr,      Help,
     About,          Clock,           Layout1,           Layout2,            Layout3,           Layout4,
     CalibrateDmm,
 };

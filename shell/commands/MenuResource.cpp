@@ -58,7 +58,7 @@ std::vector<MenuNode> build() {
         sub("Config", {item("Audio\tA", ConfigAudio), item("Line bias\tB", ConfigLineBias),
                        item("Connections\tC", ConfigConnections)}),
         sub("System",
-            {item("Power", Power), item("Touch Screen", TouchScreen), item("Backlight", Backlight),
+            {item("Power", Power), item("Touch Screen", TouchScreen), item("Backlight", cmd::Backlight),
              item("Calibrate FDR", CalibrateFdr), item("Calibrate DMM", CalibrateDmm), item("Clock", Clock),
              sub("Scheme", {item("Layout 1", Layout1), item("Layout 2", Layout2), item("Layout 3", Layout3),
                             item("Layout 4", Layout4)}),

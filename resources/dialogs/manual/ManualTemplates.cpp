@@ -3,20 +3,17 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
 
-namespace {
+namespace manual_layout {
 
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
 
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 constexpr std::uint32_t kList = plat::kItemVisible | plat::LVS_REPORT;
@@ -108,8 +105,8 @@ constexpr DialogTemplate kTemplates[] = {
     {ManualTemplates::kManualDmm, 0, 0, X(658), Y(560), plat::WS_CHILD, kDmmItems},
 };
 
-} // namespace
+} // namespace manual_layout
 
 void ManualTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(manual_layout::kTemplates);
 }

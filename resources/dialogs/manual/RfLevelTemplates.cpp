@@ -3,21 +3,18 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
 
-namespace {
+namespace rf_level_layout {
 
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
 
 using T = RfLevelTemplates;
 using M = ManualTemplates;
@@ -108,8 +105,8 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kSeqAntenna, 0, 0, X(658), Y(560), plat::WS_CHILD, kSeqAntennaItems},
 };
 
-} // namespace
+} // namespace rf_level_layout
 
 void RfLevelTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(rf_level_layout::kTemplates);
 }

@@ -3,23 +3,20 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 #include <array>
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
-using T = RfSpectrumTemplates;
 
-namespace {
+namespace rf_spectrum_layout {
 
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
+using T = RfSpectrumTemplates;
 
 constexpr std::uint32_t kRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
 constexpr std::uint32_t kFirstRadio = kRadio | plat::WS_GROUP | plat::WS_TABSTOP;
@@ -84,8 +81,8 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kSeqRfSpectrum, 0, 0, X(658), Y(560), plat::WS_CHILD, kCommonItems},
 };
 
-} // namespace
+} // namespace rf_spectrum_layout
 
 void RfSpectrumTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(rf_spectrum_layout::kTemplates);
 }

@@ -3,21 +3,18 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
-using T = ConnectionTemplates;
 
-namespace {
+namespace connection_layout {
 
 // Drawn in pixels of the 140 x 492 side pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
+using T = ConnectionTemplates;
 
 constexpr std::uint32_t kCell = plat::kItemVisible;
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
@@ -90,8 +87,8 @@ const DialogTemplate kTemplates[] = {
     {T::kDefineConnection, 0, 0, X(140), Y(492), plat::WS_CHILD, kDefineItems},
 };
 
-} // namespace
+} // namespace connection_layout
 
 void ConnectionTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(connection_layout::kTemplates);
 }

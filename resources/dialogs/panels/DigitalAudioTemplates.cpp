@@ -3,20 +3,17 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
 
-namespace {
+namespace digital_audio_layout {
 
 // The layout is drawn in pixels of the 140-pixel side pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
 
 constexpr std::uint32_t kCheck = plat::kItemVisible | plat::BS_AUTOCHECKBOX | plat::WS_TABSTOP;
 constexpr std::uint32_t kRadio = plat::kItemVisible | plat::BS_AUTORADIOBUTTON;
@@ -49,8 +46,8 @@ const DialogTemplate kTemplates[] = {
     {T::kDigitalAudio, 0, 0, X(140), Y(492), plat::WS_CHILD, kItems},
 };
 
-} // namespace
+} // namespace digital_audio_layout
 
 void DigitalAudioTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(digital_audio_layout::kTemplates);
 }

@@ -3,21 +3,18 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
-using T = PanelTemplates;
 
-namespace {
+namespace panel_layout {
 
 // Drawn in pixels of the 140 x 492 side pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
+using T = PanelTemplates;
 
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 constexpr std::uint32_t kCheck = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX;
@@ -180,8 +177,8 @@ const DialogTemplate kTemplates[] = {
     {T::kSequenceCompare, 0, 0, X(140), Y(492), plat::WS_CHILD, kSequenceCompareItems},
 };
 
-} // namespace
+} // namespace panel_layout
 
 void PanelTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(panel_layout::kTemplates);
 }

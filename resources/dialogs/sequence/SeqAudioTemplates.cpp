@@ -3,20 +3,17 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
 
-namespace {
+namespace seq_audio_layout {
 
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
 
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 constexpr std::uint32_t kList = plat::kItemVisible | plat::LVS_REPORT;
@@ -51,8 +48,8 @@ constexpr DialogTemplate kTemplates[] = {
     {SeqAudioTemplates::kSeqAudio, 0, 0, X(658), Y(560), plat::WS_CHILD, kItems},
 };
 
-} // namespace
+} // namespace seq_audio_layout
 
 void SeqAudioTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(seq_audio_layout::kTemplates);
 }

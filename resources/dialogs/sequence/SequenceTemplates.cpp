@@ -5,21 +5,18 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
-using T = SequenceTemplates;
 
-namespace {
+namespace sequence_layout {
 
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
+using T = SequenceTemplates;
 
 constexpr std::uint32_t kCombo = plat::kItemVisible | plat::WS_TABSTOP;
 constexpr std::uint32_t kList = plat::kItemVisible | plat::LVS_REPORT;
@@ -200,8 +197,8 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kOpenSequence, 0, 0, X(500), Y(430), plat::DS_CENTER, kOpenItems},
 };
 
-} // namespace
+} // namespace sequence_layout
 
 void SequenceTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(sequence_layout::kTemplates);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using T = AudioTemplates;
+using A = AudioTemplates;
 
 } // namespace
 
@@ -20,15 +20,15 @@ AudioListenControls::AudioListenControls(TestScreenBase& screen, SelectPath sele
     : screen_(screen), selectPath_(std::move(selectPath)) {}
 
 void AudioListenControls::bind() {
-    screen_.attachControl(waveform, T::kWaveformId);
-    screen_.attachControl(level, T::kLevelId);
-    screen_.attachControl(analog, T::kAnalogId);
-    screen_.attachControl(digital, T::kDigitalId);
-    screen_.attachControl(dwell, T::kDwellId);
+    screen_.attachControl(waveform, A::kWaveformId);
+    screen_.attachControl(level, A::kLevelId);
+    screen_.attachControl(analog, A::kAnalogId);
+    screen_.attachControl(digital, A::kDigitalId);
+    screen_.attachControl(dwell, A::kDwellId);
     // The waveform in whole 10-pixel cells plus its border; the level display 25 pixels below the
     // bottom the view had, as wide as the view.
     waveform.fitToCells(level);
-    screen_.setControlFont(T::kSourceId, AppFonts::tahoma12Bold(), false);
+    screen_.setControlFont(A::kSourceId, AppFonts::tahoma12Bold(), false);
     dwell.resetContent();
     dwell.addString("Default");
     dwell.addString("Extended");
@@ -59,8 +59,8 @@ void AudioListenControls::showSource() {
     if (digital.exists()) digital.setCheck(isDigital);
     std::string longName, shortName;
     AudioSourceTexts::currentNames(longName, shortName);
-    screen_.setControlText(T::kSourceId, AudioSourceTexts::sourceLine(isDigital, longName));
-    screen_.setControlText(T::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
+    screen_.setControlText(A::kSourceId, AudioSourceTexts::sourceLine(isDigital, longName));
+    screen_.setControlText(A::kDigitalId, AudioSourceTexts::digitalRadio(shortName));
 }
 
 bool AudioListenControls::update(std::int32_t eventId) {
@@ -71,11 +71,11 @@ bool AudioListenControls::update(std::int32_t eventId) {
 
 bool AudioListenControls::onCommand(int id, int code) {
     switch (id) {
-    case T::kAnalogId:
-    case T::kDigitalId:
-        if (code == plat::BN_CLICKED) selectPath_(id == T::kDigitalId);
+    case A::kAnalogId:
+    case A::kDigitalId:
+        if (code == plat::BN_CLICKED) selectPath_(id == A::kDigitalId);
         return true;
-    case T::kDwellId:
+    case A::kDwellId:
         if (code == plat::CBN_SELCHANGE && dwell.getCurSel() >= 0)
             Device::instance().dmm.setSettling(static_cast<std::uint8_t>(dwell.getCurSel()));
         return true;

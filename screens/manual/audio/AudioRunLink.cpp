@@ -4,11 +4,11 @@
 #include "ui/ShellSettings.h"
 
 namespace {
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_audioRun = 0;
 }
 
 void AudioRunLink::setThreadRun(std::uintptr_t run) {
-    t_run = run;
+    t_audioRun = run;
 }
 std::uint16_t AudioRunLink::testPair() const {
     return screen_.testPair();
@@ -35,5 +35,5 @@ void AudioRunLink::rowStored(AudioPass::List, int) {
     // Nothing to post: the lists repaint from the results store's notification.
 }
 void AudioRunLink::finished() {
-    screen_.postFinished(t_run);
+    screen_.postFinished(t_audioRun);
 }

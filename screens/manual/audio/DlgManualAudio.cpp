@@ -21,20 +21,21 @@ namespace {
 
 using jobdb::ManualResults;
 using List = AudioPass::List;
-using T = AudioTemplates;
+using A = AudioTemplates;
 
-constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
-constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
+constexpr std::uint32_t kAudioToggleView = plat::WM_APP + 1;
+constexpr std::uint32_t kAudioResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
 
-constexpr int kPairsViewIds[] = {T::kLevelHeadingId, T::kPairListId};
-constexpr int kShieldEarthIds[] = {T::kShieldTitleId, T::kShieldChoiceId, T::kShieldLabelId, T::kShieldListId,
-                                   T::kEarthTitleId,  T::kEarthChoiceId,  T::kEarthLabelId,  T::kEarthListId};
+constexpr int kAudioPairsViewIds[] = {A::kLevelHeadingId, A::kPairListId};
+constexpr int kAudioShieldEarthIds[] = {A::kShieldTitleId, A::kShieldChoiceId, A::kShieldLabelId, A::kShieldListId,
+                                        A::kEarthTitleId,  A::kEarthChoiceId,  A::kEarthLabelId,  A::kEarthListId};
 
 } // namespace
 
 DlgManualAudio::DlgManualAudio(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::Audio),
-      view_(*this, firstCombo_, secondCombo_, {kPairsViewIds, kShieldEarthIds, T::kNoticeId, T::kNoticeOkId}),
+      view_(*this, firstCombo_, secondCombo_,
+            {kAudioPairsViewIds, kAudioShieldEarthIds, A::kNoticeId, A::kNoticeOkId}),
       pass_(link_, worker(),
             AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
                              Device::instance().audioInput, Device::instance().dmm, ManualResults::global()}) {
@@ -59,17 +60,17 @@ DlgManualAudio::~DlgManualAudio() {
 
 bool DlgManualAudio::onInitDialog() {
     DlgManual::onInitDialog();
-    setupGridList(pairList_, T::kPairListId);
-    setupGridList(shieldList_, T::kShieldListId);
-    setupGridList(earthList_, T::kEarthListId);
+    setupGridList(pairList_, A::kPairListId);
+    setupGridList(shieldList_, A::kShieldListId);
+    setupGridList(earthList_, A::kEarthListId);
     listen_.bind();
-    attachControl(dc_, T::kDcDisplayId);
-    attachControl(readDc_, T::kReadDcId);
-    attachControl(firstCombo_, T::kShieldChoiceId);
-    attachControl(secondCombo_, T::kEarthChoiceId);
+    attachControl(dc_, A::kDcDisplayId);
+    attachControl(readDc_, A::kReadDcId);
+    attachControl(firstCombo_, A::kShieldChoiceId);
+    attachControl(secondCombo_, A::kEarthChoiceId);
     view_.setUp();
 
-    setControlFont(T::kLevelHeadingId, AppFonts::tahoma10Bold(), false);
+    setControlFont(A::kLevelHeadingId, AppFonts::tahoma10Bold(), false);
 
     clearLive();
     clearReference();
@@ -91,7 +92,7 @@ void DlgManualAudio::reset() {
     displayModeValue().set(lastDisplay_, 1);
     // The board requests wait for the screen to be up (a silent board must not hold its first paint).
     boardResetPending_ = true;
-    postMessage(kResetBoards);
+    postMessage(kAudioResetBoards);
     update(EventId::DisplayMode);
     const int panel = currentPanelValue().get();
     if (panel != kAudioPanel && panel != kDigitalAudioPanel && plat::mainWindow())
@@ -311,17 +312,17 @@ void DlgManualAudio::onCommand(int id, int code) {
     if (listen_.onCommand(id, code)) return;
     const bool clicked = code == plat::BN_CLICKED;
     switch (id) {
-    case T::kReadDcId:
+    case A::kReadDcId:
         if (clicked) onReadDc();
         return;
-    case T::kShieldChoiceId:
-    case T::kEarthChoiceId:
-        if (code == plat::CBN_SELCHANGE) view_.onWireChoice(id == T::kShieldChoiceId);
+    case A::kShieldChoiceId:
+    case A::kEarthChoiceId:
+        if (code == plat::CBN_SELCHANGE) view_.onWireChoice(id == A::kShieldChoiceId);
         return;
-    case T::kViewToggleId:
-        if (clicked) postMessage(kToggleView);
+    case A::kViewToggleId:
+        if (clicked) postMessage(kAudioToggleView);
         return;
-    case T::kNoticeOkId:
+    case A::kNoticeOkId:
         if (clicked) {
             view_.showNotice(false);
             view_.noticeOk().setWindowText("OK");
@@ -333,11 +334,11 @@ void DlgManualAudio::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualAudio::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kResetBoards) {
+    if (message == kAudioResetBoards) {
         resetBoards();
         return 0;
     }
-    if (message == kToggleView) {
+    if (message == kAudioToggleView) {
         if (ShellSettings::instance().testRunning.get() == 0) toggleView();
         return 0;
     }

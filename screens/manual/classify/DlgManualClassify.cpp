@@ -16,7 +16,7 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_classifyRun = 0;
 
 constexpr int kOptionIds[] = {ClassifyTemplates::kLineBalanceId, ClassifyTemplates::kClassifyPairsId,
                               ClassifyTemplates::kBalancedPairsId, ClassifyTemplates::kAllPairsId};
@@ -24,7 +24,7 @@ constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId,
                                        ClassifyTemplates::kActiveHeadingId, ClassifyTemplates::kBiasHeadingId,
                                        ClassifyTemplates::kOpenHeadingId};
 
-ClassifyPass::Parts deviceParts(ClassifyTable& table) {
+ClassifyPass::Parts classifyParts(ClassifyTable& table) {
     Device& d = Device::instance();
     return ClassifyPass::Parts{d.fdr, d.fdrSweep, d.wireMap, d.modeSelect, d.volume, table};
 }
@@ -32,7 +32,7 @@ ClassifyPass::Parts deviceParts(ClassifyTable& table) {
 } // namespace
 
 DlgManualClassify::DlgManualClassify(plat::Window* parent)
-    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts(table_)) {
+    : DlgManual(kDialogId, parent), pass_(*this, worker(), classifyParts(table_)) {
     ClassifyTemplates::registerAll();
     list_.setSource([this] { return content(); });
 }
@@ -145,7 +145,7 @@ int DlgManualClassify::selectPair(std::uint8_t primary, std::uint8_t secondary) 
 }
 
 void DlgManualClassify::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_classifyRun = run;
     pass_.run();
 }
 
@@ -158,7 +158,7 @@ void DlgManualClassify::pairStored(int row) {
 }
 
 void DlgManualClassify::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_classifyRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include "ui/ShellSettings.h"
 
 namespace {
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_dmmRun = 0;
 }
 
 void DmmRunLink::setThreadRun(std::uintptr_t run) {
-    t_run = run;
+    t_dmmRun = run;
 }
 
 std::uint8_t DmmRunLink::testCode() const {
@@ -42,5 +42,5 @@ void DmmRunLink::rowStored(DmmList, int) {
     // Nothing to post: the lists repaint from the results store's notification.
 }
 void DmmRunLink::finished() {
-    screen_.postFinished(t_run);
+    screen_.postFinished(t_dmmRun);
 }

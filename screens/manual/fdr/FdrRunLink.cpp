@@ -4,11 +4,11 @@
 #include "ui/ShellSettings.h"
 
 namespace {
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_fdrRun = 0;
 }
 
 void FdrRunLink::setThreadRun(std::uintptr_t run) {
-    t_run = run;
+    t_fdrRun = run;
 }
 
 bool FdrRunLink::calibrating() const {
@@ -40,7 +40,7 @@ void FdrRunLink::calibrationRefused() {
     screen_.postCalibrationRefused();
 }
 void FdrRunLink::finished() {
-    screen_.postFinished(t_run);
+    screen_.postFinished(t_fdrRun);
 }
 
 std::optional<jobdb::ManualResults::FdrRecord> FdrRunLink::takePairless() {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using F = FdrTemplates;
+using FT = FdrTemplates;
 
 FdrViewSettings& views() {
     return FdrViewSettings::instance();
@@ -29,23 +29,23 @@ FdrViewActions::FdrViewActions(TestScreenBase& screen, bool focusPlotAfterChoice
 }
 
 void FdrViewActions::bind() {
-    screen_.setControlFont(F::kShowLabelId, AppFonts::tahoma10Bold(), false);
-    for (int id : {F::kMeasurementLabelId, F::kVelocityLabelId, F::kGainLabelId, F::kDistanceLabelId})
+    screen_.setControlFont(FT::kShowLabelId, AppFonts::tahoma10Bold(), false);
+    for (int id : {FT::kMeasurementLabelId, FT::kVelocityLabelId, FT::kGainLabelId, FT::kDistanceLabelId})
         screen_.setControlFont(id, AppFonts::tahoma12Bold(), false);
-    screen_.attachControl(velocity, F::kVelocityId);
+    screen_.attachControl(velocity, FT::kVelocityId);
     fillVelocities(velocity);
-    screen_.attachOwnerDrawButton(zoomInButton, F::kZoomInId);
-    screen_.attachOwnerDrawButton(zoomOutButton, F::kZoomOutId);
-    screen_.attachControl(plot, F::kPlotId);
-    screen_.setupGridList(pairList, F::kPairListId);
+    screen_.attachOwnerDrawButton(zoomInButton, FT::kZoomInId);
+    screen_.attachOwnerDrawButton(zoomOutButton, FT::kZoomOutId);
+    screen_.attachControl(plot, FT::kPlotId);
+    screen_.setupGridList(pairList, FT::kPairListId);
     layout(plot, zoomInButton, zoomOutButton, pairList);
-    screen_.attachControl(gain, F::kGainId);
+    screen_.attachControl(gain, FT::kGainId);
     gain.setRange(FdrGainSlider::kMin, FdrGainSlider::kMax);
     gain.setPos(plot.gain());
-    screen_.attachControl(english, F::kEnglishId);
-    screen_.attachControl(metric, F::kMetricId);
-    screen_.attachControl(shortRange, F::kShortId);
-    screen_.attachControl(longRange, F::kLongId);
+    screen_.attachControl(english, FT::kEnglishId);
+    screen_.attachControl(metric, FT::kMetricId);
+    screen_.attachControl(shortRange, FT::kShortId);
+    screen_.attachControl(longRange, FT::kLongId);
 
     plot.setVelocity(kDefaultVelocity);
     plot.setFeet(true);
@@ -185,25 +185,25 @@ bool FdrViewActions::onKey(int keyCode, int count) {
 bool FdrViewActions::onCommand(int id, int code) {
     const bool clicked = code == plat::BN_CLICKED;
     switch (id) {
-    case F::kZoomInId:
+    case FT::kZoomInId:
         if (clicked) zoomIn();
         return true;
-    case F::kZoomOutId:
+    case FT::kZoomOutId:
         if (clicked) zoomOut();
         return true;
-    case F::kEnglishId:
-    case F::kMetricId:
+    case FT::kEnglishId:
+    case FT::kMetricId:
         if (clicked) {
-            plot.setFeet(id == F::kEnglishId);
+            plot.setFeet(id == FT::kEnglishId);
             if (focusPlotAfterChoice_) focusPlot();
             if (plot.exists()) plot.invalidate(false);
         }
         return true;
-    case F::kShortId:
-    case F::kLongId:
-        if (clicked) switchRange(id == F::kLongId ? FdrViewSettings::kLong : FdrViewSettings::kShort);
+    case FT::kShortId:
+    case FT::kLongId:
+        if (clicked) switchRange(id == FT::kLongId ? FdrViewSettings::kLong : FdrViewSettings::kShort);
         return true;
-    case F::kVelocityId:
+    case FT::kVelocityId:
         if (code == plat::CBN_SELCHANGE) {
             if (const int percent = chosenVelocity(velocity); percent != 0) {
                 plot.setVelocity(percent);

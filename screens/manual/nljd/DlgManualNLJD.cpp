@@ -21,9 +21,9 @@ namespace {
 
 using jobdb::ManualResults;
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_nljdRun = 0;
 
-NljdPass::Parts deviceParts() {
+NljdPass::Parts nljdParts() {
     Device& d = Device::instance();
     return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
 }
@@ -31,7 +31,7 @@ NljdPass::Parts deviceParts() {
 } // namespace
 
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
-    : DlgManual(kDialogId, parent, ManualResults::Test::Nljd), pass_(*this, worker(), deviceParts()) {
+    : DlgManual(kDialogId, parent, ManualResults::Test::Nljd), pass_(*this, worker(), nljdParts()) {
     NljdTemplates::registerAll();
     view_.pairList.setPainter(
         [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
@@ -115,7 +115,7 @@ void DlgManualNLJD::stop() {
 }
 
 void DlgManualNLJD::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_nljdRun = run;
     pass_.run();
 }
 
@@ -132,7 +132,7 @@ void DlgManualNLJD::pairStored(int row) {
 }
 
 void DlgManualNLJD::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_nljdRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 
 namespace {
 
-using T = NljdTemplates;
+using N = NljdTemplates;
 
 } // namespace
 
@@ -20,14 +20,14 @@ NljdView::NljdView(TestScreenBase& screen, std::uint8_t initialPower, std::uint8
     : bars(initialPower), screen_(screen), initialPower_(initialPower), display_(displayStyle) {}
 
 void NljdView::bind(std::function<bool()> changeable) {
-    for (int id : {T::kLevelsHeadingId, T::kMinId, T::kMaxId, T::kSecondHeadingId, T::kThirdHeadingId,
-                   T::kPowerTextId, T::kSecondTextId, T::kThirdTextId})
+    for (int id : {N::kLevelsHeadingId, N::kMinId, N::kMaxId, N::kSecondHeadingId, N::kThirdHeadingId,
+                   N::kPowerTextId, N::kSecondTextId, N::kThirdTextId})
         screen_.setControlFont(id, AppFonts::tahoma10Bold(), false);
-    for (int id : {T::kPowerCaptionId, T::kSecondCaptionId, T::kThirdCaptionId})
+    for (int id : {N::kPowerCaptionId, N::kSecondCaptionId, N::kThirdCaptionId})
         screen_.setControlFont(id, AppFonts::tahoma12Bold(), false);
     bars.power().set(initialPower_, 1);
     bars.bind(screen_, std::move(changeable));
-    screen_.setupGridList(pairList, T::kPairListId);
+    screen_.setupGridList(pairList, N::kPairListId);
 }
 
 void NljdView::show(std::uint8_t displayStyle) {
@@ -72,9 +72,9 @@ bool NljdView::update(std::int32_t eventId) {
 
 void NljdView::applyDisplay(std::uint8_t style) {
     const bool overlay = style == CompareCell::kOverlay;
-    if (plat::Control* c = screen_.item(T::kLevelsHeadingId)) c->show(overlay);
-    if (plat::Control* c = screen_.item(T::kSecondHeadingId)) c->show(!overlay);
-    if (plat::Control* c = screen_.item(T::kThirdHeadingId)) c->show(!overlay);
+    if (plat::Control* c = screen_.item(N::kLevelsHeadingId)) c->show(overlay);
+    if (plat::Control* c = screen_.item(N::kSecondHeadingId)) c->show(!overlay);
+    if (plat::Control* c = screen_.item(N::kThirdHeadingId)) c->show(!overlay);
     pairList.setColumns(overlay ? 1 : 2);
     display_ = style;
     redrawList();

@@ -12,10 +12,10 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
-constexpr std::uint32_t kRefusedMessage = plat::WM_APP + 1;
+thread_local std::uintptr_t t_rfLevelRun = 0;
+constexpr std::uint32_t kRfRefusedMessage = plat::WM_APP + 1;
 
-RfLevelPass::Parts deviceParts() {
+RfLevelPass::Parts rfLevelParts() {
     Device& d = Device::instance();
     return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs, d.wireMap, d.balancedPairs,
                               jobdb::ManualResults::global()};
@@ -25,7 +25,7 @@ RfLevelPass::Parts deviceParts() {
 
 DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* parent)
     : DlgManual(templateId, parent, antenna ? ResultPart{} : jobdb::ManualResults::Test::RfLevel),
-      pass_(*this, worker(), deviceParts()), antenna_(antenna),
+      pass_(*this, worker(), rfLevelParts()), antenna_(antenna),
       views_(RfLevelDisplay::Edge::Sunken, Device::instance().rfLevelHistory) {
     RfLevelTemplates::registerAll();
 }
@@ -98,7 +98,7 @@ void DlgManualRfBase::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualRfBase::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kRefusedMessage) {
+    if (message == kRfRefusedMessage) {
         tell("No pair selected.");
         return 0;
     }
@@ -106,7 +106,7 @@ plat::LResult DlgManualRfBase::windowProc(std::uint32_t message, plat::WParam w,
 }
 
 void DlgManualRfBase::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_rfLevelRun = run;
     if (antenna_)
         pass_.runAntenna();
     else
@@ -126,9 +126,9 @@ void DlgManualRfBase::pairStored(int) {
 }
 
 void DlgManualRfBase::setupRefused() {
-    if (exists()) plat::postMessage(hwnd(), kRefusedMessage, 0, 0);
+    if (exists()) plat::postMessage(hwnd(), kRfRefusedMessage, 0, 0);
 }
 
 void DlgManualRfBase::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_rfLevelRun);
 }

@@ -20,10 +20,10 @@ namespace {
 
 using jobdb::ManualResults;
 
-constexpr std::uint32_t kPairlessMessage = plat::WM_APP + 1;
-thread_local std::uintptr_t t_run = 0;
+constexpr std::uint32_t kSpectrumPairlessMessage = plat::WM_APP + 1;
+thread_local std::uintptr_t t_spectrumRun = 0;
 
-RfSpectrumPass::Parts deviceParts() {
+RfSpectrumPass::Parts spectrumParts() {
     Device& d = Device::instance();
     return RfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs, d.wireMap,
                                  d.balancedPairs,    ManualResults::global(), RfRanges::instance()};
@@ -35,7 +35,7 @@ DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::RfSpectrum),
       view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
             [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
-      pass_(*this, worker(), deviceParts()) {
+      pass_(*this, worker(), spectrumParts()) {
     RfSpectrumTemplates::registerAll();
 }
 
@@ -217,7 +217,7 @@ int DlgManualRFSpectrum::selectPair(std::uint8_t primary, std::uint8_t secondary
 }
 
 void DlgManualRFSpectrum::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_spectrumRun = run;
     pass_.run();
 }
 
@@ -238,7 +238,7 @@ void DlgManualRFSpectrum::pairlessStored(const RfSpectrumPass::Record& record) {
         std::lock_guard lock(pairlessMutex_);
         pairless_ = record;
     }
-    if (exists()) plat::postMessage(hwnd(), kPairlessMessage, 0, 0);
+    if (exists()) plat::postMessage(hwnd(), kSpectrumPairlessMessage, 0, 0);
 }
 
 void DlgManualRFSpectrum::windowDrawn() {
@@ -250,7 +250,7 @@ void DlgManualRFSpectrum::sweepDrawn() {
 }
 
 void DlgManualRFSpectrum::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_spectrumRun);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -345,7 +345,7 @@ void DlgManualRFSpectrum::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualRFSpectrum::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kPairlessMessage) {
+    if (message == kSpectrumPairlessMessage) {
         std::optional<RfSpectrumPass::Record> record;
         {
             std::lock_guard lock(pairlessMutex_);

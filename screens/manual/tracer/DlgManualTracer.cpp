@@ -18,9 +18,9 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_tracerRun = 0;
 
-TracerPass::Parts deviceParts() {
+TracerPass::Parts tracerParts() {
     Device& d = Device::instance();
     return TracerPass::Parts{d.nljdConfig, d.wirePairs};
 }
@@ -28,7 +28,7 @@ TracerPass::Parts deviceParts() {
 } // namespace
 
 DlgManualTracer::DlgManualTracer(plat::Window* parent)
-    : DlgManual(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    : DlgManual(kDialogId, parent), pass_(*this, worker(), tracerParts()) {
     TracerTemplates::registerAll();
     TracerPicture::install();
 }
@@ -138,12 +138,12 @@ void DlgManualTracer::stop() {
 }
 
 void DlgManualTracer::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_tracerRun = run;
     pass_.run();
 }
 
 void DlgManualTracer::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_tracerRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -24,9 +24,9 @@ static_assert(SeqAudioTemplates::kWaveformId == AudioTemplates::kWaveformId &&
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqAudioRun = 0;
 
-SeqAudioPass::Parts deviceParts() {
+SeqAudioPass::Parts seqAudioParts() {
     Device& d = Device::instance();
     return SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect, d.audioSource, d.audioInput, d.dmm,
                                jobdb::LiveSequence};
@@ -40,7 +40,7 @@ jobdb::AudioResultBlock& currentBlock() {
 
 DlgSeqAudio::DlgSeqAudio(plat::Window* parent)
     : DlgSeqBase(kDialogId, parent), model_(jobdb::LiveSequence, jobdb::ReferenceSequence),
-      pass_(*this, worker(), deviceParts()) {
+      pass_(*this, worker(), seqAudioParts()) {
     SeqAudioTemplates::registerAll();
     list_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
         drawCell(dc, r, row, column);
@@ -181,7 +181,7 @@ void DlgSeqAudio::toggleDetect(int row) {
 }
 
 void DlgSeqAudio::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqAudioRun = run;
     pass_.run();
 }
 
@@ -190,7 +190,7 @@ void DlgSeqAudio::pairStored(int row) {
 }
 
 void DlgSeqAudio::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqAudioRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

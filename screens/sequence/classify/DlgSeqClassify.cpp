@@ -16,7 +16,7 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqClassifyRun = 0;
 
 constexpr int kOptionIds[] = {ClassifyTemplates::kLineBalanceId, ClassifyTemplates::kClassifyPairsId,
                               ClassifyTemplates::kBalancedPairsId, ClassifyTemplates::kAllPairsId};
@@ -24,7 +24,7 @@ constexpr int kClassifyHeadingIds[] = {ClassifyTemplates::kPoweredHeadingId,
                                        ClassifyTemplates::kActiveHeadingId, ClassifyTemplates::kBiasHeadingId,
                                        ClassifyTemplates::kOpenHeadingId};
 
-SeqClassifyPass::Parts deviceParts() {
+SeqClassifyPass::Parts seqClassifyParts() {
     Device& d = Device::instance();
     return SeqClassifyPass::Parts{d.dmm,        d.fdr,    d.fdrSweep,          d.wireMap,
                                   d.modeSelect, d.volume, jobdb::LiveSequence, jobdb::SequenceDataChanged};
@@ -37,7 +37,7 @@ bool running() {
 } // namespace
 
 DlgSeqClassify::DlgSeqClassify(plat::Window* parent)
-    : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+    : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), seqClassifyParts()) {
     ClassifyTemplates::registerAll();
     list_.setSource([this] { return content(); });
 }
@@ -199,7 +199,7 @@ void DlgSeqClassify::clearStageResults() {
 }
 
 void DlgSeqClassify::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqClassifyRun = run;
     pass_.run();
 }
 
@@ -216,7 +216,7 @@ void DlgSeqClassify::balanceDone() {
 }
 
 void DlgSeqClassify::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqClassifyRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -23,9 +23,9 @@ using Choices = SeqDmmPass::Choices;
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqDmmRun = 0;
 
-SeqDmmPass::Parts deviceParts() {
+SeqDmmPass::Parts seqDmmParts() {
     Device& d = Device::instance();
     return SeqDmmPass::Parts{d.dmm,        d.wirePairs,
                              d.wireMap,    d.balancedPairs,
@@ -47,7 +47,7 @@ const char* wireChoiceText(std::int32_t choice) {
 
 DlgSeqDMM::DlgSeqDMM(plat::Window* parent)
     : DlgSeqBase(kDialogId, parent), source_(jobdb::LiveSequence, jobdb::ReferenceSequence),
-      model_(source_, Device::instance().wireMap), pass_(*this, worker(), deviceParts()) {
+      model_(source_, Device::instance().wireMap), pass_(*this, worker(), seqDmmParts()) {
     SequenceTemplates::registerAll();
     pairList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
         drawResultCell(DmmList::Pairs, dc, r, row, column);
@@ -248,7 +248,7 @@ void DlgSeqDMM::stop() {
 }
 
 void DlgSeqDMM::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqDmmRun = run;
     pass_.run();
 }
 
@@ -275,7 +275,7 @@ void DlgSeqDMM::rowStored(DmmList list, int row) {
 }
 
 void DlgSeqDMM::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqDmmRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -16,12 +16,12 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqFdrRun = 0;
 
 // The screen watches the FDR blocks of this stage and the later ones.
 constexpr int kFirstFdrStage = 2;
 
-SeqFdrPass::Parts deviceParts() {
+SeqFdrPass::Parts seqFdrParts() {
     Device& d = Device::instance();
     return SeqFdrPass::Parts{d.fdr, d.fdrSweep, d.wireMap, d.modeSelect, jobdb::LiveSequence};
 }
@@ -30,7 +30,7 @@ SeqFdrPass::Parts deviceParts() {
 
 DlgSeqFDR::DlgSeqFDR(plat::Window* parent)
     : DlgSeqBase(kDialogId, parent), source_(jobdb::LiveSequence, jobdb::ReferenceSequence),
-      pass_(*this, worker(), deviceParts()) {
+      pass_(*this, worker(), seqFdrParts()) {
     SequenceTemplates::registerAll();
     view_.plot.setCompareValue(&ShellSettings::instance().seqCompareMode);
 }
@@ -111,7 +111,7 @@ void DlgSeqFDR::clearStageResults() {
 }
 
 void DlgSeqFDR::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqFdrRun = run;
     pass_.run();
 }
 
@@ -120,7 +120,7 @@ void DlgSeqFDR::pairStored(int row) {
 }
 
 void DlgSeqFDR::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqFdrRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

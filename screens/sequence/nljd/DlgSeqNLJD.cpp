@@ -15,16 +15,16 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqNljdRun = 0;
 
-SeqNljdPass::Parts deviceParts() {
+SeqNljdPass::Parts seqNljdParts() {
     Device& d = Device::instance();
     return SeqNljdPass::Parts{d.nljdConfig, d.nljdResult, d.wireMap, jobdb::LiveSequence};
 }
 
 } // namespace
 
-DlgSeqNLJD::DlgSeqNLJD(plat::Window* parent) : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), deviceParts()) {
+DlgSeqNLJD::DlgSeqNLJD(plat::Window* parent) : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), seqNljdParts()) {
     NljdTemplates::registerAll();
     view_.pairList.setPainter(
         [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
@@ -108,7 +108,7 @@ void DlgSeqNLJD::clearStageResults() {
 }
 
 void DlgSeqNLJD::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqNljdRun = run;
     pass_.run();
 }
 
@@ -117,7 +117,7 @@ void DlgSeqNLJD::pairStored(int row) {
 }
 
 void DlgSeqNLJD::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqNljdRun);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,9 +11,9 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqRfLevelRun = 0;
 
-SeqRfLevelPass::Parts deviceParts() {
+SeqRfLevelPass::Parts seqRfLevelParts() {
     Device& d = Device::instance();
     return SeqRfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wireMap, jobdb::LiveSequence};
 }
@@ -21,7 +21,7 @@ SeqRfLevelPass::Parts deviceParts() {
 } // namespace
 
 DlgSeqRfBase::DlgSeqRfBase(int templateId, bool antenna, int rows, int columns, plat::Window* parent)
-    : DlgSeqBase(templateId, parent), list_(rows, columns, false), pass_(*this, worker(), deviceParts()),
+    : DlgSeqBase(templateId, parent), list_(rows, columns, false), pass_(*this, worker(), seqRfLevelParts()),
       antenna_(antenna) {
     RfLevelTemplates::registerAll();
     list_.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
@@ -74,7 +74,7 @@ bool DlgSeqRfBase::launchRun() {
 }
 
 void DlgSeqRfBase::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqRfLevelRun = run;
     if (antenna_)
         pass_.runAntenna();
     else
@@ -86,7 +86,7 @@ void DlgSeqRfBase::pairStored(int row) {
 }
 
 void DlgSeqRfBase::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqRfLevelRun);
 }
 
 RfLevelCells::SequenceChoice DlgSeqRfBase::choice() {

@@ -16,9 +16,9 @@
 
 namespace {
 
-thread_local std::uintptr_t t_run = 0;
+thread_local std::uintptr_t t_seqSpectrumRun = 0;
 
-SeqRfSpectrumPass::Parts deviceParts() {
+SeqRfSpectrumPass::Parts seqSpectrumParts() {
     Device& d = Device::instance();
     return SeqRfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs,
                                     d.wireMap,          jobdb::LiveSequence, RfRanges::instance()};
@@ -30,7 +30,7 @@ DlgSeqRFSpectrum::DlgSeqRFSpectrum(plat::Window* parent)
     : DlgSeqBase(kDialogId, parent),
       view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
             [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
-      pass_(*this, worker(), deviceParts()) {
+      pass_(*this, worker(), seqSpectrumParts()) {
     RfSpectrumTemplates::registerAll();
     view_.sweepGraph.setCompareValue(&ShellSettings::instance().seqCompareMode);
 }
@@ -158,7 +158,7 @@ int DlgSeqRFSpectrum::selectPair(std::uint8_t primary, std::uint8_t secondary) {
 }
 
 void DlgSeqRFSpectrum::proxyThreadProc(std::uintptr_t run) {
-    t_run = run;
+    t_seqSpectrumRun = run;
     pass_.run();
 }
 
@@ -175,7 +175,7 @@ void DlgSeqRFSpectrum::sweepDrawn() {
 }
 
 void DlgSeqRFSpectrum::finished() {
-    postRunFinished(t_run);
+    postRunFinished(t_seqSpectrumRun);
 }
 
 // ---------------------------------------------------------------------------------------------------
