@@ -3,6 +3,7 @@
 // followed to its end.
 
 #include "tests/jobdb/FixPackageWriter.h"
+#include "tests/shell/DoneStartup.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/base/DeviceFileSystem.h"
@@ -26,15 +27,6 @@
 namespace {
 
 using Ids = JobDbTemplates;
-
-struct DoneStartup : StartupControl {
-    bool start(plat::Hwnd) override { return true; }
-    void stop(std::uint32_t) override {}
-    std::string getLog() const override { return {}; }
-    void appendLog(const std::string&) override {}
-    void setAbort() override {}
-    bool finished() const override { return true; }
-};
 
 class JobFileCommands : public guitest::GuiTest {
 protected:

@@ -34,14 +34,9 @@ protected:
     DevicePairModel model{device};
 };
 
-struct Count : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
-};
-
-class Host : public DlgBase {
+class StripHost : public DlgBase {
 public:
-    Host() : DlgBase(testtemplates::kWithTitle, nullptr) { testtemplates::registerAll(); }
+    StripHost() : DlgBase(testtemplates::kWithTitle, nullptr) { testtemplates::registerAll(); }
 };
 
 // The colour of row r's first box, away from its label.
@@ -153,7 +148,7 @@ TEST_F(DevicePairModelTest, TheShieldStripFollowsTheShieldChoice) {
     device.wirePairs.setPlusHW(1);
     device.wirePairs.setLimits(11, 12);
     device.wirePairs.setPair(3, 12, 0);
-    Host host;
+    StripHost host;
     ASSERT_TRUE(host.create());
     LeadStrip strip(12);
     ASSERT_TRUE(

@@ -40,12 +40,6 @@ public:
     std::vector<std::pair<int, int>> taps;
 };
 
-void tap(plat::Window& w, int x, int y) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w.widget(), &press);
-}
-
 } // namespace
 
 TEST_F(UiTest, ColourQueryAnswersAndTheBrushLivesWithTheWindow) {

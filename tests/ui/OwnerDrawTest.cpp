@@ -29,12 +29,6 @@ bool hasColour(const QImage& img, plat::ColorRef c) {
     return false;
 }
 
-void tap(plat::Window& w, int x, int y) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w.widget(), &press);
-}
-
 // A dialog that records the pair requests its strips send.
 class Host : public DlgBase {
 public:

@@ -10,9 +10,9 @@
 
 namespace {
 
-class Screen : public TestScreenBase {
+class StripScreen : public TestScreenBase {
 public:
-    Screen() : TestScreenBase(testtemplates::kScreen, nullptr) { testtemplates::registerAll(); }
+    StripScreen() : TestScreenBase(testtemplates::kScreen, nullptr) { testtemplates::registerAll(); }
     int getDialogId() const override { return testtemplates::kScreen; }
     std::string getName() const override { return "Manual_DMM"; }
     bool onInitDialog() override {
@@ -24,15 +24,10 @@ public:
     }
 };
 
-class SidePanel : public Panel {
+class PlainSidePanel : public Panel {
 public:
-    SidePanel() : Panel(testtemplates::kPanel, nullptr) { testtemplates::registerAll(); }
+    PlainSidePanel() : Panel(testtemplates::kPanel, nullptr) { testtemplates::registerAll(); }
     int getDialogId() const override { return 165; }
-};
-
-struct Count : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
 };
 
 } // namespace
@@ -40,7 +35,7 @@ struct Count : Observer {
 TEST_F(UiTest, PairRequestsAreCarriedOutOnlyOverAReplaceableSelection) {
     FakePairModel model;
     PairSelectionModel::install(&model);
-    Screen s;
+    StripScreen s;
     ASSERT_TRUE(s.create());
     struct Case {
         std::uint8_t p, q;
@@ -69,7 +64,7 @@ TEST_F(UiTest, PairRequestsAreCarriedOutOnlyOverAReplaceableSelection) {
 TEST_F(UiTest, ShowingATestScreenPlacesItRemovesTheInputPanelAndAttachesItsStrips) {
     FakePairModel model;
     PairSelectionModel::install(&model);
-    Screen s;
+    StripScreen s;
     ASSERT_TRUE(s.create());
     plat::InputPanel::instance().show();
     s.show();
@@ -90,7 +85,7 @@ TEST_F(UiTest, ShowingATestScreenPlacesItRemovesTheInputPanelAndAttachesItsStrip
 
 TEST_F(UiTest, ShowingASidePanelTwiceNotifiesOnce) {
     currentPanelValue().set(0, 0);
-    SidePanel p;
+    PlainSidePanel p;
     ASSERT_TRUE(p.create());
     Count c;
     currentPanelValue().attach(&c, kCurrentPanelEvent, 0);

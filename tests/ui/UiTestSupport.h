@@ -1,11 +1,16 @@
 #pragma once
-// Shared helpers of the UI-base tests: fonts made, a main window that records what it is sent.
+// Shared helpers of the UI-base tests: fonts made, a main window that records what it is sent, a press
+// of the pen and an observer that counts.
 
 #include "tests/platform/gui/GuiTestApp.h"
 
+#include "core/model/Observer.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Window.h"
 #include "ui/AppFonts.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <vector>
 
@@ -27,6 +32,19 @@ struct RecordingMainWindow : plat::Window {
             n += m.message == message;
         return n;
     }
+};
+
+// Presses the pen on a window at (x, y).
+inline void tap(plat::Window& w, int x, int y) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w.widget(), &press);
+}
+
+// Counts the notifications it is sent.
+struct Count : Observer {
+    int calls = 0;
+    void update(std::int32_t) override { ++calls; }
 };
 
 class UiTest : public guitest::GuiTest {

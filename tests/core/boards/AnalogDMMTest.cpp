@@ -6,6 +6,7 @@
 #include "core/boards/analog/FDRSweepConfig.h"
 #include "core/boards/analog/WirePairSelection.h"
 
+#include "tests/core/boards/ModelTestSupport.h"
 #include "tests/core/comm/TestLinks.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ using namespace dmm;
 namespace {
 
 using F = DmmFunction;
-
-struct Counter : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
-};
 
 struct DmmFixture : ::testing::Test {
     CapturingLink<AnalogPbxComm> link;
@@ -49,7 +45,7 @@ struct DmmFixture : ::testing::Test {
 
 TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoRepliesReport) {
     ask(F::Vdc, 3, 4, 5);
-    Counter pairCounter, vdcCounter;
+    boards_test::CountingObserver pairCounter, vdcCounter;
     selection.attach(&pairCounter, 10, 0);
     dmm.reading(F::Vdc).attach(&vdcCounter, 0, 0);
     reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
@@ -59,8 +55,8 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     selection.getPair(p, s);
     EXPECT_EQ(p, 4);
     EXPECT_EQ(s, 5);
-    EXPECT_EQ(pairCounter.calls, 1);
-    EXPECT_EQ(vdcCounter.calls, 1);
+    EXPECT_EQ(pairCounter.count, 1);
+    EXPECT_EQ(vdcCounter.count, 1);
     // A generation is taken when two replies in a row report it; once one is known, a reply that
     // reports another is no reading.
     reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
@@ -74,7 +70,7 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     reply(29, {0x80 | kVDC | 3, 0x00, 0x40, 0x00, 4, 5, 3});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1) << "two different claims confirm neither";
     EXPECT_EQ(dmm.getReading().value, 32);
-    EXPECT_EQ(vdcCounter.calls, 3);
+    EXPECT_EQ(vdcCounter.count, 3);
     selection.detach(&pairCounter);
     dmm.reading(F::Vdc).detach(&vdcCounter);
 }
@@ -172,7 +168,7 @@ struct StopAfter : StopCheck {
 } // namespace
 
 TEST_F(DmmFixture, UnansweredMeasurementFramesMakeItSilentUntilTheNextReply) {
-    Counter told;
+    boards_test::CountingObserver told;
     dmm.attach(&told, 7, 0);
     selection.setPair(4, 5, 0);
     dmm.setReading(DmmReading{0, kPending, 0, F::Res}, 0); // not the function asked for: frames go out
@@ -180,17 +176,17 @@ TEST_F(DmmFixture, UnansweredMeasurementFramesMakeItSilentUntilTheNextReply) {
     dmm.selectFunction(F::Vdc, 3, almost, 1); // one frame a round, the last round included
     EXPECT_EQ(link.sent().size(), AnalogDMM::kSilentAfterSends - 1);
     EXPECT_TRUE(dmm.answering());
-    EXPECT_EQ(told.calls, 0);
+    EXPECT_EQ(told.count, 0);
     StopAfter once(0);
     dmm.selectFunction(F::Vdc, 3, once, 1);
     EXPECT_FALSE(dmm.answering());
-    EXPECT_EQ(told.calls, 1) << "observers hear of the silence once";
+    EXPECT_EQ(told.count, 1) << "observers hear of the silence once";
     dmm.selectFunction(F::Vdc, 3, once, 1);
-    EXPECT_EQ(told.calls, 1);
+    EXPECT_EQ(told.count, 1);
     // Any DMM reply, even one the held pair refuses, shows the board answers.
     ReplyHold.set(1, 0);
     reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 1});
     EXPECT_TRUE(dmm.answering());
-    EXPECT_EQ(told.calls, 2);
+    EXPECT_EQ(told.count, 2);
     dmm.detach(&told);
 }

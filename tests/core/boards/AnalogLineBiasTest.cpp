@@ -11,8 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct LineBiasFixture {
+    LineBiasFixture() {
         pairs.setLimits(11, 12);
         pairs.setPair(4, 5, 0);
     }
@@ -30,7 +30,7 @@ TEST(AnalogLineBias, LevelIsLimitedOnTheReferenceLead) {
         {2, 10, 12, 10}, {0, 250, 12, 250}, {1, 20, 5, 20},    {2, 250, 5, 250},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        LineBiasFixture f;
         f.pairs.setPair(4, c.secondary, 0);
         f.bias.write(c.mode, c.level, 0, 255, 194, 20, 0, nullptr);
         ASSERT_EQ(f.link.sentCount(), 1u);
@@ -40,7 +40,7 @@ TEST(AnalogLineBias, LevelIsLimitedOnTheReferenceLead) {
 }
 
 TEST(AnalogLineBias, SwitchingOffIsAnsweredByTheBoardsOffReport) {
-    Fixture f;
+    LineBiasFixture f;
     f.link.echo();
     // Start-up: off, then the model's mode 1 stored without sending.
     EXPECT_EQ(f.bias.write(0, 128, 0, 255, 194, 20, 1, nullptr), 1);
@@ -63,7 +63,7 @@ TEST(AnalogLineBias, SwitchingOffIsAnsweredByTheBoardsOffReport) {
 }
 
 TEST(AnalogLineBias, OffReportKeepsTheModeAndIsLoggedOnce) {
-    Fixture f;
+    LineBiasFixture f;
     DebugLines lines;
     const Bytes ac{2, 150, 0, 255, 0, 100, 20};
     const Bytes off{0, 150, 0, 255, 0, 100, 20};
@@ -83,7 +83,7 @@ TEST(AnalogLineBias, OffReportKeepsTheModeAndIsLoggedOnce) {
 
 // The lines keep the device's own layout: the tick, " :: ", the text and one "\r\n".
 TEST(AnalogLineBias, DebugLinesKeepTheirLayout) {
-    Fixture f;
+    LineBiasFixture f;
     DebugLines lines;
     f.bias.write(1, 90, 0, 255, 0, 20, 0, nullptr);
     const Bytes dc{1, 90, 0, 255, 0, 0, 20};
@@ -98,7 +98,7 @@ TEST(AnalogLineBias, DebugLinesKeepTheirLayout) {
 }
 
 TEST(AnalogLineBias, RepeatedReportChangesNothing) {
-    Fixture f;
+    LineBiasFixture f;
     NotifyCount notified(f.bias);
     EXPECT_EQ(f.bias.updateState(1, 90, 0, 255, 194, 20, 1), 1);
     EXPECT_EQ(f.bias.getDcLevel(), 90);

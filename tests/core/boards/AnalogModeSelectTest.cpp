@@ -1,5 +1,6 @@
 #include "core/boards/analog/AnalogModeSelect.h"
 
+#include "tests/core/boards/ModelTestSupport.h"
 #include "tests/core/comm/TestLinks.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +25,17 @@ TEST(AnalogModeSelect, MatchTable) {
             << int(c.askMode) << "/" << int(c.askLevel) << " vs " << int(c.mode) << "/" << int(c.level);
 }
 
-namespace {
-struct Counter : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
-};
-} // namespace
-
 TEST(AnalogModeSelect, IdenticalReplyReleasesTheWaiterSilently) {
     CapturingLink<AnalogPbxComm> link;
     AnalogModeSelect mode(link);
-    Counter counter;
+    boards_test::CountingObserver counter;
     mode.attach(&counter, 19, 0);
     auto answer = [&](Bytes data) {
         const Bytes f = frame("HCA", 36, data);
         link.addToCommBuffer(f.data(), f.size());
     };
     answer({0x38, 100});
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     std::thread board([&] {
         while (link.sent().empty())
             std::this_thread::yield();
@@ -50,7 +44,7 @@ TEST(AnalogModeSelect, IdenticalReplyReleasesTheWaiterSilently) {
     EXPECT_EQ(mode.setMode(0x38, 100, 3, nullptr), 1);
     board.join();
     EXPECT_EQ(link.sent()[0], frame("AUH", 36, {0x38, 100}));
-    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(counter.count, 2);
     std::thread again([&] {
         while (link.sent().size() < 2)
             std::this_thread::yield();
@@ -58,7 +52,7 @@ TEST(AnalogModeSelect, IdenticalReplyReleasesTheWaiterSilently) {
     });
     EXPECT_EQ(mode.setMode(0x39, 100, 3, nullptr), 1);
     again.join();
-    EXPECT_EQ(counter.calls, 2); // unchanged: nobody told
+    EXPECT_EQ(counter.count, 2); // unchanged: nobody told
     mode.detach(&counter);
 
     mode.saveMode(0x48, 3);

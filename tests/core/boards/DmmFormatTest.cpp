@@ -1,5 +1,7 @@
 #include "core/codecs/DmmFormat.h"
 
+#include "tests/core/boards/DmmFunctionNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,8 +10,7 @@ using namespace dmm;
 
 namespace {
 
-constexpr DmmFunction VDC = DmmFunction::Vdc, VAC = DmmFunction::Vac, IDC = DmmFunction::Idc,
-                      IAC = DmmFunction::Iac, RES = DmmFunction::Res, CAP = DmmFunction::Cap;
+using namespace dmm_test;
 
 struct TextCase {
     std::uint16_t raw;

@@ -2,6 +2,8 @@
 
 #include "core/codecs/DmmCodes.h"
 
+#include "tests/core/boards/DmmFunctionNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +14,7 @@ using namespace dmm;
 
 namespace {
 
-constexpr DmmFunction VDC = DmmFunction::Vdc, VAC = DmmFunction::Vac, IDC = DmmFunction::Idc,
-                      RES = DmmFunction::Res, CAP = DmmFunction::Cap;
+using namespace dmm_test;
 
 // Runs the auto-range rule against a fixed line: reading(range) gives (value, flags). Returns the ranges
 // visited, the last one being where the loop ended.

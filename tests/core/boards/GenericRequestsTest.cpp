@@ -7,6 +7,7 @@
 #include "core/boards/shared/GenericReplies.h"
 #include "core/boards/analog/PbxResetControl.h"
 
+#include "tests/core/boards/ModelTestSupport.h"
 #include "tests/core/comm/TestLinks.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 using namespace testlinks;
 
 namespace {
-
-struct Counter : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
-};
 
 struct LinkFixture : ::testing::Test {
     CapturingLink<AnalogPbxComm> link;
@@ -114,7 +110,7 @@ TEST_F(LinkFixture, FdrBlocksWriteAndRead) {
 
 TEST_F(LinkFixture, SenseLinesTakeEightOrNineBytes) {
     AnalogByteBlock sense(link, {23}, 23, 9, 8);
-    Counter counter;
+    boards_test::CountingObserver counter;
     sense.attach(&counter, 0, 0);
     EXPECT_EQ(sense.parse(22, 9, Bytes(9, 1).data()), 0);
     EXPECT_EQ(sense.parse(23, 7, Bytes(7, 1).data()), 0);
@@ -123,9 +119,9 @@ TEST_F(LinkFixture, SenseLinesTakeEightOrNineBytes) {
     EXPECT_EQ(sense.get(8), 0);
     EXPECT_EQ(sense.parse(23, 9, Bytes{0, 250, 1, 2, 3, 4, 5, 6, 0xFF}.data()), 1);
     EXPECT_EQ(sense.get(8), 0xFF);
-    EXPECT_EQ(counter.calls, 2); // once per changed block
+    EXPECT_EQ(counter.count, 2); // once per changed block
     EXPECT_EQ(sense.parse(23, 9, Bytes{0, 250, 1, 2, 3, 4, 5, 6, 0xFF}.data()), 1);
-    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(counter.count, 2);
     sense.detach(&counter);
 }
 

@@ -11,9 +11,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct Fixture {
-    Fixture() { pairs.setLimits(11, 12); }
-    ~Fixture() { ReplyHold.set(0, 0); }
+struct NljdFixture {
+    NljdFixture() { pairs.setLimits(11, 12); }
+    ~NljdFixture() { ReplyHold.set(0, 0); }
     // The transmitter reported with these flags on 4-5 (relays 4, 5).
     void configure(std::uint8_t flags) {
         const Bytes setup{flags, 4, 5, 50, 0, 10, 1};
@@ -42,8 +42,8 @@ struct Fixture {
 };
 
 TEST(Nljd, ReadingsStartAbsent) {
-    Fixture f;
-    EXPECT_EQ(f.levels(), (Fixture::Levels{0, 0, 0xC0}));
+    NljdFixture f;
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{0, 0, 0xC0}));
 }
 
 TEST(Nljd, ReadingsFollowTheHarmonicsTheTransmitterReports) {
@@ -51,7 +51,7 @@ TEST(Nljd, ReadingsFollowTheHarmonicsTheTransmitterReports) {
         const char* name;
         std::uint8_t flags;
         unsigned second, third;
-        Fixture::Levels after;
+        NljdFixture::Levels after;
     };
     const Case cases[] = {
         {"both, 2nd clamped", 0xD6, 300, 40, {255, 40, 0x00}},
@@ -61,55 +61,55 @@ TEST(Nljd, ReadingsFollowTheHarmonicsTheTransmitterReports) {
         {"3rd clamped", 0xD4, 5, 0x1234, {0, 255, 0x80}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        NljdFixture f;
         f.configure(c.flags);
-        const Bytes r = Fixture::reading(c.second, c.third);
+        const Bytes r = NljdFixture::reading(c.second, c.third);
         EXPECT_EQ(f.result.parse(35, 12, r.data()), 1) << c.name;
         EXPECT_EQ(f.levels(), c.after) << c.name;
     }
 }
 
 TEST(Nljd, ShortRepliesAndTheKnobHold) {
-    Fixture f;
+    NljdFixture f;
     f.configure(0xD6);
     const Bytes none{0};
     EXPECT_EQ(f.result.parse(35, 1, none.data()), 1); // no reading: accepted, nothing stored
-    const Bytes r = Fixture::reading(60, 30);
+    const Bytes r = NljdFixture::reading(60, 30);
     EXPECT_EQ(f.result.parse(35, 11, r.data()), 0);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{0, 0, 0xC0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{0, 0, 0xC0}));
 
     // While the knob moves the pair no reply is taken and no request is released.
     f.link.answerWith(
-        [](std::uint8_t code, const Bytes&) { return std::make_pair(code, Fixture::reading(60, 30)); });
+        [](std::uint8_t code, const Bytes&) { return std::make_pair(code, NljdFixture::reading(60, 30)); });
     ReplyHold.set(1, 0);
     EXPECT_EQ(f.result.parse(35, 12, r.data()), 0);
     EXPECT_EQ(f.result.parse(35, 1, none.data()), 0);
     EXPECT_EQ(f.result.query(1, nullptr), 0);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{0, 0, 0xC0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{0, 0, 0xC0}));
     ReplyHold.set(0, 0);
     EXPECT_EQ(f.result.query(1, nullptr), 1);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{60, 30, 0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{60, 30, 0}));
 }
 
 TEST(Nljd, SettersKeepOrMarkReadings) {
-    Fixture f;
+    NljdFixture f;
     NotifyCount notified(f.result);
     EXPECT_EQ(f.result.setSecond(400, 0, 1), 1);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{255, 0, 0x40}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{255, 0, 0x40}));
     EXPECT_EQ(f.result.setSecond(255, 0, 1), 0);
     EXPECT_EQ(f.result.setSecond(NljdResult::kKeepLevel, 0x80, 1), 1); // absent, level kept
-    EXPECT_EQ(f.levels(), (Fixture::Levels{255, 0, 0xC0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{255, 0, 0xC0}));
     EXPECT_EQ(f.result.setThird(12, 0x40, 1), 1); // absent, level stored
-    EXPECT_EQ(f.levels(), (Fixture::Levels{255, 12, 0xC0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{255, 12, 0xC0}));
     EXPECT_EQ(f.result.setBoth(1, 2, 0, 1), 1);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{1, 2, 0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{1, 2, 0}));
     EXPECT_EQ(f.result.setBoth(0, 0, 0xC0, 1), 1);
-    EXPECT_EQ(f.levels(), (Fixture::Levels{0, 0, 0xC0}));
+    EXPECT_EQ(f.levels(), (NljdFixture::Levels{0, 0, 0xC0}));
     EXPECT_EQ(notified.count, 5);
 }
 
 TEST(Nljd, TransmitterSetUpIgnoresBits08And40InTheEcho) {
-    Fixture f;
+    NljdFixture f;
     f.link.answerWith([](std::uint8_t code, const Bytes& d) {
         Bytes e = d;
         e[0] |= 0x48;

@@ -12,8 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct Fixture {
-    Fixture() {
+struct RfLevelFixture {
+    RfLevelFixture() {
         pairs.setLimits(11, 12);
         const Bytes setup{0xD2, 4, 5, 0, 83, 0, 10, 0, 3}; // streaming the line on 4-5
         EXPECT_EQ(config.parse(52, 9, setup.data()), 1);
@@ -52,29 +52,29 @@ TEST(RfLevel, ReportsAreRecordedOnlyForTheConfiguredStream) {
         std::uint8_t peak;
     };
     const Case cases[] = {
-        {"line stream", Fixture::report(0xDA, 4, 5, {10, 60, 12}), 1, 3, 60},
+        {"line stream", RfLevelFixture::report(0xDA, 4, 5, {10, 60, 12}), 1, 3, 60},
         {"even length", Bytes{0xDA, 4, 5, 0, 1, 0}, 0, 0, 0},
         {"too short", Bytes{0xDA, 4, 5}, 0, 0, 0},
-        {"another pair", Fixture::report(0xDA, 1, 2, {10}), 1, 0, 10},
-        {"antenna flags", Fixture::report(0xFA, 4, 5, {10}), 1, 0, 10},
-        {"without 0x08", Fixture::report(0xD2, 4, 5, {10}), 1, 0, 10},
-        {"bits 0x01, 0x04, 0x40 differ", Fixture::report(0x9F, 4, 5, {10}), 1, 1, 10},
-        {"no relay 12", Fixture::report(0xDA, 12, 5, {10}), 0, 0, 0},
+        {"another pair", RfLevelFixture::report(0xDA, 1, 2, {10}), 1, 0, 10},
+        {"antenna flags", RfLevelFixture::report(0xFA, 4, 5, {10}), 1, 0, 10},
+        {"without 0x08", RfLevelFixture::report(0xD2, 4, 5, {10}), 1, 0, 10},
+        {"bits 0x01, 0x04, 0x40 differ", RfLevelFixture::report(0x9F, 4, 5, {10}), 1, 1, 10},
+        {"no relay 12", RfLevelFixture::report(0xDA, 12, 5, {10}), 0, 0, 0},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        RfLevelFixture f;
         f.history.start();
         EXPECT_EQ(f.take(c.report), c.accepted) << c.name;
         EXPECT_EQ(f.history.count(), c.recorded) << c.name;
         EXPECT_EQ(f.history.getLastReport().peak, c.peak) << c.name;
     }
-    Fixture f; // not recording
-    EXPECT_EQ(f.take(Fixture::report(0xDA, 4, 5, {10})), 1);
+    RfLevelFixture f; // not recording
+    EXPECT_EQ(f.take(RfLevelFixture::report(0xDA, 4, 5, {10})), 1);
     EXPECT_EQ(f.history.count(), 0u);
 }
 
 TEST(RfLevel, TraceCompressesByGroupMaxima) {
-    Fixture f;
+    RfLevelFixture f;
     f.history.start();
     f.record(120);
     const Bytes out = f.trace(60, 10); // 10 s = 120 samples
@@ -83,7 +83,7 @@ TEST(RfLevel, TraceCompressesByGroupMaxima) {
 }
 
 TEST(RfLevel, TraceLeadsWithZerosForTimeNotYetRecorded) {
-    Fixture f;
+    RfLevelFixture f;
     f.history.start();
     f.record(50, 1);
     const Bytes out = f.trace(120, 10);
@@ -93,19 +93,19 @@ TEST(RfLevel, TraceLeadsWithZerosForTimeNotYetRecorded) {
 }
 
 TEST(RfLevel, TraceStretchesFewSamplesOverAWideGraph) {
-    Fixture f;
+    RfLevelFixture f;
     f.history.start();
     f.record(120, 1);
     const Bytes out = f.trace(240, 10);
     for (std::size_t j = 0; j < 240; ++j)
         ASSERT_EQ(out[j], j / 2 + 1) << j;
     EXPECT_EQ(f.trace(0, 10).size(), 0u);
-    Fixture empty;
+    RfLevelFixture empty;
     EXPECT_EQ(empty.trace(8, 10), Bytes(8, 0));
 }
 
 TEST(RfLevel, FullHistoryKeepsTheNewest3614) {
-    Fixture f;
+    RfLevelFixture f;
     f.history.start();
     for (int i = 0; i < 5; ++i)
         f.record(1000, std::uint8_t(i));
@@ -121,7 +121,7 @@ TEST(RfLevel, FullHistoryKeepsTheNewest3614) {
 }
 
 TEST(RfLevel, SetUpMatchesFlagBits7541AndKeepsThePairOn0x20) {
-    Fixture f;
+    RfLevelFixture f;
     f.pairs.setPair(1, 2, 0);
     f.link.answerWith([](std::uint8_t code, const Bytes& d) {
         Bytes e = d;

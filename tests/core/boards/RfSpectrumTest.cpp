@@ -37,8 +37,8 @@ Bytes block(std::uint32_t freq, std::uint8_t step, std::uint8_t divisor, std::si
     return b;
 }
 
-struct Fixture {
-    Fixture() { pairs.setLimits(11, 12); }
+struct RfSpectrumFixture {
+    RfSpectrumFixture() { pairs.setLimits(11, 12); }
     void configure(const Bytes& setup) {
         ASSERT_EQ(config.parse(45, std::uint16_t(setup.size()), setup.data()), 1);
     }
@@ -73,7 +73,7 @@ TEST(RfSpectrum, ExpectedMasks) {
 }
 
 TEST(RfSpectrum, FirstMissingBlockAfterSomeArrived) {
-    Fixture f;
+    RfSpectrumFixture f;
     f.sweepSetup(100);
     EXPECT_EQ(f.result.startSweep(30, 3000, 100, 10, 1), 0x7u);
     EXPECT_EQ(f.result.firstMissingBlock(), 30u);
@@ -86,7 +86,7 @@ TEST(RfSpectrum, FirstMissingBlockAfterSomeArrived) {
 }
 
 TEST(RfSpectrum, FullSweepFillsTheTopOfTheBand) {
-    Fixture f;
+    RfSpectrumFixture f;
     f.sweepSetup();
     Bytes sweep(RfSpectrumResult::kSweepEntries, 0);
     f.result.setSweepBuffer(sweep);
@@ -131,14 +131,14 @@ TEST(RfSpectrum, SweepBlockChecks) {
         {"header only", block(30, 10, 1, 0), 0},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        RfSpectrumFixture f;
         f.sweepSetup(128);
         EXPECT_EQ(f.take(c.reply), c.accepted) << c.name;
     }
 }
 
 TEST(RfSpectrum, BlocksWaitForTheNewestSetUpToBeEchoed) {
-    Fixture f;
+    RfSpectrumFixture f;
     f.sweepSetup();
     Bytes sweep(RfSpectrumResult::kSweepEntries, 0);
     f.result.setSweepBuffer(sweep);
@@ -163,7 +163,7 @@ TEST(RfSpectrum, BlocksWaitForTheNewestSetUpToBeEchoed) {
 }
 
 TEST(RfSpectrum, SingleFrequencyRepliesStayInsideTheBlock) {
-    Fixture f;
+    RfSpectrumFixture f;
     // Analysis of 1,000..3,000 kHz: a span wider than the 1,024-value block, as a board could echo it.
     f.configure(setupBytes(240, 1, 1000, 1000, 3000, 30, 1024));
     const Bytes first = block(1000, 1, 30, 3, 9);
@@ -187,7 +187,7 @@ TEST(RfSpectrum, SingleFrequencyRepliesStayInsideTheBlock) {
 }
 
 TEST(RfSpectrum, SetUpFrameAndMatch) {
-    Fixture f;
+    RfSpectrumFixture f;
     f.link.answerWith([](std::uint8_t code, const Bytes& d) {
         Bytes e = d;
         e[0] ^= 0x4E; // bits 0x02, 0x04, 0x08, 0x40

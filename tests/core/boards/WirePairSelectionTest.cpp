@@ -1,5 +1,6 @@
 #include "core/boards/analog/WirePairSelection.h"
 
+#include "tests/core/boards/ModelTestSupport.h"
 #include "tests/core/comm/TestLinks.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,6 @@
 using namespace testlinks;
 
 namespace {
-struct Counter : Observer {
-    int calls = 0;
-    void update(std::int32_t) override { ++calls; }
-};
 bool validPrimary(int w) {
     return w <= 9 || w == 11 || w == 12;
 }
@@ -77,14 +74,14 @@ TEST(WirePairSelection, NamedExamples) {
 TEST(WirePairSelection, LimitsClampAndDecideReachability) {
     CapturingLink<AnalogPbxComm> link;
     WirePairSelection sel(link);
-    Counter counter;
+    boards_test::CountingObserver counter;
     sel.attach(&counter, 10, 0);
     std::uint8_t p, s;
     EXPECT_TRUE(sel.isReachable(4, 5)); // reachable before any start-up step
     EXPECT_EQ(sel.setPair(4, 5, 1), 1);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(sel.setPair(4, 5, 1), 0);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(sel.setPair(1, 12, 1), 1);
     sel.getPair(p, s);
     EXPECT_EQ(p, 1);
@@ -108,16 +105,16 @@ TEST(WirePairSelection, LimitsClampAndDecideReachability) {
 TEST(WirePairSelection, PairModes) {
     CapturingLink<AnalogPbxComm> link;
     WirePairSelection sel(link);
-    Counter counter;
+    boards_test::CountingObserver counter;
     sel.attach(&counter, 10, 0);
     std::uint8_t mode, count;
     EXPECT_EQ(sel.setPairMode(3, 1), 0);
-    EXPECT_EQ(counter.calls, 0);
+    EXPECT_EQ(counter.count, 0);
     sel.getPairMode(mode, count);
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(count, 28);
     EXPECT_EQ(sel.setPairMode(2, 1), 1);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     sel.getPairMode(mode, count);
     EXPECT_EQ(count, 8);
     const PairModeSource& source = sel;
@@ -126,7 +123,6 @@ TEST(WirePairSelection, PairModes) {
 }
 
 namespace {
-
 // The worker's waits stand in for the board: after each send the board reports what it was sent,
 // unless it is told to answer nothing.
 struct BoardInTheWait : StopCheck {
@@ -188,7 +184,7 @@ TEST(WirePairSelectionLink, UnreachablePairsAreRefusedAtOnce) {
 TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
     CapturingLink<AnalogPbxComm> link;
     WirePairSelection sel(link);
-    Counter counter;
+    boards_test::CountingObserver counter;
     sel.attach(&counter, 10, 0);
     sel.write(10, 11, 0, nullptr);
     const std::uint8_t relays[2] = {10, 9};
@@ -197,9 +193,9 @@ TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
     sel.getPair(p, s);
     EXPECT_EQ(p, 10);
     EXPECT_EQ(s, 11);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     EXPECT_EQ(sel.parse(21, 2, relays), 1); // same pair: waiters only
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.count, 1);
     const std::uint8_t unasked[2] = {3, 4};
     EXPECT_EQ(sel.parse(21, 2, unasked), 0);
     EXPECT_EQ(sel.parse(21, 2, relays), 1);
@@ -209,7 +205,7 @@ TEST(WirePairSelectionLink, RepliesMoveTheSelectedPair) {
     EXPECT_EQ(sel.parse(21, 2, unasked), 1);
     sel.getPair(p, s);
     EXPECT_EQ(p * 16 + s, 0x34);
-    EXPECT_EQ(counter.calls, 2);
+    EXPECT_EQ(counter.count, 2);
     const std::uint8_t bad[2] = {12, 1};
     EXPECT_EQ(sel.parse(20, 2, bad), 0);
     EXPECT_EQ(sel.parse(20, 1, relays), 0);

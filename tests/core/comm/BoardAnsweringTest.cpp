@@ -12,7 +12,6 @@
 namespace {
 
 using namespace testlinks;
-constexpr int kAnalog = AnalogPbxComm::kAnalogBoard, kPbx = AnalogPbxComm::kPbxBoard;
 
 class Turns : public Observer {
 public:
@@ -20,12 +19,12 @@ public:
     int count = 0;
 };
 
-struct Fixture {
-    Fixture() {
+struct AnsweringFixture {
+    AnsweringFixture() {
         link.recordAll(kAnalog, recorder);
         link.answering(kAnalog).attach(&turns, 1, 0);
     }
-    ~Fixture() {
+    ~AnsweringFixture() {
         link.answering(kAnalog).detach(&turns);
         plat::setTickOffsetForTest(0);
     }
@@ -45,7 +44,7 @@ struct Fixture {
 };
 
 TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameBringsItBack) {
-    Fixture f;
+    AnsweringFixture f;
     f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
     EXPECT_TRUE(f.answers(kAnalog));
     f.send(kAnalog, 1);
@@ -62,7 +61,7 @@ TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameB
 }
 
 TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFramesWentOut) {
-    Fixture f;
+    AnsweringFixture f;
     f.hear();
     f.send(kAnalog, 3 * BoardAnswering::kSilentAfterSends);
     EXPECT_TRUE(f.answers(kAnalog)) << "a burst of requests is no silence";
@@ -72,7 +71,7 @@ TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFrames
 }
 
 TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
-    Fixture f;
+    AnsweringFixture f;
     f.send(kAnalog, BoardAnswering::kSilentAfterSends);
     ASSERT_FALSE(f.answers(kAnalog));
     BoardResult result;

@@ -58,7 +58,7 @@ TEST_P(FrameScannerWait, ABrokenHeaderIsWaitedOnOnlyWhileNoGoodFrameStandsBehind
     EXPECT_GT(FrameScanner::scan(c.held.data(), c.held.size(), rules, stamps, 4002), 0u);
 }
 
-Bytes badSum(Bytes f) {
+Bytes flippedSum(Bytes f) {
     f.back() = static_cast<std::uint8_t>(f.back() ^ 0x5A);
     return f;
 }
@@ -66,7 +66,7 @@ Bytes badSum(Bytes f) {
 const WaitCase kWaitCases[] = {
     {"one byte behind", join({kBrokenHeader, {0x00}}), true, 0},
     {"noise behind", join({kBrokenHeader, Bytes(40, 'x')}), true, 0},
-    {"a frame with a bad sum behind", join({kBrokenHeader, badSum(kGood)}), true, 0},
+    {"a frame with a bad sum behind", join({kBrokenHeader, flippedSum(kGood)}), true, 0},
     {"the start of a frame behind", join({kBrokenHeader, Bytes(kGood.begin(), kGood.end() - 1)}), true, 0},
     {"a good frame behind", join({kBrokenHeader, Bytes(5, 'x'), kGood}), false, 1},
 };

@@ -32,9 +32,6 @@ Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
     return Bytes(b.begin() + from, b.begin() + to);
 }
 
-constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
-constexpr int kPbx = AnalogPbxComm::kPbxBoard;
-
 // Bytes arriving at a tick, and how many replies must have been dispatched after them.
 struct Step {
     std::uint32_t tick;

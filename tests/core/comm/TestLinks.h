@@ -19,6 +19,9 @@ inline std::uint32_t fakeTick() {
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
+constexpr int kPbx = AnalogPbxComm::kPbxBoard;
+
 struct Reply {
     int board;
     std::uint8_t code;

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Recorder : Observer {
+struct UpdateLog : Observer {
     std::vector<std::int32_t> events;
     std::vector<std::thread::id> threads;
     std::function<void()> onUpdate;
@@ -39,7 +39,7 @@ struct MainWindowFixture : ::testing::Test {
 
 TEST(ObservableValues, SetterRuleStoresAndNotifiesOnlyOnChange) {
     ObservableInt value(7);
-    Recorder r;
+    UpdateLog r;
     value.attach(&r, 42, 0);
     EXPECT_EQ(value.set(7, 1), 0);
     EXPECT_TRUE(r.events.empty());
@@ -68,7 +68,7 @@ TEST(ObservableValues, SetterRuleStoresAndNotifiesOnlyOnChange) {
 
 TEST(ObservableValues, ModifyFromTwoThreadsLosesNoChange) {
     ObservableDouble adjustment(0.0);
-    Recorder r;
+    UpdateLog r;
     adjustment.attach(&r, 7, 0);
     const auto press = [&adjustment](double step) {
         for (int i = 0; i < 20000; ++i)
@@ -87,7 +87,7 @@ TEST(ObservableValues, ModifyFromTwoThreadsLosesNoChange) {
 
 TEST(Observable, AttachTwiceKeepsOneEntryWithTheSecondIdAndNullIsIgnored) {
     ObservableByte b;
-    Recorder r;
+    UpdateLog r;
     b.attach(&r, 1, 0);
     b.attach(&r, 2, 0);
     b.attach(&r, 3, 1); // the other list holds its own entry
@@ -102,7 +102,7 @@ TEST(Observable, AttachTwiceKeepsOneEntryWithTheSecondIdAndNullIsIgnored) {
 
 TEST_F(MainWindowFixture, UiObserversRunOnTheUiThreadDirectOnesOnTheNotifier) {
     ObservableInt value;
-    Recorder direct, ui;
+    UpdateLog direct, ui;
     value.attach(&direct, 5, 0);
     value.attach(&ui, 6, 1);
 
@@ -128,7 +128,7 @@ TEST_F(MainWindowFixture, UiObserversRunOnTheUiThreadDirectOnesOnTheNotifier) {
 TEST_F(MainWindowFixture, ChangeBeforeTheMainWindowExistsReachesDirectObserversOnly) {
     plat::setMainWindow(0);
     ObservableInt value;
-    Recorder direct, ui;
+    UpdateLog direct, ui;
     value.attach(&direct, 1, 0);
     value.attach(&ui, 2, 1);
     std::thread([&] { value.set(5, 1); }).join();
@@ -138,7 +138,7 @@ TEST_F(MainWindowFixture, ChangeBeforeTheMainWindowExistsReachesDirectObserversO
 }
 
 TEST_F(MainWindowFixture, PostedNotificationForADestroyedObservableIsDropped) {
-    Recorder ui;
+    UpdateLog ui;
     {
         ObservableInt value;
         value.attach(&ui, 1, 1);
@@ -151,7 +151,7 @@ TEST_F(MainWindowFixture, PostedNotificationForADestroyedObservableIsDropped) {
 
 TEST(Observable, DetachInsideUpdateOfItselfOrAnother) {
     ObservableInt value;
-    Recorder a, b, c;
+    UpdateLog a, b, c;
     value.attach(&a, 1, 0);
     value.attach(&b, 2, 0);
     value.attach(&c, 3, 0);

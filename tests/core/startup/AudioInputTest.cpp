@@ -36,9 +36,9 @@ private:
     std::atomic<bool> closed_{false};
 };
 
-class Recorder : public Observer {
+class BufferRecorder : public Observer {
 public:
-    explicit Recorder(AudioInput& input) : input_(input) {}
+    explicit BufferRecorder(AudioInput& input) : input_(input) {}
     void update(std::int32_t) override {
         std::uint8_t b[WaveInCapture::kBufferSize];
         input_.getBuffer(b, sizeof b);
@@ -104,7 +104,7 @@ TEST(AudioInput, OneNotificationPerBufferInOrderAcrossStopAndStart) {
     CountingSource* raw = source.get();
     input.capture().useSource(std::move(source));
     ASSERT_EQ(input.open(), 0);
-    Recorder recorder(input);
+    BufferRecorder recorder(input);
     input.attach(&recorder, 1, 0);
     for (int round = 0; round < 2; ++round) {
         input.start();

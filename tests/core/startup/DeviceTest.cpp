@@ -1,5 +1,7 @@
 #include "core/startup/Device.h"
 
+#include "tests/core/comm/TestLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,8 +9,8 @@
 
 namespace {
 
-constexpr int kAnalog = AnalogPbxComm::kAnalogBoard;
-constexpr int kPbx = AnalogPbxComm::kPbxBoard;
+using testlinks::kAnalog;
+using testlinks::kPbx;
 
 // Every reply code of the catalogue reaches the one feature that takes it; every other code is refused.
 TEST(Device, EveryCatalogueCodeReachesExactlyOneParser) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace jobdb;
+using jobdb::test::CancelAfter;
 using jobdb::test::JobFile;
 using MR = ManualResults;
 
@@ -190,15 +191,6 @@ TEST_F(ManualRuns, CountFailsUntilTheTablesExistAndListShowsBadDatesUndated) {
     EXPECT_EQ(runs[4].name, "old");
     EXPECT_GT(runs[4].rowId, 0);
 }
-
-namespace {
-template <typename Op> struct CancelAfter : Op {
-    template <typename... A>
-    explicit CancelAfter(int questions, A&&... a) : Op(std::forward<A>(a)...), left(questions) {}
-    bool shouldStop(std::uint32_t) override { return --left < 0; }
-    int left;
-};
-} // namespace
 
 TEST_F(ManualRuns, CancelledInsertLeavesNoRows) {
     auto store = std::make_unique<MR>();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 namespace jobdb::test {
 
@@ -27,6 +28,14 @@ struct Watch {
     ~Watch() { target.detach(&counter); }
     int count() const { return counter.n.load(); }
     void reset() { counter.n = 0; }
+};
+
+// Stops after a number of questions, as the progress dialog's Cancel would part-way.
+template <typename Op> struct CancelAfter : Op {
+    template <typename... A>
+    explicit CancelAfter(int questions, A&&... a) : Op(std::forward<A>(a)...), left(questions) {}
+    bool shouldStop(std::uint32_t) override { return --left < 0; }
+    int left;
 };
 
 } // namespace jobdb::test

@@ -36,6 +36,7 @@
 #include <tuple>
 
 using namespace jobdb;
+using jobdb::test::CancelAfter;
 using jobdb::test::expectSameData;
 using jobdb::test::JobFile;
 
@@ -126,14 +127,6 @@ protected:
     JobFile file;
     std::unique_ptr<SequenceResults> live;
     std::int64_t id = 0;
-};
-
-// Stops after a number of questions, as the progress dialog's Cancel would part-way.
-template <typename Op> struct CancelAfter : Op {
-    template <typename... A>
-    explicit CancelAfter(int questions, A&&... a) : Op(std::forward<A>(a)...), left(questions) {}
-    bool shouldStop(std::uint32_t) override { return --left < 0; }
-    int left;
 };
 
 } // namespace

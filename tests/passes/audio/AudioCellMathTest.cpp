@@ -12,7 +12,7 @@ namespace {
 ManualResults::AudioCell cell(int level, int peak) {
     return {1, static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(peak)};
 }
-const ManualResults::AudioCell kEmpty{};
+const ManualResults::AudioCell kEmptyAudio{};
 
 } // namespace
 
@@ -24,15 +24,15 @@ TEST(AudioCellMath, ManualCellByViewAndDifference) {
     } cases[] = {
         {cell(30, 50), cell(10, 20), M::Live, 0, {true, 30, 50}},
         {cell(30, 50), cell(10, 20), M::Reference, 0, {true, 10, 20}},
-        {kEmpty, cell(10, 20), M::Live, 0, {}},
+        {kEmptyAudio, cell(10, 20), M::Live, 0, {}},
         {cell(30, 50), cell(10, 20), M::Difference, M::AMinusB, {true, 20, 30}},
         {cell(30, 50), cell(10, 20), M::Difference, M::BMinusA, {true, 0, 0}},
         {cell(10, 20), cell(30, 50), M::Difference, M::Magnitude, {true, 20, 30}},
         // A side without data counts as 0: "A - B" with live data alone shows the live entry, with
         // reference data alone zeros.
-        {cell(30, 50), kEmpty, M::Difference, M::AMinusB, {true, 30, 50}},
-        {kEmpty, cell(30, 50), M::Difference, M::AMinusB, {true, 0, 0}},
-        {kEmpty, kEmpty, M::Difference, M::Magnitude, {}},
+        {cell(30, 50), kEmptyAudio, M::Difference, M::AMinusB, {true, 30, 50}},
+        {kEmptyAudio, cell(30, 50), M::Difference, M::AMinusB, {true, 0, 0}},
+        {kEmptyAudio, kEmptyAudio, M::Difference, M::Magnitude, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(M::shown(c.live, c.reference, c.view, c.difference), c.expected)

@@ -13,7 +13,7 @@ using jobdb::ManualResults;
 
 namespace {
 
-class FakeScreen : public AudioPass::Screen {
+class FakeAudioScreen : public AudioPass::Screen {
 public:
     std::atomic<std::uint16_t> pair{0x0102};
     std::atomic<std::uint8_t> choice{AudioPass::kSinglePair};
@@ -54,7 +54,7 @@ struct PassBody : ThreadProxy {
 
 class AudioPassTest : public audiopass_test::AudioSim {
 protected:
-    FakeScreen screen;
+    FakeAudioScreen screen;
     ManualResults results;
     WorkerThread worker;
     std::unique_ptr<AudioPass> pass;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class FakeScreen : public passtest::RecordingScreen<SeqAudioPass::Screen> {
+class FakeSeqAudioScreen : public passtest::RecordingScreen<SeqAudioPass::Screen> {
 public:
     std::atomic<int> currentStage{1};
     std::atomic<bool> digital{false};
@@ -23,7 +23,7 @@ public:
 
 class SeqAudioPassTest : public audiopass_test::AudioSim {
 protected:
-    FakeScreen screen;
+    FakeSeqAudioScreen screen;
     jobdb::SequenceResults results;
     WorkerThread worker;
     std::unique_ptr<SeqAudioPass> pass;

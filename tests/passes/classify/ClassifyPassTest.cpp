@@ -10,7 +10,7 @@ using jobdb::ResultCell;
 
 namespace {
 
-class FakeScreen : public passtest::RecordingScreen<ClassifyPass::Screen> {
+class FakeClassifyScreen : public passtest::RecordingScreen<ClassifyPass::Screen> {
 public:
     bool debugOutput() const override { return false; }
 };
@@ -19,7 +19,7 @@ public:
 
 class ClassifyPassTest : public ClassifyFixture {
 protected:
-    FakeScreen screen;
+    FakeClassifyScreen screen;
     ClassifyTable table;
     std::unique_ptr<ClassifyPass> pass;
 

@@ -11,11 +11,11 @@
 
 using classify_test::ClassifyFixture;
 using jobdb::ResultCell;
-using Row = SeqClassifyPass::Row;
+using ClassifyRow = SeqClassifyPass::Row;
 
 namespace {
 
-class FakeScreen : public SeqClassifyPass::Screen {
+class FakeSeqClassifyScreen : public SeqClassifyPass::Screen {
 public:
     std::atomic<std::uint8_t> options{0x80};
     std::atomic<int> finishedCount{0};
@@ -34,7 +34,7 @@ Observable changed;
 
 class SeqClassifyPassTest : public ClassifyFixture {
 protected:
-    FakeScreen screen;
+    FakeSeqClassifyScreen screen;
     jobdb::SequenceResults results;
     std::unique_ptr<SeqClassifyPass> pass;
 
@@ -48,12 +48,12 @@ protected:
         body.run = [this] { pass->run(); };
     }
     void releasePasses() override { pass.reset(); }
-    ResultCell cellOf(int a, int b, Row row) const {
+    ResultCell cellOf(int a, int b, ClassifyRow row) const {
         ResultCell c;
         SeqClassifyPass::blockOf(results)->getCell(naturalOf(a, b), row, &c.value, &c.range, &c.state);
         return c;
     }
-    float volts(int a, int b, Row row, DmmFunction f) const {
+    float volts(int a, int b, ClassifyRow row, DmmFunction f) const {
         return DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(a, b, row), f)).value;
     }
 };
@@ -65,32 +65,34 @@ TEST_F(SeqClassifyPassTest, AFullPassFillsStageTwoFromTheLineModel) {
     EXPECT_EQ(screen.balanceDoneCount.load(), 1);
     EXPECT_EQ(screen.stored.load(), 28 * 5);
     // Balance (row 4): scalars exactly, profiles within a sample step, the dead pair marked.
-    EXPECT_EQ(cellOf(1, 2, Row::BalanceRow), (ResultCell{120, 0, 0}));
-    EXPECT_EQ(cellOf(3, 6, Row::BalanceRow).value, 240);
-    EXPECT_NEAR(cellOf(4, 5, Row::BalanceRow).value, 150, 2);
-    EXPECT_TRUE(BalanceScale::isNoAnswer(cellOf(1, 8, Row::BalanceRow)));
+    EXPECT_EQ(cellOf(1, 2, ClassifyRow::BalanceRow), (ResultCell{120, 0, 0}));
+    EXPECT_EQ(cellOf(3, 6, ClassifyRow::BalanceRow).value, 240);
+    EXPECT_NEAR(cellOf(4, 5, ClassifyRow::BalanceRow).value, 150, 2);
+    EXPECT_TRUE(BalanceScale::isNoAnswer(cellOf(1, 8, ClassifyRow::BalanceRow)));
     EXPECT_EQ(BalanceScale::referenceOf([&] {
                   BalanceScale::Cells cells;
                   for (int p = 0; p < 28; ++p)
-                      SeqClassifyPass::blockOf(results)->getCell(p, Row::BalanceRow, &cells[p].value,
+                      SeqClassifyPass::blockOf(results)->getCell(p, ClassifyRow::BalanceRow, &cells[p].value,
                                                                  &cells[p].range, &cells[p].state);
                   return cells;
               }()),
               120);
     // DC, AC, the second DC and resistance.
-    EXPECT_NEAR(volts(4, 5, Row::DcRow, DmmFunction::Vdc), -48.0, 0.5);
-    EXPECT_NEAR(volts(4, 5, Row::SecondDcRow, DmmFunction::Vdc), -48.0, 0.5);
-    EXPECT_NEAR(volts(6, 7, Row::AcRow, DmmFunction::Vac), 0.1, 0.01);
-    EXPECT_EQ(cellOf(4, 5, Row::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
-    EXPECT_EQ(cellOf(2, 4, Row::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
+    EXPECT_NEAR(volts(4, 5, ClassifyRow::DcRow, DmmFunction::Vdc), -48.0, 0.5);
+    EXPECT_NEAR(volts(4, 5, ClassifyRow::SecondDcRow, DmmFunction::Vdc), -48.0, 0.5);
+    EXPECT_NEAR(volts(6, 7, ClassifyRow::AcRow, DmmFunction::Vac), 0.1, 0.01);
+    EXPECT_EQ(cellOf(4, 5, ClassifyRow::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
+    EXPECT_EQ(cellOf(2, 4, ClassifyRow::ResRow), (ResultCell{0, 0, jobdb::ResultsLayout::kSkippedState}));
     EXPECT_NEAR(
-        DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(6, 7, Row::ResRow), DmmFunction::Res)).value,
+        DmmCellMath::side(DmmResultCell::fromResultCell(cellOf(6, 7, ClassifyRow::ResRow), DmmFunction::Res))
+            .value,
         2e5, 2e4)
         << "0.05 V DC and 0.1 V AC are inside the window";
-    EXPECT_EQ(cellOf(3, 5, Row::ResRow).state, jobdb::ResultsLayout::kSkippedState) << "0.05 V DC, 0.2 V AC";
+    EXPECT_EQ(cellOf(3, 5, ClassifyRow::ResRow).state, jobdb::ResultsLayout::kSkippedState)
+        << "0.05 V DC, 0.2 V AC";
     EXPECT_FALSE(SeqClassifyPass::allowsResistance(ResultCell{}, ResultCell{})) << "missing voltages";
-    EXPECT_TRUE(cellOf(1, 2, Row::ResRow).holdsValue());
-    EXPECT_NE(cellOf(1, 2, Row::ResRow).state, jobdb::ResultsLayout::kSkippedState);
+    EXPECT_TRUE(cellOf(1, 2, ClassifyRow::ResRow).holdsValue());
+    EXPECT_NE(cellOf(1, 2, ClassifyRow::ResRow).state, jobdb::ResultsLayout::kSkippedState);
     EXPECT_EQ(frontEnd(), std::make_pair(0x02, 7));
     EXPECT_EQ(sim.smc().volume(), 20);
 }
@@ -99,9 +101,10 @@ TEST_F(SeqClassifyPassTest, BalanceOnlyLeavesTheDmmRowsAndStageTwoAlone) {
     device->wireMap.setAvailableWires(0x07, 0); // 1-2, 1-3, 2-3
     runToEnd();
     EXPECT_EQ(screen.stored.load(), 3);
-    EXPECT_EQ(cellOf(1, 2, Row::BalanceRow).value, 120);
-    EXPECT_FALSE(cellOf(1, 2, Row::DcRow).holdsValue());
-    EXPECT_FALSE(cellOf(4, 5, Row::BalanceRow).holdsValue()) << "pairs with a missing wire are skipped";
+    EXPECT_EQ(cellOf(1, 2, ClassifyRow::BalanceRow).value, 120);
+    EXPECT_FALSE(cellOf(1, 2, ClassifyRow::DcRow).holdsValue());
+    EXPECT_FALSE(cellOf(4, 5, ClassifyRow::BalanceRow).holdsValue())
+        << "pairs with a missing wire are skipped";
     EXPECT_EQ(screen.balanceDoneCount.load(), 1);
 }
 
@@ -114,6 +117,6 @@ TEST_F(SeqClassifyPassTest, AStopDuringTheBalanceRunsNoDmmPass) {
     worker.stop(5000);
     ASSERT_TRUE(worker.waitDone(10000));
     EXPECT_EQ(screen.balanceDoneCount.load(), 0);
-    EXPECT_FALSE(cellOf(1, 2, Row::DcRow).holdsValue());
+    EXPECT_FALSE(cellOf(1, 2, ClassifyRow::DcRow).holdsValue());
     EXPECT_EQ(frontEnd(), std::make_pair(0x02, 7));
 }

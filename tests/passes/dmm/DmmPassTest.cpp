@@ -13,7 +13,7 @@
 namespace {
 
 using dmmpass_test::DmmPassSim;
-using Row = jobdb::ManualResults::DmmRow;
+using DmmRow = jobdb::ManualResults::DmmRow;
 using List = DmmList;
 using F = DmmFunction;
 
@@ -47,7 +47,7 @@ TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
                    r.relays == std::array<std::uint8_t, 2>{4, 5};
         }));
     }
-    const auto cell = pairCell(4, 5, Row::Vdc);
+    const auto cell = pairCell(4, 5, DmmRow::Vdc);
     EXPECT_EQ(cell.range, 3);
     EXPECT_FLOAT_EQ(valueOf(cell, F::Vdc), -48.0f);
     EXPECT_EQ(formatDmmValue(DmmResultCell::fromGroup(cell, F::Vdc)), "-48");
@@ -56,7 +56,7 @@ TEST_F(DmmPassSim, SingleVdcOnTheTelephonePairStoresMinus48) {
     EXPECT_EQ(rows[0], std::make_pair(List::Pairs, orderedRow(4, 5)));
     EXPECT_EQ(screen->finishedCount, 1);
     // Nothing else measured, and a single-pair voltage leaves the front end and the speaker alone.
-    EXPECT_EQ(pairCell(1, 2, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+    EXPECT_EQ(pairCell(1, 2, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
     EXPECT_EQ(framesTo("AUC", 36), 1u) << "only the fixture's own set-up";
     EXPECT_FALSE(sim.smc().muted());
 }
@@ -87,7 +87,7 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
     // 4-5 (-48 V) and 2-4 (5 V): resistance and capacitance stored as skipped, never read.
     for (auto [a, b] : {std::pair{4, 5}, std::pair{2, 4}}) {
         SCOPED_TRACE(std::to_string(a) + "-" + std::to_string(b));
-        for (Row row : {Row::Res, Row::Cap}) {
+        for (DmmRow row : {DmmRow::Res, DmmRow::Cap}) {
             const auto cell = pairCell(a, b, row);
             EXPECT_EQ(cell.status, dmm::kMarker);
             EXPECT_EQ(cell.value, 0);
@@ -97,14 +97,14 @@ TEST_F(DmmPassSim, AllOnAllPairsMeasuresOncePerFunctionAndSkipsWhereVoltageIsPre
         EXPECT_EQ(std::count(reads.begin(), reads.end(), dmm::kRES), 0);
         EXPECT_EQ(std::count(reads.begin(), reads.end(), dmm::kCAP), 0);
     }
-    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), F::Vdc), -48.0f);
-    EXPECT_FLOAT_EQ(valueOf(pairCell(2, 4, Row::Vdc), F::Vdc), 5.0f);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, DmmRow::Vdc), F::Vdc), -48.0f);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(2, 4, DmmRow::Vdc), F::Vdc), 5.0f);
     // 6-7 (0.05 V DC, 0.1 V AC, 200 kOhm): resistance measured, capacitance skipped.
-    EXPECT_NEAR(valueOf(pairCell(6, 7, Row::Res), F::Res), 2e5f, 1e3f);
-    EXPECT_EQ(pairCell(6, 7, Row::Cap).status, dmm::kMarker);
+    EXPECT_NEAR(valueOf(pairCell(6, 7, DmmRow::Res), F::Res), 2e5f, 1e3f);
+    EXPECT_EQ(pairCell(6, 7, DmmRow::Cap).status, dmm::kMarker);
     // An idle pair: open, so its capacitance is read (5.2 nF).
-    EXPECT_EQ(pairCell(1, 2, Row::Res).status & dmm::kOverRange, dmm::kOverRange);
-    EXPECT_NEAR(valueOf(pairCell(1, 2, Row::Cap), F::Cap), 5.2e-9f, 0.1e-9f);
+    EXPECT_EQ(pairCell(1, 2, DmmRow::Res).status & dmm::kOverRange, dmm::kOverRange);
+    EXPECT_NEAR(valueOf(pairCell(1, 2, DmmRow::Cap), F::Cap), 5.2e-9f, 0.1e-9f);
     for (int wire = 1; wire <= 8; ++wire)
         EXPECT_NE(wireCell(wire, jobdb::ManualResults::Idc).status, jobdb::ManualResults::kDmmNoValue)
             << wire;
@@ -137,9 +137,9 @@ TEST_F(DmmPassSim, BalancedPairsAreTheOnlyTargets) {
     screen->choice = DmmPass::kBalancedPairs;
     runToEnd();
     EXPECT_EQ(rowsOf(List::Pairs), 2u);
-    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, Row::Vdc), F::Vdc), -48.0f);
-    EXPECT_NE(pairCell(1, 2, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
-    EXPECT_EQ(pairCell(3, 6, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+    EXPECT_FLOAT_EQ(valueOf(pairCell(4, 5, DmmRow::Vdc), F::Vdc), -48.0f);
+    EXPECT_NE(pairCell(1, 2, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+    EXPECT_EQ(pairCell(3, 6, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
     EXPECT_FALSE(readsOn(1, 2).empty());
     EXPECT_FALSE(readsOn(4, 5).empty());
     EXPECT_TRUE(readsOn(3, 6).empty());
@@ -177,14 +177,14 @@ TEST_F(DmmPassSim, ShieldCellsAreStoredOnlyWithTheNewerMatrix) {
     runToEnd();
     EXPECT_EQ(rowsOf(List::Shield), 0u);
     for (int wire = 1; wire <= 8; ++wire)
-        EXPECT_EQ(shieldCell(wire, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+        EXPECT_EQ(shieldCell(wire, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
 
     device->wirePairs.setPlusHW(1);
     runToEnd();
     EXPECT_EQ(rowsOf(List::Shield), 8u);
     EXPECT_EQ(rowsOf(List::Pairs), 0u);
     for (int wire = 1; wire <= 8; ++wire)
-        EXPECT_NE(shieldCell(wire, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue) << wire;
+        EXPECT_NE(shieldCell(wire, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue) << wire;
     EXPECT_EQ(screen->finishedCount, 2);
 }
 
@@ -238,7 +238,7 @@ TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
     // Settled: the next pair is measured pass after pass and the pair stays there.
     ASSERT_TRUE(eventually([&] { return readsOn(nextA, nextB).size() >= 3; }));
     EXPECT_EQ(screen->pair.load(), next);
-    EXPECT_NE(pairCell(nextA, nextB, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+    EXPECT_NE(pairCell(nextA, nextB, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
 
     RunAdjustment.set(RunAdjustment.get() - 1.0, 1);
     ASSERT_TRUE(eventually([&] { return screen->pair.load() == 0x0405; }));
@@ -274,7 +274,7 @@ TEST_F(DmmPassSim, ATestPairChangedWhileRunningIsMeasuredFromTheNextStep) {
         return std::find(rows.begin(), rows.end(), std::make_pair(List::Pairs, orderedRow(1, 2))) !=
                rows.end();
     }));
-    EXPECT_NE(pairCell(1, 2, Row::Vdc).status, jobdb::ManualResults::kDmmNoValue);
+    EXPECT_NE(pairCell(1, 2, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
     worker.stop(3000);
     EXPECT_TRUE(worker.waitDone(0));
     EXPECT_EQ(screen->finishedCount, 1);
@@ -292,7 +292,7 @@ TEST_F(DmmPassSim, APairsChoiceChangeStartsThePassAgain) {
     const auto rows = screen->rows();
     const auto row45 = std::make_pair(List::Pairs, orderedRow(4, 5));
     EXPECT_GE(std::count(rows.begin(), rows.end(), row45), 4);
-    EXPECT_EQ(pairCell(4, 5, Row::Res).status, dmm::kMarker);
+    EXPECT_EQ(pairCell(4, 5, DmmRow::Res).status, dmm::kMarker);
     EXPECT_EQ(screen->finishedCount, 1);
 }
 
@@ -312,7 +312,7 @@ TEST_F(DmmPassSim, ResistanceAloneIsMeasuredWhateverTheVoltage) {
     screen->range = 5;
     screen->pair = 0x0204;
     runToEnd();
-    const auto cell = pairCell(2, 4, Row::Res);
+    const auto cell = pairCell(2, 4, DmmRow::Res);
     EXPECT_EQ(cell.range, 5);
     EXPECT_EQ(cell.status & dmm::kMarker, 0);
     EXPECT_NE(cell.status, jobdb::ManualResults::kDmmNoValue);

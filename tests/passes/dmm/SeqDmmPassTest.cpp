@@ -30,7 +30,7 @@ pair 3-6 vdc=0.001 vac=0.001 res=5e5 cap=5.2e-9
 pair 4-5 vdc=-48 vac=0 res=1e7 cap=5.2e-9 idc=0.02
 )";
 
-class FakeScreen : public SeqDmmPass::Screen {
+class FakeSeqDmmScreen : public SeqDmmPass::Screen {
 public:
     std::atomic<int> stageNo{0};
     std::atomic<bool> consent{true};
@@ -57,7 +57,7 @@ struct Body : ThreadProxy {
 
 struct SeqDmmPassSim : simlink::SimBoards {
     std::unique_ptr<Device> device;
-    FakeScreen screen;
+    FakeSeqDmmScreen screen;
     jobdb::SequenceResults results;
     ObservableByte pairsMode;
     Observable dataChanged;

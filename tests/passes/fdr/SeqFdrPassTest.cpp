@@ -16,7 +16,7 @@
 
 namespace {
 
-class FakeScreen : public passtest::RecordingScreen<SeqFdrPass::Screen> {
+class FakeSeqFdrScreen : public passtest::RecordingScreen<SeqFdrPass::Screen> {
 public:
     std::atomic<int> currentStage{2};
 
@@ -35,7 +35,7 @@ jobdb::FdrResultBlock::Record markedRecord(double value) {
 
 class SeqFdrPassTest : public fdrpass_test::FdrSim {
 protected:
-    FakeScreen screen;
+    FakeSeqFdrScreen screen;
     jobdb::SequenceResults results;
     std::unique_ptr<SeqFdrPass> pass;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-class FakeScreen : public passtest::PairRoundsScreen<NljdPass::Screen, SeqNljdPass::Screen> {
+class FakeNljdScreen : public passtest::PairRoundsScreen<NljdPass::Screen, SeqNljdPass::Screen> {
 public:
     std::atomic<std::uint8_t> harmonicChoice{NljdPass::kBoth};
     std::atomic<std::uint8_t> transmitPower{200};
@@ -36,7 +36,7 @@ int naturalOf(int a, int b) {
 
 class NljdPassTest : public passtest::DeviceSim {
 protected:
-    FakeScreen screen;
+    FakeNljdScreen screen;
     jobdb::ManualResults results;
     jobdb::SequenceResults sequence;
     std::unique_ptr<NljdPass> pass;

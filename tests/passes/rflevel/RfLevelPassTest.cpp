@@ -14,7 +14,7 @@
 namespace {
 
 // Answers both passes' questions from atomics and records what it is told.
-class FakeScreen : public passtest::PairRoundsScreen<RfLevelPass::Screen, SeqRfLevelPass::Screen> {
+class FakeRfLevelScreen : public passtest::PairRoundsScreen<RfLevelPass::Screen, SeqRfLevelPass::Screen> {
 public:
     std::atomic<int> currentStage{0};
     std::atomic<int> chosenBand{0};
@@ -30,7 +30,7 @@ public:
 
 class RfLevelPassTest : public passtest::DeviceSim {
 protected:
-    FakeScreen screen;
+    FakeRfLevelScreen screen;
     jobdb::ManualResults results;
     jobdb::SequenceResults sequence;
     std::unique_ptr<RfLevelPass> pass;

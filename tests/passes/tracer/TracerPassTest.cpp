@@ -9,7 +9,7 @@
 
 namespace {
 
-class FakeScreen : public TracerPass::Screen {
+class FakeTracerScreen : public TracerPass::Screen {
 public:
     std::atomic<std::uint16_t> pair{0x0102};
     std::atomic<bool> toneOn{false};
@@ -29,7 +29,7 @@ public:
 
 class TracerPassTest : public passtest::DeviceSim {
 protected:
-    FakeScreen screen;
+    FakeTracerScreen screen;
     std::unique_ptr<TracerPass> pass;
 
     void SetUp() override {

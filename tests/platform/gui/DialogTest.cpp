@@ -34,8 +34,8 @@ using plat::ItemKind;
 
 namespace {
 
-constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
-constexpr DialogItem kItems[] = {
+using guitest::kVis;
+constexpr DialogItem kDialogItems[] = {
     {100, ItemKind::Static, "Label", 4, 4, 60, 10, kVis | plat::SS_CENTER},
     {101, ItemKind::Button, "Go", 70, 4, 40, 14, kVis},
     {102, ItemKind::Button, "Check", 4, 20, 60, 10, kVis | plat::BS_AUTOCHECKBOX},
@@ -50,12 +50,12 @@ constexpr DialogItem kItems[] = {
     {111, ItemKind::TreeView, "", 160, 50, 80, 40, kVis},
     {112, ItemKind::MonthCalendar, "", 4, 90, 150, 100, kVis},
 };
-constexpr plat::DialogTemplate kTemplates[] = {{7001, 0, 0, 250, 200, plat::DS_CENTER, kItems}};
+constexpr plat::DialogTemplate kDialogTemplates[] = {{7001, 0, 0, 250, 200, plat::DS_CENTER, kDialogItems}};
 
-struct Registered {
-    Registered() { plat::DialogTemplates::add(kTemplates); }
+struct DialogTemplatesAdded {
+    DialogTemplatesAdded() { plat::DialogTemplates::add(kDialogTemplates); }
 };
-const Registered registered;
+const DialogTemplatesAdded dialogTemplatesAdded;
 
 // A dialog that counts every notification its controls send.
 class Probe : public plat::Dialog {

@@ -4,6 +4,7 @@
 #include "platform/base/InputPanel.h"
 #include "platform/gui/Geometry.h"
 #include "platform/gui/GuiBridge.h"
+#include "platform/gui/GuiMessages.h"
 #include "platform/gui/InputPanelView.h"
 #include "platform/gui/ModalRunner.h"
 #include "platform/gui/Surface.h"
@@ -27,6 +28,9 @@ extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions(
 }
 
 namespace guitest {
+
+// The style of a visible child item in the tests' dialog templates.
+inline constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
 
 inline QApplication& app() {
     static int argc = 1;

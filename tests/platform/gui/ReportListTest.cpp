@@ -19,18 +19,18 @@ using plat::ItemKind;
 
 namespace {
 
-constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
-constexpr DialogItem kItems[] = {
+using guitest::kVis;
+constexpr DialogItem kListItems[] = {
     {120, ItemKind::ListView, "", 4, 4, 120, 60, kVis | plat::LVS_REPORT},
     {121, ItemKind::Edit, "", 4, 70, 120, 14, kVis},
     {122, ItemKind::Edit, "", 4, 88, 120, 14, kVis | plat::ES_READONLY},
 };
-constexpr plat::DialogTemplate kTemplates[] = {{7002, 0, 0, 130, 110, plat::DS_CENTER, kItems}};
+constexpr plat::DialogTemplate kListTemplates[] = {{7002, 0, 0, 130, 110, plat::DS_CENTER, kListItems}};
 
-struct Registered {
-    Registered() { plat::DialogTemplates::add(kTemplates); }
+struct ListTemplatesAdded {
+    ListTemplatesAdded() { plat::DialogTemplates::add(kListTemplates); }
 };
-const Registered registered;
+const ListTemplatesAdded listTemplatesAdded;
 
 // Records what the controls tell it, and the characters that reach it.
 class ListProbe : public plat::Dialog {

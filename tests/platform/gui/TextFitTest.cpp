@@ -17,8 +17,8 @@ using guitest::GuiTest;
 using plat::DialogItem;
 using plat::ItemKind;
 
-constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
-constexpr DialogItem kItems[] = {
+using guitest::kVis;
+constexpr DialogItem kFitItems[] = {
     {200, ItemKind::Static, "Fits", 4, 4, 60, 10, kVis | plat::SS_CENTER},
     {201, ItemKind::Static, "A sentence far too long for its little box", 4, 20, 40, 10, kVis},
     {202, ItemKind::Static, "Wide words on one line", 4, 36, 20, 10, kVis | plat::SS_CENTERIMAGE},
@@ -28,10 +28,10 @@ constexpr DialogItem kItems[] = {
     {206, ItemKind::Static, "Hidden and far too long for anything", 4, 50, 10, 10, kVis, true},
     {207, ItemKind::Button, "A check box caption that runs on", 4, 64, 50, 10, kVis | plat::BS_AUTOCHECKBOX},
 };
-constexpr plat::DialogTemplate kTemplates[] = {{7003, 0, 0, 200, 90, plat::DS_CENTER, kItems}};
+constexpr plat::DialogTemplate kFitTemplates[] = {{7003, 0, 0, 200, 90, plat::DS_CENTER, kFitItems}};
 
 TEST_F(GuiTest, TextFitReportsTextsTooBigForTheirBoxesAndTextsOverButtons) {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(kFitTemplates);
     plat::Dialog dialog(7003, nullptr);
     ASSERT_TRUE(dialog.create());
     const std::vector<plat::TextMisfit> misfits = plat::TextFit::check(dialog);

@@ -15,7 +15,7 @@
 namespace {
 
 using Results = jobdb::ManualResults;
-using T = AudioTemplates;
+using AudioIds = AudioTemplates;
 using screentest::sqliteTool;
 
 } // namespace
@@ -95,13 +95,13 @@ TEST_F(ManualAudioScreenTest, AllPairsShowsEveryPairAsTheLineCarriesIt) {
 }
 
 TEST_F(ManualAudioScreenTest, DigitalRadioSwitchesTheSourceAndTheTexts) {
-    command(T::kDigitalId, plat::BN_CLICKED);
+    command(AudioIds::kDigitalId, plat::BN_CLICKED);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
     EXPECT_EQ(Device::instance().audioSource.get(), 1);
     std::uint8_t mode = 0, level = 0;
     Device::instance().modeSelect.getMode(mode, level);
     EXPECT_NE(mode & AnalogModeSelect::kPairSelect, 0);
-    command(T::kAnalogId, plat::BN_CLICKED);
+    command(AudioIds::kAnalogId, plat::BN_CLICKED);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == " Analog Audio "; }, 5000));
     Device::instance().modeSelect.getMode(mode, level);
     EXPECT_EQ(mode & AnalogModeSelect::kPairSelect, 0);
@@ -109,12 +109,12 @@ TEST_F(ManualAudioScreenTest, DigitalRadioSwitchesTheSourceAndTheTexts) {
 
 TEST_F(ManualAudioScreenTest, ShieldViewWithoutTheHardwareShowsTheNoticeAndStartsNothing) {
     Device::instance().wirePairs.setPlusHW(0);
-    command(T::kViewToggleId, plat::BN_CLICKED);
+    command(AudioIds::kViewToggleId, plat::BN_CLICKED);
     guitest::pumpFor(30);
     EXPECT_TRUE(screen->shieldEarthView());
     EXPECT_TRUE(screen->noticeShown());
     savePng("manual_audio_notice.png");
-    command(T::kNoticeOkId, plat::BN_CLICKED);
+    command(AudioIds::kNoticeOkId, plat::BN_CLICKED);
     EXPECT_FALSE(screen->noticeShown());
     clickStart();
     EXPECT_FALSE(running());
@@ -123,7 +123,7 @@ TEST_F(ManualAudioScreenTest, ShieldViewWithoutTheHardwareShowsTheNoticeAndStart
 }
 
 TEST_F(ManualAudioScreenTest, ATapOnAShieldRowSelectsThatWireAgainstLeadTwelve) {
-    command(T::kViewToggleId, plat::BN_CLICKED);
+    command(AudioIds::kViewToggleId, plat::BN_CLICKED);
     guitest::pumpFor(30);
     ASSERT_TRUE(screen->shieldEarthView());
     ASSERT_FALSE(screen->noticeShown()) << "the reference-lead hardware";
@@ -132,7 +132,7 @@ TEST_F(ManualAudioScreenTest, ATapOnAShieldRowSelectsThatWireAgainstLeadTwelve) 
     EXPECT_NE(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12))
         << "only with the choice \"Selected Wire\"";
     screen->shieldChoiceCombo().setCurSel(1);
-    command(T::kShieldChoiceId, plat::CBN_SELCHANGE);
+    command(AudioIds::kShieldChoiceId, plat::CBN_SELCHANGE);
     screen->shieldList().onCellClicked(2, 0);
     EXPECT_EQ(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12));
     std::uint8_t mode = 0, count = 0;

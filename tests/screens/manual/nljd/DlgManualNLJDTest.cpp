@@ -10,7 +10,7 @@
 #include "ui/ShellValues.h"
 
 using Results = jobdb::ManualResults;
-using T = NljdTemplates;
+using NljdIds = NljdTemplates;
 
 namespace {
 
@@ -43,12 +43,13 @@ TEST(NljdLevelCtrl, ValueFromThePointerHeight) {
 TEST_F(DlgManualNLJDTest, SinglePairShowsTheJunctionsHarmonics) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "NLJD");
     EXPECT_EQ(ActiveTestKind.get(), DlgManualNLJD::kTestKind);
-    EXPECT_EQ(screen->itemText(T::kPowerTextId), "0.0 %");
-    EXPECT_EQ(screen->itemText(T::kHintId), DlgManualNLJD::kNoPowerHint) << "at power 0 a run sends nothing";
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "0.0 %");
+    EXPECT_EQ(screen->itemText(NljdIds::kHintId), DlgManualNLJD::kNoPowerHint)
+        << "at power 0 a run sends nothing";
     screen->bars().power().set(128, 1);
     guitest::pumpFor(20);
-    EXPECT_EQ(screen->itemText(T::kPowerTextId), "50.1 %");
-    EXPECT_EQ(screen->itemText(T::kHintId), DlgManualNLJD::kHint);
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "50.1 %");
+    EXPECT_EQ(screen->itemText(NljdIds::kHintId), DlgManualNLJD::kHint);
     // The knob on the power bar: +3 steps is +2.
     screen->onKnob(3);
     EXPECT_EQ(screen->bars().power().get(), 130);
@@ -61,24 +62,24 @@ TEST_F(DlgManualNLJDTest, SinglePairShowsTheJunctionsHarmonics) {
     ASSERT_TRUE(third.last.has_value());
     EXPECT_NEAR(*second.last, expected(4, 5, 2, 200), 2);
     EXPECT_NEAR(*third.last, expected(4, 5, 3, 200), 2);
-    EXPECT_EQ(screen->itemText(T::kSecondTextId), CompareCell::tenthsText(*second.last));
+    EXPECT_EQ(screen->itemText(NljdIds::kSecondTextId), CompareCell::tenthsText(*second.last));
     EXPECT_EQ(Device::instance().nljdConfig.get().flags, NljdStep::kIdle) << "idle at the end";
     // "Overlay": one column and the "Levels" heading.
-    EXPECT_TRUE(screen->item(T::kLevelsHeadingId)->isVisible());
-    EXPECT_FALSE(screen->item(T::kSecondHeadingId)->isVisible());
+    EXPECT_TRUE(screen->item(NljdIds::kLevelsHeadingId)->isVisible());
+    EXPECT_FALSE(screen->item(NljdIds::kSecondHeadingId)->isVisible());
     EXPECT_EQ(screen->pairList().columnCount(), 1);
     savePng("nljd_overlay.png");
     displayModeValue().set(2, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->pairList().columnCount(), 2);
-    EXPECT_TRUE(screen->item(T::kSecondHeadingId)->isVisible());
+    EXPECT_TRUE(screen->item(NljdIds::kSecondHeadingId)->isVisible());
     savePng("nljd_chart.png");
 }
 
 TEST_F(DlgManualNLJDTest, ThirdHarmonicOnlyAndSaveRecall) {
     screen->bars().power().set(255, 1);
     screen->testsCombo().setCurSel(1);
-    command(T::kTestsId, plat::CBN_SELCHANGE);
+    command(NljdIds::kTestsId, plat::CBN_SELCHANGE);
     clickStart();
     ASSERT_TRUE(waitIdle());
     const int row = rowOf(4, 5);

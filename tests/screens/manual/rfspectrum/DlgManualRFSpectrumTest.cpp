@@ -13,7 +13,7 @@
 
 using rfscreen_test::RfScreenTest;
 using Results = jobdb::ManualResults;
-using T = RfSpectrumTemplates;
+using RfSpectrumIds = RfSpectrumTemplates;
 
 namespace {
 
@@ -55,12 +55,12 @@ TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) 
 
     // Go to 7,000 kHz at 1,280 kHz wide, the marker on the carrier.
     for (int i = 0; i < 7; ++i)
-        command(T::kSweepZoomInId, plat::BN_CLICKED);
+        command(RfSpectrumIds::kSweepZoomInId, plat::BN_CLICKED);
     EXPECT_EQ(frequency().width(), 1280);
     EXPECT_FALSE(screen->view().sweepZoomIn.isEnabled());
     type("7000");
     ASSERT_TRUE(screen->view().goButton.isEnabled());
-    command(T::kGoId, plat::BN_CLICKED);
+    command(RfSpectrumIds::kGoId, plat::BN_CLICKED);
     EXPECT_EQ(frequency(), (RfSpan{6360, 7000, 7640}));
     savePng("rf_spectrum_sweep.png");
 
@@ -68,7 +68,7 @@ TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) 
     // the receiver's last pair selected).
     ShellSettings::instance().pairsMode.set(2, 1);
     selectPair(1, 2);
-    command(T::kAnalyzeId, plat::BN_CLICKED);
+    command(RfSpectrumIds::kAnalyzeId, plat::BN_CLICKED);
     EXPECT_TRUE(screen->view().analyzeMode());
     EXPECT_EQ(RfRanges::get(RfRanges::instance().window), (RfSpan{6489, 7000, 7512}));
     ASSERT_TRUE(guitest::pumpUntil(
@@ -78,7 +78,7 @@ TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) 
     EXPECT_EQ(6489 + peak, 7000);
     EXPECT_LT(block[static_cast<std::size_t>(peak) + 3] + 5, block[static_cast<std::size_t>(peak)]);
     for (int i = 0; i < 2; ++i)
-        command(T::kAnalyzeZoomInId, plat::BN_CLICKED);
+        command(RfSpectrumIds::kAnalyzeZoomInId, plat::BN_CLICKED);
     EXPECT_EQ(RfRanges::get(RfRanges::instance().view).width(), 296);
     guitest::pumpFor(400);
     savePng("rf_spectrum_analyze.png");
@@ -107,7 +107,7 @@ TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {
 
     // Go at 100 kHz on the full span leaves the span and moves the marker.
     type("100");
-    command(T::kGoId, plat::BN_CLICKED);
+    command(RfSpectrumIds::kGoId, plat::BN_CLICKED);
     EXPECT_EQ(frequency(), (RfSpan{30, 100, 85000}));
     // The analyze window for markers 100 and 84,900.
     RfRanges::instance().centreWindow();
@@ -118,7 +118,7 @@ TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {
 
     // Marker 50 at width 1,280, then "-": 30..2,590.
     RfRanges::instance().frequency.setAll(30, 50, 1310, 1);
-    command(T::kSweepZoomOutId, plat::BN_CLICKED);
+    command(RfSpectrumIds::kSweepZoomOutId, plat::BN_CLICKED);
     EXPECT_EQ(frequency(), (RfSpan{30, 50, 2590}));
     EXPECT_TRUE(screen->view().sweepZoomIn.isEnabled());
 

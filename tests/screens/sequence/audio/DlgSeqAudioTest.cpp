@@ -11,7 +11,7 @@
 
 namespace {
 
-using T = SeqAudioTemplates;
+using SeqAudioIds = SeqAudioTemplates;
 
 } // namespace
 
@@ -73,7 +73,7 @@ TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheL
 
     // A digital pass on three pairs keeps the analog levels and the mark, and the front end comes back.
     Device::instance().wireMap.setAvailableWires(0x07, 1);
-    click(T::kDigitalId);
+    click(SeqAudioIds::kDigitalId);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
     std::uint8_t modeBefore = 0, levelBefore = 0;
     Device::instance().modeSelect.getMode(modeBefore, levelBefore);

@@ -22,7 +22,7 @@ using Kind = BalanceScale::Look::Kind;
 
 using screentest::sqliteTool;
 using Row = SeqClassifyPass::Row;
-using T = ClassifyTemplates;
+using ClassifyIds = ClassifyTemplates;
 
 class DlgSeqClassifyTest : public simscreen_test::SimScreenTest<DlgSeqClassify> {
 protected:
@@ -76,7 +76,7 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
                   .run(jobdb::JobDatabase::instance().getHandle(), 1),
               1);
     lineWith(simscreen_test::kClassifyLine);
-    click(T::kClassifyPairsId, true);
+    click(ClassifyIds::kClassifyPairsId, true);
     EXPECT_EQ(screen->testOptions(), 0xC0);
     clickStart();
     ASSERT_TRUE(running());
@@ -147,23 +147,23 @@ TEST_F(DlgSeqClassifyTest, AFullPassInStageZeroFillsStageTwo) {
 
 TEST_F(DlgSeqClassifyTest, OptionsKeysAndTheStageRule) {
     // Neither test: Start refuses.
-    click(T::kLineBalanceId, false);
+    click(ClassifyIds::kLineBalanceId, false);
     EXPECT_EQ(screen->testOptions(), 0x00);
     EXPECT_FALSE(screen->startEnabled());
     EXPECT_EQ(screen->start(), 0);
     EXPECT_FALSE(running());
     // "All pairs" then "Balanced pairs" check "Classify pairs"; the choice survives leaving the screen.
-    click(T::kAllPairsId, true);
+    click(ClassifyIds::kAllPairsId, true);
     EXPECT_EQ(screen->testOptions(), 0x70);
-    click(T::kBalancedPairsId, true);
+    click(ClassifyIds::kBalancedPairsId, true);
     EXPECT_EQ(screen->testOptions(), 0x60);
     screen->hide();
     screen->show();
     screen->reset();
-    EXPECT_TRUE(checked(T::kBalancedPairsId));
-    EXPECT_FALSE(checked(T::kAllPairsId));
-    EXPECT_TRUE(checked(T::kClassifyPairsId));
-    EXPECT_FALSE(checked(T::kLineBalanceId));
+    EXPECT_TRUE(checked(ClassifyIds::kBalancedPairsId));
+    EXPECT_FALSE(checked(ClassifyIds::kAllPairsId));
+    EXPECT_TRUE(checked(ClassifyIds::kClassifyPairsId));
+    EXPECT_FALSE(checked(ClassifyIds::kLineBalanceId));
     // Key code 5 sets the balance sensitivity to 4.
     EXPECT_TRUE(screen->consumesKey(5, 1));
     EXPECT_EQ(balanceExponentValue().get(), 4);

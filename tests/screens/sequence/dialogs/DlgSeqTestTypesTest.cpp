@@ -20,7 +20,7 @@
 
 namespace {
 
-using D = DlgSeqTestTypes;
+using TypesDlg = DlgSeqTestTypes;
 using Choices = SeqDmmPass::Choices;
 
 class SeqTestTypesTest : public guitest::GuiTest {
@@ -43,20 +43,22 @@ protected:
         guitest::GuiTest::TearDown();
     }
     // Runs the dialog with `work` done on it, then closes with `close` (IDOK or IDCANCEL).
-    int run(const std::function<void(D&)>& work, int close) {
+    int run(const std::function<void(TypesDlg&)>& work, int close) {
         runner.push([&](plat::Dialog& d) {
-            work(dynamic_cast<D&>(d));
+            work(dynamic_cast<TypesDlg&>(d));
             d.sendMessage(plat::WM_COMMAND, plat::makeWParam(close, plat::BN_CLICKED), 0);
             return d.result();
         });
-        D dialog(0, nullptr);
+        TypesDlg dialog(0, nullptr);
         return dialog.runModal();
     }
-    static void choose(D& d, int id, int code) {
+    static void choose(TypesDlg& d, int id, int code) {
         dynamic_cast<plat::ComboBox*>(d.item(id))->setCurSel(code);
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::CBN_SELCHANGE), 0);
     }
-    static void click(D& d, int id) { d.sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0); }
+    static void click(TypesDlg& d, int id) {
+        d.sendMessage(plat::WM_COMMAND, plat::makeWParam(id, plat::BN_CLICKED), 0);
+    }
     static Choices live() { return Choices::of(jobdb::LiveSequence); }
 
     std::filesystem::path root;
@@ -68,25 +70,25 @@ protected:
 
 TEST_F(SeqTestTypesTest, ResRaisesVdcAndVdcUnderResShowsACaution) {
     run(
-        [&](D& d) {
-            EXPECT_EQ(d.itemText(D::kCaution), " ");
-            choose(d, D::kRes, 2); // Balanced VDC goes to All Pairs with RES
+        [&](TypesDlg& d) {
+            EXPECT_EQ(d.itemText(TypesDlg::kCaution), " ");
+            choose(d, TypesDlg::kRes, 2); // Balanced VDC goes to All Pairs with RES
             EXPECT_EQ(live(), (Choices{2, 0, 2, 0, 0, 0}));
-            EXPECT_EQ(dynamic_cast<plat::ComboBox*>(d.item(D::kVdc))->getCurSel(), 2);
-            EXPECT_EQ(d.itemText(D::kCaution), D::kRaised);
+            EXPECT_EQ(dynamic_cast<plat::ComboBox*>(d.item(TypesDlg::kVdc))->getCurSel(), 2);
+            EXPECT_EQ(d.itemText(TypesDlg::kCaution), TypesDlg::kRaised);
             guitest::pumpFor(50);
             plat::Surface::savePng(guitest::outPath("seq_test_types.png"));
-            choose(d, D::kRes, 1); // VDC All Pairs already covers Balanced: no change, no text
+            choose(d, TypesDlg::kRes, 1); // VDC All Pairs already covers Balanced: no change, no text
             EXPECT_EQ(live().vdc, 2);
-            EXPECT_EQ(d.itemText(D::kCaution), "");
-            choose(d, D::kVdc, 0);
+            EXPECT_EQ(d.itemText(TypesDlg::kCaution), "");
+            choose(d, TypesDlg::kVdc, 0);
             EXPECT_EQ(live().vdc, 0);
-            EXPECT_EQ(d.itemText(D::kCaution), D::kCautionBalanced);
-            choose(d, D::kRes, 2);
-            choose(d, D::kVdc, 1);
-            EXPECT_EQ(d.itemText(D::kCaution), D::kCautionAllPairs);
+            EXPECT_EQ(d.itemText(TypesDlg::kCaution), TypesDlg::kCautionBalanced);
+            choose(d, TypesDlg::kRes, 2);
+            choose(d, TypesDlg::kVdc, 1);
+            EXPECT_EQ(d.itemText(TypesDlg::kCaution), TypesDlg::kCautionAllPairs);
             EXPECT_EQ(live(), (Choices{1, 0, 2, 0, 0, 0}));
-            choose(d, D::kIac, 1);
+            choose(d, TypesDlg::kIac, 1);
             EXPECT_EQ(live().iac, 1);
         },
         plat::IDOK);
@@ -95,10 +97,10 @@ TEST_F(SeqTestTypesTest, ResRaisesVdcAndVdcUnderResShowsACaution) {
 
 TEST_F(SeqTestTypesTest, CancelRestoresTheCodesButAPresetSavedStaysInMemory) {
     run(
-        [&](D& d) {
-            choose(d, D::kRes, 2); // raises VDC too
-            choose(d, D::kCap, 2);
-            click(d, D::kSavePhone);
+        [&](TypesDlg& d) {
+            choose(d, TypesDlg::kRes, 2); // raises VDC too
+            choose(d, TypesDlg::kCap, 2);
+            click(d, TypesDlg::kSavePhone);
         },
         plat::IDCANCEL);
     EXPECT_EQ(live(), (Choices{1, 0, 1, 0, 0, 0}));
@@ -107,7 +109,7 @@ TEST_F(SeqTestTypesTest, CancelRestoresTheCodesButAPresetSavedStaysInMemory) {
     EXPECT_EQ(t.getTestType(BalancedPairs::Phone, BalancedPairs::Cap), 2);
     EXPECT_FALSE(std::filesystem::exists(root / "kzo" / "TTYPES.DAT")) << "a preset changes the memory only";
 
-    run([&](D& d) { click(d, D::kRestore); }, plat::IDOK);
+    run([&](TypesDlg& d) { click(d, TypesDlg::kRestore); }, plat::IDOK);
     EXPECT_EQ(t.getTestType(BalancedPairs::Phone, BalancedPairs::Vdc), 1);
     EXPECT_EQ(t.getTestType(BalancedPairs::Phone, BalancedPairs::Idc), 1);
     EXPECT_EQ(t.getTestType(BalancedPairs::Block, BalancedPairs::Idc), 0);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using F = FdrTemplates;
+using FdrIds = FdrTemplates;
 
 class SeqFdrScreenTest : public screentest::SeqScreenOnSimulator<DlgSeqFDR> {
 protected:
@@ -82,7 +82,7 @@ TEST_F(SeqFdrScreenTest, RangeSwitchUnitsAndKnob) {
     FdrViewSettings::instance().distanceRange.set(1, 1);
     FdrViewSettings::instance().longView.setAll(0, 20, 255, 1);
     guitest::pumpFor(20);
-    click(F::kShortId);
+    click(FdrIds::kShortId);
     EXPECT_EQ(FdrTracePlot::range(), 0);
     EXPECT_EQ(window().cursor, 80);
     // Index 100 of the Long range: 1608.87 ft, 490.509 m.
@@ -90,9 +90,9 @@ TEST_F(SeqFdrScreenTest, RangeSwitchUnitsAndKnob) {
     FdrViewSettings::instance().longView.setAll(0, 100, 255, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->plot().cursorText(), "1608.87 ft");
-    click(F::kMetricId);
+    click(FdrIds::kMetricId);
     EXPECT_EQ(screen->plot().cursorText(), "490.509 m");
-    click(F::kEnglishId);
+    click(FdrIds::kEnglishId);
     // Knob +1 moves the cursor by 1, -1 by 0 (half the steps, toward zero).
     screen->plot().setFocus();
     EXPECT_TRUE(screen->onKnob(1));
@@ -101,7 +101,7 @@ TEST_F(SeqFdrScreenTest, RangeSwitchUnitsAndKnob) {
     EXPECT_EQ(window().cursor, 101);
     // Zoom: 255 -> 127 -> 63 -> 31, then "+" is disabled.
     for (int expected : {127, 63, 31}) {
-        click(F::kZoomInId);
+        click(FdrIds::kZoomInId);
         EXPECT_EQ(window().width(), expected);
     }
     EXPECT_FALSE(screen->zoomInButton().isEnabled());

@@ -7,7 +7,7 @@
 #include "ui/DlgBase.h"
 #include "ui/ShellValues.h"
 
-using T = NljdTemplates;
+using NljdIds = NljdTemplates;
 
 namespace {
 
@@ -22,11 +22,11 @@ protected:
 TEST_F(DlgSeqNLJDTest, FullPassIntoTheOpenCircuitStage) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "NLJD");
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqNLJD::kTestKind);
-    EXPECT_EQ(screen->itemText(T::kPowerTextId), "100.0 %");
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "100.0 %");
     lineWith("junction pair=4-5 distance=3 second=-60 third=-70\njunction pair=2-7 distance=40 second=-55 third=-65\n");
     screen->bars().power().set(128, 1);
     guitest::pumpFor(20);
-    EXPECT_EQ(screen->itemText(T::kPowerTextId), "50.1 %");
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "50.1 %");
     clickStart();
     // The power stays while the run goes on.
     screen->bars().powerBar().setFocus();

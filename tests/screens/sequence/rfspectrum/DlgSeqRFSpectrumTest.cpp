@@ -16,7 +16,7 @@
 
 namespace {
 
-using T = RfSpectrumTemplates;
+using RfSpectrumIds = RfSpectrumTemplates;
 
 class SeqRfScreenTest : public screentest::SeqScreenOnSimulator<DlgSeqRFSpectrum> {
 protected:
@@ -84,14 +84,14 @@ TEST_F(SeqRfScreenTest, ASweepFillsTheStageForEveryPairAndIsCompared) {
     Device::instance().wirePairs.setPair(4, 5, 1);
     screen->selectPair(4, 5);
     type("27125");
-    click(T::kGoId);
+    click(RfSpectrumIds::kGoId);
     savePng("seq_rf_spectrum.png");
     ShellSettings::instance().seqCompareMode.set(0, 1);
 }
 
 TEST_F(SeqRfScreenTest, AnalyzeStaysOnTheSelectedPairUntilStopped) {
     RfRanges::instance().frequency.setValue(27125, 1);
-    click(T::kAnalyzeId);
+    click(RfSpectrumIds::kAnalyzeId);
     EXPECT_TRUE(running());
     EXPECT_EQ(RfRanges::get(RfRanges::instance().window), (RfSpan{26614, 27125, 27637}));
     ASSERT_TRUE(guitest::pumpUntil(
@@ -100,7 +100,7 @@ TEST_F(SeqRfScreenTest, AnalyzeStaysOnTheSelectedPairUntilStopped) {
     EXPECT_EQ(26614 + (std::max_element(block.begin(), block.end()) - block.begin()), 27125);
     guitest::pumpFor(400);
     savePng("seq_rf_spectrum_analyze.png");
-    click(T::kSweepId); // Sweep during Analyze: the analysis stops, a sweep starts
+    click(RfSpectrumIds::kSweepId); // Sweep during Analyze: the analysis stops, a sweep starts
     EXPECT_FALSE(screen->view().analyzeMode());
     screen->stop();
     ASSERT_TRUE(waitIdle(10000));
