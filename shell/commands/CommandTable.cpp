@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 
+namespace CommandTable {
+
+// The command ids by their short names, within this table only.
 namespace {
 
 using namespace cmd;
@@ -65,8 +68,6 @@ constexpr std::array kOthers{
 };
 
 } // namespace
-
-namespace CommandTable {
 
 bool stageItem(int id, StageItem& out) {
     for (const Stage& s : kStages)
