@@ -33,18 +33,6 @@ constexpr std::uint32_t kWorkerMessage = plat::WM_APP + 40; // a message box the
 constexpr std::uint32_t kRunEndedMessage = plat::WM_APP + 41;
 constexpr plat::WParam kOpenPcapCommand = 32879; // the main window shows the "Open PCAP File" chooser
 
-struct Column {
-    const char* heading;
-    int width;
-};
-constexpr Column kPacketColumns[] = {{"No.", 50},         {"SrcMAC", 38},       {"DstMAC", 38},
-                                     {"Type", 45},        {"Sender/SrcIP", 108}, {"Target/DstIP", 108},
-                                     {"SrcPort", 56},     {"DstPort", 56},       {"Service", 76},
-                                     {"Len", 40}};
-constexpr Column kStreamColumns[] = {{"#Pkts", 50},        {"Latest", 50},       {"Bytes", 51},
-                                     {"Avg", 40},          {"Type", 46},         {"Sender/SrcIP", 107},
-                                     {"Target/DstIP", 107}, {"SrcPort", 55},      {"DstPort", 55},
-                                     {"Service", 65}};
 constexpr const char* kCodecs[] = {"G.711ulaw", "G.711alaw", "8 bit linear PCM", "16 bit PCM"};
 
 // Where each worker text goes (0: not shown on a control of its own).
@@ -56,14 +44,6 @@ constexpr int kTextControl[] = {
     0 /* frame type */,               0 /* fundamental: graph */,   0 /* left caption */,
     0 /* right caption */,            VoipTemplates::kAdapterLabelId, 0, 0};
 static_assert(std::size(kTextControl) == static_cast<std::size_t>(VoipText::Count));
-
-void fillColumns(plat::ReportList& list, const Column* columns, std::size_t count) {
-    list.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
-    list.setFont(&AppFonts::tahoma10());
-    list.deleteAllItems();
-    for (std::size_t i = 0; i < count; ++i)
-        list.insertColumn(static_cast<int>(i), columns[i].heading, columns[i].width);
-}
 
 } // namespace
 
@@ -158,11 +138,8 @@ bool DlgManualVoIPPlus::onInitDialog() {
     savedPrimary_ = savedSecondary_ = 0;
     ActiveTestKind.set(kTestKind, 1);
 
-    attachControl(packetList_, T::kPacketListId);
-    attachControl(streamList_, T::kStreamListId);
+    lists_.bind();
     attachControl(adapterList_, T::kAdapterListId);
-    fillColumns(packetList_, kPacketColumns, std::size(kPacketColumns));
-    fillColumns(streamList_, kStreamColumns, std::size(kStreamColumns));
     adapterList_.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
     adapterList_.setFont(&AppFonts::tahoma10());
     adapterList_.insertColumn(0, "", 350);
@@ -212,13 +189,7 @@ bool DlgManualVoIPPlus::onInitDialog() {
     attachControl(filterCombo_, T::kAudioFilterComboId);
     options_.packetHitsWindowMs = options_.payloadWindowMs = 2000.0;
 
-    attachControl(graph_, T::kGraphId);
-    attachControl(scale_, T::kScaleId);
-    attachControl(scope_, T::kScopeId);
-    scope_.moveWindow(AudioScope::fitted(scope_.windowRect()));
-    options_.graphPoints = graph_.columns();
-    resetGraph();
-    scale_.setUnitMode(1);
+    graphs_.bind();
 
     // No run at start.
     startInProgress_ = loadInProgress_ = live_ = waveOpen_ = false;
@@ -390,7 +361,7 @@ plat::LResult DlgManualVoIPPlus::windowProc(std::uint32_t message, plat::WParam 
         computeArrivalSpectrum("");
         const std::uint32_t seen = tables_.read([](const voip::VoipTables& t) { return t.packetsSeen; });
         plat::logAlways("DlgManualVoIPPlus", "run ended: %u packets, %d streams listed\r\n", seen,
-                        streamList_.getItemCount());
+                        lists_.streams().getItemCount());
         return 0;
     }
     return DlgManual::windowProc(message, w, l);
@@ -479,8 +450,8 @@ void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
     // The run ends: the worker sees its flag, ends a pending receive and is joined.
     endRunNow();
     refresh();
-    refreshStreamList(true);
-    refreshGraph(true);
+    lists_.refreshStreams(true);
+    graphs_.refreshGraph(true);
     reader_.close();
     options_.replaying = options_.receiving = false;
     live_ = false;
@@ -578,9 +549,7 @@ void DlgManualVoIPPlus::clearNow() {
     options_.clearPending = false;
     resetTables();
     setControlText(T::kStatusTextId, "");
-    scale_.setUnitMode(0);
-    scale_.setMaximum(0);
-    scale_.invalidate(false);
+    graphs_.clearScale();
     setControlText(T::kPacketsId, "0");
     setControlText(T::kStreamsId, "0");
     setControlText(T::kBytesId, "0");
@@ -596,17 +565,8 @@ void DlgManualVoIPPlus::resetTables() {
         t.selection = voip::SelectedStream{};
         t.packetsSeen = t.packetsListed = t.bytesReceived = t.streamsReceived = 0;
     });
-    streamList_.deleteAllItems();
-    packetList_.deleteAllItems();
-    lastListed_ = 0;
-    streamsGeneration_ = graphGeneration_ = ~0u;
-    resetGraph();
-}
-
-void DlgManualVoIPPlus::resetGraph() {
-    graph_.model().reset();
-    graph_.model().setKind(options_.graphMode.load());
-    if (graph_.exists()) graph_.invalidate(false);
+    lists_.clear();
+    graphs_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -721,43 +681,13 @@ void DlgManualVoIPPlus::onFilterText() {
     if (fields.overflow) setControlText(T::kFilterEditId, "");
 }
 
-void DlgManualVoIPPlus::onView(int id) {
-    if (id == T::kPacketListRadioId) {
-        options_.packetListShown = true;
-        options_.streamListShown = false;
-        check(T::kPacketListRadioId, true);
-        check(T::kStreamsRadioId, false);
-        streamList_.show(false);
-        packetList_.show(true);
-        refreshPacketList();
-    } else if (!options_.streamListShown) {
-        options_.streamListShown = true;
-        options_.packetListShown = false;
-        check(T::kStreamsRadioId, true);
-        check(T::kPacketListRadioId, false);
-        packetList_.show(false);
-        streamList_.show(true);
-        refreshStreamList(true);
-    } else {
-        // A click on the shown stream list clears its mark; the list stays.
-        check(T::kStreamsRadioId, false);
-    }
-    updateControls();
-}
-
-void DlgManualVoIPPlus::scrollToEnd(bool end) {
-    plat::ReportList& list = options_.streamListShown ? streamList_ : packetList_;
-    const int count = list.getItemCount();
-    if (count == 0) return;
-    list.ensureVisible(end ? count - 1 : 0);
-}
-
 void DlgManualVoIPPlus::onStreamSelected(int row) {
-    if (row < 0 || row >= streamList_.getItemCount()) return;
+    plat::ReportList& streamList = lists_.streams();
+    if (row < 0 || row >= streamList.getItemCount()) return;
     using C = voip::StreamListText;
-    const std::string type = streamList_.getItemText(row, C::Type), src = streamList_.getItemText(row, C::SrcIp),
-                      dst = streamList_.getItemText(row, C::DstIp), sport = streamList_.getItemText(row, C::SrcPort),
-                      dport = streamList_.getItemText(row, C::DstPort);
+    const std::string type = streamList.getItemText(row, C::Type), src = streamList.getItemText(row, C::SrcIp),
+                      dst = streamList.getItemText(row, C::DstIp), sport = streamList.getItemText(row, C::SrcPort),
+                      dport = streamList.getItemText(row, C::DstPort);
     std::string info1, info2;
     const bool found = tables_.write([&](voip::VoipTables& t) {
         for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
@@ -788,7 +718,7 @@ void DlgManualVoIPPlus::onStreamSelected(int row) {
         stopListening();
         onListen();
     }
-    graph_.model().clearAverages();
+    graphs_.graph().model().clearAverages();
 }
 
 void DlgManualVoIPPlus::onShowAll() {
@@ -797,88 +727,13 @@ void DlgManualVoIPPlus::onShowAll() {
         listening_ = false;
     }
     tables_.write([](voip::VoipTables& t) { t.selection = voip::SelectedStream{}; });
-    streamList_.setSelectedRow(-1);
+    lists_.streams().setSelectedRow(-1);
     setControlText(T::kStatusTextId, "");
     setControlText(T::kStatusTypeId, "");
     updateControls();
     for (int id : {T::kShowAllId, T::kStatusGroupId, T::kStatusLabelsId, T::kStatusTextId, T::kStatusTypeId,
                    T::kCodecComboId, T::kAudioFilterId, T::kAudioFilterComboId})
         showItem(id, false);
-}
-
-void DlgManualVoIPPlus::onGraphMode(int id) {
-    const int mode = id == T::kFrequencyId ? 0 : id == T::kPacketHitsId ? 1 : 2;
-    const bool on = options_.graphMode.load() != mode || !checked(id);
-    // Turning a mode off leaves no mode on (the graph then shows nothing new).
-    options_.graphMode = on ? mode : -1;
-    check(T::kFrequencyId, on && mode == 0);
-    check(T::kPacketHitsId, on && mode == 1);
-    check(T::kPayloadId, on && mode == 2);
-    resetGraph();
-    graph_.model().setKind(std::max(0, mode));
-    if (mode == 0) {
-        for (int z : {T::kLongerId, T::kShorterId, T::kLongestId, T::kShortestId})
-            enable(z, false);
-        if (on) {
-            scale_.setUnitMode(1);
-            graph_.model().captions[0] = "0";
-            graph_.model().captions[1] = "250 Hz";
-        }
-    } else if (on) {
-        const double window = mode == 1 ? options_.packetHitsWindowMs.load() : options_.payloadWindowMs.load();
-        enable(T::kLongerId, window < kLongestWindowMs);
-        enable(T::kShorterId, window > kShortestWindowMs);
-        enable(T::kLongestId, true);
-        enable(T::kShortestId, true);
-        scale_.setUnitMode(mode == 1 ? 0 : 2);
-        graph_.model().captions[0] = "0 s";
-    } else {
-        for (int z : {T::kLongerId, T::kShorterId, T::kLongestId, T::kShortestId})
-            enable(z, false);
-        if (mode == 2) scale_.setUnitMode(2);
-    }
-    scale_.invalidate(false);
-    graph_.invalidate(false);
-    updateControls();
-}
-
-void DlgManualVoIPPlus::onWindowLength(int id) {
-    const int mode = options_.graphMode.load();
-    if (!workerActive_ || (mode != 1 && mode != 2)) return;
-    auto& window = mode == 1 ? options_.packetHitsWindowMs : options_.payloadWindowMs;
-    double w = window.load();
-    switch (id) {
-    case T::kLongerId: if (w < kLongestWindowMs) w += kWindowStepMs; break;
-    case T::kShorterId: if (w > kShortestWindowMs) w -= kWindowStepMs; break;
-    case T::kLongestId: w = kLongestWindowMs; break;
-    case T::kShortestId: w = kShortestWindowMs; break;
-    default: return;
-    }
-    window = w;
-    enable(T::kLongerId, w < kLongestWindowMs);
-    enable(T::kShorterId, w > kShortestWindowMs);
-}
-
-void DlgManualVoIPPlus::onSpectrumOption(int id) {
-    voip::ArrivalGraphModel& m = graph_.model();
-    if (id == T::kAudioFilterId) {
-        options_.audioFilter = !options_.audioFilter;
-        check(id, options_.audioFilter);
-        return;
-    }
-    if (options_.graphMode.load() != 0) {
-        check(id, id == T::kAverageId ? m.average() : id == T::kPeakId ? m.peak() : id == T::kCurrentId ? m.current()
-                                                                                                       : options_.hammingWindow.load());
-        return;
-    }
-    switch (id) {
-    case T::kAverageId: m.setAverage(!m.average()); m.clearAverages(); check(id, m.average()); break;
-    case T::kPeakId: m.setPeak(!m.peak()); m.clearPeaks(); check(id, m.peak()); break;
-    case T::kCurrentId: m.setCurrent(!m.current()); m.clearValues(); check(id, m.current()); break;
-    case T::kWindowId: options_.hammingWindow = !options_.hammingWindow; check(id, options_.hammingWindow); break;
-    default: break;
-    }
-    graph_.invalidate(false);
 }
 
 void DlgManualVoIPPlus::onCodec() {
@@ -900,8 +755,7 @@ void DlgManualVoIPPlus::onSort() {
         sortCombo_.setCurSel(0);
         index = 0;
     }
-    sortKey_ = index == 1 ? voip::StreamListText::ByLatest : voip::StreamListText::ByPackets;
-    refreshStreamList(true);
+    lists_.sortBy(index);
 }
 
 void DlgManualVoIPPlus::onAudioFilterChoice() {
@@ -943,21 +797,21 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kLongerId:
     case T::kShorterId:
     case T::kLongestId:
-    case T::kShortestId: onWindowLength(id); break;
+    case T::kShortestId: graphs_.onWindowLength(id, workerActive_); break;
     case T::kStayAtEndId:
         options_.stayAtEnd = !options_.stayAtEnd;
         check(id, options_.stayAtEnd);
-        if (options_.stayAtEnd) scrollToEnd(true);
+        if (options_.stayAtEnd) lists_.scrollToEnd(true);
         break;
     case T::kTopId:
         options_.stayAtEnd = false;
         check(T::kStayAtEndId, false);
-        scrollToEnd(false);
+        lists_.scrollToEnd(false);
         break;
     case T::kEndId:
         options_.stayAtEnd = true;
         check(T::kStayAtEndId, true);
-        scrollToEnd(true);
+        lists_.scrollToEnd(true);
         break;
     case T::kShowAllId: onShowAll(); break;
     case T::kAllId:
@@ -969,15 +823,21 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kPortsId:
     case T::kIpsId: onFilter(id); break;
     case T::kPacketListRadioId:
-    case T::kStreamsRadioId: onView(id); break;
+    case T::kStreamsRadioId:
+        lists_.onView(id);
+        updateControls();
+        break;
     case T::kFrequencyId:
     case T::kPacketHitsId:
-    case T::kPayloadId: onGraphMode(id); break;
+    case T::kPayloadId:
+        graphs_.onGraphMode(id);
+        updateControls();
+        break;
     case T::kAverageId:
     case T::kPeakId:
     case T::kCurrentId:
     case T::kWindowId:
-    case T::kAudioFilterId: onSpectrumOption(id); break;
+    case T::kAudioFilterId: graphs_.onSpectrumOption(id); break;
     case T::kLoopId:
         options_.loop = !options_.loop;
         check(id, options_.loop);
@@ -1031,7 +891,7 @@ void DlgManualVoIPPlus::updateControls() {
     enable(T::kLoadFileId, c.loadFileEnabled);
     enable(T::kClearId, c.clearEnabled);
     showItem(T::kListenId, c.listenShown);
-    scope_.show(c.scopeShown);
+    graphs_.scope().show(c.scopeShown);
     showItem(T::kTestTuneId, false);
     for (int id : {T::kStatusGroupId, T::kStatusLabelsId, T::kStatusTextId})
         showItem(id, c.statusShown);
@@ -1067,107 +927,12 @@ void DlgManualVoIPPlus::refresh() {
         enable(T::kSaveCaptionId, true);
         unsaved_ = written;
     }
-    refreshPacketList();
-    refreshStreamList(false);
-    refreshGraph(false);
+    lists_.refreshPackets();
+    lists_.refreshStreams(false);
+    graphs_.refreshGraph(false);
     refreshStatus();
-    const std::uint32_t scopeGeneration = tables_.read([](const voip::VoipTables& t) { return t.scopeGeneration; });
-    if (scopeGeneration != scopeGeneration_) {
-        scopeGeneration_ = scopeGeneration;
-        scope_.setTrace(tables_.read([](const voip::VoipTables& t) { return t.scope; }));
-        scope_.invalidate(false);
-    }
+    graphs_.refreshScope();
     if (listening_ != options_.listen.load()) updateControls();
-}
-
-void DlgManualVoIPPlus::refreshPacketList() {
-    if (!options_.packetListShown) return;
-    std::vector<voip::VoipListRow> rows;
-    tables_.read([&](const voip::VoipTables& t) {
-        for (const voip::VoipListRow& row : t.packetList)
-            if (row.lineNumber > lastListed_) rows.push_back(row);
-    });
-    if (rows.empty()) return;
-    for (const voip::VoipListRow& row : rows) {
-        const int at = packetList_.getItemCount();
-        packetList_.insertItem(at, row.texts[0]);
-        for (int c = 1; c < voip::VoipListRow::ColumnCount; ++c)
-            packetList_.setItemText(at, c, row.texts[c]);
-        lastListed_ = row.lineNumber;
-    }
-    while (packetList_.getItemCount() > voip::VoipTables::kPacketListLines)
-        packetList_.deleteItem(0);
-    if (options_.stayAtEnd) scrollToEnd(true);
-}
-
-void DlgManualVoIPPlus::refreshStreamList(bool force) {
-    if (!options_.streamListShown) return;
-    const std::uint32_t generation = tables_.read([](const voip::VoipTables& t) { return t.streamsGeneration; });
-    if (!force && generation == streamsGeneration_) return;
-    streamsGeneration_ = generation;
-    std::vector<voip::StreamListText::Line> lines;
-    voip::SelectedStream selection;
-    tables_.write([&](voip::VoipTables& t) {
-        if (t.streamsInUse == 0) return;
-        if (options_.receiving || force) voip::StreamListText::sort(t, sortKey_);
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            lines.push_back(voip::StreamListText::line(t.streams[static_cast<std::size_t>(i)], t.latestPacketTime));
-        selection = t.selection;
-    });
-    if (lines.empty()) {
-        if (streamList_.getItemCount() > 0) streamList_.deleteAllItems();
-        return;
-    }
-    while (streamList_.getItemCount() > static_cast<int>(lines.size()))
-        streamList_.deleteItem(streamList_.getItemCount() - 1);
-    int selectedRow = -1;
-    for (std::size_t r = 0; r < lines.size(); ++r) {
-        const int row = static_cast<int>(r);
-        if (row >= streamList_.getItemCount()) streamList_.insertItem(row, lines[r][0]);
-        for (int c = 0; c < voip::StreamListText::ColumnCount; ++c)
-            if (streamList_.getItemText(row, c) != lines[r][static_cast<std::size_t>(c)])
-                streamList_.setItemText(row, c, lines[r][static_cast<std::size_t>(c)]);
-        using C = voip::StreamListText;
-        if (selection.selected && lines[r][C::Type] == selection.typeText &&
-            lines[r][C::SrcIp] == selection.sourceAddress && lines[r][C::DstIp] == selection.destinationAddress &&
-            lines[r][C::SrcPort] == selection.sourcePortText && lines[r][C::DstPort] == selection.destinationPortText)
-            selectedRow = row;
-    }
-    if (selection.selected && streamList_.getSelectedRow() != selectedRow) streamList_.setSelectedRow(selectedRow);
-    if (options_.stayAtEnd) scrollToEnd(true);
-}
-
-void DlgManualVoIPPlus::refreshGraph(bool force) {
-    std::uint32_t generation = 0;
-    std::array<double, voip::VoipTables::kGraphValues> values{};
-    double maximum = 0.0;
-    std::string left, right, fundamental;
-    tables_.read([&](const voip::VoipTables& t) {
-        generation = t.graphGeneration;
-        values = t.graph;
-        maximum = t.graphMax;
-        left = t.text(VoipText::GraphCaptionLeft);
-        right = t.text(VoipText::GraphCaptionRight);
-        fundamental = t.text(VoipText::Fundamental);
-    });
-    if (!force && generation == graphGeneration_) return;
-    graphGeneration_ = generation;
-    const int mode = options_.graphMode.load();
-    voip::ArrivalGraphModel& m = graph_.model();
-    m.setKind(std::max(0, mode));
-    if (mode != 0 && maximum > 0.0) {
-        // Hits and bytes are scaled so that the largest column fills the graph; the scale names it.
-        const double factor = graph_.rows() / maximum;
-        for (double& v : values)
-            v *= factor;
-    }
-    m.setValues(values.data(), graph_.columns());
-    if (!left.empty()) m.captions[0] = left;
-    if (!right.empty()) m.captions[1] = right;
-    m.captions[2] = mode == 0 ? fundamental : std::string();
-    scale_.setMaximum(static_cast<std::uint32_t>(std::clamp(maximum, 0.0, 4.0e9)));
-    graph_.invalidate(false);
-    scale_.invalidate(false);
 }
 
 void DlgManualVoIPPlus::refreshStatus() {
