@@ -16,9 +16,7 @@
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
 #include "voip/CaptureFileSave.h"
-#include "voip/FilterText.h"
 #include "voip/PcapFileChoice.h"
-#include "voip/ReceiveFilterRules.h"
 #include "voip/StreamListText.h"
 #include "voip/VoipControlRules.h"
 
@@ -145,19 +143,8 @@ bool DlgManualVoIPPlus::onInitDialog() {
     adapterList_.insertColumn(0, "", 350);
 
     // Texts and states of the controls at start.
-    setControlText(T::kAllId, "ALL");
-    setControlText(T::kVoipPortsId, "VoIP Ports");
-    setControlText(T::kHttpId, "HTTP (80,443)");
-    setControlText(T::kNotEth2Id, "Not Ethernet2");
-    setControlText(T::kNotArpId, "Ignore ARPs");
-    setControlText(T::kIpsId, "IPs");
-    setControlText(T::kFilterGroupId, "Receive Filters - ALL");
-    setControlText(T::kPacketListRadioId, "PacketList");
-    setControlText(T::kStreamsRadioId, "NetworkStreams");
-    setControlText(T::kTopId, "Top");
-    setControlText(T::kEndId, "End");
+    filters_.bind();
     setControlText(T::kShowAllId, "Show All");
-    setControlText(T::kWindowId, "Hamming Window");
     setControlText(T::kAdapterLabelId, "AdapterNotLoaded");
     setControlText(T::kPacketsLabelId, "Packets Received");
     setControlText(T::kStreamsLabelId, "Streams Received");
@@ -169,18 +156,8 @@ bool DlgManualVoIPPlus::onInitDialog() {
     setControlText(T::kCapturedId, "");
     enable(T::kSaveToFileId, false);
     enable(T::kSaveCaptionId, false);
-    check(T::kAllId, true);
-    check(T::kStreamsRadioId, true);
-    check(T::kFrequencyId, true);
-    check(T::kAverageId, true);
-    check(T::kWindowId, true);
     // Loop and QuickScan start as their boxes show, also for a file chosen before the screen.
     setReplayOptions(false);
-    attachControl(sortCombo_, T::kSortComboId);
-    sortCombo_.resetContent();
-    sortCombo_.addString("#Pkts");
-    sortCombo_.addString("Latest");
-    sortCombo_.setCurSel(0);
     attachControl(codecCombo_, T::kCodecComboId);
     codecCombo_.resetContent();
     for (const char* codec : kCodecs)
@@ -623,64 +600,6 @@ void DlgManualVoIPPlus::stopListening() {
 // ---------------------------------------------------------------------------------------------------
 // Filters, views, selection and graph
 
-void DlgManualVoIPPlus::onFilter(int id) {
-    if (options_.receiving) {
-        applyFilterChecks(); // a click while receiving changes nothing
-        return;
-    }
-    using R = voip::ReceiveFilterRules;
-    R::Filter f = R::All;
-    switch (id) {
-    case T::kAllId: f = R::All; break;
-    case T::kSuspectId: f = R::Suspect; break;
-    case T::kVoipPortsId: f = R::VoipPorts; break;
-    case T::kHttpId: f = R::Http; break;
-    case T::kNotEth2Id: f = R::NotEthernet2; break;
-    case T::kNotArpId: f = R::IgnoreArps; break;
-    case T::kPortsId: f = R::Ports; break;
-    case T::kIpsId: f = R::Ips; break;
-    default: return;
-    }
-    const R::Outcome out = R::click(options_, f);
-    if (out.clearFields) {
-        for (auto& port : options_.filterPorts)
-            port = 0;
-        options_.setFilterText("");
-        setControlText(T::kFilterEditId, "");
-    }
-    applyFilterChecks();
-    if (out.focusEdit)
-        if (plat::Control* edit = item(T::kFilterEditId)) edit->setFocus();
-    updateControls();
-}
-
-void DlgManualVoIPPlus::applyFilterChecks() {
-    check(T::kAllId, options_.all);
-    check(T::kSuspectId, options_.suspect);
-    check(T::kVoipPortsId, options_.voipPorts);
-    check(T::kHttpId, options_.http);
-    check(T::kNotEth2Id, options_.notEthernet2);
-    check(T::kNotArpId, options_.ignoreArps);
-    check(T::kPortsId, options_.portsMode);
-    check(T::kIpsId, options_.ipsMode);
-}
-
-void DlgManualVoIPPlus::onFilterText() {
-    if (options_.receiving) return;
-    const std::string text = itemText(T::kFilterEditId);
-    voip::FilterText fields;
-    if (options_.portsMode)
-        fields = voip::FilterText::ports(text);
-    else if (options_.ipsMode)
-        fields = voip::FilterText::ips(text);
-    else
-        return;
-    for (int i = 0; i < voip::FilterText::kFields; ++i)
-        options_.filterPorts[static_cast<std::size_t>(i)] = options_.portsMode ? fields.numbers[static_cast<std::size_t>(i)] : 0;
-    options_.setFilterText(fields.texts[0]);
-    if (fields.overflow) setControlText(T::kFilterEditId, "");
-}
-
 void DlgManualVoIPPlus::onStreamSelected(int row) {
     plat::ReportList& streamList = lists_.streams();
     if (row < 0 || row >= streamList.getItemCount()) return;
@@ -749,15 +668,6 @@ void DlgManualVoIPPlus::onCodec() {
     }
 }
 
-void DlgManualVoIPPlus::onSort() {
-    int index = sortCombo_.getCurSel();
-    if (index < 0) {
-        sortCombo_.setCurSel(0);
-        index = 0;
-    }
-    lists_.sortBy(index);
-}
-
 void DlgManualVoIPPlus::onAudioFilterChoice() {
     const int index = filterCombo_.getCurSel();
     if (index < 0) {
@@ -773,11 +683,11 @@ void DlgManualVoIPPlus::onAudioFilterChoice() {
 
 void DlgManualVoIPPlus::onCommand(int id, int code) {
     if (code == plat::EN_CHANGE) {
-        if (id == T::kFilterEditId) onFilterText();
+        if (id == T::kFilterEditId) filters_.onFilterText();
         return;
     }
     if (code == plat::CBN_SELCHANGE) {
-        if (id == T::kSortComboId) onSort();
+        if (id == T::kSortComboId) lists_.onSort();
         if (id == T::kCodecComboId) onCodec();
         if (id == T::kAudioFilterComboId) onAudioFilterChoice();
         return;
@@ -821,7 +731,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kNotEth2Id:
     case T::kNotArpId:
     case T::kPortsId:
-    case T::kIpsId: onFilter(id); break;
+    case T::kIpsId: filters_.onFilter(id); break;
     case T::kPacketListRadioId:
     case T::kStreamsRadioId:
         lists_.onView(id);

@@ -12,6 +12,7 @@
 #include "platform/base/PacketDriver.h"
 #include "resources/dialogs/manual/VoipTemplates.h"
 #include "screens/manual/base/DlgManual.h"
+#include "screens/manual/voip/VoipFilterControls.h"
 #include "screens/manual/voip/VoipGraphControls.h"
 #include "screens/manual/voip/VoipListsView.h"
 #include "voip/AdapterAccess.h"
@@ -120,11 +121,7 @@ private:
     void clearNow();
     void resetTables();
     void setReplayOptions(bool shown);
-    void onFilter(int id);
-    void onFilterText();
-    void applyFilterChecks();
     void onCodec();
-    void onSort();
     void onAudioFilterChoice();
     void refreshStatus();
     void showAdapterList();
@@ -142,8 +139,9 @@ private:
 
     VoipListsView lists_{*this, tables_, options_};
     VoipGraphControls graphs_{*this, tables_, options_};
+    VoipFilterControls filters_{*this, options_};
     plat::ReportList adapterList_;
-    plat::ComboBox sortCombo_, codecCombo_, filterCombo_;
+    plat::ComboBox codecCombo_, filterCombo_;
 
     // Flags of the UI thread (the worker's hand-overs are in options_).
     bool startInProgress_ = false, loadInProgress_ = false, live_ = false;

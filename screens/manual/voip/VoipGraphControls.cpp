@@ -13,6 +13,10 @@ VoipGraphControls::VoipGraphControls(DlgManualVoIPPlus& screen, voip::VoipTables
     : screen_(screen), tables_(tables), options_(options) {}
 
 void VoipGraphControls::bind() {
+    screen_.setControlText(T::kWindowId, "Hamming Window");
+    screen_.check(T::kFrequencyId, true);
+    screen_.check(T::kAverageId, true);
+    screen_.check(T::kWindowId, true);
     screen_.attachControl(graph_, T::kGraphId);
     screen_.attachControl(scale_, T::kScaleId);
     screen_.attachControl(scope_, T::kScopeId);

@@ -20,7 +20,8 @@ public:
 
     VoipGraphControls(DlgManualVoIPPlus& screen, voip::VoipTables& tables, voip::VoipOptions& options);
 
-    // onInitDialog: the graph, its scale and the scope attached; Frequency's scale.
+    // onInitDialog: the graph, its scale and the scope attached; Frequency with Average and the Hamming
+    // window ticked, and Frequency's scale.
     void bind();
     void onGraphMode(int id);
     // A window length button; only while a run is on and a time mode shows.

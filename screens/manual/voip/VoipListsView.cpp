@@ -41,6 +41,16 @@ void VoipListsView::bind() {
     screen_.attachControl(streamList_, T::kStreamListId);
     fillColumns(packetList_, kPacketColumns, std::size(kPacketColumns));
     fillColumns(streamList_, kStreamColumns, std::size(kStreamColumns));
+    screen_.setControlText(T::kPacketListRadioId, "PacketList");
+    screen_.setControlText(T::kStreamsRadioId, "NetworkStreams");
+    screen_.setControlText(T::kTopId, "Top");
+    screen_.setControlText(T::kEndId, "End");
+    screen_.check(T::kStreamsRadioId, true);
+    screen_.attachControl(sortCombo_, T::kSortComboId);
+    sortCombo_.resetContent();
+    sortCombo_.addString("#Pkts");
+    sortCombo_.addString("Latest");
+    sortCombo_.setCurSel(0);
 }
 
 void VoipListsView::onView(int id) {
@@ -73,7 +83,12 @@ void VoipListsView::scrollToEnd(bool end) {
     list.ensureVisible(end ? count - 1 : 0);
 }
 
-void VoipListsView::sortBy(int choice) {
+void VoipListsView::onSort() {
+    int choice = sortCombo_.getCurSel();
+    if (choice < 0) {
+        sortCombo_.setCurSel(0);
+        choice = 0;
+    }
     sortKey_ = choice == 1 ? voip::StreamListText::ByLatest : voip::StreamListText::ByPackets;
     refreshStreams(true);
 }

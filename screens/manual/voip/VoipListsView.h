@@ -4,6 +4,7 @@
 // the selected stream marked), with their columns, the view switch, the sort and the scroll. UI thread
 // only; the lists are brought up to date from the tables under their lock.
 
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/ReportList.h"
 #include "voip/VoipOptions.h"
 #include "voip/VoipTables.h"
@@ -16,14 +17,15 @@ class VoipListsView {
 public:
     VoipListsView(DlgManualVoIPPlus& screen, voip::VoipTables& tables, voip::VoipOptions& options);
 
-    // onInitDialog: the lists attached, with their columns.
+    // onInitDialog: the lists attached with their columns, the view radios and the sort (by packets),
+    // the stream list shown.
     void bind();
     // The PacketList or NetworkStreams radio clicked.
     void onView(int id);
     // Top, End and StayAtEnd.
     void scrollToEnd(bool end);
-    // The sort combo's choice (0 by packets, 1 by the latest packet).
-    void sortBy(int choice);
+    // The sort combo's choice: by packets or by the latest packet.
+    void onSort();
     void refreshPackets();
     void refreshStreams(bool force);
     // Empties both lists; the next refresh draws the stream list again.
@@ -37,6 +39,7 @@ private:
     voip::VoipTables& tables_;
     voip::VoipOptions& options_;
     plat::ReportList packetList_, streamList_;
+    plat::ComboBox sortCombo_;
     int sortKey_ = 0;
     std::uint32_t streamsGeneration_ = ~0u;
     std::uint32_t lastListed_ = 0;
