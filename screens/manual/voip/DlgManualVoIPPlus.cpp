@@ -15,7 +15,6 @@
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
-#include "voip/CaptureFileSave.h"
 #include "voip/PcapFileChoice.h"
 #include "voip/StreamListText.h"
 #include "voip/VoipControlRules.h"
@@ -444,69 +443,6 @@ void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
 // ---------------------------------------------------------------------------------------------------
 // Capture and save
 
-void DlgManualVoIPPlus::onCapture() {
-    if (listening_) {
-        tell("Cannot Capture Data while Listening.");
-        return;
-    }
-    if (!options_.receiving) return;
-    if (options_.capturing) {
-        options_.captureStopRequested = true;
-        options_.capturing = options_.captureQueued = false;
-        return;
-    }
-    if (options_.captureQueued) return;
-    if (unsaved_ > 0) {
-        if (ask("Captured Data Not Saved. Select Yes to Save. No to abandon and Restart.") == 1) {
-            onSaveToFile();
-            return;
-        }
-        unsaved_ = 0;
-    }
-    setControlText(T::kCapturedLabelId, "Packets Captured");
-    setControlText(T::kCapturedId, ": 0");
-    setControlText(T::kSavedNameId, "");
-    setControlText(T::kCaptureId, "Queued");
-    enable(T::kSaveToFileId, false);
-    enable(T::kTargetId, false);
-    enable(T::kSaveCaptionId, false);
-    tables_.write([](voip::VoipTables& t) {
-        t.saveEnabled = false;
-        t.packetsWritten = 0;
-    });
-    if (!captureFolder_.empty()) capture_.setCaptureFolder(captureFolder_);
-    options_.captureStopRequested = options_.capturing = false;
-    options_.captureQueued = true;
-    updateControls();
-}
-
-void DlgManualVoIPPlus::onSaveToFile() {
-    setControlText(T::kCaptureId, "Capture");
-    enable(T::kSaveToFileId, false);
-    enable(T::kTargetId, false);
-    enable(T::kSaveCaptionId, false);
-    const std::string target = deviceToHost(capture_.saveName());
-    const voip::CaptureFileSave result = voip::CaptureFileSave::move(capture_.captureFile(), target);
-    if (!result.saved) {
-        // Nothing is lost: the capture stays in its file and can be saved again.
-        setControlText(T::kCapturedLabelId, "PCAP File Not Saved");
-        setControlText(T::kSavedNameId, result.message);
-        enable(T::kSaveToFileId, true);
-        enable(T::kSaveCaptionId, true);
-        return;
-    }
-    savedPath_ = result.savedAs.string();
-    std::string shown = capture_.saveName();
-    if (result.savedAs.filename() != std::filesystem::path(target).filename()) {
-        const std::size_t at = shown.find_last_of("\\/");
-        shown = shown.substr(0, at == std::string::npos ? 0 : at + 1) + result.savedAs.filename().string();
-    }
-    setControlText(T::kCapturedLabelId, "PCAP File Saved");
-    setControlText(T::kSavedNameId, shown);
-    unsaved_ = 0;
-    tables_.write([](voip::VoipTables& t) { t.saveEnabled = false; });
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Clear
 
@@ -696,8 +632,8 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     switch (id) {
     case T::kStartReceivingId: onStartReceiving(); break;
     case T::kLoadFileId: onLoadFile(); break;
-    case T::kCaptureId: onCapture(); break;
-    case T::kSaveToFileId: onSaveToFile(); break;
+    case T::kCaptureId: captureFile_.onCapture(); break;
+    case T::kSaveToFileId: captureFile_.onSaveToFile(); break;
     case T::kClearId: onClear(); break;
     case T::kListenId: onListen(); break;
     case T::kNoticeOkId:
@@ -833,9 +769,7 @@ void DlgManualVoIPPlus::refresh() {
     }
     if (!clearPending && itemText(T::kClearId) == "Clearing") setControlText(T::kClearId, "Clear");
     if (saveEnabled && !item(T::kSaveToFileId)->isEnabled() && itemText(T::kCapturedLabelId) != "PCAP File Saved") {
-        enable(T::kSaveToFileId, true);
-        enable(T::kSaveCaptionId, true);
-        unsaved_ = written;
+        captureFile_.offerSave(written);
     }
     lists_.refreshPackets();
     lists_.refreshStreams(false);

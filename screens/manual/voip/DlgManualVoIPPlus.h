@@ -12,6 +12,7 @@
 #include "platform/base/PacketDriver.h"
 #include "resources/dialogs/manual/VoipTemplates.h"
 #include "screens/manual/base/DlgManual.h"
+#include "screens/manual/voip/VoipCaptureFileControls.h"
 #include "screens/manual/voip/VoipFilterControls.h"
 #include "screens/manual/voip/VoipGraphControls.h"
 #include "screens/manual/voip/VoipListsView.h"
@@ -67,8 +68,8 @@ public:
     // The operator's commands.
     void onStartReceiving();
     void onLoadFile();
-    void onCapture();
-    void onSaveToFile();
+    void onCapture() { captureFile_.onCapture(); }
+    void onSaveToFile() { captureFile_.onSaveToFile(); }
     void onClear();
     void onListen();
     void stopListening();
@@ -85,7 +86,7 @@ public:
     void useDriver(std::unique_ptr<plat::PacketDriver> driver);
     void useAudioSink(std::unique_ptr<plat::AudioSink> sink);
     // The host folder of capture files (empty: the device's \USB, \CF or \kzo).
-    void setCaptureFolder(std::filesystem::path folder) { captureFolder_ = std::move(folder); }
+    void setCaptureFolder(std::filesystem::path folder) { captureFile_.setCaptureFolder(std::move(folder)); }
 
     // For the tests and the screen capture.
     voip::VoipTables& tables() { return tables_; }
@@ -98,14 +99,18 @@ public:
     AudioScope& scope() { return graphs_.scope(); }
     bool listening() const { return listening_; }
     bool workerActive() const { return workerActive_.load(); }
-    std::uint32_t unsavedPackets() const { return unsaved_; }
-    const std::string& savedPath() const { return savedPath_; }
+    std::uint32_t unsavedPackets() const { return captureFile_.unsavedPackets(); }
+    const std::string& savedPath() const { return captureFile_.savedPath(); }
 
     // Control shortcuts, for the screen and its parts: a box's or radio's tick, enabled, shown.
     void check(int id, bool on);
     bool checked(int id) const;
     void enable(int id, bool on);
     void showItem(int id, bool on);
+    // The operator's questions and notices, and a device path as a host path (a host path stays).
+    using TestRunScreen::ask;
+    using TestRunScreen::tell;
+    std::string deviceToHost(const std::string& devicePath) const;
 
 private:
     // voip::VoipCaptureWorker::Screen, on the worker thread.
@@ -125,7 +130,6 @@ private:
     void onAudioFilterChoice();
     void refreshStatus();
     void showAdapterList();
-    std::string deviceToHost(const std::string& devicePath) const;
 
     voip::VoipTables tables_;
     voip::VoipOptions options_;
@@ -135,11 +139,11 @@ private:
     voip::VoipCaptureWorker capture_{tables_, options_, *this};
     std::unique_ptr<plat::AudioSink> sink_;
     std::unique_ptr<voip::ListenPlayer> player_;
-    std::filesystem::path captureFolder_;
 
     VoipListsView lists_{*this, tables_, options_};
     VoipGraphControls graphs_{*this, tables_, options_};
     VoipFilterControls filters_{*this, options_};
+    VoipCaptureFileControls captureFile_{*this, tables_, options_, capture_};
     plat::ReportList adapterList_;
     plat::ComboBox codecCombo_, filterCombo_;
 
@@ -151,8 +155,6 @@ private:
     int audioFilterChoice_ = 6, audioFilterValue_ = -1;
     std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
     bool pairSaved_ = false;
-    std::uint32_t unsaved_ = 0;
-    std::string savedPath_;
     std::string replayPath_;
     // The worker's texts as last applied, and the generations last drawn.
     std::array<std::string, static_cast<int>(voip::VoipText::Count)> shownTexts_;
