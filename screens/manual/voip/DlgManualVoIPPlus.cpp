@@ -534,62 +534,7 @@ void DlgManualVoIPPlus::stopListening() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Filters, views, selection and graph
-
-void DlgManualVoIPPlus::onStreamSelected(int row) {
-    plat::ReportList& streamList = lists_.streams();
-    if (row < 0 || row >= streamList.getItemCount()) return;
-    using C = voip::StreamListText;
-    const std::string type = streamList.getItemText(row, C::Type), src = streamList.getItemText(row, C::SrcIp),
-                      dst = streamList.getItemText(row, C::DstIp), sport = streamList.getItemText(row, C::SrcPort),
-                      dport = streamList.getItemText(row, C::DstPort);
-    std::string info1, info2;
-    const bool found = tables_.write([&](voip::VoipTables& t) {
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-            const voip::VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-            if (type == s.typeText && src == s.sourceAddress && dst == s.destinationAddress &&
-                sport == s.sourcePortText && dport == s.destinationPortText) {
-                t.selectStream(i);
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
-        }
-        voip::SelectedStream& sel = t.selection;
-        sel = voip::SelectedStream{};
-        std::snprintf(sel.typeText, sizeof sel.typeText, "%s", type.c_str());
-        std::snprintf(sel.sourceAddress, sizeof sel.sourceAddress, "%s", src.c_str());
-        std::snprintf(sel.destinationAddress, sizeof sel.destinationAddress, "%s", dst.c_str());
-        std::snprintf(sel.sourcePortText, sizeof sel.sourcePortText, "%s", sport.c_str());
-        std::snprintf(sel.destinationPortText, sizeof sel.destinationPortText, "%s", dport.c_str());
-        sel.streamKey = 0;
-        return false;
-    });
-    if (found) {
-        updateControls();
-        setControlText(T::kStatusTextId, info1);
-        setControlText(T::kStatusTypeId, info2);
-    }
-    if (listening_) {
-        stopListening();
-        onListen();
-    }
-    graphs_.graph().model().clearAverages();
-}
-
-void DlgManualVoIPPlus::onShowAll() {
-    if (listening_) {
-        stopListening();
-        listening_ = false;
-    }
-    tables_.write([](voip::VoipTables& t) { t.selection = voip::SelectedStream{}; });
-    lists_.streams().setSelectedRow(-1);
-    setControlText(T::kStatusTextId, "");
-    setControlText(T::kStatusTypeId, "");
-    updateControls();
-    for (int id : {T::kShowAllId, T::kStatusGroupId, T::kStatusLabelsId, T::kStatusTextId, T::kStatusTypeId,
-                   T::kCodecComboId, T::kAudioFilterId, T::kAudioFilterComboId})
-        showItem(id, false);
-}
+// The codec and the audio filter of listening
 
 void DlgManualVoIPPlus::onCodec() {
     int index = codecCombo_.getCurSel();
@@ -659,7 +604,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
         check(T::kStayAtEndId, true);
         lists_.scrollToEnd(true);
         break;
-    case T::kShowAllId: onShowAll(); break;
+    case T::kShowAllId: selection_.onShowAll(); break;
     case T::kAllId:
     case T::kSuspectId:
     case T::kVoipPortsId:
@@ -698,7 +643,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
 
 void DlgManualVoIPPlus::onNotify(int id, int code, plat::LParam extra) {
     if (id == T::kStreamListId && (code == plat::NM_CLICK || code == plat::LVN_ITEMCHANGED)) {
-        onStreamSelected(static_cast<int>(extra));
+        selection_.onStreamSelected(static_cast<int>(extra));
         return;
     }
     DlgManual::onNotify(id, code, extra);
@@ -774,24 +719,7 @@ void DlgManualVoIPPlus::refresh() {
     lists_.refreshPackets();
     lists_.refreshStreams(false);
     graphs_.refreshGraph(false);
-    refreshStatus();
+    selection_.refreshStatus();
     graphs_.refreshScope();
     if (listening_ != options_.listen.load()) updateControls();
-}
-
-void DlgManualVoIPPlus::refreshStatus() {
-    std::string info1, info2;
-    const bool selected = tables_.read([&](const voip::VoipTables& t) {
-        if (!t.selection.selected) return false;
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            if (t.streams[static_cast<std::size_t>(i)].streamKey == t.selection.streamKey &&
-                std::strcmp(t.streams[static_cast<std::size_t>(i)].sourceAddress, t.selection.sourceAddress) == 0) {
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
-        return false;
-    });
-    if (!selected) return;
-    if (itemText(T::kStatusTextId) != info1) setControlText(T::kStatusTextId, info1);
-    if (itemText(T::kStatusTypeId) != info2) setControlText(T::kStatusTypeId, info2);
 }

@@ -16,6 +16,7 @@
 #include "screens/manual/voip/VoipFilterControls.h"
 #include "screens/manual/voip/VoipGraphControls.h"
 #include "screens/manual/voip/VoipListsView.h"
+#include "screens/manual/voip/VoipStreamSelection.h"
 #include "voip/AdapterAccess.h"
 #include "voip/ListenPlayer.h"
 #include "voip/PcapReader.h"
@@ -73,8 +74,8 @@ public:
     void onClear();
     void onListen();
     void stopListening();
-    void onShowAll();
-    void onStreamSelected(int row);
+    void onShowAll() { selection_.onShowAll(); }
+    void onStreamSelected(int row) { selection_.onStreamSelected(row); }
     // The end of a run (the worker calls it as its run ends; the screen to stop one).
     void computeArrivalSpectrum(const std::string& text);
     void updateControls();
@@ -128,7 +129,6 @@ private:
     void setReplayOptions(bool shown);
     void onCodec();
     void onAudioFilterChoice();
-    void refreshStatus();
     void showAdapterList();
 
     voip::VoipTables tables_;
@@ -144,6 +144,7 @@ private:
     VoipGraphControls graphs_{*this, tables_, options_};
     VoipFilterControls filters_{*this, options_};
     VoipCaptureFileControls captureFile_{*this, tables_, options_, capture_};
+    VoipStreamSelection selection_{*this, tables_, lists_, graphs_};
     plat::ReportList adapterList_;
     plat::ComboBox codecCombo_, filterCombo_;
 
