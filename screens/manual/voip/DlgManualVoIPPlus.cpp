@@ -2,7 +2,6 @@
 
 #include "core/model/ActiveTestKind.h"
 #include "core/startup/Device.h"
-#include "platform/base/AlsaAudioSink.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/LibpcapDriver.h"
@@ -16,11 +15,8 @@
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
 #include "voip/PcapFileChoice.h"
-#include "voip/StreamListText.h"
 #include "voip/VoipControlRules.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -30,7 +26,6 @@ constexpr std::uint32_t kWorkerMessage = plat::WM_APP + 40; // a message box the
 constexpr std::uint32_t kRunEndedMessage = plat::WM_APP + 41;
 constexpr plat::WParam kOpenPcapCommand = 32879; // the main window shows the "Open PCAP File" chooser
 
-constexpr const char* kCodecs[] = {"G.711ulaw", "G.711alaw", "8 bit linear PCM", "16 bit PCM"};
 
 // Where each worker text goes (0: not shown on a control of its own).
 constexpr int kTextControl[] = {
@@ -48,8 +43,6 @@ DlgManualVoIPPlus::DlgManualVoIPPlus(plat::Window* parent) : DlgManual(kDialogId
     VoipTemplates::registerAll();
     driver_ = std::make_unique<plat::LibpcapDriver>(voip::AdapterAccess::kDefaultAdapterName);
     adapter_ = std::make_unique<voip::AdapterAccess>(*driver_);
-    sink_ = std::make_unique<plat::AlsaAudioSink>();
-    player_ = std::make_unique<voip::ListenPlayer>(*sink_);
     capture_.setReader(&reader_);
     // "!!LOADING!!" while a window of the file loads, then "Stop File" (the worker's thread).
     reader_.onLoadButtonText = [this](const char* text) {
@@ -65,7 +58,7 @@ DlgManualVoIPPlus::~DlgManualVoIPPlus() {
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
     if (worker().bodyRunning()) worker().waitDone(30000);
-    player_->stop();
+    listen_.closeOutput();
 }
 
 void DlgManualVoIPPlus::useDriver(std::unique_ptr<plat::PacketDriver> driver) {
@@ -77,10 +70,8 @@ void DlgManualVoIPPlus::useDriver(std::unique_ptr<plat::PacketDriver> driver) {
 }
 
 void DlgManualVoIPPlus::useAudioSink(std::unique_ptr<plat::AudioSink> sink) {
-    if (workerActive_ || listening_) return;
-    player_->stop();
-    sink_ = std::move(sink);
-    player_ = std::make_unique<voip::ListenPlayer>(*sink_);
+    if (workerActive_) return;
+    listen_.useAudioSink(std::move(sink));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -131,8 +122,6 @@ bool DlgManualVoIPPlus::onInitDialog() {
     }
     showItem(T::kNoticeOkId, false);
 
-    pairSaved_ = false;
-    savedPrimary_ = savedSecondary_ = 0;
     ActiveTestKind.set(kTestKind, 1);
 
     lists_.bind();
@@ -157,18 +146,13 @@ bool DlgManualVoIPPlus::onInitDialog() {
     enable(T::kSaveCaptionId, false);
     // Loop and QuickScan start as their boxes show, also for a file chosen before the screen.
     setReplayOptions(false);
-    attachControl(codecCombo_, T::kCodecComboId);
-    codecCombo_.resetContent();
-    for (const char* codec : kCodecs)
-        codecCombo_.addString(codec);
-    codecCombo_.setCurSel(0);
-    attachControl(filterCombo_, T::kAudioFilterComboId);
+    listen_.bind();
     options_.packetHitsWindowMs = options_.payloadWindowMs = 2000.0;
 
     graphs_.bind();
 
     // No run at start.
-    startInProgress_ = loadInProgress_ = live_ = waveOpen_ = false;
+    startInProgress_ = loadInProgress_ = live_ = false;
     options_.receiving = options_.replaying = false;
     resetTables();
 
@@ -252,16 +236,12 @@ bool DlgManualVoIPPlus::screenChangeAllowed() {
         enable(T::kSaveToFileId, true);
         enable(T::kSaveCaptionId, true);
     }
-    if (listening_) stopListening();
+    if (listen_.listening()) listen_.stopListening();
     if (adapter_->driverLoaded()) adapter_->unloadDriver();
     adapterList_.deleteAllItems();
     adapterList_.insertItem(0, kNoDrivers);
     updateControls();
-    if (pairSaved_) {
-        Device::instance().wirePairs.syncPair(savedPrimary_, savedSecondary_, worker(), 0);
-        pairSaved_ = false;
-        savedPrimary_ = savedSecondary_ = 0;
-    }
+    listen_.restorePair();
     return true;
 }
 
@@ -307,7 +287,7 @@ bool DlgManualVoIPPlus::stopRequested() {
 }
 
 void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length) {
-    player_->play(bytes, length);
+    listen_.play(bytes, length);
 }
 
 void DlgManualVoIPPlus::runEnded() {
@@ -358,7 +338,7 @@ void DlgManualVoIPPlus::onStartReceiving() {
     setControlText(T::kStartReceivingId, kPleaseWait);
     setReplayOptions(false);
     if (options_.receiving) {
-        if (waveOpen_) stopListening();
+        if (listen_.outputOpen()) listen_.stopListening();
         setControlText(T::kStatusTypeId, "");
         computeArrivalSpectrum("");
     } else {
@@ -483,83 +463,6 @@ void DlgManualVoIPPlus::resetTables() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Listening
-
-void DlgManualVoIPPlus::onListen() {
-    if (options_.captureQueued || options_.capturing) {
-        tell("Cannot Listen while Capturing Data.");
-        return;
-    }
-    WirePairSelection& pairs = Device::instance().wirePairs;
-    std::uint8_t p = 0, s = 0;
-    pairs.getPair(p, s);
-    if (p != 0 || s != 0) {
-        // The sound comes from the network: the line's input is parked on no pair meanwhile.
-        if (!pairSaved_) {
-            savedPrimary_ = p;
-            savedSecondary_ = s;
-            pairSaved_ = true;
-        }
-        pairs.syncPair(0, 0, worker(), 0);
-    }
-    if (!options_.receiving) return;
-    if (listening_) {
-        if (waveOpen_) stopListening();
-        listening_ = false;
-        options_.listen = false;
-        updateControls();
-        return;
-    }
-    stopListening();
-    if (player_->start()) {
-        waveOpen_ = true;
-        setControlText(T::kListenId, "Listening");
-        listening_ = true;
-        options_.listen = true;
-    } else {
-        waveOpen_ = false;
-        listening_ = false;
-        options_.listen = false;
-    }
-    updateControls();
-}
-
-void DlgManualVoIPPlus::stopListening() {
-    options_.listen = false;
-    options_.playSampleRate = voip::ListenPlayer::kSampleRate;
-    player_->stop();
-    waveOpen_ = false;
-    setControlText(T::kListenId, "Listen");
-    listening_ = false;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The codec and the audio filter of listening
-
-void DlgManualVoIPPlus::onCodec() {
-    int index = codecCombo_.getCurSel();
-    if (index < 0) {
-        index = 0;
-        codecCombo_.setCurSel(0);
-    }
-    options_.codec = static_cast<std::uint32_t>(index);
-    if (listening_) {
-        stopListening();
-        onListen();
-    }
-}
-
-void DlgManualVoIPPlus::onAudioFilterChoice() {
-    const int index = filterCombo_.getCurSel();
-    if (index < 0) {
-        audioFilterChoice_ = 6;
-        audioFilterValue_ = -1;
-    } else {
-        audioFilterChoice_ = index;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Commands and notifications
 
 void DlgManualVoIPPlus::onCommand(int id, int code) {
@@ -569,8 +472,8 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     }
     if (code == plat::CBN_SELCHANGE) {
         if (id == T::kSortComboId) lists_.onSort();
-        if (id == T::kCodecComboId) onCodec();
-        if (id == T::kAudioFilterComboId) onAudioFilterChoice();
+        if (id == T::kCodecComboId) listen_.onCodec();
+        if (id == T::kAudioFilterComboId) listen_.onAudioFilterChoice();
         return;
     }
     if (code != plat::BN_CLICKED) return DlgManual::onCommand(id, code);
@@ -580,7 +483,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kCaptureId: captureFile_.onCapture(); break;
     case T::kSaveToFileId: captureFile_.onSaveToFile(); break;
     case T::kClearId: onClear(); break;
-    case T::kListenId: onListen(); break;
+    case T::kListenId: listen_.onListen(); break;
     case T::kNoticeOkId:
         showItem(T::kNoticeId, false);
         showItem(T::kNoticeOkId, false);
@@ -659,7 +562,7 @@ void DlgManualVoIPPlus::updateControls() {
     s.replaying = options_.replaying;
     s.captureQueued = options_.captureQueued;
     s.capturing = options_.capturing;
-    s.listening = listening_;
+    s.listening = listen_.listening();
     s.streamSelected = tables_.read([](const voip::VoipTables& t) { return t.selection.selected; });
     s.portsMode = options_.portsMode;
     s.ipsMode = options_.ipsMode;
@@ -721,5 +624,5 @@ void DlgManualVoIPPlus::refresh() {
     graphs_.refreshGraph(false);
     selection_.refreshStatus();
     graphs_.refreshScope();
-    if (listening_ != options_.listen.load()) updateControls();
+    if (listen_.listening() != options_.listen.load()) updateControls();
 }

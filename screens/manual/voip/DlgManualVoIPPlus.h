@@ -15,6 +15,7 @@
 #include "screens/manual/voip/VoipCaptureFileControls.h"
 #include "screens/manual/voip/VoipFilterControls.h"
 #include "screens/manual/voip/VoipGraphControls.h"
+#include "screens/manual/voip/VoipListenControls.h"
 #include "screens/manual/voip/VoipListsView.h"
 #include "screens/manual/voip/VoipStreamSelection.h"
 #include "voip/AdapterAccess.h"
@@ -72,8 +73,8 @@ public:
     void onCapture() { captureFile_.onCapture(); }
     void onSaveToFile() { captureFile_.onSaveToFile(); }
     void onClear();
-    void onListen();
-    void stopListening();
+    void onListen() { listen_.onListen(); }
+    void stopListening() { listen_.stopListening(); }
     void onShowAll() { selection_.onShowAll(); }
     void onStreamSelected(int row) { selection_.onStreamSelected(row); }
     // The end of a run (the worker calls it as its run ends; the screen to stop one).
@@ -98,7 +99,7 @@ public:
     ArrivalGraph& graph() { return graphs_.graph(); }
     GraphScale& scale() { return graphs_.scale(); }
     AudioScope& scope() { return graphs_.scope(); }
-    bool listening() const { return listening_; }
+    bool listening() const { return listen_.listening(); }
     bool workerActive() const { return workerActive_.load(); }
     std::uint32_t unsavedPackets() const { return captureFile_.unsavedPackets(); }
     const std::string& savedPath() const { return captureFile_.savedPath(); }
@@ -137,25 +138,19 @@ private:
     std::unique_ptr<voip::AdapterAccess> adapter_;
     voip::PcapReader reader_;
     voip::VoipCaptureWorker capture_{tables_, options_, *this};
-    std::unique_ptr<plat::AudioSink> sink_;
-    std::unique_ptr<voip::ListenPlayer> player_;
 
     VoipListsView lists_{*this, tables_, options_};
     VoipGraphControls graphs_{*this, tables_, options_};
     VoipFilterControls filters_{*this, options_};
     VoipCaptureFileControls captureFile_{*this, tables_, options_, capture_};
     VoipStreamSelection selection_{*this, tables_, lists_, graphs_};
+    VoipListenControls listen_{*this, options_};
     plat::ReportList adapterList_;
-    plat::ComboBox codecCombo_, filterCombo_;
 
     // Flags of the UI thread (the worker's hand-overs are in options_).
     bool startInProgress_ = false, loadInProgress_ = false, live_ = false;
-    bool listening_ = false, waveOpen_ = false;
     std::atomic<bool> workerActive_{false};
     std::atomic<std::uintptr_t> bodyRun_{0};
-    int audioFilterChoice_ = 6, audioFilterValue_ = -1;
-    std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
-    bool pairSaved_ = false;
     std::string replayPath_;
     // The worker's texts as last applied, and the generations last drawn.
     std::array<std::string, static_cast<int>(voip::VoipText::Count)> shownTexts_;
