@@ -1,4 +1,5 @@
-// Live capture on the loopback interface through libpcap while RTP is sent over a real socket.
+// Live capture on the loopback interface through the libpcap driver and its packet ring while RTP is
+// sent over a real socket.
 
 #include "platform/base/LibpcapDriver.h"
 #include "platform/base/PacketRing.h"
