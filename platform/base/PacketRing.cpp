@@ -34,13 +34,21 @@ std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step 
 
 } // namespace
 
-PacketRing::~PacketRing() {
+PacketRing::~PacketRing() { release(); }
+
+void PacketRing::release() {
     if (map_)
         munmap(map_, mapBytes_);
     if (fd_ >= 0)
         ::close(fd_);
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
+    map_ = nullptr;
+    fd_ = wakeFd_ = -1;
+    mapBytes_ = blockBytes_ = 0;
+    blocks_ = next_ = 0;
+    std::lock_guard lock(countsMutex_);
+    received_ = dropped_ = 0;
 }
 
 bool PacketRing::fail(const std::string& what) {
@@ -50,6 +58,8 @@ bool PacketRing::fail(const std::string& what) {
 
 bool PacketRing::open(const std::string& interface, std::size_t bytes, std::uint32_t snapLength, bool promiscuous,
                       int blockTimeoutMs) {
+    // A ring that failed to open (or was open) starts again from nothing.
+    release();
     snapLength_ = snapLength;
     const unsigned index = if_nametoindex(interface.c_str());
     if (index == 0)

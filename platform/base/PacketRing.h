@@ -31,7 +31,8 @@ public:
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
 
-    // Opens a ring of `bytes` on `interface`. False with the reason in `error()`.
+    // Opens a ring of `bytes` on `interface` (anything opened before is let go). False with the reason
+    // in `error()`; open may be tried again.
     bool open(const std::string& interface, std::size_t bytes, std::uint32_t snapLength, bool promiscuous,
               int blockTimeoutMs);
     // Waits up to `timeoutMs` (negative: no limit) for a full block and gives `sink` the frames of every
@@ -50,6 +51,7 @@ public:
 
 private:
     bool fail(const std::string& what);
+    void release();
     int walkBlock(std::uint8_t* block, FrameSink sink, void* context);
 
     int fd_ = -1, wakeFd_ = -1;

@@ -256,6 +256,9 @@ TEST(LiveCapture, TheKernelRingKeepsFramesInManyBlocksWhileNobodyReads) {
     if (!haveCapturePermission())
         GTEST_SKIP() << "skipped: no capture permission";
     plat::PacketRing ring;
+    // A failed open says why and leaves the ring to be opened again.
+    EXPECT_FALSE(ring.open("vorne-none0", 0x40000, 100, false, 4));
+    EXPECT_NE(ring.error().find("vorne-none0"), std::string::npos) << ring.error();
     ASSERT_TRUE(ring.open("lo", 0x40000, 100, false, 4)) << ring.error();
     EXPECT_EQ(ring.blockCount(), 16u);
     EXPECT_EQ(ring.blockBytes() * ring.blockCount(), 0x40000u);
