@@ -6,6 +6,8 @@
 #include "platform/base/Utf16.h"
 
 #include <pcap/pcap.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -176,6 +178,13 @@ private:
         held_.reserve(bufferBytes_);
         activated_ = true;
         reader_ = std::thread([this] { readFrames(); });
+        // The system's driver fills its buffer ahead of every program. The reading thread takes that
+        // place: it runs before ordinary threads when the system allows it (it sleeps until the
+        // kernel hands over a block, then copies it). Without the permission it runs as any thread.
+        sched_param priority{};
+        priority.sched_priority = 1;
+        if (pthread_setschedparam(reader_.native_handle(), SCHED_FIFO, &priority) != 0)
+            logAlways("LibpcapDriver", "the reading thread on %s runs at ordinary priority", interface_.c_str());
         return true;
     }
 

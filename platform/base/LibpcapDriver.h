@@ -10,7 +10,9 @@
 // on a buffer: the kernel's ring of that size (`PacketRing`, many blocks packed by frame size) is
 // emptied block by block by a reading thread of the adapter into a buffer of records of that size,
 // packed by frame size, and a receive hands over what it holds (frames that find it full are counted
-// as dropped). libpcap lists the interfaces and tells whether capture is allowed. Live capture needs
+// as dropped). The reading thread runs before ordinary threads (first-in first-out, the lowest such
+// priority) when the system allows it, as the system's driver fills its buffer ahead of every program.
+// libpcap lists the interfaces and tells whether capture is allowed. Live capture needs
 // the capture permission (root or CAP_NET_RAW): without it the adapter does not open.
 
 #include "platform/base/PacketDriver.h"
