@@ -38,21 +38,32 @@ public:
     std::size_t observerCount(bool uiList) const;
 
 private:
+    // An observer's membership, shared by every list that holds it; removed once detached.
     struct Entry {
-        Observer* observer;
-        std::atomic<std::int32_t> eventId;
         std::atomic<bool> removed{false};
-        std::atomic<int> inFlight{0};
-        Entry(Observer* o, std::int32_t id) : observer(o), eventId(id) {}
     };
-    using List = std::vector<std::shared_ptr<Entry>>;
+    struct Slot {
+        Observer* observer;
+        std::int32_t eventId;
+        std::shared_ptr<Entry> entry;
+    };
+    // A list is never changed once published: attach and detach publish a changed copy, so a walk
+    // holds its list by one reference and reads it without a lock.
+    using List = std::vector<Slot>;
+    using ListRef = std::shared_ptr<const List>;
+    // A walk in progress: its thread and the entry it is calling (or about to call), which detach()
+    // looks at to wait for the call to end. Lives on the walking thread's stack.
+    struct Walk;
 
-    void walk(const List& list);
-    void attachTo(List& list, Observer* observer, std::int32_t eventId);
-    std::shared_ptr<Entry> removeFrom(List& list, Observer* observer);
-    static void waitUntilIdle(const std::shared_ptr<Entry>& entry);
+    void walk(bool uiList);
+    void attachTo(ListRef& list, Observer* observer, std::int32_t eventId);
+    std::shared_ptr<Entry> removeFrom(ListRef& list, Observer* observer);
+    void waitUntilIdle(const Entry* entry);
 
-    List direct_;
-    List ui_;
+    ListRef direct_;
+    ListRef ui_;
+    std::atomic<bool> anyUi_{false};
+    std::atomic<std::uint64_t> removals_{0}; // detaches so far: a walk looks at removed flags only after one
+    std::vector<Walk*> walks_;
     mutable std::mutex mutex_;
 };

@@ -1,11 +1,15 @@
 #include "platform/base/LibpcapDriver.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/PacketRing.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Utf16.h"
 
 #include <pcap/pcap.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,34 +26,37 @@ namespace {
 // segments) are captured cut to this length with their wire length kept.
 constexpr int kSnapLength = 2048;
 constexpr std::size_t kRecordHeaderBytes = 20;
+// A block the kernel has begun to fill is handed over after this long even when not full, so frames of a
+// quiet line come in at once.
+constexpr int kBlockTimeoutMs = 4;
 
 std::size_t paddedRecordBytes(std::uint32_t capturedLength) {
     return (kRecordHeaderBytes + capturedLength + 3) & ~std::size_t{3};
 }
 
-// The driver's buffer is kept as the system keeps it: a reading thread of the adapter takes every frame
-// from the kernel's ring as it comes and appends it as a record to a buffer of the adapter's buffer size,
-// packed by frame size; `receive` hands over the records it holds. The kernel's ring (frame by frame,
-// slots of the snapshot length) only has to cover the reading thread's own delays, never the capture
+// The driver's buffer is kept as the system keeps it: a reading thread of the adapter takes the frames
+// the kernel's ring hands over, block by block, and appends each as a record to a buffer of the adapter's
+// buffer size, packed by frame size; `receive` hands over the records it holds. The kernel's ring (of the
+// same size, in many blocks) only has to cover the reading thread's own delays, never the capture
 // worker's work on a buffer.
-class LibpcapAdapter : public PacketAdapter {
+class RingAdapter : public PacketAdapter {
 public:
-    explicit LibpcapAdapter(pcap_t* handle) : handle_(handle) {}
-    ~LibpcapAdapter() override {
-        stopReading();
-        pcap_close(handle_);
-    }
+    explicit RingAdapter(std::string interface) : interface_(std::move(interface)) {}
+    ~RingAdapter() override { stopReading(); }
 
-    bool setPromiscuous() override { return !activated_ && pcap_set_promisc(handle_, 1) == 0; }
+    bool setPromiscuous() override {
+        promiscuous_ = true;
+        return !activated_;
+    }
     bool setReadTimeout(int ms) override {
-        if (activated_ || pcap_set_timeout(handle_, ms) != 0)
+        if (activated_ || ms < 0)
             return false;
         timeoutMs_ = ms;
         return true;
     }
     bool setBufferSize(int bytes) override {
         // The system's 262,144 bytes: the kernel's ring and the records held are each that large.
-        if (activated_ || bytes <= 0 || pcap_set_buffer_size(handle_, bytes) != 0)
+        if (activated_ || bytes <= 0)
             return false;
         bufferBytes_ = std::size_t(bytes);
         return true;
@@ -90,31 +97,34 @@ public:
 
     bool statistics(std::uint64_t& received, std::uint64_t& dropped) override {
         received = dropped = 0;
-        pcap_stat counts{};
-        if (!activated_ || pcap_stats(handle_, &counts) != 0)
+        std::uint64_t handed = 0, lost = 0;
+        if (!activated_ || !ring_.statistics(handed, lost))
             return false;
-        // On Linux the received count includes the frames the kernel dropped. Frames the held records had
-        // no room for are dropped too.
+        // The kernel's received count includes the frames it dropped. Frames the held records had no
+        // room for are dropped too.
         const std::uint64_t full = heldDropped_.load();
-        const std::uint64_t kernel = counts.ps_recv >= counts.ps_drop ? counts.ps_recv - counts.ps_drop : 0;
+        const std::uint64_t kernel = handed >= lost ? handed - lost : 0;
         received = kernel >= full ? kernel - full : 0;
-        dropped = counts.ps_drop + full;
+        dropped = lost + full;
         return true;
     }
 
     void interrupt() override {
         interrupted_ = true;
-        pcap_breakloop(handle_);
+        ring_.wake();
         std::lock_guard lock(mutex_);
         arrived_.notify_all();
     }
 
 private:
-    static void onPacket(u_char* user, const pcap_pkthdr* h, const u_char* bytes) {
-        auto& self = *reinterpret_cast<LibpcapAdapter*>(user);
-        const std::uint32_t sec = static_cast<std::uint32_t>(h->ts.tv_sec);
-        const std::uint32_t usec = static_cast<std::uint32_t>(h->ts.tv_usec);
-        const std::uint32_t caplen = h->caplen, len = h->len;
+    static void onFrame(void* context, const PacketRing::Frame& frame) {
+        auto& self = *static_cast<RingAdapter*>(context);
+        // A tag the interface took off goes back after the two MAC addresses.
+        constexpr std::uint32_t kAddresses = 12, kTag = 4;
+        const bool tagged = frame.tagged && frame.capturedLength >= kAddresses;
+        const std::uint32_t len = frame.wireLength + (tagged ? kTag : 0);
+        const std::uint32_t caplen =
+            std::min<std::uint32_t>(frame.capturedLength + (tagged ? kTag : 0), kSnapLength);
         const std::uint16_t hdrlen = kRecordHeaderBytes;
         const std::size_t padded = paddedRecordBytes(caplen);
         std::lock_guard lock(self.mutex_);
@@ -125,12 +135,21 @@ private:
         const std::size_t at = self.held_.size();
         self.held_.resize(at + padded, 0);
         std::uint8_t* record = self.held_.data() + at;
-        std::memcpy(record, &sec, 4);
-        std::memcpy(record + 4, &usec, 4);
+        std::memcpy(record, &frame.seconds, 4);
+        std::memcpy(record + 4, &frame.microseconds, 4);
         std::memcpy(record + 8, &caplen, 4);
         std::memcpy(record + 12, &len, 4);
         std::memcpy(record + 16, &hdrlen, 2);
-        std::memcpy(record + kRecordHeaderBytes, bytes, caplen);
+        std::uint8_t* data = record + kRecordHeaderBytes;
+        if (tagged) {
+            const std::uint8_t tag[kTag] = {std::uint8_t(frame.tagProtocol >> 8), std::uint8_t(frame.tagProtocol),
+                                            std::uint8_t(frame.tagControl >> 8), std::uint8_t(frame.tagControl)};
+            std::memcpy(data, frame.bytes, kAddresses);
+            std::memcpy(data + kAddresses, tag, kTag);
+            std::memcpy(data + kAddresses + kTag, frame.bytes + kAddresses, caplen - kAddresses - kTag);
+        } else {
+            std::memcpy(data, frame.bytes, caplen);
+        }
         // A receive waits only while nothing is held.
         if (at == 0)
             self.arrived_.notify_one();
@@ -138,11 +157,11 @@ private:
 
     void readFrames() {
         while (!interrupted_.load()) {
-            const int n = pcap_dispatch(handle_, -1, &LibpcapAdapter::onPacket, reinterpret_cast<u_char*>(this));
-            if (n == PCAP_ERROR_BREAK || interrupted_.load())
+            const int n = ring_.dispatch(-1, &RingAdapter::onFrame, this);
+            if (interrupted_.load())
                 break;
             if (n < 0) {
-                logAlways("LibpcapDriver", "capture failed: %s", pcap_geterr(handle_));
+                logAlways("LibpcapDriver", "capture failed on %s: %s", interface_.c_str(), ring_.error().c_str());
                 std::lock_guard lock(mutex_);
                 failed_ = true;
                 arrived_.notify_all();
@@ -152,25 +171,33 @@ private:
     }
 
     bool activate() {
-        const int rc = pcap_activate(handle_);
-        if (rc < 0) {
-            logAlways("LibpcapDriver", "cannot start capture: %s", pcap_geterr(handle_));
+        if (!ring_.open(interface_, bufferBytes_, kSnapLength, promiscuous_, kBlockTimeoutMs)) {
+            logAlways("LibpcapDriver", "cannot start capture on %s: %s", interface_.c_str(), ring_.error().c_str());
             return false;
         }
         held_.reserve(bufferBytes_);
         activated_ = true;
         reader_ = std::thread([this] { readFrames(); });
+        // The system's driver fills its buffer ahead of every program. The reading thread takes that
+        // place: it runs before ordinary threads when the system allows it (it sleeps until the
+        // kernel hands over a block, then copies it). Without the permission it runs as any thread.
+        sched_param priority{};
+        priority.sched_priority = 1;
+        if (pthread_setschedparam(reader_.native_handle(), SCHED_FIFO, &priority) != 0)
+            logAlways("LibpcapDriver", "the reading thread on %s runs at ordinary priority", interface_.c_str());
         return true;
     }
 
     void stopReading() {
         interrupted_ = true;
-        pcap_breakloop(handle_);
+        ring_.wake();
         if (reader_.joinable())
             reader_.join();
     }
 
-    pcap_t* handle_;
+    std::string interface_;
+    PacketRing ring_;
+    bool promiscuous_ = false;
     std::atomic<bool> activated_{false};
     std::atomic<bool> interrupted_{false};
     int timeoutMs_ = 0;
@@ -260,24 +287,18 @@ std::unique_ptr<PacketAdapter> LibpcapDriver::open(const std::string& name) {
     char error[PCAP_ERRBUF_SIZE] = {};
     // A trial start tells a missing interface or capture permission now, as the open's failure;
     // the adapter itself starts at its first receive, after the settings.
-    if (pcap_t* probe = pcap_create(interface.c_str(), error)) {
-        const int rc = pcap_activate(probe);
-        if (rc < 0)
-            logAlways("LibpcapDriver", "cannot capture on %s: %s", interface.c_str(), pcap_geterr(probe));
-        pcap_close(probe);
-        if (rc < 0)
-            return nullptr;
-    }
-    pcap_t* handle = pcap_create(interface.c_str(), error);
-    if (!handle) {
+    pcap_t* probe = pcap_create(interface.c_str(), error);
+    if (!probe) {
         logAlways("LibpcapDriver", "cannot open %s: %s", interface.c_str(), error);
         return nullptr;
     }
-    pcap_set_snaplen(handle, kSnapLength);
-    // Frame by frame: the block-wise ring is a single block at this buffer size, and the kernel drops
-    // every frame while that block is handed over.
-    pcap_set_immediate_mode(handle, 1);
-    return std::make_unique<LibpcapAdapter>(handle);
+    const int rc = pcap_activate(probe);
+    if (rc < 0)
+        logAlways("LibpcapDriver", "cannot capture on %s: %s", interface.c_str(), pcap_geterr(probe));
+    pcap_close(probe);
+    if (rc < 0)
+        return nullptr;
+    return std::make_unique<RingAdapter>(interface);
 }
 
 } // namespace plat

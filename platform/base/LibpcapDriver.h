@@ -7,10 +7,13 @@
 //
 // Adapters capture promiscuously with a 1,000 ms read time-out and a 262,144-byte buffer, as the
 // system sets them. As the system's driver does, an adapter keeps taking frames while its reader works
-// on a buffer: a reading thread of its own empties the kernel's ring frame by frame into a buffer of
-// records of that size, packed by frame size, and a receive hands over what it holds (frames that find
-// it full are counted as dropped). Live capture needs the capture permission (root or CAP_NET_RAW): without it
-// the adapter does not open.
+// on a buffer: the kernel's ring of that size (`PacketRing`, many blocks packed by frame size) is
+// emptied block by block by a reading thread of the adapter into a buffer of records of that size,
+// packed by frame size, and a receive hands over what it holds (frames that find it full are counted
+// as dropped). The reading thread runs before ordinary threads (first-in first-out, the lowest such
+// priority) when the system allows it, as the system's driver fills its buffer ahead of every program.
+// libpcap lists the interfaces and tells whether capture is allowed. Live capture needs
+// the capture permission (root or CAP_NET_RAW): without it the adapter does not open.
 
 #include "platform/base/PacketDriver.h"
 

@@ -1,5 +1,6 @@
 #include "platform/gui/Button.h"
 
+#include "platform/gui/EtchedCaption.h"
 #include "platform/gui/GuiMessages.h"
 
 #include <QPaintEvent>
@@ -16,7 +17,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         if (!owner_->isOwnerDrawn()) {
-            QPushButton::paintEvent(e);
+            if (isEnabled()) {
+                QPushButton::paintEvent(e);
+                return;
+            }
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            EtchedCaption::paint(*this, option, QStyle::CE_PushButton, QStyle::SE_PushButtonContents,
+                                 Qt::AlignCenter);
             return;
         }
         QPainter painter(this);

@@ -1,13 +1,34 @@
 #include "platform/gui/CheckBox.h"
 
+#include "platform/gui/EtchedCaption.h"
 #include "platform/gui/GuiMessages.h"
 
 #include <QCheckBox>
+#include <QPaintEvent>
 
 namespace plat {
 
+namespace {
+// A disabled box shows its caption etched, as disabled buttons do.
+class CheckBoxWidget : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (isEnabled()) {
+            QCheckBox::paintEvent(e);
+            return;
+        }
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        EtchedCaption::paint(*this, option, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+} // namespace
+
 QWidget* CheckBox::makeWidget(QWidget* parent) {
-    auto* b = new QCheckBox(parent);
+    auto* b = new CheckBoxWidget(parent);
     b->setFocusPolicy(Qt::NoFocus);
     b->setChecked(checked_);
     QObject::connect(b, &QCheckBox::clicked, b, [this](bool on) {

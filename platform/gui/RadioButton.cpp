@@ -1,14 +1,35 @@
 #include "platform/gui/RadioButton.h"
 
 #include "platform/gui/Dialog.h"
+#include "platform/gui/EtchedCaption.h"
 #include "platform/gui/GuiMessages.h"
 
 #include <QRadioButton>
+#include <QPaintEvent>
 
 namespace plat {
 
+namespace {
+// A disabled box shows its caption etched, as disabled buttons do.
+class RadioButtonWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (isEnabled()) {
+            QRadioButton::paintEvent(e);
+            return;
+        }
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        EtchedCaption::paint(*this, option, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+} // namespace
+
 QWidget* RadioButton::makeWidget(QWidget* parent) {
-    auto* b = new QRadioButton(parent);
+    auto* b = new RadioButtonWidget(parent);
     b->setAutoExclusive(false); // groups follow the template, not the widget tree
     b->setFocusPolicy(Qt::NoFocus);
     b->setChecked(checked_);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Font.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/SystemColors.h"
 #include "platform/gui/WindowWidget.h"
 
 namespace plat {
@@ -18,7 +19,6 @@ bool StaticControl::onEraseBackground(DrawContext& dc, const Rect& client) {
 void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
     const CtlColors c = queryColors();
     dc.setFont(font() && !font()->isNull() ? font() : &Font::dialogDefault());
-    dc.setTextColor(isEnabled() ? c.text : 0x808080);
     dc.setBkMode(c.mode);
     dc.setBkColor(c.bkColor);
     unsigned format = DT_WORDBREAK;
@@ -33,6 +33,16 @@ void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
         break;
     }
     if (style() & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    if (isEnabled()) {
+        dc.setTextColor(c.text);
+        dc.drawText(windowText(), client, format);
+        return;
+    }
+    // Disabled text is etched, as the system draws it: grey over a highlight one pixel down and right.
+    dc.setTextColor(SystemColors::get(SystemColors::BtnHighlight));
+    dc.drawText(windowText(), client.offset(1, 1), format);
+    dc.setBkMode(BkMode::Transparent);
+    dc.setTextColor(SystemColors::get(SystemColors::GrayText));
     dc.drawText(windowText(), client, format);
 }
 

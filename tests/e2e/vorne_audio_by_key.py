@@ -55,7 +55,7 @@ def run(s, audio_socket):
 def main():
     return by_key("audio_by_key", ["--select-pair", "4-5", "--trace-ui"], lambda s, root: run(s, s.sim.ports["Audio"]),
                   "the audio screen by the Manual tab, DC volts asked for, listening with Start, no polls after Stop",
-                  cards=False)
+                  select_pair=True, cards=False)
 
 
 if __name__ == "__main__":

@@ -135,6 +135,10 @@ def new_job(s, root):
     s.press(DIGIT["1"], DIGIT["2"], DIGIT["3"], ENTER)
     if s.ended("end of the New Job dialog")[1] != 1:
         raise Failure("New Job was not confirmed")
+    # The file is made under one "Accessing Database" progress and its job tree loaded under a second:
+    # a key pressed before the second has ended goes to it, as an operator's would, and is lost.
+    for step in ("making the job file", "loading its job tree"):
+        s.expect(r"^vorne: dialog 202 ended", "end of the database progress %s" % step)
     deadline = time.monotonic() + 30
     jobs = []
     while time.monotonic() < deadline and not jobs:

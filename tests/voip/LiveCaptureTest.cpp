@@ -1,6 +1,8 @@
-// Live capture on the loopback interface through libpcap while RTP is sent over a real socket.
+// Live capture on the loopback interface through the libpcap driver and its packet ring while RTP is
+// sent over a real socket.
 
 #include "platform/base/LibpcapDriver.h"
+#include "platform/base/PacketRing.h"
 #include "platform/base/Registry.h"
 #include "platform/base/Utf16.h"
 #include "tests/voip/VoipTestSupport.h"
@@ -245,4 +247,53 @@ TEST(LiveCapture, FramesAreHeldBetweenReceivesUpToTheBufferAndHandedOverAsWholeR
         after += delivered / ((20 + 14 + 20 + 8 + 172 + 3) & ~3u);
         return after >= 5;
     }));
+}
+
+// The kernel's ring is many blocks packed by frame size: frames that come while nobody reads fill block
+// after block and none is lost until the whole ring is full (a ring of one block would keep only what
+// its first block holds). On loopback each frame is seen once, cut to the snapshot length.
+TEST(LiveCapture, TheKernelRingKeepsFramesInManyBlocksWhileNobodyReads) {
+    if (!haveCapturePermission())
+        GTEST_SKIP() << "skipped: no capture permission";
+    plat::PacketRing ring;
+    // A failed open says why and leaves the ring to be opened again.
+    EXPECT_FALSE(ring.open("vorne-none0", 0x40000, 100, false, 4));
+    EXPECT_NE(ring.error().find("vorne-none0"), std::string::npos) << ring.error();
+    ASSERT_TRUE(ring.open("lo", 0x40000, 100, false, 4)) << ring.error();
+    EXPECT_EQ(ring.blockCount(), 16u);
+    EXPECT_EQ(ring.blockBytes() * ring.blockCount(), 0x40000u);
+    UdpSender sender(41030), sink(41032);
+    const std::vector<std::uint8_t> payload(172, 0x5A);
+    // About four blocks' worth of these frames (about 270 ring bytes each).
+    constexpr int kFrames = 240;
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(sender.send(41032, payload));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    struct Seen {
+        int frames = 0, cut = 0;
+    } seen;
+    const auto count = [](void* context, const plat::PacketRing::Frame& frame) {
+        // Only this test's frames: other programs may use loopback meanwhile.
+        if (frame.capturedLength < 38 || frame.bytes[36] != 41032 >> 8 || frame.bytes[37] != (41032 & 0xFF))
+            return;
+        auto& s = *static_cast<Seen*>(context);
+        ++s.frames;
+        s.cut += frame.capturedLength == 100 && frame.wireLength == 14 + 20 + 8 + 172 ? 1 : 0;
+    };
+    for (int rounds = 0; seen.frames < kFrames && rounds < 100; ++rounds)
+        ASSERT_GE(ring.dispatch(20, count, &seen), 0) << ring.error();
+    EXPECT_EQ(seen.frames, kFrames);
+    EXPECT_EQ(seen.cut, kFrames);
+    std::uint64_t received = 0, dropped = 0;
+    ASSERT_TRUE(ring.statistics(received, dropped));
+    EXPECT_EQ(dropped, 0u);
+    // A wake ends a dispatch that would wait without limit.
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ring.wake();
+    });
+    const int before = seen.frames;
+    EXPECT_GE(ring.dispatch(-1, count, &seen), 0);
+    EXPECT_EQ(seen.frames, before);
+    waker.join();
 }

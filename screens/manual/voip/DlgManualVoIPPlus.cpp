@@ -2,7 +2,6 @@
 
 #include "core/model/ActiveTestKind.h"
 #include "core/startup/Device.h"
-#include "platform/base/AlsaAudioSink.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/LibpcapDriver.h"
@@ -15,15 +14,9 @@
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
-#include "voip/CaptureFileSave.h"
-#include "voip/FilterText.h"
 #include "voip/PcapFileChoice.h"
-#include "voip/ReceiveFilterRules.h"
-#include "voip/StreamListText.h"
 #include "voip/VoipControlRules.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -33,19 +26,6 @@ constexpr std::uint32_t kWorkerMessage = plat::WM_APP + 40; // a message box the
 constexpr std::uint32_t kRunEndedMessage = plat::WM_APP + 41;
 constexpr plat::WParam kOpenPcapCommand = 32879; // the main window shows the "Open PCAP File" chooser
 
-struct Column {
-    const char* heading;
-    int width;
-};
-constexpr Column kPacketColumns[] = {{"No.", 50},         {"SrcMAC", 38},       {"DstMAC", 38},
-                                     {"Type", 45},        {"Sender/SrcIP", 108}, {"Target/DstIP", 108},
-                                     {"SrcPort", 56},     {"DstPort", 56},       {"Service", 76},
-                                     {"Len", 40}};
-constexpr Column kStreamColumns[] = {{"#Pkts", 50},        {"Latest", 50},       {"Bytes", 51},
-                                     {"Avg", 40},          {"Type", 46},         {"Sender/SrcIP", 107},
-                                     {"Target/DstIP", 107}, {"SrcPort", 55},      {"DstPort", 55},
-                                     {"Service", 65}};
-constexpr const char* kCodecs[] = {"G.711ulaw", "G.711alaw", "8 bit linear PCM", "16 bit PCM"};
 
 // Where each worker text goes (0: not shown on a control of its own).
 constexpr int kTextControl[] = {
@@ -57,22 +37,12 @@ constexpr int kTextControl[] = {
     0 /* right caption */,            VoipTemplates::kAdapterLabelId, 0, 0};
 static_assert(std::size(kTextControl) == static_cast<std::size_t>(VoipText::Count));
 
-void fillColumns(plat::ReportList& list, const Column* columns, std::size_t count) {
-    list.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
-    list.setFont(&AppFonts::tahoma10());
-    list.deleteAllItems();
-    for (std::size_t i = 0; i < count; ++i)
-        list.insertColumn(static_cast<int>(i), columns[i].heading, columns[i].width);
-}
-
 } // namespace
 
 DlgManualVoIPPlus::DlgManualVoIPPlus(plat::Window* parent) : DlgManual(kDialogId, parent) {
     VoipTemplates::registerAll();
     driver_ = std::make_unique<plat::LibpcapDriver>(voip::AdapterAccess::kDefaultAdapterName);
     adapter_ = std::make_unique<voip::AdapterAccess>(*driver_);
-    sink_ = std::make_unique<plat::AlsaAudioSink>();
-    player_ = std::make_unique<voip::ListenPlayer>(*sink_);
     capture_.setReader(&reader_);
     // "!!LOADING!!" while a window of the file loads, then "Stop File" (the worker's thread).
     reader_.onLoadButtonText = [this](const char* text) {
@@ -88,7 +58,7 @@ DlgManualVoIPPlus::~DlgManualVoIPPlus() {
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
     if (worker().bodyRunning()) worker().waitDone(30000);
-    player_->stop();
+    listen_.closeOutput();
 }
 
 void DlgManualVoIPPlus::useDriver(std::unique_ptr<plat::PacketDriver> driver) {
@@ -100,10 +70,8 @@ void DlgManualVoIPPlus::useDriver(std::unique_ptr<plat::PacketDriver> driver) {
 }
 
 void DlgManualVoIPPlus::useAudioSink(std::unique_ptr<plat::AudioSink> sink) {
-    if (workerActive_ || listening_) return;
-    player_->stop();
-    sink_ = std::move(sink);
-    player_ = std::make_unique<voip::ListenPlayer>(*sink_);
+    if (workerActive_) return;
+    listen_.useAudioSink(std::move(sink));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -154,33 +122,17 @@ bool DlgManualVoIPPlus::onInitDialog() {
     }
     showItem(T::kNoticeOkId, false);
 
-    pairSaved_ = false;
-    savedPrimary_ = savedSecondary_ = 0;
     ActiveTestKind.set(kTestKind, 1);
 
-    attachControl(packetList_, T::kPacketListId);
-    attachControl(streamList_, T::kStreamListId);
+    lists_.bind();
     attachControl(adapterList_, T::kAdapterListId);
-    fillColumns(packetList_, kPacketColumns, std::size(kPacketColumns));
-    fillColumns(streamList_, kStreamColumns, std::size(kStreamColumns));
     adapterList_.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
     adapterList_.setFont(&AppFonts::tahoma10());
     adapterList_.insertColumn(0, "", 350);
 
     // Texts and states of the controls at start.
-    setControlText(T::kAllId, "ALL");
-    setControlText(T::kVoipPortsId, "VoIP Ports");
-    setControlText(T::kHttpId, "HTTP (80,443)");
-    setControlText(T::kNotEth2Id, "Not Ethernet2");
-    setControlText(T::kNotArpId, "Ignore ARPs");
-    setControlText(T::kIpsId, "IPs");
-    setControlText(T::kFilterGroupId, "Receive Filters - ALL");
-    setControlText(T::kPacketListRadioId, "PacketList");
-    setControlText(T::kStreamsRadioId, "NetworkStreams");
-    setControlText(T::kTopId, "Top");
-    setControlText(T::kEndId, "End");
+    filters_.bind();
     setControlText(T::kShowAllId, "Show All");
-    setControlText(T::kWindowId, "Hamming Window");
     setControlText(T::kAdapterLabelId, "AdapterNotLoaded");
     setControlText(T::kPacketsLabelId, "Packets Received");
     setControlText(T::kStreamsLabelId, "Streams Received");
@@ -192,36 +144,15 @@ bool DlgManualVoIPPlus::onInitDialog() {
     setControlText(T::kCapturedId, "");
     enable(T::kSaveToFileId, false);
     enable(T::kSaveCaptionId, false);
-    check(T::kAllId, true);
-    check(T::kStreamsRadioId, true);
-    check(T::kFrequencyId, true);
-    check(T::kAverageId, true);
-    check(T::kWindowId, true);
     // Loop and QuickScan start as their boxes show, also for a file chosen before the screen.
     setReplayOptions(false);
-    attachControl(sortCombo_, T::kSortComboId);
-    sortCombo_.resetContent();
-    sortCombo_.addString("#Pkts");
-    sortCombo_.addString("Latest");
-    sortCombo_.setCurSel(0);
-    attachControl(codecCombo_, T::kCodecComboId);
-    codecCombo_.resetContent();
-    for (const char* codec : kCodecs)
-        codecCombo_.addString(codec);
-    codecCombo_.setCurSel(0);
-    attachControl(filterCombo_, T::kAudioFilterComboId);
+    listen_.bind();
     options_.packetHitsWindowMs = options_.payloadWindowMs = 2000.0;
 
-    attachControl(graph_, T::kGraphId);
-    attachControl(scale_, T::kScaleId);
-    attachControl(scope_, T::kScopeId);
-    scope_.moveWindow(AudioScope::fitted(scope_.windowRect()));
-    options_.graphPoints = graph_.columns();
-    resetGraph();
-    scale_.setUnitMode(1);
+    graphs_.bind();
 
     // No run at start.
-    startInProgress_ = loadInProgress_ = live_ = waveOpen_ = false;
+    startInProgress_ = loadInProgress_ = live_ = false;
     options_.receiving = options_.replaying = false;
     resetTables();
 
@@ -305,16 +236,12 @@ bool DlgManualVoIPPlus::screenChangeAllowed() {
         enable(T::kSaveToFileId, true);
         enable(T::kSaveCaptionId, true);
     }
-    if (listening_) stopListening();
+    if (listen_.listening()) listen_.stopListening();
     if (adapter_->driverLoaded()) adapter_->unloadDriver();
     adapterList_.deleteAllItems();
     adapterList_.insertItem(0, kNoDrivers);
     updateControls();
-    if (pairSaved_) {
-        Device::instance().wirePairs.syncPair(savedPrimary_, savedSecondary_, worker(), 0);
-        pairSaved_ = false;
-        savedPrimary_ = savedSecondary_ = 0;
-    }
+    listen_.restorePair();
     return true;
 }
 
@@ -360,7 +287,7 @@ bool DlgManualVoIPPlus::stopRequested() {
 }
 
 void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length) {
-    player_->play(bytes, length);
+    listen_.play(bytes, length);
 }
 
 void DlgManualVoIPPlus::runEnded() {
@@ -390,7 +317,7 @@ plat::LResult DlgManualVoIPPlus::windowProc(std::uint32_t message, plat::WParam 
         computeArrivalSpectrum("");
         const std::uint32_t seen = tables_.read([](const voip::VoipTables& t) { return t.packetsSeen; });
         plat::logAlways("DlgManualVoIPPlus", "run ended: %u packets, %d streams listed\r\n", seen,
-                        streamList_.getItemCount());
+                        lists_.streams().getItemCount());
         return 0;
     }
     return DlgManual::windowProc(message, w, l);
@@ -411,7 +338,7 @@ void DlgManualVoIPPlus::onStartReceiving() {
     setControlText(T::kStartReceivingId, kPleaseWait);
     setReplayOptions(false);
     if (options_.receiving) {
-        if (waveOpen_) stopListening();
+        if (listen_.outputOpen()) listen_.stopListening();
         setControlText(T::kStatusTypeId, "");
         computeArrivalSpectrum("");
     } else {
@@ -479,8 +406,8 @@ void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
     // The run ends: the worker sees its flag, ends a pending receive and is joined.
     endRunNow();
     refresh();
-    refreshStreamList(true);
-    refreshGraph(true);
+    lists_.refreshStreams(true);
+    graphs_.refreshGraph(true);
     reader_.close();
     options_.replaying = options_.receiving = false;
     live_ = false;
@@ -495,69 +422,6 @@ void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
 
 // ---------------------------------------------------------------------------------------------------
 // Capture and save
-
-void DlgManualVoIPPlus::onCapture() {
-    if (listening_) {
-        tell("Cannot Capture Data while Listening.");
-        return;
-    }
-    if (!options_.receiving) return;
-    if (options_.capturing) {
-        options_.captureStopRequested = true;
-        options_.capturing = options_.captureQueued = false;
-        return;
-    }
-    if (options_.captureQueued) return;
-    if (unsaved_ > 0) {
-        if (ask("Captured Data Not Saved. Select Yes to Save. No to abandon and Restart.") == 1) {
-            onSaveToFile();
-            return;
-        }
-        unsaved_ = 0;
-    }
-    setControlText(T::kCapturedLabelId, "Packets Captured");
-    setControlText(T::kCapturedId, ": 0");
-    setControlText(T::kSavedNameId, "");
-    setControlText(T::kCaptureId, "Queued");
-    enable(T::kSaveToFileId, false);
-    enable(T::kTargetId, false);
-    enable(T::kSaveCaptionId, false);
-    tables_.write([](voip::VoipTables& t) {
-        t.saveEnabled = false;
-        t.packetsWritten = 0;
-    });
-    if (!captureFolder_.empty()) capture_.setCaptureFolder(captureFolder_);
-    options_.captureStopRequested = options_.capturing = false;
-    options_.captureQueued = true;
-    updateControls();
-}
-
-void DlgManualVoIPPlus::onSaveToFile() {
-    setControlText(T::kCaptureId, "Capture");
-    enable(T::kSaveToFileId, false);
-    enable(T::kTargetId, false);
-    enable(T::kSaveCaptionId, false);
-    const std::string target = deviceToHost(capture_.saveName());
-    const voip::CaptureFileSave result = voip::CaptureFileSave::move(capture_.captureFile(), target);
-    if (!result.saved) {
-        // Nothing is lost: the capture stays in its file and can be saved again.
-        setControlText(T::kCapturedLabelId, "PCAP File Not Saved");
-        setControlText(T::kSavedNameId, result.message);
-        enable(T::kSaveToFileId, true);
-        enable(T::kSaveCaptionId, true);
-        return;
-    }
-    savedPath_ = result.savedAs.string();
-    std::string shown = capture_.saveName();
-    if (result.savedAs.filename() != std::filesystem::path(target).filename()) {
-        const std::size_t at = shown.find_last_of("\\/");
-        shown = shown.substr(0, at == std::string::npos ? 0 : at + 1) + result.savedAs.filename().string();
-    }
-    setControlText(T::kCapturedLabelId, "PCAP File Saved");
-    setControlText(T::kSavedNameId, shown);
-    unsaved_ = 0;
-    tables_.write([](voip::VoipTables& t) { t.saveEnabled = false; });
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Clear
@@ -578,9 +442,7 @@ void DlgManualVoIPPlus::clearNow() {
     options_.clearPending = false;
     resetTables();
     setControlText(T::kStatusTextId, "");
-    scale_.setUnitMode(0);
-    scale_.setMaximum(0);
-    scale_.invalidate(false);
+    graphs_.clearScale();
     setControlText(T::kPacketsId, "0");
     setControlText(T::kStreamsId, "0");
     setControlText(T::kBytesId, "0");
@@ -596,322 +458,8 @@ void DlgManualVoIPPlus::resetTables() {
         t.selection = voip::SelectedStream{};
         t.packetsSeen = t.packetsListed = t.bytesReceived = t.streamsReceived = 0;
     });
-    streamList_.deleteAllItems();
-    packetList_.deleteAllItems();
-    lastListed_ = 0;
-    streamsGeneration_ = graphGeneration_ = ~0u;
-    resetGraph();
-}
-
-void DlgManualVoIPPlus::resetGraph() {
-    graph_.model().reset();
-    graph_.model().setKind(options_.graphMode.load());
-    if (graph_.exists()) graph_.invalidate(false);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Listening
-
-void DlgManualVoIPPlus::onListen() {
-    if (options_.captureQueued || options_.capturing) {
-        tell("Cannot Listen while Capturing Data.");
-        return;
-    }
-    WirePairSelection& pairs = Device::instance().wirePairs;
-    std::uint8_t p = 0, s = 0;
-    pairs.getPair(p, s);
-    if (p != 0 || s != 0) {
-        // The sound comes from the network: the line's input is parked on no pair meanwhile.
-        if (!pairSaved_) {
-            savedPrimary_ = p;
-            savedSecondary_ = s;
-            pairSaved_ = true;
-        }
-        pairs.syncPair(0, 0, worker(), 0);
-    }
-    if (!options_.receiving) return;
-    if (listening_) {
-        if (waveOpen_) stopListening();
-        listening_ = false;
-        options_.listen = false;
-        updateControls();
-        return;
-    }
-    stopListening();
-    if (player_->start()) {
-        waveOpen_ = true;
-        setControlText(T::kListenId, "Listening");
-        listening_ = true;
-        options_.listen = true;
-    } else {
-        waveOpen_ = false;
-        listening_ = false;
-        options_.listen = false;
-    }
-    updateControls();
-}
-
-void DlgManualVoIPPlus::stopListening() {
-    options_.listen = false;
-    options_.playSampleRate = voip::ListenPlayer::kSampleRate;
-    player_->stop();
-    waveOpen_ = false;
-    setControlText(T::kListenId, "Listen");
-    listening_ = false;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Filters, views, selection and graph
-
-void DlgManualVoIPPlus::onFilter(int id) {
-    if (options_.receiving) {
-        applyFilterChecks(); // a click while receiving changes nothing
-        return;
-    }
-    using R = voip::ReceiveFilterRules;
-    R::Filter f = R::All;
-    switch (id) {
-    case T::kAllId: f = R::All; break;
-    case T::kSuspectId: f = R::Suspect; break;
-    case T::kVoipPortsId: f = R::VoipPorts; break;
-    case T::kHttpId: f = R::Http; break;
-    case T::kNotEth2Id: f = R::NotEthernet2; break;
-    case T::kNotArpId: f = R::IgnoreArps; break;
-    case T::kPortsId: f = R::Ports; break;
-    case T::kIpsId: f = R::Ips; break;
-    default: return;
-    }
-    const R::Outcome out = R::click(options_, f);
-    if (out.clearFields) {
-        for (auto& port : options_.filterPorts)
-            port = 0;
-        options_.setFilterText("");
-        setControlText(T::kFilterEditId, "");
-    }
-    applyFilterChecks();
-    if (out.focusEdit)
-        if (plat::Control* edit = item(T::kFilterEditId)) edit->setFocus();
-    updateControls();
-}
-
-void DlgManualVoIPPlus::applyFilterChecks() {
-    check(T::kAllId, options_.all);
-    check(T::kSuspectId, options_.suspect);
-    check(T::kVoipPortsId, options_.voipPorts);
-    check(T::kHttpId, options_.http);
-    check(T::kNotEth2Id, options_.notEthernet2);
-    check(T::kNotArpId, options_.ignoreArps);
-    check(T::kPortsId, options_.portsMode);
-    check(T::kIpsId, options_.ipsMode);
-}
-
-void DlgManualVoIPPlus::onFilterText() {
-    if (options_.receiving) return;
-    const std::string text = itemText(T::kFilterEditId);
-    voip::FilterText fields;
-    if (options_.portsMode)
-        fields = voip::FilterText::ports(text);
-    else if (options_.ipsMode)
-        fields = voip::FilterText::ips(text);
-    else
-        return;
-    for (int i = 0; i < voip::FilterText::kFields; ++i)
-        options_.filterPorts[static_cast<std::size_t>(i)] = options_.portsMode ? fields.numbers[static_cast<std::size_t>(i)] : 0;
-    options_.setFilterText(fields.texts[0]);
-    if (fields.overflow) setControlText(T::kFilterEditId, "");
-}
-
-void DlgManualVoIPPlus::onView(int id) {
-    if (id == T::kPacketListRadioId) {
-        options_.packetListShown = true;
-        options_.streamListShown = false;
-        check(T::kPacketListRadioId, true);
-        check(T::kStreamsRadioId, false);
-        streamList_.show(false);
-        packetList_.show(true);
-        refreshPacketList();
-    } else if (!options_.streamListShown) {
-        options_.streamListShown = true;
-        options_.packetListShown = false;
-        check(T::kStreamsRadioId, true);
-        check(T::kPacketListRadioId, false);
-        packetList_.show(false);
-        streamList_.show(true);
-        refreshStreamList(true);
-    } else {
-        // A click on the shown stream list clears its mark; the list stays.
-        check(T::kStreamsRadioId, false);
-    }
-    updateControls();
-}
-
-void DlgManualVoIPPlus::scrollToEnd(bool end) {
-    plat::ReportList& list = options_.streamListShown ? streamList_ : packetList_;
-    const int count = list.getItemCount();
-    if (count == 0) return;
-    list.ensureVisible(end ? count - 1 : 0);
-}
-
-void DlgManualVoIPPlus::onStreamSelected(int row) {
-    if (row < 0 || row >= streamList_.getItemCount()) return;
-    using C = voip::StreamListText;
-    const std::string type = streamList_.getItemText(row, C::Type), src = streamList_.getItemText(row, C::SrcIp),
-                      dst = streamList_.getItemText(row, C::DstIp), sport = streamList_.getItemText(row, C::SrcPort),
-                      dport = streamList_.getItemText(row, C::DstPort);
-    std::string info1, info2;
-    const bool found = tables_.write([&](voip::VoipTables& t) {
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-            const voip::VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-            if (type == s.typeText && src == s.sourceAddress && dst == s.destinationAddress &&
-                sport == s.sourcePortText && dport == s.destinationPortText) {
-                t.selectStream(i);
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
-        }
-        voip::SelectedStream& sel = t.selection;
-        sel = voip::SelectedStream{};
-        std::snprintf(sel.typeText, sizeof sel.typeText, "%s", type.c_str());
-        std::snprintf(sel.sourceAddress, sizeof sel.sourceAddress, "%s", src.c_str());
-        std::snprintf(sel.destinationAddress, sizeof sel.destinationAddress, "%s", dst.c_str());
-        std::snprintf(sel.sourcePortText, sizeof sel.sourcePortText, "%s", sport.c_str());
-        std::snprintf(sel.destinationPortText, sizeof sel.destinationPortText, "%s", dport.c_str());
-        sel.streamKey = 0;
-        return false;
-    });
-    if (found) {
-        updateControls();
-        setControlText(T::kStatusTextId, info1);
-        setControlText(T::kStatusTypeId, info2);
-    }
-    if (listening_) {
-        stopListening();
-        onListen();
-    }
-    graph_.model().clearAverages();
-}
-
-void DlgManualVoIPPlus::onShowAll() {
-    if (listening_) {
-        stopListening();
-        listening_ = false;
-    }
-    tables_.write([](voip::VoipTables& t) { t.selection = voip::SelectedStream{}; });
-    streamList_.setSelectedRow(-1);
-    setControlText(T::kStatusTextId, "");
-    setControlText(T::kStatusTypeId, "");
-    updateControls();
-    for (int id : {T::kShowAllId, T::kStatusGroupId, T::kStatusLabelsId, T::kStatusTextId, T::kStatusTypeId,
-                   T::kCodecComboId, T::kAudioFilterId, T::kAudioFilterComboId})
-        showItem(id, false);
-}
-
-void DlgManualVoIPPlus::onGraphMode(int id) {
-    const int mode = id == T::kFrequencyId ? 0 : id == T::kPacketHitsId ? 1 : 2;
-    const bool on = options_.graphMode.load() != mode || !checked(id);
-    // Turning a mode off leaves no mode on (the graph then shows nothing new).
-    options_.graphMode = on ? mode : -1;
-    check(T::kFrequencyId, on && mode == 0);
-    check(T::kPacketHitsId, on && mode == 1);
-    check(T::kPayloadId, on && mode == 2);
-    resetGraph();
-    graph_.model().setKind(std::max(0, mode));
-    if (mode == 0) {
-        for (int z : {T::kLongerId, T::kShorterId, T::kLongestId, T::kShortestId})
-            enable(z, false);
-        if (on) {
-            scale_.setUnitMode(1);
-            graph_.model().captions[0] = "0";
-            graph_.model().captions[1] = "250 Hz";
-        }
-    } else if (on) {
-        const double window = mode == 1 ? options_.packetHitsWindowMs.load() : options_.payloadWindowMs.load();
-        enable(T::kLongerId, window < kLongestWindowMs);
-        enable(T::kShorterId, window > kShortestWindowMs);
-        enable(T::kLongestId, true);
-        enable(T::kShortestId, true);
-        scale_.setUnitMode(mode == 1 ? 0 : 2);
-        graph_.model().captions[0] = "0 s";
-    } else {
-        for (int z : {T::kLongerId, T::kShorterId, T::kLongestId, T::kShortestId})
-            enable(z, false);
-        if (mode == 2) scale_.setUnitMode(2);
-    }
-    scale_.invalidate(false);
-    graph_.invalidate(false);
-    updateControls();
-}
-
-void DlgManualVoIPPlus::onWindowLength(int id) {
-    const int mode = options_.graphMode.load();
-    if (!workerActive_ || (mode != 1 && mode != 2)) return;
-    auto& window = mode == 1 ? options_.packetHitsWindowMs : options_.payloadWindowMs;
-    double w = window.load();
-    switch (id) {
-    case T::kLongerId: if (w < kLongestWindowMs) w += kWindowStepMs; break;
-    case T::kShorterId: if (w > kShortestWindowMs) w -= kWindowStepMs; break;
-    case T::kLongestId: w = kLongestWindowMs; break;
-    case T::kShortestId: w = kShortestWindowMs; break;
-    default: return;
-    }
-    window = w;
-    enable(T::kLongerId, w < kLongestWindowMs);
-    enable(T::kShorterId, w > kShortestWindowMs);
-}
-
-void DlgManualVoIPPlus::onSpectrumOption(int id) {
-    voip::ArrivalGraphModel& m = graph_.model();
-    if (id == T::kAudioFilterId) {
-        options_.audioFilter = !options_.audioFilter;
-        check(id, options_.audioFilter);
-        return;
-    }
-    if (options_.graphMode.load() != 0) {
-        check(id, id == T::kAverageId ? m.average() : id == T::kPeakId ? m.peak() : id == T::kCurrentId ? m.current()
-                                                                                                       : options_.hammingWindow.load());
-        return;
-    }
-    switch (id) {
-    case T::kAverageId: m.setAverage(!m.average()); m.clearAverages(); check(id, m.average()); break;
-    case T::kPeakId: m.setPeak(!m.peak()); m.clearPeaks(); check(id, m.peak()); break;
-    case T::kCurrentId: m.setCurrent(!m.current()); m.clearValues(); check(id, m.current()); break;
-    case T::kWindowId: options_.hammingWindow = !options_.hammingWindow; check(id, options_.hammingWindow); break;
-    default: break;
-    }
-    graph_.invalidate(false);
-}
-
-void DlgManualVoIPPlus::onCodec() {
-    int index = codecCombo_.getCurSel();
-    if (index < 0) {
-        index = 0;
-        codecCombo_.setCurSel(0);
-    }
-    options_.codec = static_cast<std::uint32_t>(index);
-    if (listening_) {
-        stopListening();
-        onListen();
-    }
-}
-
-void DlgManualVoIPPlus::onSort() {
-    int index = sortCombo_.getCurSel();
-    if (index < 0) {
-        sortCombo_.setCurSel(0);
-        index = 0;
-    }
-    sortKey_ = index == 1 ? voip::StreamListText::ByLatest : voip::StreamListText::ByPackets;
-    refreshStreamList(true);
-}
-
-void DlgManualVoIPPlus::onAudioFilterChoice() {
-    const int index = filterCombo_.getCurSel();
-    if (index < 0) {
-        audioFilterChoice_ = 6;
-        audioFilterValue_ = -1;
-    } else {
-        audioFilterChoice_ = index;
-    }
+    lists_.clear();
+    graphs_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -919,23 +467,23 @@ void DlgManualVoIPPlus::onAudioFilterChoice() {
 
 void DlgManualVoIPPlus::onCommand(int id, int code) {
     if (code == plat::EN_CHANGE) {
-        if (id == T::kFilterEditId) onFilterText();
+        if (id == T::kFilterEditId) filters_.onFilterText();
         return;
     }
     if (code == plat::CBN_SELCHANGE) {
-        if (id == T::kSortComboId) onSort();
-        if (id == T::kCodecComboId) onCodec();
-        if (id == T::kAudioFilterComboId) onAudioFilterChoice();
+        if (id == T::kSortComboId) lists_.onSort();
+        if (id == T::kCodecComboId) listen_.onCodec();
+        if (id == T::kAudioFilterComboId) listen_.onAudioFilterChoice();
         return;
     }
     if (code != plat::BN_CLICKED) return DlgManual::onCommand(id, code);
     switch (id) {
     case T::kStartReceivingId: onStartReceiving(); break;
     case T::kLoadFileId: onLoadFile(); break;
-    case T::kCaptureId: onCapture(); break;
-    case T::kSaveToFileId: onSaveToFile(); break;
+    case T::kCaptureId: captureFile_.onCapture(); break;
+    case T::kSaveToFileId: captureFile_.onSaveToFile(); break;
     case T::kClearId: onClear(); break;
-    case T::kListenId: onListen(); break;
+    case T::kListenId: listen_.onListen(); break;
     case T::kNoticeOkId:
         showItem(T::kNoticeId, false);
         showItem(T::kNoticeOkId, false);
@@ -943,23 +491,23 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kLongerId:
     case T::kShorterId:
     case T::kLongestId:
-    case T::kShortestId: onWindowLength(id); break;
+    case T::kShortestId: graphs_.onWindowLength(id, workerActive_); break;
     case T::kStayAtEndId:
         options_.stayAtEnd = !options_.stayAtEnd;
         check(id, options_.stayAtEnd);
-        if (options_.stayAtEnd) scrollToEnd(true);
+        if (options_.stayAtEnd) lists_.scrollToEnd(true);
         break;
     case T::kTopId:
         options_.stayAtEnd = false;
         check(T::kStayAtEndId, false);
-        scrollToEnd(false);
+        lists_.scrollToEnd(false);
         break;
     case T::kEndId:
         options_.stayAtEnd = true;
         check(T::kStayAtEndId, true);
-        scrollToEnd(true);
+        lists_.scrollToEnd(true);
         break;
-    case T::kShowAllId: onShowAll(); break;
+    case T::kShowAllId: selection_.onShowAll(); break;
     case T::kAllId:
     case T::kSuspectId:
     case T::kVoipPortsId:
@@ -967,17 +515,23 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kNotEth2Id:
     case T::kNotArpId:
     case T::kPortsId:
-    case T::kIpsId: onFilter(id); break;
+    case T::kIpsId: filters_.onFilter(id); break;
     case T::kPacketListRadioId:
-    case T::kStreamsRadioId: onView(id); break;
+    case T::kStreamsRadioId:
+        lists_.onView(id);
+        updateControls();
+        break;
     case T::kFrequencyId:
     case T::kPacketHitsId:
-    case T::kPayloadId: onGraphMode(id); break;
+    case T::kPayloadId:
+        graphs_.onGraphMode(id);
+        updateControls();
+        break;
     case T::kAverageId:
     case T::kPeakId:
     case T::kCurrentId:
     case T::kWindowId:
-    case T::kAudioFilterId: onSpectrumOption(id); break;
+    case T::kAudioFilterId: graphs_.onSpectrumOption(id); break;
     case T::kLoopId:
         options_.loop = !options_.loop;
         check(id, options_.loop);
@@ -992,7 +546,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
 
 void DlgManualVoIPPlus::onNotify(int id, int code, plat::LParam extra) {
     if (id == T::kStreamListId && (code == plat::NM_CLICK || code == plat::LVN_ITEMCHANGED)) {
-        onStreamSelected(static_cast<int>(extra));
+        selection_.onStreamSelected(static_cast<int>(extra));
         return;
     }
     DlgManual::onNotify(id, code, extra);
@@ -1008,7 +562,7 @@ void DlgManualVoIPPlus::updateControls() {
     s.replaying = options_.replaying;
     s.captureQueued = options_.captureQueued;
     s.capturing = options_.capturing;
-    s.listening = listening_;
+    s.listening = listen_.listening();
     s.streamSelected = tables_.read([](const voip::VoipTables& t) { return t.selection.selected; });
     s.portsMode = options_.portsMode;
     s.ipsMode = options_.ipsMode;
@@ -1031,7 +585,7 @@ void DlgManualVoIPPlus::updateControls() {
     enable(T::kLoadFileId, c.loadFileEnabled);
     enable(T::kClearId, c.clearEnabled);
     showItem(T::kListenId, c.listenShown);
-    scope_.show(c.scopeShown);
+    graphs_.scope().show(c.scopeShown);
     showItem(T::kTestTuneId, false);
     for (int id : {T::kStatusGroupId, T::kStatusLabelsId, T::kStatusTextId})
         showItem(id, c.statusShown);
@@ -1063,126 +617,12 @@ void DlgManualVoIPPlus::refresh() {
     }
     if (!clearPending && itemText(T::kClearId) == "Clearing") setControlText(T::kClearId, "Clear");
     if (saveEnabled && !item(T::kSaveToFileId)->isEnabled() && itemText(T::kCapturedLabelId) != "PCAP File Saved") {
-        enable(T::kSaveToFileId, true);
-        enable(T::kSaveCaptionId, true);
-        unsaved_ = written;
+        captureFile_.offerSave(written);
     }
-    refreshPacketList();
-    refreshStreamList(false);
-    refreshGraph(false);
-    refreshStatus();
-    const std::uint32_t scopeGeneration = tables_.read([](const voip::VoipTables& t) { return t.scopeGeneration; });
-    if (scopeGeneration != scopeGeneration_) {
-        scopeGeneration_ = scopeGeneration;
-        scope_.setTrace(tables_.read([](const voip::VoipTables& t) { return t.scope; }));
-        scope_.invalidate(false);
-    }
-    if (listening_ != options_.listen.load()) updateControls();
-}
-
-void DlgManualVoIPPlus::refreshPacketList() {
-    if (!options_.packetListShown) return;
-    std::vector<voip::VoipListRow> rows;
-    tables_.read([&](const voip::VoipTables& t) {
-        for (const voip::VoipListRow& row : t.packetList)
-            if (row.lineNumber > lastListed_) rows.push_back(row);
-    });
-    if (rows.empty()) return;
-    for (const voip::VoipListRow& row : rows) {
-        const int at = packetList_.getItemCount();
-        packetList_.insertItem(at, row.texts[0]);
-        for (int c = 1; c < voip::VoipListRow::ColumnCount; ++c)
-            packetList_.setItemText(at, c, row.texts[c]);
-        lastListed_ = row.lineNumber;
-    }
-    while (packetList_.getItemCount() > voip::VoipTables::kPacketListLines)
-        packetList_.deleteItem(0);
-    if (options_.stayAtEnd) scrollToEnd(true);
-}
-
-void DlgManualVoIPPlus::refreshStreamList(bool force) {
-    if (!options_.streamListShown) return;
-    const std::uint32_t generation = tables_.read([](const voip::VoipTables& t) { return t.streamsGeneration; });
-    if (!force && generation == streamsGeneration_) return;
-    streamsGeneration_ = generation;
-    std::vector<voip::StreamListText::Line> lines;
-    voip::SelectedStream selection;
-    tables_.write([&](voip::VoipTables& t) {
-        if (t.streamsInUse == 0) return;
-        if (options_.receiving || force) voip::StreamListText::sort(t, sortKey_);
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            lines.push_back(voip::StreamListText::line(t.streams[static_cast<std::size_t>(i)], t.latestPacketTime));
-        selection = t.selection;
-    });
-    if (lines.empty()) {
-        if (streamList_.getItemCount() > 0) streamList_.deleteAllItems();
-        return;
-    }
-    while (streamList_.getItemCount() > static_cast<int>(lines.size()))
-        streamList_.deleteItem(streamList_.getItemCount() - 1);
-    int selectedRow = -1;
-    for (std::size_t r = 0; r < lines.size(); ++r) {
-        const int row = static_cast<int>(r);
-        if (row >= streamList_.getItemCount()) streamList_.insertItem(row, lines[r][0]);
-        for (int c = 0; c < voip::StreamListText::ColumnCount; ++c)
-            if (streamList_.getItemText(row, c) != lines[r][static_cast<std::size_t>(c)])
-                streamList_.setItemText(row, c, lines[r][static_cast<std::size_t>(c)]);
-        using C = voip::StreamListText;
-        if (selection.selected && lines[r][C::Type] == selection.typeText &&
-            lines[r][C::SrcIp] == selection.sourceAddress && lines[r][C::DstIp] == selection.destinationAddress &&
-            lines[r][C::SrcPort] == selection.sourcePortText && lines[r][C::DstPort] == selection.destinationPortText)
-            selectedRow = row;
-    }
-    if (selection.selected && streamList_.getSelectedRow() != selectedRow) streamList_.setSelectedRow(selectedRow);
-    if (options_.stayAtEnd) scrollToEnd(true);
-}
-
-void DlgManualVoIPPlus::refreshGraph(bool force) {
-    std::uint32_t generation = 0;
-    std::array<double, voip::VoipTables::kGraphValues> values{};
-    double maximum = 0.0;
-    std::string left, right, fundamental;
-    tables_.read([&](const voip::VoipTables& t) {
-        generation = t.graphGeneration;
-        values = t.graph;
-        maximum = t.graphMax;
-        left = t.text(VoipText::GraphCaptionLeft);
-        right = t.text(VoipText::GraphCaptionRight);
-        fundamental = t.text(VoipText::Fundamental);
-    });
-    if (!force && generation == graphGeneration_) return;
-    graphGeneration_ = generation;
-    const int mode = options_.graphMode.load();
-    voip::ArrivalGraphModel& m = graph_.model();
-    m.setKind(std::max(0, mode));
-    if (mode != 0 && maximum > 0.0) {
-        // Hits and bytes are scaled so that the largest column fills the graph; the scale names it.
-        const double factor = graph_.rows() / maximum;
-        for (double& v : values)
-            v *= factor;
-    }
-    m.setValues(values.data(), graph_.columns());
-    if (!left.empty()) m.captions[0] = left;
-    if (!right.empty()) m.captions[1] = right;
-    m.captions[2] = mode == 0 ? fundamental : std::string();
-    scale_.setMaximum(static_cast<std::uint32_t>(std::clamp(maximum, 0.0, 4.0e9)));
-    graph_.invalidate(false);
-    scale_.invalidate(false);
-}
-
-void DlgManualVoIPPlus::refreshStatus() {
-    std::string info1, info2;
-    const bool selected = tables_.read([&](const voip::VoipTables& t) {
-        if (!t.selection.selected) return false;
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            if (t.streams[static_cast<std::size_t>(i)].streamKey == t.selection.streamKey &&
-                std::strcmp(t.streams[static_cast<std::size_t>(i)].sourceAddress, t.selection.sourceAddress) == 0) {
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
-        return false;
-    });
-    if (!selected) return;
-    if (itemText(T::kStatusTextId) != info1) setControlText(T::kStatusTextId, info1);
-    if (itemText(T::kStatusTypeId) != info2) setControlText(T::kStatusTypeId, info2);
+    lists_.refreshPackets();
+    lists_.refreshStreams(false);
+    graphs_.refreshGraph(false);
+    selection_.refreshStatus();
+    graphs_.refreshScope();
+    if (listen_.listening() != options_.listen.load()) updateControls();
 }

@@ -12,9 +12,12 @@
 #include "platform/base/PacketDriver.h"
 #include "resources/dialogs/manual/VoipTemplates.h"
 #include "screens/manual/base/DlgManual.h"
-#include "screens/manual/voip/ArrivalGraph.h"
-#include "screens/manual/voip/AudioScope.h"
-#include "screens/manual/voip/GraphScale.h"
+#include "screens/manual/voip/VoipCaptureFileControls.h"
+#include "screens/manual/voip/VoipFilterControls.h"
+#include "screens/manual/voip/VoipGraphControls.h"
+#include "screens/manual/voip/VoipListenControls.h"
+#include "screens/manual/voip/VoipListsView.h"
+#include "screens/manual/voip/VoipStreamSelection.h"
 #include "voip/AdapterAccess.h"
 #include "voip/ListenPlayer.h"
 #include "voip/PcapReader.h"
@@ -41,7 +44,6 @@ public:
     static constexpr int kAudioPanel = 165;
     static constexpr unsigned kRefreshTimer = 1;
     static constexpr unsigned kRefreshMs = 200;
-    static constexpr double kShortestWindowMs = 1000.0, kLongestWindowMs = 10000.0, kWindowStepMs = 1000.0;
     static constexpr const char* kNoDrivers = "NO ADAPTER DRIVERS LOADED";
     static constexpr const char* kPleaseWait = "!!Please Wait!!";
 
@@ -68,13 +70,13 @@ public:
     // The operator's commands.
     void onStartReceiving();
     void onLoadFile();
-    void onCapture();
-    void onSaveToFile();
+    void onCapture() { captureFile_.onCapture(); }
+    void onSaveToFile() { captureFile_.onSaveToFile(); }
     void onClear();
-    void onListen();
-    void stopListening();
-    void onShowAll();
-    void onStreamSelected(int row);
+    void onListen() { listen_.onListen(); }
+    void stopListening() { listen_.stopListening(); }
+    void onShowAll() { selection_.onShowAll(); }
+    void onStreamSelected(int row) { selection_.onStreamSelected(row); }
     // The end of a run (the worker calls it as its run ends; the screen to stop one).
     void computeArrivalSpectrum(const std::string& text);
     void updateControls();
@@ -86,21 +88,31 @@ public:
     void useDriver(std::unique_ptr<plat::PacketDriver> driver);
     void useAudioSink(std::unique_ptr<plat::AudioSink> sink);
     // The host folder of capture files (empty: the device's \USB, \CF or \kzo).
-    void setCaptureFolder(std::filesystem::path folder) { captureFolder_ = std::move(folder); }
+    void setCaptureFolder(std::filesystem::path folder) { captureFile_.setCaptureFolder(std::move(folder)); }
 
     // For the tests and the screen capture.
     voip::VoipTables& tables() { return tables_; }
     voip::VoipOptions& options() { return options_; }
-    plat::ReportList& packetList() { return packetList_; }
-    plat::ReportList& streamList() { return streamList_; }
+    plat::ReportList& packetList() { return lists_.packets(); }
+    plat::ReportList& streamList() { return lists_.streams(); }
     plat::ReportList& adapterList() { return adapterList_; }
-    ArrivalGraph& graph() { return graph_; }
-    GraphScale& scale() { return scale_; }
-    AudioScope& scope() { return scope_; }
-    bool listening() const { return listening_; }
+    ArrivalGraph& graph() { return graphs_.graph(); }
+    GraphScale& scale() { return graphs_.scale(); }
+    AudioScope& scope() { return graphs_.scope(); }
+    bool listening() const { return listen_.listening(); }
     bool workerActive() const { return workerActive_.load(); }
-    std::uint32_t unsavedPackets() const { return unsaved_; }
-    const std::string& savedPath() const { return savedPath_; }
+    std::uint32_t unsavedPackets() const { return captureFile_.unsavedPackets(); }
+    const std::string& savedPath() const { return captureFile_.savedPath(); }
+
+    // Control shortcuts, for the screen and its parts: a box's or radio's tick, enabled, shown.
+    void check(int id, bool on);
+    bool checked(int id) const;
+    void enable(int id, bool on);
+    void showItem(int id, bool on);
+    // The operator's questions and notices, and a device path as a host path (a host path stays).
+    using TestRunScreen::ask;
+    using TestRunScreen::tell;
+    std::string deviceToHost(const std::string& devicePath) const;
 
 private:
     // voip::VoipCaptureWorker::Screen, on the worker thread.
@@ -115,29 +127,10 @@ private:
     void endRunNow();
     void clearNow();
     void resetTables();
-    void resetGraph();
     void setReplayOptions(bool shown);
-    void onFilter(int id);
-    void onFilterText();
-    void applyFilterChecks();
-    void onView(int id);
-    void onGraphMode(int id);
-    void onWindowLength(int id);
-    void onSpectrumOption(int id);
     void onCodec();
-    void onSort();
     void onAudioFilterChoice();
-    void scrollToEnd(bool end);
-    void refreshStreamList(bool force);
-    void refreshPacketList();
-    void refreshGraph(bool force);
-    void refreshStatus();
     void showAdapterList();
-    void check(int id, bool on);
-    bool checked(int id) const;
-    void enable(int id, bool on);
-    void showItem(int id, bool on);
-    std::string deviceToHost(const std::string& devicePath) const;
 
     voip::VoipTables tables_;
     voip::VoipOptions options_;
@@ -145,32 +138,22 @@ private:
     std::unique_ptr<voip::AdapterAccess> adapter_;
     voip::PcapReader reader_;
     voip::VoipCaptureWorker capture_{tables_, options_, *this};
-    std::unique_ptr<plat::AudioSink> sink_;
-    std::unique_ptr<voip::ListenPlayer> player_;
-    std::filesystem::path captureFolder_;
 
-    plat::ReportList packetList_, streamList_, adapterList_;
-    plat::ComboBox sortCombo_, codecCombo_, filterCombo_;
-    ArrivalGraph graph_;
-    GraphScale scale_;
-    AudioScope scope_;
+    VoipListsView lists_{*this, tables_, options_};
+    VoipGraphControls graphs_{*this, tables_, options_};
+    VoipFilterControls filters_{*this, options_};
+    VoipCaptureFileControls captureFile_{*this, tables_, options_, capture_};
+    VoipStreamSelection selection_{*this, tables_, lists_, graphs_};
+    VoipListenControls listen_{*this, options_};
+    plat::ReportList adapterList_;
 
     // Flags of the UI thread (the worker's hand-overs are in options_).
     bool startInProgress_ = false, loadInProgress_ = false, live_ = false;
-    bool listening_ = false, waveOpen_ = false;
     std::atomic<bool> workerActive_{false};
     std::atomic<std::uintptr_t> bodyRun_{0};
-    int sortKey_ = 0;
-    int audioFilterChoice_ = 6, audioFilterValue_ = -1;
-    std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
-    bool pairSaved_ = false;
-    std::uint32_t unsaved_ = 0;
-    std::string savedPath_;
     std::string replayPath_;
     // The worker's texts as last applied, and the generations last drawn.
     std::array<std::string, static_cast<int>(voip::VoipText::Count)> shownTexts_;
-    std::uint32_t streamsGeneration_ = ~0u, graphGeneration_ = ~0u, scopeGeneration_ = ~0u;
-    std::uint32_t lastListed_ = 0;
     // Messages of the worker waiting for the UI thread.
     std::mutex messagesMutex_;
     std::deque<std::string> messages_;

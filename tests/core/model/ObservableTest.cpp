@@ -6,9 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNE_TEST_ASAN 1
+#endif
+#endif
+#ifdef VORNE_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -33,6 +48,33 @@ struct MainWindowFixture : ::testing::Test {
         });
     void SetUp() override { plat::setMainWindow(main); }
     void TearDown() override { plat::setMainWindow(0); }
+};
+
+// An observable that one of its observers destroys: its bytes are overwritten once it is gone (and
+// poisoned under the address sanitizer), so whatever still touched the object would fail.
+class DoomedObservable {
+public:
+    DoomedObservable() : value_(new (bytes_) ObservableInt) {}
+    ~DoomedObservable() {
+        if (value_) value_->~ObservableInt();
+#ifdef VORNE_TEST_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(bytes_, sizeof bytes_);
+#endif
+    }
+    ObservableInt* operator->() const { return value_; }
+    bool alive() const { return value_ != nullptr; }
+    void destroy() {
+        value_->~ObservableInt();
+        value_ = nullptr;
+        std::memset(bytes_, 0xA5, sizeof bytes_);
+#ifdef VORNE_TEST_ASAN
+        ASAN_POISON_MEMORY_REGION(bytes_, sizeof bytes_);
+#endif
+    }
+
+private:
+    alignas(ObservableInt) std::byte bytes_[sizeof(ObservableInt)];
+    ObservableInt* value_;
 };
 
 } // namespace
@@ -189,4 +231,81 @@ TEST(Observable, ConcurrentAttachDetachDuringNotifies) {
     stop = true;
     notifier.join();
     EXPECT_EQ(value.observerCount(false), 0u);
+}
+
+// A UI observer may destroy the observable it is told about (a screen that closes and takes its state
+// with it): the walk touches nothing of the object afterwards and calls none of the observers after it.
+// Both ways a UI walk runs: notified on the UI thread, and posted by a worker.
+TEST_F(MainWindowFixture, UiObserverMayDestroyTheObservableItIsToldAbout) {
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "posted by a worker" : "notified on the UI thread");
+        DoomedObservable value;
+        Recorder direct, closing, after;
+        value->attach(&direct, 1, 0);
+        value->attach(&closing, 2, 1);
+        value->attach(&after, 3, 1);
+        closing.onUpdate = [&] { value.destroy(); };
+        if (posted) {
+            std::thread([&] { value->set(1, 1); }).join();
+            loop.pump();
+        } else {
+            value->set(1, 1);
+        }
+        EXPECT_FALSE(value.alive());
+        EXPECT_EQ(direct.events.size(), 1u);
+        EXPECT_EQ(closing.events.size(), 1u);
+        EXPECT_TRUE(after.events.empty());
+    }
+}
+
+// detach() from another thread returns only once its observer's call in progress has ended; it does not
+// wait for a call to another observer (which here waits for the detach), and a detached observer later
+// in the walk is not called.
+TEST(Observable, DetachWaitsForItsObserversCallOnly) {
+    ObservableInt value;
+    std::atomic<int> inside{0};
+    std::atomic<bool> release{false}, thirdGone{false};
+    struct Blocking : Observer {
+        std::function<void()> body;
+        std::atomic<int> calls{0};
+        void update(std::int32_t) override {
+            calls.fetch_add(1);
+            if (body) body();
+        }
+    } held, other, third;
+    held.body = [&] {
+        inside = 1;
+        while (!release)
+            std::this_thread::yield();
+    };
+    other.body = [&] {
+        inside = 2;
+        while (!thirdGone)
+            std::this_thread::yield();
+    };
+    value.attach(&held, 1, 0);
+    value.attach(&other, 2, 0);
+    value.attach(&third, 3, 0);
+    std::thread notifier([&] { value.set(1, 1); });
+    while (inside != 1)
+        std::this_thread::yield();
+    std::atomic<bool> detached{false};
+    std::thread detacher([&] {
+        value.detach(&held);
+        EXPECT_TRUE(release.load()) << "returned while its observer was being called";
+        detached = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(detached.load());
+    release = true;
+    detacher.join();
+    while (inside != 2)
+        std::this_thread::yield();
+    value.detach(&third); // the notifier is inside other's call, which waits for this detach
+    thirdGone = true;
+    notifier.join();
+    value.set(2, 1);
+    EXPECT_EQ(held.calls.load(), 1);
+    EXPECT_EQ(other.calls.load(), 2);
+    EXPECT_EQ(third.calls.load(), 0);
 }

@@ -397,3 +397,36 @@ TEST_F(VoipScreenTest, LeavingWhileCapturingClosesTheFileAndUnloadsTheDriver) {
     EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
     EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
 }
+
+// Disabled captions are etched grey, as the system draws disabled text: grey letters over a white
+// highlight, readable on the dialog's colour and on a button's face (grey alone is lost on both). An
+// enabled caption has no highlight.
+TEST_F(VoipScreenTest, DisabledCaptionsAreEtchedGreyAndStayReadable) {
+    screen->invalidate(true);
+    guitest::pumpFor(120);
+    const QImage image = screen->grabImage();
+    // Pixels within a few steps of `colour` in every channel (the letters' edges are smoothed).
+    const auto pixels = [&](int id, QRgb colour) {
+        const plat::Rect r = screen->item(id)->windowRect();
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+        int count = 0;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, image.height()); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, image.width()); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += near(qRed(p), qRed(colour)) && near(qGreen(p), qGreen(colour)) &&
+                                 near(qBlue(p), qBlue(colour))
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    const QRgb grey = qRgb(128, 128, 128), highlight = qRgb(255, 255, 255);
+    for (int id : {T::kCaptureId, T::kSaveToFileId, T::kLongerId, T::kLongestId, T::kSaveCaptionId}) {
+        ASSERT_FALSE(screen->item(id)->isEnabled()) << id;
+        EXPECT_GE(pixels(id, grey), 3) << "control " << id;
+        EXPECT_GE(pixels(id, highlight), 3) << "control " << id;
+    }
+    ASSERT_TRUE(screen->item(T::kStartReceivingId)->isEnabled());
+    EXPECT_EQ(pixels(T::kStartReceivingId, highlight), 0);
+    savePng("voip_disabled_captions.png");
+}

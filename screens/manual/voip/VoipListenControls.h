@@ -1,0 +1,51 @@
+#pragma once
+// Listening to the selected stream on the VoIP analyzer: Listen starts or stops the player on the audio
+// sink (never while capturing), the codec and audio filter choices, and the line's wire pair, parked on
+// no pair while the sound comes from the network and put back when the screen is left. UI thread only,
+// except `play`, which the worker calls with each payload.
+
+#include "platform/base/AudioSink.h"
+#include "platform/gui/ComboBox.h"
+#include "voip/ListenPlayer.h"
+#include "voip/VoipOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class DlgManualVoIPPlus;
+
+class VoipListenControls {
+public:
+    VoipListenControls(DlgManualVoIPPlus& screen, voip::VoipOptions& options);
+
+    // onInitDialog: the codec and audio filter combos, no wire pair parked, no sound open.
+    void bind();
+    // The sound goes to `sink` from now on (refused while listening).
+    void useAudioSink(std::unique_ptr<plat::AudioSink> sink);
+
+    void onListen();
+    void stopListening();
+    void onCodec();
+    void onAudioFilterChoice();
+    // A payload to hear (the worker's thread).
+    void play(const std::uint8_t* bytes, std::size_t length) { player_->play(bytes, length); }
+    // The wire pair parked by Listen goes back (the screen is left).
+    void restorePair();
+    // The sound's output closed (the screen goes).
+    void closeOutput() { player_->stop(); }
+
+    bool listening() const { return listening_; }
+    bool outputOpen() const { return waveOpen_; }
+
+private:
+    DlgManualVoIPPlus& screen_;
+    voip::VoipOptions& options_;
+    std::unique_ptr<plat::AudioSink> sink_;
+    std::unique_ptr<voip::ListenPlayer> player_;
+    plat::ComboBox codecCombo_, filterCombo_;
+    bool listening_ = false, waveOpen_ = false;
+    int audioFilterChoice_ = 6, audioFilterValue_ = -1;
+    std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
+    bool pairSaved_ = false;
+};
