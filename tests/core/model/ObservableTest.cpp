@@ -240,7 +240,7 @@ TEST_F(MainWindowFixture, UiObserverMayDestroyTheObservableItIsToldAbout) {
     for (const bool posted : {false, true}) {
         SCOPED_TRACE(posted ? "posted by a worker" : "notified on the UI thread");
         DoomedObservable value;
-        Recorder direct, closing, after;
+        UpdateLog direct, closing, after;
         value->attach(&direct, 1, 0);
         value->attach(&closing, 2, 1);
         value->attach(&after, 3, 1);
