@@ -20,7 +20,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_job_by_key import DOWN, ENTER, Failure, by_key  # noqa: E402
+from vorne_job_by_key import DOWN, Failure, by_key  # noqa: E402
 
 SYSTEM_TAB, LINE_BIAS_KEY = 37, 14
 BACKLIGHT = [DOWN] * 3  # Power, Touch Screen, Backlight
