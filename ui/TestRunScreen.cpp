@@ -6,6 +6,7 @@
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
+#include "ui/MessageFit.h"
 #include "ui/ShellSettings.h"
 
 namespace {
@@ -65,7 +66,22 @@ void TestRunScreen::tell(const std::string& text) {
 
 void TestRunScreen::setStatusLine(const std::string& text) {
     ownStatus_ = text;
-    setControlText(kStatusId, boardsAnswering_ ? ownStatus_ : std::string(kSilentNotice) + muteSuffix());
+    const std::string shown = boardsAnswering_ ? ownStatus_ : std::string(kSilentNotice) + muteSuffix();
+    fitStatusFont(shown);
+    setControlText(kStatusId, shown);
+}
+
+void TestRunScreen::fitStatusFont(const std::string& text) {
+    plat::Control* line = item(kStatusId);
+    if (statusFonts_.empty() || !line) return;
+    const int width = line->clientRect().width();
+    const plat::Font* chosen = statusFonts_.back();
+    for (const plat::Font* font : statusFonts_)
+        if (MessageFit::neededWidth(text, *font) - MessageFit::kTextMargin <= width) {
+            chosen = font;
+            break;
+        }
+    if (line->font() != chosen) setControlFont(kStatusId, *chosen, true);
 }
 
 void TestRunScreen::followBoards() {

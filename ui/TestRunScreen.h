@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TestRunScreen : public TestScreenBase {
 public:
@@ -71,6 +73,10 @@ protected:
 
     // The status line as the screen composes it; shown at once unless a board does not answer.
     void setStatusLine(const std::string& text);
+    // The fonts the status line may take, largest first: each text shown takes the first of them that
+    // holds it on one line across the line's box (the last when none does). Without them the line
+    // keeps the font it has.
+    void setStatusFonts(std::vector<const plat::Font*> fonts) { statusFonts_ = std::move(fonts); }
     const std::string& ownStatus() const { return ownStatus_; }
     // On the UI thread when the analog board falls silent (false) or answers again (true): a screen
     // with live readings clears or greys them, and takes them up again. Empty here.
@@ -98,10 +104,12 @@ private:
     void toggleRun();
     // The board's state taken up: the status line and the screen told when it turned.
     void followBoards();
+    void fitStatusFont(const std::string& text);
 
     WorkerThread worker_;
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;
     bool boardsAnswering_ = true;
+    std::vector<const plat::Font*> statusFonts_;
 };

@@ -27,9 +27,18 @@
 #include "shell/MainScreenInput.h"
 #include "shell/ShellTemplates.h"
 #include "shell/commands/CommandIds.h"
+#include "shell/commands/CommandTable.h"
 #include "shell/commands/MenuResource.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellSettings.h"
+#include "ui/TestRunScreen.h"
+
+#include "core/boards/smc/Volume.h"
+#include "core/model/CurrentTarget.h"
+#include "core/model/LocationNode.h"
+#include "core/model/WireMaskTarget.h"
+#include "core/startup/Device.h"
+#include "jobdb/JobTree.h"
 
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
@@ -131,6 +140,48 @@ TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
     ScreenLayout::instance().setLayout(0); // the layout commands ran too
     EXPECT_GT(runner.measured.size(), 60u);
     EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
+}
+
+// A sequence screen's status line names the stage, then the location and target of the job: each
+// screen in each stage the Stage menu offers it, with a target chosen in a location of the job, with the
+// speaker on and muted.
+TEST_F(TextFitTest, SequenceStatusLinesFitWithAJobLocationOpen) {
+    auto owned = std::make_unique<LocationNode>("Lobby", 7);
+    LocationNode* location = owned.get();
+    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Desk", 255, 9);
+    JobTreeNode* desk = target.get();
+    ASSERT_TRUE(location->addTarget(target));
+    CurrentTarget::instance().set(desk, 0);
+    const auto setMuted = [](bool muted) {
+        const std::uint8_t level = muted ? 0 : 20;
+        Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
+    };
+
+    MainScreen& main = frame.mainScreen();
+    std::set<std::string> statuses;
+    for (bool muted : {false, true}) {
+        setMuted(muted);
+        for (int id = cmd::StageOnHookDmm; id <= cmd::StageEndOfLineFdr; ++id) {
+            CommandTable::StageItem item;
+            if (!CommandTable::stageItem(id, item)) continue;
+            plat::sendMessage(plat::mainWindow(), plat::WM_COMMAND, static_cast<plat::WParam>(id), 0);
+            guitest::pumpFor(20);
+            auto* screen = dynamic_cast<TestRunScreen*>(main.currentScreen());
+            ASSERT_NE(screen, nullptr) << id;
+            statuses.insert(screen->statusText());
+            runner.measure(*screen);
+        }
+    }
+    setMuted(false);
+    EXPECT_TRUE(statuses.count("Sequence Test Idle: Line Terminated (End of Line), Lobby-Desk"));
+    EXPECT_TRUE(statuses.count("Sequence Test Idle: Line Terminated (End of Line), Lobby-Desk - MUTE"));
+    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
+
+    CurrentTarget::instance().set(nullptr, 0);
+    jobdb::JobTree::instance().clear();
+    ShellSettings::instance().currentStage.set(0, 0);
+    ShellSettings::instance().selectedStage.set(0, 0);
 }
 
 } // namespace

@@ -64,6 +64,8 @@ void DlgSeqBase::repaintTitle() {
 bool DlgSeqBase::onInitDialog() {
     TestRunScreen::onInitDialog();
     setControlFont(kStatusId, AppFonts::tahoma10Bold(), false);
+    // Stage, location and target names can be long: a line too long for the box steps down in size.
+    setStatusFonts({&AppFonts::tahoma10Bold(), &AppFonts::tahoma9Bold(), &AppFonts::tahoma(8, true)});
     placeStrip(pairsStrip(), kPairsStripId);
     if (item(kStartStopId)) attachOwnerDrawButton(startStop_, kStartStopId);
     return true;

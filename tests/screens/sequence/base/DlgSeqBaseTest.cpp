@@ -15,6 +15,7 @@
 #include "jobdb/SequenceGlobals.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/sequence/base/DlgSeqBase.h"
+#include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 
 #include <atomic>
@@ -127,6 +128,32 @@ TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
     EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Isolated (Open Circuit), Basement-Phone 12");
 
     CurrentTarget::instance().set(nullptr, 0);
+    jobdb::JobTree::instance().clear();
+}
+
+// The line keeps its bold 10-point font while the text fits the box on one line; a longer one steps
+// down in size, whole, and the next short one takes the large font again.
+TEST_F(DlgSeqBaseTest, StatusLineStepsDownInSizeOnlyWhileTooLongForItsBox) {
+    const plat::Control* line = screen.item(DlgSeqBase::kStatusId);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
+
+    auto owned = std::make_unique<LocationNode>("North Wing Reception and Visitor Lobby", 7);
+    LocationNode* location = owned.get();
+    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Front Desk Telephone 12", 255, 9);
+    JobTreeNode* desk = target.get();
+    ASSERT_TRUE(location->addTarget(target));
+    CurrentTarget::instance().set(desk, 0);
+    ShellSettings::instance().currentStage.set(4, 1);
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Terminated (End of Line), "
+                                   "North Wing Reception and Visitor Lobby-Front Desk Telephone 12");
+    EXPECT_EQ(line->font(), &AppFonts::tahoma(8, true));
+
+    CurrentTarget::instance().set(nullptr, 0);
+    ShellSettings::instance().currentStage.set(0, 1);
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook, -");
+    EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
     jobdb::JobTree::instance().clear();
 }
 
