@@ -16,6 +16,10 @@ bool StaticControl::onEraseBackground(DrawContext& dc, const Rect& client) {
 }
 
 void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
+    drawTextIn(dc, client);
+}
+
+void StaticControl::drawTextIn(DrawContext& dc, const Rect& r) {
     const CtlColors c = queryColors();
     dc.setFont(font() && !font()->isNull() ? font() : &Font::dialogDefault());
     dc.setTextColor(isEnabled() ? c.text : 0x808080);
@@ -33,7 +37,7 @@ void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
         break;
     }
     if (style() & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-    dc.drawText(windowText(), client, format);
+    dc.drawText(windowText(), r, format);
 }
 
 } // namespace plat
