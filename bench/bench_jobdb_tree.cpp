@@ -115,8 +115,9 @@ void report(benchmark::State& state, double layer, double minimal) {
     state.counters["ratio"] = minimal > 0 ? layer / minimal : 0;
 }
 
-// What opening a job reads: the schema version and every location, target and wire row.
-void openThroughLayer() {
+// What opening a job does, from opening the file to a usable tree: the schema version, every
+// location, target and wire row, and the tree built from them.
+void openThroughLayer(jobdb::JobTree& tree) {
     sqlite3* db = jobdb::DBUtility::open(jobFile());
     std::int32_t version = 0;
     jobdb::GetSchemaVersionOp(version).runSync(db, 0);
@@ -124,8 +125,9 @@ void openThroughLayer() {
     jobdb::TargetRowArray targets;
     jobdb::WireRowArray wires;
     jobdb::LoadJobTreeOp(locations, targets, wires).runSync(db, 0);
-    benchmark::DoNotOptimize(locations.size() + targets.size() + wires.size() + std::size_t(version));
     jobdb::DBUtility::close(db);
+    tree.build(locations, targets, wires);
+    benchmark::DoNotOptimize(tree.root()->getLocationCount() + std::size_t(version));
 }
 
 void openMinimal() {
@@ -158,8 +160,9 @@ void BM_OpenJobRatio(benchmark::State& state) {
     jobFile(); // made before the clock starts
     double layer = 0, minimal = 0;
     for (auto _ : state) {
+        jobdb::JobTree tree; // emptied outside the clock, as the last open's tree stays until the next
         auto t0 = Clock::now();
-        openThroughLayer();
+        openThroughLayer(tree);
         layer += seconds(t0);
         t0 = Clock::now();
         openMinimal();
