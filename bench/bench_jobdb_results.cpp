@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,14 @@ void fillFull(SequenceResults& s) {
         s.getStageDisconnected()->getClassify()->setCell(p, 0, 1, 1, 'C', 0);
         s.getStageOpenCircuit()->getNljd()->set(p, 1, 2, 3, 0);
     }
+}
+
+// Processor time of the whole process (every thread), in seconds: a save's wall time on this disk is
+// mostly the syncs, which both sides make alike; the processor time shows the work around them.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // What a save left in a job file beyond what was there before it: each new table's CREATE text and
@@ -251,6 +260,7 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     // Both sides start from a copy of the same file on a connection opened before the clock starts:
     // a new file (the sequence row only) is saved into, then saved into again.
     double newSave = 0, reSave = 0, loadTime = 0, minimalNew = 0, minimalRe = 0, minimalLoadTime = 0;
+    double newSaveCpu = 0, minimalNewCpu = 0;
     int iteration = 0;
     for (auto _ : state) {
         for (const std::string& file : {path, rawPath})
@@ -261,21 +271,23 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         // The writes of the side that ran first may still be on their way to the disk when the other
         // side syncs: the sides take turns at going first.
         const bool minimalFirst = (iteration++ % 2) == 1;
-        if (minimalFirst) {
+        const auto minimalSide = [&] {
+            const double c0 = cpuSeconds();
             minimalNew += minimalSave(raw, saved);
+            minimalNewCpu += cpuSeconds() - c0;
             minimalRe += minimalSave(raw, saved);
-        }
+        };
+        if (minimalFirst) minimalSide();
+        const double c0 = cpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
         if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
         auto t1 = std::chrono::steady_clock::now();
+        newSaveCpu += cpuSeconds() - c0;
         if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
         auto t2 = std::chrono::steady_clock::now();
         newSave += std::chrono::duration<double>(t1 - t0).count();
         reSave += std::chrono::duration<double>(t2 - t1).count();
-        if (!minimalFirst) {
-            minimalNew += minimalSave(raw, saved);
-            minimalRe += minimalSave(raw, saved);
-        }
+        if (!minimalFirst) minimalSide();
         DBUtility::close(db);
         sqlite3_close(raw);
 
@@ -290,6 +302,9 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     state.counters["new_save_ms"] = 1000 * newSave / n;
     state.counters["ref_minimal_new_save_ms"] = 1000 * minimalNew / n;
     state.counters["new_save_ratio"] = minimalNew > 0 ? newSave / minimalNew : 0;
+    state.counters["new_save_cpu_ms"] = 1000 * newSaveCpu / n;
+    state.counters["ref_minimal_new_save_cpu_ms"] = 1000 * minimalNewCpu / n;
+    state.counters["new_save_cpu_ratio"] = minimalNewCpu > 0 ? newSaveCpu / minimalNewCpu : 0;
     state.counters["resave_ms"] = 1000 * reSave / n;
     state.counters["ref_minimal_resave_ms"] = 1000 * minimalRe / n;
     state.counters["resave_ratio"] = minimalRe > 0 ? reSave / minimalRe : 0;
