@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -108,8 +108,8 @@ void readSavedRows(const std::string& path, const std::vector<std::string>& befo
     };
     std::vector<Entry> entries;
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid;", -1, &s,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid;", -1,
+                       &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
         entries.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                            reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),

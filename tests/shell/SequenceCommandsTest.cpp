@@ -146,7 +146,8 @@ TEST_F(SeqCommands, ANoteTheJobDoesNotTakeIsReportedAndStaysInTheDialog) {
                                             " ON T_SEQUENCE_NOTE BEGIN SELECT RAISE(ABORT, 'full'); END;"));
     commands.sequenceNotes();
     EXPECT_EQ(messages, (std::vector<std::string>{"The note could not be written to the job."}));
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "first", "typed at length"})) << "the typed note comes back";
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "first", "typed at length"}))
+        << "the typed note comes back";
     EXPECT_EQ(rows("SELECT NOTE FROM T_SEQUENCE_NOTE;"), "first");
 }
 

@@ -209,8 +209,10 @@ TEST_F(UiTest, ATextTallerThanTheScreenScrollsToItsLastLine) {
     for (bool yesNo : {false, true}) {
         SCOPED_TRACE(yesNo ? "Yes/No" : "OK");
         std::unique_ptr<DlgPopup> box;
-        if (yesNo) box = std::make_unique<DlgMessage>(tall, nullptr);
-        else box = std::make_unique<DlgMessageOK>(tall, nullptr);
+        if (yesNo)
+            box = std::make_unique<DlgMessage>(tall, nullptr);
+        else
+            box = std::make_unique<DlgMessageOK>(tall, nullptr);
         std::vector<int> offsets;
         runner.push([&](plat::Dialog& d) {
             auto* text = dynamic_cast<MessageText*>(d.item(DlgMessage::kTextId));

@@ -4,8 +4,8 @@
 
 #include "core/model/CurrentTarget.h"
 #include "core/startup/Device.h"
-#include "jobdb/TargetMappingModel.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/TargetMappingModel.h"
 #include "screens/jobdb/DlgEditTarget.h"
 #include "screens/jobdb/DlgNodeName.h"
 #include "screens/jobdb/DlgTargetMapping.h"

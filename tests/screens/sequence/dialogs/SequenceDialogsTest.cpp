@@ -390,11 +390,12 @@ TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
 
 TEST_F(SequenceDialogs, MappingOkToAnotherTargetOffersTheUnsavedSequenceFirst) {
     openJobWithTarget();
-    JobTreeNode* phone =
-        jobdb::TargetMappingModel(jobdb::JobTree::instance().root(), db()).addTarget(lobby, "Phone", false, 0xFF);
+    JobTreeNode* phone = jobdb::TargetMappingModel(jobdb::JobTree::instance().root(), db())
+                             .addTarget(lobby, "Phone", false, 0xFF);
     ASSERT_TRUE(phone);
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
     const auto click = [](plat::Dialog& d, int button) {
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(button, plat::BN_CLICKED), 0);
     };
@@ -406,8 +407,9 @@ TEST_F(SequenceDialogs, MappingOkToAnotherTargetOffersTheUnsavedSequenceFirst) {
         std::int64_t stageRows;
         bool liveKept;
     };
-    for (const Case c : {Case{plat::IDCANCEL, false, 0, true}, Case{DlgSaveSequencePrompt::kDiscardId, true, 0, false},
-                         Case{plat::IDOK, true, 1, false}}) {
+    for (const Case c :
+         {Case{plat::IDCANCEL, false, 0, true}, Case{DlgSaveSequencePrompt::kDiscardId, true, 0, false},
+          Case{plat::IDOK, true, 1, false}}) {
         SCOPED_TRACE(c.answer);
         jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
         fillDmm();
