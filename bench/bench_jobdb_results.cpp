@@ -1,10 +1,13 @@
 // A full sequence (five stages, every family, 28 pairs) saved to and loaded from a job file, against
-// a minimal sqlite3 program that writes the same rows and blobs in one transaction, and that reads the
-// sequence back from the very job file the layer wrote (same tables, same rows, same key lookups) in
-// one read transaction. Each load, ours and the minimal program's, opens a fresh connection on that
-// file: a read on the connection that just wrote the rows would find every page still in its cache.
-// Run by hand: build/release/bench/bench_jobdb_results. The save and the load are each timed against
-// the minimal program's write and read; the "ratio" counters are ours / minimal.
+// a minimal sqlite3 program. The minimal save writes exactly what the layer's save left in the file
+// (the same CREATE statements, the same rows with their ROWIDs, blobs included) in one transaction,
+// into a copy of the same file on a connection opened before the clock starts, as ours is: first into
+// a job that holds only the sequence row (a new file), then again over the saved rows. The minimal
+// load reads the sequence back from the very job file the layer wrote (same tables, same rows, same
+// key lookups) in one read transaction; each load, ours and the minimal program's, opens a fresh
+// connection on that file: a read on the connection that just wrote the rows would find every page
+// still in its cache. Run by hand: build/release/bench/bench_jobdb_results; the "ratio" counters are
+// ours / minimal.
 
 #include "bench/BenchTempDir.h"
 #include "jobdb/CreateSequenceOp.h"
@@ -18,10 +21,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace jobdb;
@@ -52,64 +58,111 @@ void fillFull(SequenceResults& s) {
     }
 }
 
-// The same rows as a full save: 40 stage rows; per stage 52 DMM, 28 audio, 28 spectrum (8,498 bytes),
-// 28 RF level and 1 antenna row; 84 FDR rows (8,192 bytes), 28 classify and 28 NLJD rows.
-// The minimal program's save: open, create, write the rows, commit.
-double minimalSave(const std::string& path) {
-    const auto start = std::chrono::steady_clock::now();
+// Processor time of the whole process (every thread), in seconds: a save's wall time on this disk is
+// mostly the syncs, which both sides make alike; the processor time shows the work around them.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// What a save left in a job file beyond what was there before it: each new table's CREATE text and
+// every row of it (its ROWID first), values as SQLite holds them.
+struct SavedRows {
+    struct Table {
+        std::string name;
+        std::string insert; // INSERT OR REPLACE with the ROWID and every column
+        std::vector<std::vector<sqlite3_value*>> rows;
+    };
+    std::vector<std::string> schema;
+    std::vector<Table> tables;
+
+    SavedRows() = default;
+    SavedRows(const SavedRows&) = delete;
+    SavedRows& operator=(const SavedRows&) = delete;
+    ~SavedRows() {
+        for (Table& t : tables)
+            for (auto& row : t.rows)
+                for (sqlite3_value* v : row)
+                    sqlite3_value_free(v);
+    }
+};
+
+// The names of the file's tables and indexes.
+std::vector<std::string> tableNames(sqlite3* db) {
+    std::vector<std::string> names;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master;", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return names;
+}
+
+// Reads from `path` the tables and indexes that are not among `before`, with the tables' rows.
+void readSavedRows(const std::string& path, const std::vector<std::string>& before, SavedRows& out) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(
-        db,
-        "CREATE TABLE IF NOT EXISTS S (SEQ INTEGER, STAGE INTEGER, DATE TEXT);"
-        "CREATE TABLE IF NOT EXISTS N (RIID INTEGER, PRI INTEGER, SEC INTEGER, A INTEGER, B INTEGER, "
-        "C INTEGER, D INTEGER, E INTEGER, F INTEGER, G INTEGER, H INTEGER, I INTEGER, J INTEGER, K INTEGER, "
-        "L INTEGER, M INTEGER, O INTEGER, P INTEGER);"
-        "CREATE TABLE IF NOT EXISTS B (RIID INTEGER, PRI INTEGER, SEC INTEGER, FLAGS INTEGER, DATA BLOB);"
-        "BEGIN; DELETE FROM S; DELETE FROM N; DELETE FROM B;",
-        nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr, *num = nullptr, *blob = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO S VALUES (?, ?, '20240101000000000');", -1, &st, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO N VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);", -1,
-                       &num, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO B VALUES (?, ?, ?, ?, ?);", -1, &blob, nullptr);
-    std::vector<std::uint8_t> bytes(ResultsLayout::kSpectrumBytes, 0x33);
-    auto numeric = [&](int riid, int n) {
-        for (int i = 0; i < n; ++i) {
-            for (int c = 1; c <= 18; ++c)
-                sqlite3_bind_int(num, c, c == 1 ? riid : i + c);
-            sqlite3_step(num);
-            sqlite3_reset(num);
-        }
+    struct Entry {
+        std::string type, name, sql;
     };
-    auto blobs = [&](int riid, int n, int size) {
-        for (int i = 0; i < n; ++i) {
-            sqlite3_bind_int(blob, 1, riid);
-            sqlite3_bind_int(blob, 2, i);
-            sqlite3_bind_int(blob, 3, i);
-            sqlite3_bind_int(blob, 4, 1);
-            sqlite3_bind_blob(blob, 5, bytes.data(), size, SQLITE_STATIC);
-            sqlite3_step(blob);
-            sqlite3_reset(blob);
+    std::vector<Entry> entries;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid;", -1,
+                       &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        entries.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                           reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
+    sqlite3_finalize(s);
+    for (const Entry& e : entries) {
+        if (std::find(before.begin(), before.end(), e.name) != before.end()) continue;
+        // The schema keeps "CREATE TABLE x" / "CREATE INDEX x"; the minimal save adds IF NOT EXISTS.
+        std::string create = e.sql;
+        create.insert(create.find(' ', std::string("CREATE ").size()) + 1, "IF NOT EXISTS ");
+        out.schema.push_back(create);
+        if (e.type != "table") continue;
+        SavedRows::Table table{e.name, {}, {}};
+        sqlite3_prepare_v2(db, ("SELECT ROWID, * FROM " + e.name + ";").c_str(), -1, &s, nullptr);
+        const int columns = sqlite3_column_count(s);
+        table.insert = "INSERT OR REPLACE INTO " + e.name + " (ROWID";
+        for (int c = 1; c < columns; ++c)
+            table.insert += std::string(", ") + sqlite3_column_name(s, c);
+        table.insert += ") VALUES (?";
+        for (int c = 1; c < columns; ++c)
+            table.insert += ", ?";
+        table.insert += ");";
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> row;
+            for (int c = 0; c < columns; ++c)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(s, c)));
+            table.rows.push_back(std::move(row));
         }
-    };
-    for (int row = 0; row < 40; ++row) {
-        sqlite3_bind_int(st, 1, 1);
-        sqlite3_bind_int(st, 2, row);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        sqlite3_finalize(s);
+        out.tables.push_back(std::move(table));
     }
-    for (int stage = 0; stage < 5; ++stage) {
-        numeric(stage, 52 + 28 + 28 + 1);
-        blobs(stage, 28, 8498);
-    }
-    blobs(9, 84, 8192);
-    numeric(9, 56);
-    sqlite3_finalize(st);
-    sqlite3_finalize(num);
-    sqlite3_finalize(blob);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The minimal program's save on an open connection: the same CREATE statements (a no-op once the
+// tables exist) and the same rows in the same tables, in one transaction.
+double minimalSave(sqlite3* db, const SavedRows& saved) {
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    for (const std::string& create : saved.schema)
+        sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    for (const SavedRows::Table& t : saved.tables) {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, t.insert.c_str(), -1, &insert, nullptr);
+        for (const auto& row : t.rows) {
+            for (std::size_t c = 0; c < row.size(); ++c)
+                sqlite3_bind_value(insert, static_cast<int>(c + 1), row[c]);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -180,38 +233,86 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     PairLabels::setPlusHW(true);
     BenchTempDir dir;
+    const std::string empty = (dir.path / "empty.VRN").string(); // the sequence row only
     const std::string path = (dir.path / "job.VRN").string();
-    const std::string rawPath = (dir.path / "raw.db").string();
-    sqlite3* db = DBUtility::open(path);
+    const std::string rawPath = (dir.path / "raw.VRN").string();
     auto live = std::make_unique<SequenceResults>();
     auto loaded = std::make_unique<SequenceResults>();
     fillFull(*live);
     std::int64_t id = 0;
-    CreateSequenceOp(std::string("bench"), 1, id, *live).runSync(db, 1);
-    double saveTime = 0, loadTime = 0, minimalSaveTime = 0, minimalLoadTime = 0;
+    std::vector<std::string> before;
+    {
+        sqlite3* db = DBUtility::open(empty);
+        CreateSequenceOp(std::string("bench"), 1, id, *live).runSync(db, 1);
+        before = tableNames(db);
+        DBUtility::close(db);
+    }
+    // The rows a save writes, read back from a file the layer saved into.
+    SavedRows saved;
+    std::filesystem::copy_file(empty, path, std::filesystem::copy_options::overwrite_existing);
+    {
+        sqlite3* db = DBUtility::open(path);
+        SaveSequenceOp(id, 0, 0, *live).runSync(db, 1);
+        DBUtility::close(db);
+    }
+    readSavedRows(path, before, saved);
+
+    // Both sides start from a copy of the same file on a connection opened before the clock starts:
+    // a new file (the sequence row only) is saved into, then saved into again.
+    double newSave = 0, reSave = 0, loadTime = 0, minimalNew = 0, minimalRe = 0, minimalLoadTime = 0;
+    double newSaveCpu = 0, minimalNewCpu = 0;
+    int iteration = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        for (const std::string& file : {path, rawPath})
+            std::filesystem::copy_file(empty, file, std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = DBUtility::open(path);
+        sqlite3* raw = nullptr;
+        sqlite3_open(rawPath.c_str(), &raw);
+        // The writes of the side that ran first may still be on their way to the disk when the other
+        // side syncs: the sides take turns at going first.
+        const bool minimalFirst = (iteration++ % 2) == 1;
+        const auto minimalSide = [&] {
+            const double c0 = cpuSeconds();
+            minimalNew += minimalSave(raw, saved);
+            minimalNewCpu += cpuSeconds() - c0;
+            minimalRe += minimalSave(raw, saved);
+        };
+        if (minimalFirst) minimalSide();
+        const double c0 = cpuSeconds();
+        auto t0 = std::chrono::steady_clock::now();
         if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
-        const auto t1 = std::chrono::steady_clock::now();
+        auto t1 = std::chrono::steady_clock::now();
+        newSaveCpu += cpuSeconds() - c0;
+        if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
+        auto t2 = std::chrono::steady_clock::now();
+        newSave += std::chrono::duration<double>(t1 - t0).count();
+        reSave += std::chrono::duration<double>(t2 - t1).count();
+        if (!minimalFirst) minimalSide();
+        DBUtility::close(db);
+        sqlite3_close(raw);
+
+        t0 = std::chrono::steady_clock::now();
         sqlite3* reader = DBUtility::open(path);
         if (!LoadSequenceOp(id, *loaded).runSync(reader, 0)) state.SkipWithError("load failed");
         DBUtility::close(reader);
-        const auto t2 = std::chrono::steady_clock::now();
-        saveTime += std::chrono::duration<double>(t1 - t0).count();
-        loadTime += std::chrono::duration<double>(t2 - t1).count();
-        minimalSaveTime += minimalSave(rawPath);
+        loadTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         minimalLoadTime += minimalLoad(path, id);
     }
-    DBUtility::close(db);
     const double n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = 1000 * saveTime / n;
-    state.counters["ref_minimal_save_ms"] = 1000 * minimalSaveTime / n;
-    state.counters["save_ratio"] = minimalSaveTime > 0 ? saveTime / minimalSaveTime : 0;
+    state.counters["new_save_ms"] = 1000 * newSave / n;
+    state.counters["ref_minimal_new_save_ms"] = 1000 * minimalNew / n;
+    state.counters["new_save_ratio"] = minimalNew > 0 ? newSave / minimalNew : 0;
+    state.counters["new_save_cpu_ms"] = 1000 * newSaveCpu / n;
+    state.counters["ref_minimal_new_save_cpu_ms"] = 1000 * minimalNewCpu / n;
+    state.counters["new_save_cpu_ratio"] = minimalNewCpu > 0 ? newSaveCpu / minimalNewCpu : 0;
+    state.counters["resave_ms"] = 1000 * reSave / n;
+    state.counters["ref_minimal_resave_ms"] = 1000 * minimalRe / n;
+    state.counters["resave_ratio"] = minimalRe > 0 ? reSave / minimalRe : 0;
     state.counters["load_ms"] = 1000 * loadTime / n;
     state.counters["ref_minimal_load_ms"] = 1000 * minimalLoadTime / n;
     state.counters["load_ratio"] = minimalLoadTime > 0 ? loadTime / minimalLoadTime : 0;
     PairLabels::setPlusHW(false);
 }
-BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -61,6 +61,38 @@ const std::string& jobFile() {
     return path;
 }
 
+// A job of 14,002 rows in which one location holds 2,000 rooms (six targets to a room): the shape
+// that makes a search among siblings show.
+const std::string& wideJobFile() {
+    static const std::string path = [] {
+        static const BenchTempDir dir;
+        const std::string file = (dir.path / "wide.VRN").string();
+        sqlite3* db = jobdb::DBUtility::open(file);
+        jobdb::LocationTable::create(db, nullptr);
+        jobdb::TargetTable::create(db, nullptr);
+        jobdb::WireTable::create(db, nullptr);
+        jobdb::DBUtility::begin(db);
+        std::int64_t building = 0;
+        jobdb::LocationTable::insert(db, nullptr, 0, "Building", building);
+        std::vector<std::int64_t> rooms;
+        for (int i = 0; i < 2000; ++i) {
+            std::int64_t id = 0;
+            jobdb::LocationTable::insert(db, nullptr, building, "Room " + std::to_string(i), id);
+            rooms.push_back(id);
+        }
+        for (int i = 0; i < 12001; ++i) {
+            std::int64_t id = 0;
+            jobdb::TargetTable::insert(db, nullptr, i < 12000 ? rooms[i % 2000] : building,
+                                       "Target " + std::to_string(i), 0, 0xFF, id);
+        }
+        jobdb::DBUtility::commit(db);
+        jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
+        jobdb::DBUtility::close(db);
+        return file;
+    }();
+    return path;
+}
+
 void BM_LoadTreeThroughLayer(benchmark::State& state) {
     sqlite3* db = jobdb::DBUtility::open(jobFile());
     for (auto _ : state) {
@@ -115,22 +147,24 @@ void report(benchmark::State& state, double layer, double minimal) {
     state.counters["ratio"] = minimal > 0 ? layer / minimal : 0;
 }
 
-// What opening a job reads: the schema version and every location, target and wire row.
-void openThroughLayer() {
-    sqlite3* db = jobdb::DBUtility::open(jobFile());
+// What opening a job does, from opening the file to a usable tree: the schema version, every
+// location, target and wire row, and the tree built from them.
+void openThroughLayer(const std::string& file, jobdb::JobTree& tree) {
+    sqlite3* db = jobdb::DBUtility::open(file);
     std::int32_t version = 0;
     jobdb::GetSchemaVersionOp(version).runSync(db, 0);
     jobdb::LocationRowArray locations;
     jobdb::TargetRowArray targets;
     jobdb::WireRowArray wires;
     jobdb::LoadJobTreeOp(locations, targets, wires).runSync(db, 0);
-    benchmark::DoNotOptimize(locations.size() + targets.size() + wires.size() + std::size_t(version));
     jobdb::DBUtility::close(db);
+    tree.build(locations, targets, wires);
+    benchmark::DoNotOptimize(tree.root()->getLocationCount() + std::size_t(version));
 }
 
-void openMinimal() {
+void openMinimal(const std::string& file) {
     sqlite3* db = nullptr;
-    sqlite3_open(jobFile().c_str(), &db);
+    sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     std::int64_t sum = 0;
     std::vector<std::string> names;
@@ -155,19 +189,21 @@ void openMinimal() {
 }
 
 void BM_OpenJobRatio(benchmark::State& state) {
-    jobFile(); // made before the clock starts
+    const std::string& file = state.range(0) == 0 ? jobFile() : wideJobFile(); // made before the clock starts
     double layer = 0, minimal = 0;
     for (auto _ : state) {
+        jobdb::JobTree tree; // emptied outside the clock, as the last open's tree stays until the next
         auto t0 = Clock::now();
-        openThroughLayer();
+        openThroughLayer(file, tree);
         layer += seconds(t0);
         t0 = Clock::now();
-        openMinimal();
+        openMinimal(file);
         minimal += seconds(t0);
     }
     report(state, layer, minimal);
 }
-BENCHMARK(BM_OpenJobRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
+// 0: 25,000 rows in small rooms; 1: 14,002 rows, 2,000 rooms in one location.
+BENCHMARK(BM_OpenJobRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Export: a new file with the version and the whole tree, as the job database makes one.
 void exportThroughLayer(const jobdb::JobTree& tree, const std::string& file) {

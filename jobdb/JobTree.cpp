@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,39 @@ int JobTree::load(sqlite3* db, std::string_view jobPath, bool syncRun) {
     build(locations, targets, wires);
     return 1;
 }
+
+namespace {
+
+// A name in one list (the child locations, or the targets, of one location).
+struct NameInList {
+    std::size_t list;
+    std::string_view name;
+};
+
+// For each entry, whether an earlier entry has the same name in the same list. By sorting rather
+// than by searching each list as it grows: a list of thousands of siblings would otherwise be
+// searched once for every sibling added.
+std::vector<bool> usedEarlier(const std::vector<NameInList>& entries) {
+    std::vector<std::size_t> sorted(entries.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+        const NameInList& x = entries[a];
+        const NameInList& y = entries[b];
+        if (x.list != y.list) return x.list < y.list;
+        if (const int c = x.name.compare(y.name); c != 0) return c < 0;
+        return a < b;
+    });
+    std::vector<bool> used(entries.size(), false);
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+        const NameInList& x = entries[sorted[k - 1]];
+        const NameInList& y = entries[sorted[k]];
+        used[sorted[k]] = x.list == y.list && x.name == y.name;
+    }
+    return used;
+}
+
+} // namespace
 
 void JobTree::build(const LocationRowArray& locations, const TargetRowArray& targets,
                     const WireRowArray& wires) {
@@ -135,10 +169,24 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    // A second child of the same name is refused. The parent links carry no cycle any more and every
+    // location is filled before it is attached, so no insert can make a location its own ancestor.
+    // The top's list is n; names it holds already come first.
+    std::vector<NameInList> names;
+    names.reserve(n + static_cast<std::size_t>(root_->getLocationCount()));
+    for (int k = 0; k < root_->getLocationCount(); ++k)
+        names.push_back({n, root_->getLocation(k)->nameRef()});
+    const std::size_t preset = names.size();
+    for (std::size_t i = 0; i < n; ++i)
+        names.push_back({parent[i] == kTop ? n : parent[i], owned[i]->nameRef()});
+    const std::vector<bool> taken = usedEarlier(names);
     std::vector<std::pair<std::size_t, std::unique_ptr<LocationNode>>> refused;
     for (std::size_t i : order) {
         LocationNode* into = parent[i] == kTop ? root_.get() : node[parent[i]];
-        if (!into->addLocation(owned[i])) refused.emplace_back(i, std::move(owned[i]));
+        if (!taken[preset + i])
+            into->appendCheckedLocation(std::move(owned[i]));
+        else
+            refused.emplace_back(i, std::move(owned[i]));
     }
     std::deque<std::pair<std::size_t, std::unique_ptr<LocationNode>>> queue;
     for (auto& r : refused)
@@ -161,14 +209,28 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         node[row] = nullptr;
     }
 
+    // Each target's location (its row index), and which names come a second time in a location.
+    std::vector<std::size_t> home(targets.size(), kTop);
+    std::vector<NameInList> targetNames;
+    targetNames.reserve(targets.size());
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        auto it = byId.find(targets[t].locationId);
+        if (it != byId.end() && node[it->second]) home[t] = it->second;
+        targetNames.push_back({home[t], targets[t].name});
+    }
+    const std::vector<bool> targetTaken = usedEarlier(targetNames);
     std::unordered_map<std::int64_t, JobTreeNode*> targetById;
     targetById.reserve(targets.size());
-    for (const TargetRow& row : targets) {
-        auto it = byId.find(row.locationId);
-        LocationNode* location = it == byId.end() ? nullptr : node[it->second];
-        if (!location) {
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const TargetRow& row = targets[t];
+        if (home[t] == kTop) {
             plat::logAlways("JobTree::load", "target row %lld has no location (P_LOCATION %lld); not shown",
                             static_cast<long long>(row.rowId), static_cast<long long>(row.locationId));
+            continue;
+        }
+        if (targetTaken[t]) {
+            plat::logAlways("JobTree::load", "target row %lld: name already used in its location; not shown",
+                            static_cast<long long>(row.rowId));
             continue;
         }
         std::unique_ptr<JobTreeNode> target;
@@ -177,13 +239,8 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
                                                       row.rowId);
         else
             target = std::make_unique<WireListTarget>(row.name, row.rowId);
-        JobTreeNode* raw = target.get();
-        if (!location->addTarget(target)) {
-            plat::logAlways("JobTree::load", "target row %lld: name already used in its location; not shown",
-                            static_cast<long long>(row.rowId));
-            continue;
-        }
-        targetById.emplace(row.rowId, raw);
+        targetById.emplace(row.rowId, target.get());
+        node[home[t]]->appendCheckedTarget(std::move(target));
     }
 
     for (const WireRow& row : wires) {

@@ -55,7 +55,7 @@ JobCommands::Ui JobCommandDialogs::make(MainScreen& main) {
     };
     ui.targetMapping = [&main] {
         if (!jobdb::JobDatabase::instance().isOpen()) return 0;
-        DlgTargetMapping mapping(&main);
+        DlgTargetMapping mapping(&main, [&main] { return SequenceCommandDialogs::savePrompt(main); });
         return main.runModal(&mapping);
     };
     ui.screenCommand = [&main](int code) {

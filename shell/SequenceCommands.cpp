@@ -255,8 +255,12 @@ void SequenceCommands::sequenceNotes() {
         tell(kNoJobToAnnotate);
         return;
     }
-    if (!ui_.editNotes || ui_.editNotes(note) != 1) return;
-    if (jobdb::SaveSequenceNoteOp(id, note).run(db, 1) != 1) tell(kNoJobToAnnotate);
+    // A note that could not be written is not lost: the dialog comes back with it, to try again or
+    // to cancel.
+    while (ui_.editNotes && ui_.editNotes(note) == 1) {
+        if (jobdb::SaveSequenceNoteOp(id, note).run(db, 1) == 1) return;
+        tell(kNoteNotWritten);
+    }
 }
 
 void SequenceCommands::clearSequenceData() {

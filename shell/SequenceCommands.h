@@ -23,6 +23,7 @@ public:
     static constexpr const char* kNoEntries = "No sequence entries.";
     static constexpr const char* kNothingToSaveTo = "No sequence to save to.";
     static constexpr const char* kNoJobToAnnotate = "No job to annotate.";
+    static constexpr const char* kNoteNotWritten = "The note could not be written to the job.";
     static constexpr const char* kCopyFailed = "Error copying sequence.";
     static constexpr const char* kNoTarget = "No open Location / Target.";
     static constexpr const char* kNoDataToSave = "No data in job to save.";

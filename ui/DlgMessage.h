@@ -2,10 +2,10 @@
 // The Yes/No message box. The text static is fitted to the message: narrowed around its centre for a
 // short one; for a wide one the dialog grows (by 400 pixels at most) and is centred on the screen.
 
-#include "platform/gui/StaticControl.h"
 #include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
+#include "ui/MessageText.h"
 
 #include <string>
 
@@ -31,5 +31,5 @@ private:
     std::string noCaption_;
     GreenButton yes_;
     GreenButton no_;
-    plat::StaticControl static_;
+    MessageText static_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // The OK message box: a text and an OK button, in the normal template or the large one for long texts.
 
-#include "platform/gui/StaticControl.h"
 #include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
+#include "ui/MessageText.h"
 
 #include <string>
 
@@ -22,5 +22,5 @@ public:
 private:
     std::string text_;
     GreenButton ok_;
-    plat::StaticControl static_;
+    MessageText static_;
 };

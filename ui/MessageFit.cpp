@@ -3,8 +3,8 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/GuiMessages.h"
-#include "platform/gui/StaticControl.h"
 #include "platform/gui/Surface.h"
+#include "ui/MessageText.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -68,7 +68,7 @@ int MessageFit::wrappedHeight(const std::string& text, const plat::Font& font, i
     return bounds.height();
 }
 
-bool MessageFit::apply(plat::Dialog& dialog, plat::StaticControl& text, const plat::Font& font,
+bool MessageFit::apply(plat::Dialog& dialog, MessageText& text, const plat::Font& font,
                        std::initializer_list<plat::Window*> buttons, bool narrow) {
     const std::string message = text.windowText();
     const plat::Rect s = text.windowRect();
@@ -98,7 +98,16 @@ bool MessageFit::apply(plat::Dialog& dialog, plat::StaticControl& text, const pl
         text.setWindowText(broken);
         lines = wrappedHeight(broken, font, width - kTextMargin / 2, fits);
     }
-    const bool whole = fits && lines + kTextMargin / 2 <= tallest;
+    // Taller than the largest box: the text scrolls in it, laid out beside the scroll bar.
+    int scrollHeight = 0;
+    if (lines + kTextMargin / 2 > tallest) {
+        width = widest;
+        const int layout = width - kTextMargin / 2 - MessageText::kBarWidth;
+        const std::string broken = breakLongWords(message, font, layout);
+        text.setWindowText(broken);
+        lines = wrappedHeight(broken, font, layout, fits);
+        scrollHeight = lines + kTextMargin / 2;
+    }
     const int height = std::min(std::max(s.height(), lines + kTextMargin / 2), tallest);
 
     // Narrowed: the static shrinks around its centre and the box stays as it is.
@@ -107,6 +116,8 @@ bool MessageFit::apply(plat::Dialog& dialog, plat::StaticControl& text, const pl
     const int left = width < s.width() ? s.left + (s.width() - width) / 2 : s.left;
     const plat::Rect placed = plat::Rect::fromXywh(left, s.top, width, height);
     text.moveWindow(placed);
+    text.setTextHeight(scrollHeight);
+    const bool whole = scrollHeight == 0;
     for (plat::Window* b : buttons)
         if (b) b->moveWindow(b->windowRect().offset(grownWidth / 2, grownHeight));
     if (grownWidth == 0 && grownHeight == 0) return whole;

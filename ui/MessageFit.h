@@ -2,8 +2,9 @@
 // A message box fitted to its whole text. The text static widens to the message's widest line (by
 // kMaxGrowth pixels at most, and never past the screen), the text wraps at word boundaries (a word
 // wider than the box, such as a long file name, where the box ends), and the box
-// grows downwards until every line shows, up to the screen less a margin. A grown box is centred on
-// the screen; the buttons keep their place below the text and their centre.
+// grows downwards until every line shows, up to the screen less a margin; a text taller than that
+// scrolls in the largest box. A grown box is centred on the screen; the buttons keep their place
+// below the text and their centre.
 
 #include "platform/gui/Geometry.h"
 
@@ -13,9 +14,10 @@
 namespace plat {
 class Dialog;
 class Font;
-class StaticControl;
 class Window;
 } // namespace plat
+
+class MessageText;
 
 class MessageFit {
 public:
@@ -35,7 +37,7 @@ public:
     // it. `narrow`: a short text narrows the static around its centre (the box keeps its size);
     // otherwise a text that shows whole in the static as it stands leaves the box untouched.
     // A word wider than the widest box is broken over lines in the static. False when even the largest
-    // box cuts the text (more lines than the screen holds).
-    static bool apply(plat::Dialog& dialog, plat::StaticControl& text, const plat::Font& font,
+    // box cannot show the whole text at once (more lines than the screen holds): it scrolls there.
+    static bool apply(plat::Dialog& dialog, MessageText& text, const plat::Font& font,
                       std::initializer_list<plat::Window*> buttons, bool narrow);
 };

@@ -52,6 +52,16 @@ bool LocationNode::addTarget(std::unique_ptr<JobTreeNode>& target) {
     return insertTarget(target, getTargetCount());
 }
 
+void LocationNode::appendCheckedLocation(std::unique_ptr<LocationNode> child) {
+    child->parent_ = this;
+    locations_.push_back(std::move(child));
+}
+
+void LocationNode::appendCheckedTarget(std::unique_ptr<JobTreeNode> target) {
+    target->setParent(this);
+    targets_.push_back(std::move(target));
+}
+
 std::unique_ptr<LocationNode> LocationNode::removeLocationAt(int index, bool destroy) {
     if (index < 0 || index >= getLocationCount()) return nullptr;
     std::unique_ptr<LocationNode> taken = std::move(locations_[static_cast<std::size_t>(index)]);

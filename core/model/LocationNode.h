@@ -43,6 +43,11 @@ public:
     bool addLocation(std::unique_ptr<LocationNode>& child);
     bool insertTarget(std::unique_ptr<JobTreeNode>& target, int index);
     bool addTarget(std::unique_ptr<JobTreeNode>& target);
+    // For a load that has checked the names itself: appended without the search among siblings
+    // (a linear one) and, for a location, without the check against ancestors. The caller vouches that
+    // the name is new in the list and that the location holds none of this one's ancestors.
+    void appendCheckedLocation(std::unique_ptr<LocationNode> child);
+    void appendCheckedTarget(std::unique_ptr<JobTreeNode> target);
 
     // Take the node out (parent cleared); destroyed when destroy is set, else handed back. Absent
     // nodes are ignored (null result).

@@ -17,6 +17,10 @@ bool StaticControl::onEraseBackground(DrawContext& dc, const Rect& client) {
 }
 
 void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
+    drawTextIn(dc, client);
+}
+
+void StaticControl::drawTextIn(DrawContext& dc, const Rect& r) {
     const CtlColors c = queryColors();
     dc.setFont(font() && !font()->isNull() ? font() : &Font::dialogDefault());
     dc.setBkMode(c.mode);
@@ -35,15 +39,15 @@ void StaticControl::onPaint(DrawContext& dc, const Rect& client) {
     if (style() & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     if (isEnabled()) {
         dc.setTextColor(c.text);
-        dc.drawText(windowText(), client, format);
+        dc.drawText(windowText(), r, format);
         return;
     }
     // Disabled text is etched, as the system draws it: grey over a highlight one pixel down and right.
     dc.setTextColor(SystemColors::get(SystemColors::BtnHighlight));
-    dc.drawText(windowText(), client.offset(1, 1), format);
+    dc.drawText(windowText(), r.offset(1, 1), format);
     dc.setBkMode(BkMode::Transparent);
     dc.setTextColor(SystemColors::get(SystemColors::GrayText));
-    dc.drawText(windowText(), client, format);
+    dc.drawText(windowText(), r, format);
 }
 
 } // namespace plat

@@ -13,6 +13,8 @@ public:
 
 protected:
     QWidget* makeWidget(QWidget* parent) override;
+    // The text in the static's colours, font and alignment, laid out in r.
+    void drawTextIn(DrawContext& dc, const Rect& r);
 };
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "core/model/CurrentTarget.h"
 #include "core/model/WireListTarget.h"
 #include "core/model/WireMaskTarget.h"
+#include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/SequenceGlobals.h"
@@ -17,6 +18,8 @@
 #include "screens/jobdb/JobDbBitmaps.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
+
+#include <utility>
 
 using Ids = JobDbTemplates;
 
@@ -32,7 +35,8 @@ bool JobTreeView::canDrag(plat::TreeItem item) const {
     return item && getParentItem(item) != 0 && node && node->kind() != 2;
 }
 
-DlgTargetMapping::DlgTargetMapping(plat::Window* parent) : DlgPopup(Ids::kTargetMapping, parent) {
+DlgTargetMapping::DlgTargetMapping(plat::Window* parent, SavePrompt savePrompt)
+    : DlgPopup(Ids::kTargetMapping, parent), savePrompt_(std::move(savePrompt)) {
     JobDbTemplates::registerAll();
     JobDbBitmaps::install();
 }
@@ -197,8 +201,9 @@ void DlgTargetMapping::onAddLocation() {
 void DlgTargetMapping::onAddTarget() {
     auto* location = dynamic_cast<LocationNode*>(nodeOf(tree_.getSelectedItem()));
     if (!location) return;
-    const JobTreeNode* current = CurrentTarget::instance().get();
-    DlgEditTarget dialog(this, "", false, current ? CurrentTarget::availableWiresOf(current) : 0xFF,
+    // A new target starts with the wires present now, which Define Connection may have changed since
+    // the current target was chosen.
+    DlgEditTarget dialog(this, "", false, Device::instance().wireMap.availableWireMask(),
                          [location](const std::string& n) {
                              return jobdb::TargetMappingModel::targetNameTaken(location, n, nullptr);
                          });
@@ -284,11 +289,16 @@ void DlgTargetMapping::onDelete() {
 
 void DlgTargetMapping::onOK() {
     if (sequenceTarget_ && CurrentTarget::instance().get() != sequenceTarget_) {
-        // The save-sequence prompt belongs to the sequence commands; until then an unsaved sequence
-        // keeps the dialog open, so nothing unsaved is discarded here.
-        if (jobdb::LiveSequence.isUnsaved()) return;
-        DlgChangeTarget prompt(this);
-        if (runThroughMain(prompt) != plat::IDOK) return;
+        // Unsaved results are saved or discarded first (the prompt leaves the live sequence empty);
+        // otherwise the change of target is confirmed. Any other answer keeps the dialog open.
+        int answer = plat::IDCANCEL;
+        if (jobdb::LiveSequence.isUnsaved()) {
+            if (savePrompt_) answer = savePrompt_();
+        } else {
+            DlgChangeTarget prompt(this);
+            answer = runThroughMain(prompt);
+        }
+        if (answer != plat::IDOK) return;
         sequenceTarget_ = nullptr;
     }
     CurrentTarget::instance().notify(0);

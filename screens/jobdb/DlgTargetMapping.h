@@ -31,7 +31,11 @@ public:
 
 class DlgTargetMapping : public DlgPopup {
 public:
-    explicit DlgTargetMapping(plat::Window* parent);
+    // The save-sequence prompt, run when OK would leave a live sequence's unsaved results behind; IDOK
+    // once they were saved or discarded. Without one, such an OK keeps the dialog open.
+    using SavePrompt = std::function<int()>;
+
+    explicit DlgTargetMapping(plat::Window* parent, SavePrompt savePrompt = {});
     ~DlgTargetMapping() override;
 
     bool onInitDialog() override;
@@ -62,6 +66,7 @@ private:
     void tell(const std::string& text);
     int runThroughMain(plat::ModalRequest& dialog);
 
+    SavePrompt savePrompt_;
     std::unique_ptr<jobdb::TargetMappingModel> model_;
     JobTreeView tree_;
     GreenButton ok_, cancel_, location_, target_, wire_, edit_, delete_, nullTarget_, export_;

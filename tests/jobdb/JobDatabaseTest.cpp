@@ -37,7 +37,11 @@ namespace {
 
 class Job : public UiFixture {
 protected:
+    // The hooks and the selection a test sets go back to their defaults, whatever the test's end.
     void TearDown() override {
+        JobDatabase::setLiveSequenceReset(nullptr);
+        ProgressDialogFactory::setMaker(nullptr);
+        CurrentLocation::instance().set(nullptr, 0);
         JobDatabase::instance().close();
         UiFixture::TearDown();
     }
@@ -136,7 +140,7 @@ TEST_F(Job, CreateOpenCloseAndTheFileAsTheCommandLineToolSeesIt) {
     job().attach(&counter, EventId::JobDatabase, 0);
     bool reset = false;
     JobDatabase::setLiveSequenceReset([&] { reset = true; });
-    ASSERT_EQ(job().open("\\CF\\A.vrn", 0, 0), 1);
+    EXPECT_EQ(job().open("\\CF\\A.vrn", 0, 0), 1); // never leaves the counter attached past its scope
     EXPECT_EQ(counter.calls, 3) << "closed first, the close step of the open (nothing open), opened";
     EXPECT_TRUE(reset);
     EXPECT_EQ(JobTree::instance().root()->getLocationCount(), 2);
@@ -144,7 +148,6 @@ TEST_F(Job, CreateOpenCloseAndTheFileAsTheCommandLineToolSeesIt) {
     job().close();
     EXPECT_EQ(counter.calls, 5) << "close with no job open still notifies";
     job().detach(&counter);
-    JobDatabase::setLiveSequenceReset(nullptr);
 }
 
 TEST_F(Job, NoteRenameMoveAndDeleteKeepTheRestOfTheFile) {
@@ -304,7 +307,6 @@ TEST_F(Job, ExportWritesTheTreeAndLeavesTheOpenJobAlone) {
     EXPECT_EQ(job().create("\\CF\\src.VRN", 0), 0);
     EXPECT_TRUE(job().isOpen());
     EXPECT_EQ(sqlite3Cli(host("CF/src.VRN"), "SELECT count(*) FROM T_LOCATIONS;"), before);
-    CurrentLocation::instance().set(nullptr, 0);
 }
 
 TEST_F(Job, CreateReplacesAnOldFileOnlyWhenComplete) {

@@ -122,6 +122,25 @@ TEST(JobTree, DamagedRowsNeverLeaveDanglingNodes) {
     EXPECT_NE(tree.findTarget(12), nullptr);
 }
 
+TEST(JobTree, TheFirstRowOfANameWinsInAWideList) {
+    // 2,000 rooms in one location, the last a second "Room 7"; three targets named alike, two of them
+    // in one location.
+    LocationRowArray locations{{1, 0, "Building"}};
+    for (int i = 0; i < 2000; ++i)
+        locations.push_back({2 + i, 1, "Room " + std::to_string(i)});
+    locations.push_back({5000, 1, "Room 7"});
+    JobTree tree;
+    tree.build(locations, {{10, 1, "T", 0, 1}, {11, 1, "T", 0, 2}, {12, 9, "T", 0, 3}}, {});
+    const LocationNode* building = tree.root()->findLocation("Building");
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->getLocationCount(), 2000);
+    EXPECT_EQ(building->findLocation("Room 7")->getRowId(), 9);
+    EXPECT_EQ(building->getLocation(1999)->nameRef(), "Room 1999") << "siblings keep their row order";
+    EXPECT_EQ(building->getTargetCount(), 1);
+    EXPECT_EQ(building->getTarget(0)->getRowId(), 10);
+    EXPECT_NE(tree.findTarget(12), nullptr) << "the same name in another location";
+}
+
 TEST(JobTree, ListsRefuseDuplicatesAndBadIndexes) {
     LocationNode parent("p", 0);
     auto a = std::make_unique<LocationNode>("a", 1);

@@ -20,9 +20,12 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         file_ = host("kzo/settings.db");
+        zoneBefore_ = plat::DeviceClock::instance().getTimeZone();
     }
+    // A restore applies its zone to the process's clock: later tests get back the zone they had.
     void TearDown() override {
         SettingsDB::instance().close();
+        plat::DeviceClock::instance().setTimeZone(zoneBefore_);
         UiFixture::TearDown();
     }
     static std::string zoneNow() {
@@ -31,6 +34,7 @@ protected:
         return zone;
     }
     std::string file_;
+    plat::TimeZoneInformation zoneBefore_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
+#include "jobdb/DBUtility.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/ManualResults.h"
@@ -122,6 +123,32 @@ TEST_F(SeqCommands, SaveAsStoresTheSequenceAndOpenBringsItBackOnItsTarget) {
     commands.openAsReference();
     EXPECT_EQ(measured(ReferenceSequence), 1234);
     EXPECT_EQ(LiveSequence.getSequenceId(), id);
+}
+
+TEST_F(SeqCommands, ANoteTheJobDoesNotTakeIsReportedAndStaysInTheDialog) {
+    measure(5);
+    auto scripted = ui();
+    std::vector<std::string> shown;
+    scripted.editNotes = [&](std::string& note) {
+        shown.push_back(note);
+        if (shown.size() > 2) return 2; // the operator gives up
+        note = shown.size() == 1 ? "first" : "typed at length";
+        return 1;
+    };
+    SequenceCommands commands(scripted);
+    ASSERT_NE(commands.saveSequenceAs(), 0);
+    commands.sequenceNotes();
+    EXPECT_EQ(rows("SELECT NOTE FROM T_SEQUENCE_NOTE;"), "first");
+    // From now on the file refuses every change of the note, as a full or read-only medium would.
+    sqlite3* db = JobDatabase::instance().getHandle();
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+        ASSERT_TRUE(DBUtility::exec(db, std::string("CREATE TRIGGER refuse_") + change + " BEFORE " + change +
+                                            " ON T_SEQUENCE_NOTE BEGIN SELECT RAISE(ABORT, 'full'); END;"));
+    commands.sequenceNotes();
+    EXPECT_EQ(messages, (std::vector<std::string>{"The note could not be written to the job."}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "first", "typed at length"}))
+        << "the typed note comes back";
+    EXPECT_EQ(rows("SELECT NOTE FROM T_SEQUENCE_NOTE;"), "first");
 }
 
 TEST_F(SeqCommands, SaveAsStoresNothingWithoutATargetANameOrTheData) {

@@ -1,9 +1,14 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/gui/ScriptedModalRunner.h"
+#include "platform/gui/Surface.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/MessageFit.h"
+#include "ui/MessageText.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -187,5 +192,64 @@ TEST_F(UiTest, EveryLineOfALongMessageShowsInsideTheScreen) {
             EXPECT_TRUE(fits);
             EXPECT_GE(text.height(), needed) << "every line inside the static";
         }
+    }
+}
+
+TEST_F(UiTest, ATextTallerThanTheScreenScrollsToItsLastLine) {
+    plat::ScriptedModalRunner runner;
+    std::string tall;
+    for (int line = 1; line <= 60; ++line)
+        tall += "Line " + std::to_string(line) + " of a message taller than the screen\r\n";
+    tall += "The last line";
+    const auto touch = [](QWidget* w, QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    for (bool yesNo : {false, true}) {
+        SCOPED_TRACE(yesNo ? "Yes/No" : "OK");
+        std::unique_ptr<DlgPopup> box;
+        if (yesNo)
+            box = std::make_unique<DlgMessage>(tall, nullptr);
+        else
+            box = std::make_unique<DlgMessageOK>(tall, nullptr);
+        std::vector<int> offsets;
+        runner.push([&](plat::Dialog& d) {
+            auto* text = dynamic_cast<MessageText*>(d.item(DlgMessage::kTextId));
+            if (!text) return ADD_FAILURE(), 0;
+            EXPECT_TRUE(text->scrolls());
+            EXPECT_LE(d.windowRect().bottom, 600);
+            EXPECT_GE(d.item(plat::IDOK)->windowRect().top, text->windowRect().bottom);
+            QWidget* w = text->widget();
+            const int h = w->height();
+            const int bar = w->width() - MessageText::kBarWidth / 2;
+            // The finger drags the text up by 100 pixels; then a tap below the thumb pages down.
+            touch(w, QEvent::MouseButtonPress, {w->width() / 2, h - 20});
+            touch(w, QEvent::MouseMove, {w->width() / 2, h - 120});
+            touch(w, QEvent::MouseButtonRelease, {w->width() / 2, h - 120});
+            offsets.push_back(text->offset());
+            touch(w, QEvent::MouseButtonPress, {bar, h - 2});
+            touch(w, QEvent::MouseButtonRelease, {bar, h - 2});
+            offsets.push_back(text->offset());
+            // The thumb dragged to the end of the bar: the last line shows.
+            const plat::Rect c = text->clientRect();
+            text->scrollTo(0);
+            touch(w, QEvent::MouseButtonPress, {bar, 5});
+            touch(w, QEvent::MouseMove, {bar, c.height() + 200});
+            touch(w, QEvent::MouseButtonRelease, {bar, c.height() + 200});
+            offsets.push_back(text->offset());
+            offsets.push_back(text->maxOffset());
+            if (!yesNo) {
+                QApplication::processEvents();
+                EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("message_ok_scrolled_to_the_end.png")));
+            }
+            return 1;
+        });
+        box->doModal();
+        ASSERT_EQ(offsets.size(), 4u);
+        EXPECT_EQ(offsets[0], 100);
+        EXPECT_GT(offsets[1], offsets[0] + 200) << "a page is most of the box";
+        EXPECT_EQ(offsets[2], offsets[3]) << "never past the end";
+        EXPECT_GT(offsets[3], 600);
     }
 }

@@ -94,14 +94,15 @@ constexpr DialogItem kSaveDataItems[] = {
     {-1, ItemKind::Static, "Saves all the data from the current stage", X(280), Y(154), X(230), Y(18), kNote},
     {T::kSequenceDataId, ItemKind::Button, "Sequence data", X(20), Y(180), X(250), Y(24), kRadio},
     {-1, ItemKind::Static, "Saves all the data from all stages", X(280), Y(184), X(230), Y(18), kNote},
-    {T::kUnsavedOnlyId, ItemKind::Button, "Unsaved data only", X(20), Y(226), X(250), Y(24), kFirstRadio},
-    {-1, ItemKind::Static, "Overwrites only changed data", X(280), Y(230), X(230), Y(18), kNote},
-    {T::kUnsavedAndEmptyId, ItemKind::Button, "Unsaved and empty data", X(20), Y(256), X(250), Y(24), kRadio},
-    {-1, ItemKind::Static, "Overwrites changed and empty data", X(280), Y(260), X(230), Y(18), kNote},
-    {T::kAllDataId, ItemKind::Button, "All sequence data", X(20), Y(286), X(250), Y(24), kRadio},
-    {-1, ItemKind::Static, "Overwrites entire sequence", X(280), Y(290), X(230), Y(18), kNote},
-    {plat::IDOK, ItemKind::Button, "OK", X(120), Y(330), X(120), Y(40), plat::kItemPushButton | plat::WS_GROUP},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(330), X(120), Y(40), plat::kItemPushButton},
+    {-1, ItemKind::Static, "Select Save Method", X(20), Y(218), X(250), Y(18), kNote},
+    {T::kUnsavedOnlyId, ItemKind::Button, "Unsaved data only", X(20), Y(244), X(250), Y(24), kFirstRadio},
+    {-1, ItemKind::Static, "Overwrites only changed data", X(280), Y(248), X(230), Y(18), kNote},
+    {T::kUnsavedAndEmptyId, ItemKind::Button, "Unsaved and empty data", X(20), Y(274), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Overwrites changed and empty data", X(280), Y(278), X(230), Y(18), kNote},
+    {T::kAllDataId, ItemKind::Button, "All sequence data", X(20), Y(304), X(250), Y(24), kRadio},
+    {-1, ItemKind::Static, "Overwrites entire sequence", X(280), Y(308), X(230), Y(18), kNote},
+    {plat::IDOK, ItemKind::Button, "OK", X(120), Y(348), X(120), Y(40), plat::kItemPushButton | plat::WS_GROUP},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", X(280), Y(348), X(120), Y(40), plat::kItemPushButton},
 };
 
 constexpr DialogItem kPromptItems[] = {
@@ -192,7 +193,7 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kSeqFdr, 0, 0, X(658), Y(560), plat::WS_CHILD, kFdrItems},
     {T::kClearSequenceData, 0, 0, X(520), Y(280), plat::DS_CENTER, kClearItems},
     {T::kSeqTestTypes, 0, 0, X(660), Y(370), plat::DS_CENTER, kTypesItems},
-    {T::kSaveSequenceData, 0, 0, X(520), Y(384), plat::DS_CENTER, kSaveDataItems},
+    {T::kSaveSequenceData, 0, 0, X(520), Y(402), plat::DS_CENTER, kSaveDataItems},
     {T::kSaveSequencePrompt, 0, 0, X(520), Y(166), plat::DS_CENTER, kPromptItems},
     {T::kOpenSequence, 0, 0, X(500), Y(430), plat::DS_CENTER, kOpenItems},
 };

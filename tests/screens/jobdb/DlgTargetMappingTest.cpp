@@ -3,7 +3,9 @@
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
 #include "core/model/CurrentTarget.h"
+#include "core/startup/Device.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/TargetMappingModel.h"
 #include "screens/jobdb/DlgEditTarget.h"
 #include "screens/jobdb/DlgNodeName.h"
 #include "screens/jobdb/DlgTargetMapping.h"
@@ -31,12 +33,32 @@ std::string sqlite3Tool(const std::string& file, const std::string& sql) {
 
 class Mapping : public JobDialogTest {
 protected:
+    void SetUp() override {
+        JobDialogTest::SetUp();
+        wiresBefore_ = wireMap().get();
+    }
+    void TearDown() override {
+        CurrentTarget::instance().set(nullptr, 0);
+        wireMap().set(wiresBefore_, 0);
+        JobDialogTest::TearDown();
+    }
+    static WireMap& wireMap() { return Device::instance().wireMap; }
+    std::int32_t wiresBefore_ = 0;
+
     std::string rows(const std::string& sql) {
         return sqlite3Tool((dir_.path() / "CF/site.VRN").string(), sql);
     }
     static void select(DlgTargetMapping& d, const TreeNode* node) {
         d.tree().selectItem(d.itemOf(node));
         d.onNotify(Ids::kMappingTreeId, plat::TVN_SELCHANGED, 0);
+    }
+    // The wires switched on in the target dialog, as a mask (bit n for wire n + 1).
+    static std::uint8_t toggledOn(plat::Dialog& p) {
+        std::uint8_t mask = 0;
+        for (int n = 0; n < 8; ++n)
+            if (dynamic_cast<WireToggleButton*>(p.item(Ids::kFirstWireToggleId + n))->isOn())
+                mask = static_cast<std::uint8_t>(mask | (1u << n));
+        return mask;
     }
     void name(const std::string& text) {
         runner_.push([text](plat::Dialog& p) {
@@ -172,5 +194,37 @@ TEST_F(Mapping, AddDragRenameAndDeleteWriteTheJobFirst) {
     EXPECT_EQ(told, (std::vector<std::string>{"Location already exists with this name.",
                                               "Error updating job database.",
                                               "Delete location 'Annex B' and all associated test data?"}));
+    EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+TEST_F(Mapping, ANewTargetStartsWithTheWiresPresentNow) {
+    openJob("\\CF\\site.VRN");
+    jobdb::TargetMappingModel model(jobdb::JobTree::instance().root(), db());
+    LocationNode* lobby = model.addLocation(jobdb::JobTree::instance().root(), "Lobby");
+    JobTreeNode* desk = model.addTarget(lobby, "Desk", false, 0x0B);
+    ASSERT_TRUE(desk);
+    DlgTargetMapping dialog(nullptr);
+    std::vector<std::uint8_t> presets;
+    const auto readPreset = [&](plat::Dialog& p) {
+        presets.push_back(toggledOn(p));
+        return plat::IDCANCEL;
+    };
+    runner_.push([&](plat::Dialog& d) -> int {
+        auto& dlg = dynamic_cast<DlgTargetMapping&>(d);
+        select(dlg, desk); // the wire map takes Desk's wires 1, 2 and 4
+        EXPECT_EQ(wireMap().availableWireMask(), 0x0B);
+        select(dlg, lobby);
+        runner_.push(readPreset);
+        tapButton(d, Ids::kMappingTargetId);
+        // Define Connection leaves only wires 4 and 5: the next new target starts with those.
+        wireMap().setAvailableWires(0x18, 1);
+        runner_.push(readPreset);
+        tapButton(d, Ids::kMappingTargetId);
+        tapButton(d, plat::IDCANCEL);
+        return d.result();
+    });
+    EXPECT_EQ(dialog.doModal(), plat::IDCANCEL);
+    EXPECT_EQ(presets, (std::vector<std::uint8_t>{0x0B, 0x18}));
+    EXPECT_EQ(rows("SELECT count(*) FROM T_TARGETS;"), "1") << "both target dialogs were cancelled";
     EXPECT_EQ(runner_.unscripted(), 0);
 }

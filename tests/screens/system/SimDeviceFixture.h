@@ -66,6 +66,9 @@ protected:
         sim.stop();
         SerialPortMap::clear();
         plat::DeviceFileSystem::setCurrent(nullptr);
+        // The device's phone-system table outlives the test: back to no report and no decoders.
+        device().phoneSystems.onSystemReport(0, 0, 0, 0);
+        device().phoneSystems.build();
         std::filesystem::remove_all(root);
         guitest::GuiTest::TearDown();
     }

@@ -17,6 +17,8 @@
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/Surface.h"
+#include "resources/dialogs/jobdb/JobDbTemplates.h"
+#include "screens/jobdb/DlgTargetMapping.h"
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceAs.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
@@ -24,6 +26,7 @@
 #include "ui/DlgMessage.h"
 #include "ui/ShellSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -383,4 +386,66 @@ TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     EXPECT_EQ(unstored.runModal(), plat::IDOK);
     EXPECT_EQ(named, 2);
     EXPECT_TRUE(jobdb::LiveSequence.isEmpty());
+}
+
+TEST_F(SequenceDialogs, MappingOkToAnotherTargetOffersTheUnsavedSequenceFirst) {
+    openJobWithTarget();
+    JobTreeNode* phone = jobdb::TargetMappingModel(jobdb::JobTree::instance().root(), db())
+                             .addTarget(lobby, "Phone", false, 0xFF);
+    ASSERT_TRUE(phone);
+    std::int64_t id = 0;
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
+    const auto click = [](plat::Dialog& d, int button) {
+        d.sendMessage(plat::WM_COMMAND, plat::makeWParam(button, plat::BN_CLICKED), 0);
+    };
+
+    // The prompt's answer; whether the mapping closed; DMM stage rows stored; the live sequence kept.
+    struct Case {
+        int answer;
+        bool closed;
+        std::int64_t stageRows;
+        bool liveKept;
+    };
+    for (const Case c :
+         {Case{plat::IDCANCEL, false, 0, true}, Case{DlgSaveSequencePrompt::kDiscardId, true, 0, false},
+          Case{plat::IDOK, true, 1, false}}) {
+        SCOPED_TRACE(c.answer);
+        jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
+        fillDmm();
+        ASSERT_TRUE(jobdb::LiveSequence.isUnsaved());
+        int prompts = 0;
+        DlgTargetMapping mapping(nullptr, [&] {
+            ++prompts;
+            DlgSaveSequencePrompt prompt(nullptr);
+            return prompt.runModal();
+        });
+        runner_.push([&](plat::Dialog& d) {
+            auto& dlg = dynamic_cast<DlgTargetMapping&>(d);
+            dlg.tree().selectItem(dlg.itemOf(phone));
+            dlg.onNotify(JobDbTemplates::kMappingTreeId, plat::TVN_SELCHANGED, 0);
+            runner_.push([&](plat::Dialog& p) {
+                EXPECT_EQ(p.itemText(DlgBase::kTitleId), "Save Sequence for Location Lobby, Target Desk")
+                    << "the sequence's own target, not the one chosen";
+                if (c.answer == plat::IDOK)
+                    runner_.push([&](plat::Dialog& save) { // the save dialog, as it proposes
+                        click(save, plat::IDOK);
+                        return save.ended() ? save.result() : plat::IDCANCEL;
+                    });
+                click(p, c.answer);
+                return p.ended() ? p.result() : plat::IDCANCEL;
+            });
+            click(d, plat::IDOK);
+            if (d.ended()) return d.result();
+            click(d, plat::IDCANCEL);
+            return d.result();
+        });
+        EXPECT_EQ(mapping.runModal(), c.closed ? plat::IDOK : plat::IDCANCEL);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(std::max<std::int64_t>(counts(id)[2], 0), c.stageRows) << "no stage table yet: none stored";
+        EXPECT_EQ(jobdb::LiveSequence.getSequenceId(), c.liveKept ? id : 0);
+        EXPECT_EQ(jobdb::LiveSequence.isEmpty(), !c.liveKept);
+        EXPECT_EQ(CurrentTarget::instance().get(), c.closed ? phone : desk);
+    }
+    EXPECT_EQ(runner_.unscripted(), 0);
 }
