@@ -3,21 +3,19 @@
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "resources/dialogs/base/DialogUnits.h"
 
 using plat::DialogItem;
 using plat::DialogTemplate;
 using plat::ItemKind;
+
+namespace voip_layout {
+
 using T = VoipTemplates;
 
-namespace {
-
 // The layout is drawn in pixels of the 658 x 560 main pane and kept in dialog units.
-constexpr int X(int px) {
-    return (px * 4 + 3) / 6;
-}
-constexpr int Y(int px) {
-    return (px * 8 + 6) / 13;
-}
+using dialog_units::X;
+using dialog_units::Y;
 
 constexpr std::uint32_t kHidden = plat::WS_CHILD;
 constexpr std::uint32_t kCheck = plat::kItemVisible | plat::BS_AUTOCHECKBOX | plat::WS_TABSTOP;
@@ -148,8 +146,8 @@ constexpr DialogTemplate kTemplates[] = {
     {T::kManualVoipPlus, 0, 0, X(658), Y(560), plat::WS_CHILD, kAnalyzerItems},
 };
 
-} // namespace
+} // namespace voip_layout
 
 void VoipTemplates::registerAll() {
-    plat::DialogTemplates::add(kTemplates);
+    plat::DialogTemplates::add(voip_layout::kTemplates);
 }

@@ -10,8 +10,8 @@
 #include <sstream>
 
 using voipscreen_test::VoipScreenTest;
-using T = VoipTemplates;
-using C = voip::StreamListText;
+using VoipIds = VoipTemplates;
+using ListText = voip::StreamListText;
 
 namespace {
 
@@ -38,34 +38,34 @@ bool ticked(DlgManualVoIPPlus& screen, int id) {
 
 TEST_F(VoipScreenTest, ReplayOfACallListsItsStreamsSortedWithTheirTexts) {
     EXPECT_EQ(text(DlgBase::kTitleId), "ReRU Zovi+ Analysis Tools");
-    EXPECT_EQ(text(T::kFilterGroupId), "Receive Filters - ALL");
-    EXPECT_FALSE(screen->item(T::kSaveToFileId)->isEnabled());
+    EXPECT_EQ(text(VoipIds::kFilterGroupId), "Receive Filters - ALL");
+    EXPECT_FALSE(screen->item(VoipIds::kSaveToFileId)->isEnabled());
     voipscreen_test::writeCall(root / "call.pcap", 4);
     ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
     EXPECT_FALSE(voip::PcapFileChoice::instance().chosen()) << "the run's end clears the choice";
 
     plat::ReportList& list = screen->streamList();
     ASSERT_EQ(list.getItemCount(), 5);
-    EXPECT_EQ(column(list, C::Packets), (std::vector<std::string>{"200", "200", "2", "1", "1"}))
+    EXPECT_EQ(column(list, ListText::Packets), (std::vector<std::string>{"200", "200", "2", "1", "1"}))
         << "largest first by packets";
-    EXPECT_EQ(list.getItemText(0, C::Type), "UDP");
-    EXPECT_EQ(list.getItemText(0, C::Service), "RTP/UDP");
-    EXPECT_EQ(list.getItemText(0, C::SrcIp), "10.0.0.1");
-    EXPECT_EQ(list.getItemText(0, C::SrcPort), "40000");
-    EXPECT_EQ(list.getItemText(0, C::Bytes), "42KB") << "200 frames of 214 bytes";
-    EXPECT_EQ(list.getItemText(0, C::Average), "214");
-    EXPECT_EQ(list.getItemText(2, C::DstPort), "5060");
-    EXPECT_EQ(text(T::kStreamsId), ": 5 (5)");
-    EXPECT_EQ(text(T::kPacketsId), ": 404 (404)");
+    EXPECT_EQ(list.getItemText(0, ListText::Type), "UDP");
+    EXPECT_EQ(list.getItemText(0, ListText::Service), "RTP/UDP");
+    EXPECT_EQ(list.getItemText(0, ListText::SrcIp), "10.0.0.1");
+    EXPECT_EQ(list.getItemText(0, ListText::SrcPort), "40000");
+    EXPECT_EQ(list.getItemText(0, ListText::Bytes), "42KB") << "200 frames of 214 bytes";
+    EXPECT_EQ(list.getItemText(0, ListText::Average), "214");
+    EXPECT_EQ(list.getItemText(2, ListText::DstPort), "5060");
+    EXPECT_EQ(text(VoipIds::kStreamsId), ": 5 (5)");
+    EXPECT_EQ(text(VoipIds::kPacketsId), ": 404 (404)");
 
     // Sorted by the newest packet: the SIP stream that ends the call first, "latest".
-    static_cast<plat::ComboBox*>(screen->item(T::kSortComboId))->setCurSel(1);
-    command(T::kSortComboId, plat::CBN_SELCHANGE);
-    EXPECT_EQ(list.getItemText(0, C::DstPort), "5060");
-    EXPECT_EQ(list.getItemText(0, C::Latest), "latest");
-    EXPECT_EQ(list.getItemText(3, C::DstPort), "80");
-    EXPECT_EQ(list.getItemText(4, C::SrcIp), "10.0.0.2");
-    EXPECT_EQ(list.getItemText(4, C::Latest), "  4 S");
+    static_cast<plat::ComboBox*>(screen->item(VoipIds::kSortComboId))->setCurSel(1);
+    command(VoipIds::kSortComboId, plat::CBN_SELCHANGE);
+    EXPECT_EQ(list.getItemText(0, ListText::DstPort), "5060");
+    EXPECT_EQ(list.getItemText(0, ListText::Latest), "latest");
+    EXPECT_EQ(list.getItemText(3, ListText::DstPort), "80");
+    EXPECT_EQ(list.getItemText(4, ListText::SrcIp), "10.0.0.2");
+    EXPECT_EQ(list.getItemText(4, ListText::Latest), "  4 S");
 
     // The arrival graph's Frequency mode on a 50-packet/s stream: 2-ms bins, a period of 10 bins,
     // so the strongest bin of the 512-point transform lies at 512 / 10 = 51.2, printed as 50.
@@ -92,12 +92,12 @@ TEST_F(VoipScreenTest, AnIPv6CallIsListedAsRtpInBothLists) {
     plat::ReportList& streams = screen->streamList();
     ASSERT_EQ(streams.getItemCount(), 2);
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(streams.getItemText(r, C::Type), "UDP");
-        EXPECT_EQ(streams.getItemText(r, C::Service), "RTP/UDP");
-        EXPECT_EQ(streams.getItemText(r, C::Packets), "100");
+        EXPECT_EQ(streams.getItemText(r, ListText::Type), "UDP");
+        EXPECT_EQ(streams.getItemText(r, ListText::Service), "RTP/UDP");
+        EXPECT_EQ(streams.getItemText(r, ListText::Packets), "100");
     }
     savePng("voip_ipv6_streams.png");
-    command(T::kPacketListRadioId);
+    command(VoipIds::kPacketListRadioId);
     ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
     plat::ReportList& packets = screen->packetList();
     ASSERT_EQ(packets.getItemCount(), 200);
@@ -112,9 +112,9 @@ TEST_F(VoipScreenTest, AnIPv6CallIsListedAsRtpInBothLists) {
 TEST_F(VoipScreenTest, PacketHitsAndPayloadGraphs) {
     voipscreen_test::writeCall(root / "call.pcap", 4);
     const std::string file = placeCapture(root / "call.pcap", "call.pcap");
-    command(T::kPacketHitsId);
-    EXPECT_TRUE(screen->item(T::kLongestId)->isEnabled());
-    EXPECT_FALSE(screen->item(T::kAverageId)->isEnabled()) << "spectrum options only in Frequency mode";
+    command(VoipIds::kPacketHitsId);
+    EXPECT_TRUE(screen->item(VoipIds::kLongestId)->isEnabled());
+    EXPECT_FALSE(screen->item(VoipIds::kAverageId)->isEnabled()) << "spectrum options only in Frequency mode";
     ASSERT_TRUE(replay(file));
     EXPECT_EQ(screen->graph().model().captions[0], "2 s");
     EXPECT_EQ(screen->graph().model().captions[1], "PeakHits");
@@ -122,7 +122,7 @@ TEST_F(VoipScreenTest, PacketHitsAndPayloadGraphs) {
     EXPECT_EQ(screen->scale().unitMode(), 0);
     savePng("voip_graph_hits.png");
 
-    command(T::kPayloadId);
+    command(VoipIds::kPayloadId);
     ASSERT_TRUE(replay(file));
     EXPECT_EQ(screen->graph().model().captions[0], "2 s");
     EXPECT_EQ(screen->scale().unitMode(), 2);
@@ -143,7 +143,7 @@ TEST_F(VoipScreenTest, RealCapturesStreamCountsEqualTsharkAndThePacketListWraps)
     savePng("voip_multi_streams.png");
 
     // The packet list: 1,103 frames through the 500-line ring.
-    command(T::kPacketListRadioId);
+    command(VoipIds::kPacketListRadioId);
     EXPECT_TRUE(screen->packetList().isVisible());
     EXPECT_FALSE(screen->streamList().isVisible());
     ASSERT_TRUE(replay(placeCapture(kCaptures + "a_sip_call_pcmu.pcap", "call.pcap")));
@@ -160,47 +160,47 @@ TEST_F(VoipScreenTest, RealCapturesStreamCountsEqualTsharkAndThePacketListWraps)
 }
 
 TEST_F(VoipScreenTest, PortAndAddressFilters) {
-    command(T::kPortsId);
+    command(VoipIds::kPortsId);
     EXPECT_TRUE(screen->options().portsMode);
     EXPECT_FALSE(screen->options().all);
-    EXPECT_TRUE(screen->item(T::kFilterEditId)->isEnabled());
+    EXPECT_TRUE(screen->item(VoipIds::kFilterEditId)->isEnabled());
     const struct {
         const char* text;
         std::uint32_t first, second;
         const char* edit;
     } cases[] = {{"5060.80", 5060, 80, "5060.80"}, {"5060,80", 0, 80, "5060,80"}, {"65536", 0, 0, ""}};
     for (const auto& c : cases) {
-        screen->setControlText(T::kFilterEditId, c.text);
-        command(T::kFilterEditId, plat::EN_CHANGE);
+        screen->setControlText(VoipIds::kFilterEditId, c.text);
+        command(VoipIds::kFilterEditId, plat::EN_CHANGE);
         EXPECT_EQ(screen->options().filterPorts[0].load(), c.first) << c.text;
         EXPECT_EQ(screen->options().filterPorts[1].load(), c.second) << c.text;
-        EXPECT_EQ(text(T::kFilterEditId), c.edit) << c.text;
+        EXPECT_EQ(text(VoipIds::kFilterEditId), c.edit) << c.text;
     }
     // Only the SIP streams pass the port 5060.
-    screen->setControlText(T::kFilterEditId, "5060");
-    command(T::kFilterEditId, plat::EN_CHANGE);
+    screen->setControlText(VoipIds::kFilterEditId, "5060");
+    command(VoipIds::kFilterEditId, plat::EN_CHANGE);
     voipscreen_test::writeCall(root / "call.pcap", 1);
     ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
-    EXPECT_EQ(column(screen->streamList(), C::DstPort), (std::vector<std::string>{"5060", "5060"}));
-    EXPECT_EQ(text(T::kFilterGroupId), "Filter By Specific Ports ");
+    EXPECT_EQ(column(screen->streamList(), ListText::DstPort), (std::vector<std::string>{"5060", "5060"}));
+    EXPECT_EQ(text(VoipIds::kFilterGroupId), "Filter By Specific Ports ");
 
     // IPs mode clears the ports; a whole address goes into the first field.
-    command(T::kIpsId);
+    command(VoipIds::kIpsId);
     EXPECT_FALSE(screen->options().portsMode);
-    EXPECT_EQ(text(T::kFilterEditId), "") << "the fields are emptied when Ports gives way";
-    screen->setControlText(T::kFilterEditId, "10.0.0.9");
-    command(T::kFilterEditId, plat::EN_CHANGE);
+    EXPECT_EQ(text(VoipIds::kFilterEditId), "") << "the fields are emptied when Ports gives way";
+    screen->setControlText(VoipIds::kFilterEditId, "10.0.0.9");
+    command(VoipIds::kFilterEditId, plat::EN_CHANGE);
     EXPECT_EQ(screen->options().filterText(), "10.0.0.9");
     ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
-    EXPECT_EQ(column(screen->streamList(), C::DstIp), (std::vector<std::string>{"10.0.0.9"}));
+    EXPECT_EQ(column(screen->streamList(), ListText::DstIp), (std::vector<std::string>{"10.0.0.9"}));
 
     // HTTP needs VoIP Ports; ALL clears the specific filters again.
-    command(T::kHttpId);
+    command(VoipIds::kHttpId);
     EXPECT_FALSE(screen->options().http);
-    command(T::kVoipPortsId);
-    command(T::kHttpId);
+    command(VoipIds::kVoipPortsId);
+    command(VoipIds::kHttpId);
     EXPECT_TRUE(screen->options().http);
-    command(T::kAllId);
+    command(VoipIds::kAllId);
     EXPECT_TRUE(screen->options().all);
     EXPECT_FALSE(screen->options().voipPorts || screen->options().http || screen->options().ipsMode);
 }
@@ -211,15 +211,15 @@ TEST_F(VoipScreenTest, ListenPlaysTheSelectedStreamIntoTheSink) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->streamList().getItemCount() >= 2; }, 20000));
     int row = -1;
     for (int r = 0; r < screen->streamList().getItemCount(); ++r)
-        if (screen->streamList().getItemText(r, C::SrcPort) == "40000") row = r;
+        if (screen->streamList().getItemText(r, ListText::SrcPort) == "40000") row = r;
     ASSERT_GE(row, 0);
     screen->streamList().setSelectedRow(row);
     screen->onStreamSelected(row);
-    EXPECT_TRUE(screen->item(T::kListenId)->isVisible());
-    command(T::kListenId);
+    EXPECT_TRUE(screen->item(VoipIds::kListenId)->isVisible());
+    command(VoipIds::kListenId);
     ASSERT_TRUE(screen->listening());
-    EXPECT_EQ(text(T::kListenId), "Listening");
-    EXPECT_EQ(text(T::kStatusTypeId), "UDP");
+    EXPECT_EQ(text(VoipIds::kListenId), "Listening");
+    EXPECT_EQ(text(VoipIds::kStatusTypeId), "UDP");
     // Two play buffers of 16,000 bytes after the silence.
     ASSERT_TRUE(guitest::pumpUntil([&] { return sink->recorded().size() >= 16000u + 16000u; }, 20000));
     guitest::pumpFor(300);
@@ -245,26 +245,26 @@ TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
     if (!voiptest::have("capinfos")) GTEST_SKIP() << "skipped: capinfos is not installed";
     voipscreen_test::writeCall(root / "live.pcap", 3);
     screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
-    command(T::kStartReceivingId);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Stop Receiving"; }));
-    EXPECT_FALSE(screen->item(T::kLoadFileId)->isEnabled()) << "no replay while live";
+    command(VoipIds::kStartReceivingId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Stop Receiving"; }));
+    EXPECT_FALSE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "no replay while live";
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) > 20; }, 10000));
-    command(T::kCaptureId);
-    EXPECT_EQ(text(T::kCaptureId), "Queued");
-    EXPECT_FALSE(screen->item(T::kSaveToFileId)->isEnabled());
-    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 20000));
+    command(VoipIds::kCaptureId);
+    EXPECT_EQ(text(VoipIds::kCaptureId), "Queued");
+    EXPECT_FALSE(screen->item(VoipIds::kSaveToFileId)->isEnabled());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 20000));
     guitest::pumpFor(100);
-    EXPECT_EQ(text(T::kCaptureId), "Capture");
-    const std::string count = text(T::kCapturedId);
+    EXPECT_EQ(text(VoipIds::kCaptureId), "Capture");
+    const std::string count = text(VoipIds::kCapturedId);
     ASSERT_EQ(count.rfind(": ", 0), 0u) << count;
     const unsigned written = static_cast<unsigned>(std::stoul(count.substr(2)));
     EXPECT_GT(written, 100u);
-    EXPECT_TRUE(screen->item(T::kSaveToFileId)->isEnabled());
+    EXPECT_TRUE(screen->item(VoipIds::kSaveToFileId)->isEnabled());
     EXPECT_EQ(screen->unsavedPackets(), written);
 
-    command(T::kSaveToFileId);
-    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
-    EXPECT_EQ(text(T::kSavedNameId).rfind("\\USB\\VorneIP_", 0), 0u) << text(T::kSavedNameId);
+    command(VoipIds::kSaveToFileId);
+    EXPECT_EQ(text(VoipIds::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_EQ(text(VoipIds::kSavedNameId).rfind("\\USB\\VorneIP_", 0), 0u) << text(VoipIds::kSavedNameId);
     ASSERT_TRUE(std::filesystem::exists(screen->savedPath()));
     EXPECT_FALSE(std::filesystem::exists(root / "USB" / "running.pcap"));
     const std::string info = voiptest::run("capinfos -c -M '" + screen->savedPath() + "'");
@@ -274,36 +274,36 @@ TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
 
 TEST_F(VoipScreenTest, CommandsRefusedWhileCapturingOrListening) {
     // Load File with nothing chosen asks the main window for the chooser.
-    command(T::kLoadFileId);
+    command(VoipIds::kLoadFileId);
     guitest::pumpFor(50);
     EXPECT_EQ(main.commands, (std::vector<int>{32879}));
-    EXPECT_EQ(text(T::kLoadFileId), "Run File");
-    EXPECT_TRUE(screen->item(T::kQuickScanId)->isVisible());
+    EXPECT_EQ(text(VoipIds::kLoadFileId), "Run File");
+    EXPECT_TRUE(screen->item(VoipIds::kQuickScanId)->isVisible());
     // Start Receiving does nothing while a file is chosen and not yet run.
     voip::PcapFileChoice::instance().choose("\\CF\\none.pcap");
-    command(T::kStartReceivingId);
+    command(VoipIds::kStartReceivingId);
     EXPECT_FALSE(screen->options().receiving);
     // The chosen file does not open: "Invalid File", and the run ends.
-    command(T::kLoadFileId);
-    EXPECT_EQ(text(T::kFileNameId), "Invalid File");
+    command(VoipIds::kLoadFileId);
+    EXPECT_EQ(text(VoipIds::kFileNameId), "Invalid File");
     EXPECT_FALSE(screen->options().receiving);
     EXPECT_FALSE(voip::PcapFileChoice::instance().chosen());
 }
 
 TEST_F(VoipScreenTest, AFileChosenBeforeTheScreenReplaysAsTheReplayOptionsShow) {
     // The replay options agree with their boxes from the start: QuickScan ticked and on, Loop off.
-    EXPECT_TRUE(ticked(*screen, T::kQuickScanId));
+    EXPECT_TRUE(ticked(*screen, VoipIds::kQuickScanId));
     EXPECT_TRUE(screen->options().quickScan.load());
-    EXPECT_FALSE(ticked(*screen, T::kLoopId));
+    EXPECT_FALSE(ticked(*screen, VoipIds::kLoopId));
     EXPECT_FALSE(screen->options().loop.load());
     // A file given at start (no chooser of this screen): Load File runs it at once, QuickScan.
     voipscreen_test::writeCall(root / "call.pcap", 4);
     voip::PcapFileChoice::instance().choose(placeCapture(root / "call.pcap", "call.pcap"));
-    command(T::kLoadFileId);
+    command(VoipIds::kLoadFileId);
     EXPECT_TRUE(screen->options().replaying.load());
     EXPECT_TRUE(screen->options().quickScan.load()) << "the replay is not paced while QuickScan shows ticked";
     ASSERT_TRUE(waitRunEnd());
-    EXPECT_EQ(text(T::kPacketsId), ": 404 (404)");
+    EXPECT_EQ(text(VoipIds::kPacketsId), ": 404 (404)");
 }
 
 TEST_F(VoipScreenTest, AFolderChosenForReplayIsRefusedAsAFolder) {
@@ -314,87 +314,87 @@ TEST_F(VoipScreenTest, AFolderChosenForReplayIsRefusedAsAFolder) {
         return 1;
     });
     voip::PcapFileChoice::instance().choose("\\CF\\captures.pcap");
-    command(T::kLoadFileId);
+    command(VoipIds::kLoadFileId);
     ASSERT_TRUE(waitRunEnd());
     ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
     EXPECT_EQ(told, "Error! Unable to open the PCAP input file\r\nThe path chosen is a folder.");
-    EXPECT_EQ(text(T::kElapsedId), "--") << "no run started, so no time has elapsed";
+    EXPECT_EQ(text(VoipIds::kElapsedId), "--") << "no run started, so no time has elapsed";
     EXPECT_FALSE(screen->options().receiving.load());
 }
 
 TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
     Device::instance().wirePairs.setPlusHW(0);
     screen->reset();
-    EXPECT_TRUE(screen->item(T::kNoticeId)->isVisible());
-    EXPECT_EQ(text(T::kNoticeOkId), "CONTINUE");
+    EXPECT_TRUE(screen->item(VoipIds::kNoticeId)->isVisible());
+    EXPECT_EQ(text(VoipIds::kNoticeOkId), "CONTINUE");
     savePng("voip_hardware_notice.png");
-    command(T::kNoticeOkId);
-    EXPECT_FALSE(screen->item(T::kNoticeId)->isVisible());
-    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
-    command(T::kStartReceivingId);
+    command(VoipIds::kNoticeOkId);
+    EXPECT_FALSE(screen->item(VoipIds::kNoticeId)->isVisible());
+    EXPECT_FALSE(screen->item(VoipIds::kStartReceivingId)->isEnabled());
+    command(VoipIds::kStartReceivingId);
     EXPECT_FALSE(screen->options().receiving);
     // Replays still work.
     voipscreen_test::writeCall(root / "call.pcap", 1);
     screen->updateControls();
-    EXPECT_TRUE(screen->item(T::kLoadFileId)->isEnabled());
+    EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled());
     ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap")));
     EXPECT_EQ(screen->streamList().getItemCount(), 5);
-    EXPECT_FALSE(screen->item(T::kStartReceivingId)->isEnabled());
+    EXPECT_FALSE(screen->item(VoipIds::kStartReceivingId)->isEnabled());
     Device::instance().wirePairs.setPlusHW(1);
 }
 
 TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
     voipscreen_test::writeCall(root / "live.pcap", 12);
     screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
-    command(T::kStartReceivingId);
+    command(VoipIds::kStartReceivingId);
     auto seen = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
     ASSERT_TRUE(guitest::pumpUntil([&] { return seen() > 0; }, 10000));
-    command(T::kCaptureId);
+    command(VoipIds::kCaptureId);
     auto written = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }); };
     ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
-    command(T::kCaptureId); // stop capturing
-    ASSERT_TRUE(guitest::pumpUntil([&] { return text(T::kCaptureId) == "Captured"; }, 10000));
+    command(VoipIds::kCaptureId); // stop capturing
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kCaptureId) == "Captured"; }, 10000));
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 5000));
     // No: the capture is abandoned and a new one queued.
     runner.pushResult(0);
-    command(T::kCaptureId);
+    command(VoipIds::kCaptureId);
     EXPECT_EQ(runner.templatesSeen().size(), 1u);
-    EXPECT_EQ(text(T::kCaptureId), "Queued");
+    EXPECT_EQ(text(VoipIds::kCaptureId), "Queued");
     EXPECT_EQ(screen->unsavedPackets(), 0u);
     ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
-    command(T::kListenId);
+    command(VoipIds::kListenId);
     EXPECT_EQ(runner.templatesSeen().size(), 2u) << "Cannot Listen while Capturing Data.";
     EXPECT_FALSE(screen->listening());
-    command(T::kCaptureId);
+    command(VoipIds::kCaptureId);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->unsavedPackets() > 0; }, 10000));
     // Yes: the capture is saved and no new one is queued.
     runner.pushResult(1);
-    command(T::kCaptureId);
-    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
-    EXPECT_EQ(text(T::kCaptureId), "Capture");
+    command(VoipIds::kCaptureId);
+    EXPECT_EQ(text(VoipIds::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_EQ(text(VoipIds::kCaptureId), "Capture");
     EXPECT_FALSE(screen->options().captureQueued.load());
     EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
-    command(T::kStartReceivingId); // stops the live run
-    EXPECT_TRUE(guitest::pumpUntil([&] { return text(T::kStartReceivingId) == "Start Receiving"; }, 10000));
+    command(VoipIds::kStartReceivingId); // stops the live run
+    EXPECT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 10000));
 }
 
 TEST_F(VoipScreenTest, LeavingWhileCapturingClosesTheFileAndUnloadsTheDriver) {
     voipscreen_test::writeCall(root / "live.pcap", 12);
     screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
-    command(T::kStartReceivingId);
+    command(VoipIds::kStartReceivingId);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->options().receiving.load() && screen->workerActive(); }, 10000));
-    command(T::kCaptureId);
+    command(VoipIds::kCaptureId);
     ASSERT_TRUE(guitest::pumpUntil(
         [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; }, 10000));
     EXPECT_TRUE(screen->screenChangeAllowed());
     EXPECT_FALSE(screen->workerActive());
-    EXPECT_EQ(text(T::kCaptureId), "Captured");
-    EXPECT_TRUE(screen->item(T::kSaveToFileId)->isEnabled());
+    EXPECT_EQ(text(VoipIds::kCaptureId), "Captured");
+    EXPECT_TRUE(screen->item(VoipIds::kSaveToFileId)->isEnabled());
     ASSERT_EQ(screen->adapterList().getItemCount(), 1);
     EXPECT_EQ(screen->adapterList().getItemText(0, 0), DlgManualVoIPPlus::kNoDrivers);
     // The file is whole: Save To File keeps it under its name.
-    command(T::kSaveToFileId);
-    EXPECT_EQ(text(T::kCapturedLabelId), "PCAP File Saved");
+    command(VoipIds::kSaveToFileId);
+    EXPECT_EQ(text(VoipIds::kCapturedLabelId), "PCAP File Saved");
     EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
 }
 
@@ -421,12 +421,12 @@ TEST_F(VoipScreenTest, DisabledCaptionsAreEtchedGreyAndStayReadable) {
         return count;
     };
     const QRgb grey = qRgb(128, 128, 128), highlight = qRgb(255, 255, 255);
-    for (int id : {T::kCaptureId, T::kSaveToFileId, T::kLongerId, T::kLongestId, T::kSaveCaptionId}) {
+    for (int id : {VoipIds::kCaptureId, VoipIds::kSaveToFileId, VoipIds::kLongerId, VoipIds::kLongestId, VoipIds::kSaveCaptionId}) {
         ASSERT_FALSE(screen->item(id)->isEnabled()) << id;
         EXPECT_GE(pixels(id, grey), 3) << "control " << id;
         EXPECT_GE(pixels(id, highlight), 3) << "control " << id;
     }
-    ASSERT_TRUE(screen->item(T::kStartReceivingId)->isEnabled());
-    EXPECT_EQ(pixels(T::kStartReceivingId, highlight), 0);
+    ASSERT_TRUE(screen->item(VoipIds::kStartReceivingId)->isEnabled());
+    EXPECT_EQ(pixels(VoipIds::kStartReceivingId, highlight), 0);
     savePng("voip_disabled_captions.png");
 }
