@@ -65,15 +65,24 @@ void TestRunScreen::tell(const std::string& text) {
 
 void TestRunScreen::setStatusLine(const std::string& text) {
     ownStatus_ = text;
-    setControlText(kStatusId, boardsAnswering_ ? ownStatus_ : std::string(kSilentNotice) + muteSuffix());
+    if (!boardsAnswering_)
+        setControlText(kStatusId, std::string(kSilentNotice) + muteSuffix());
+    else if (losingFrames_)
+        setControlText(kStatusId, std::string(kLosingNotice) + muteSuffix());
+    else
+        setControlText(kStatusId, ownStatus_);
 }
 
 void TestRunScreen::followBoards() {
-    const bool answering = !measuresOnAnalogBoard() || analogAnswering().answering();
-    if (answering == boardsAnswering_) return;
+    const bool measures = measuresOnAnalogBoard();
+    const bool answering = !measures || analogAnswering().answering();
+    const bool losing = measures && analogAnswering().losingFrames();
+    if (answering == boardsAnswering_ && losing == losingFrames_) return;
+    const bool turned = answering != boardsAnswering_;
     boardsAnswering_ = answering;
+    losingFrames_ = losing;
     setStatusLine(ownStatus_);
-    boardsAnsweringChanged(answering);
+    if (turned) boardsAnsweringChanged(answering);
 }
 
 void TestRunScreen::attachHooks() {
