@@ -30,6 +30,8 @@ AnalogDMMReading& AnalogDMM::reading(DmmFunction function) {
 }
 
 int AnalogDMM::setReading(const DmmReading& next, int notifyObservers) {
+    // A pending reading asks for the function to be selected again: what a reply reported no longer counts.
+    if (next.flags & dmm::kPending) reported_.store(0);
     bool changed;
     {
         std::lock_guard lock(mutex_);
@@ -73,9 +75,13 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
     const std::uint8_t range = functionByte & dmm::kRangeMask;
     noteAsked(functionByte, primary, secondary);
     BoardRequest set = makeRequest(kSet, {functionByte, rp, rs}, [this, function, range, primary, secondary] {
+        // The stored reading answers as it stands (a "no measurement" reading answers the DMM off); a
+        // reply whose value waits for its confirmation answers by its function byte.
+        const DmmReading r = getReading();
+        const bool stored = r.function == function && r.range == range;
         std::uint8_t p, s;
         selection_.getPair(p, s);
-        return reports(function, range, true) && p == primary && s == secondary;
+        return (stored || reports(function, range, true)) && p == primary && s == secondary;
     });
     return set.run(*this, tries, cancel, kTimeoutMs);
 }

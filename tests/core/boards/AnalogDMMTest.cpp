@@ -126,6 +126,21 @@ TEST_F(DmmFixture, AReplyThatDoesNotEchoTheMeasurementAskedForIsNoReading) {
     EXPECT_EQ(dmm.getReading(), (DmmReading{16, 0, 4, F::Res}));
 }
 
+// A reply whose value waits for its confirmation still shows what the DMM measures, so the selection is
+// not sent again for it; a pending reading set by the host asks for the selection (and its relays) again.
+TEST_F(DmmFixture, AnUnconfirmedReplyAnswersTheSelectionUntilTheHostAsksAgain) {
+    ask(F::Vdc, 3, 4, 5);
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
+    struct Once : StopCheck {
+        bool shouldStop(std::uint32_t) override { return true; }
+    } once;
+    const std::size_t sent = link.sent().size();
+    EXPECT_EQ(dmm.selectFunctionOnPair(4, 5, F::Vdc, 3, once, 1), 1);
+    EXPECT_EQ(link.sent().size(), sent);
+    ask(F::Vdc, 3, 4, 5);
+    EXPECT_EQ(link.sent().size(), sent + 1);
+}
+
 TEST_F(DmmFixture, NoMeasurementMarksAllSixReadings) {
     reply(29, {0x00, 0, 0, 0});
     for (DmmFunction f : {F::Vdc, F::Vac, F::Res, F::Cap, F::Idc, F::Iac})
