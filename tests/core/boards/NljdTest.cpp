@@ -12,7 +12,10 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 struct Fixture {
-    Fixture() { pairs.setLimits(11, 12); }
+    Fixture() {
+        pairs.setLimits(11, 12);
+        pairs.noteAsked(4, 5); // the host asked for the pair the echoes report
+    }
     ~Fixture() { ReplyHold.set(0, 0); }
     // The transmitter reported with these flags on 4-5 (relays 4, 5).
     void configure(std::uint8_t flags) {
