@@ -8,7 +8,8 @@
 //   unasked_generations: a hardware generation other than the board's taken.
 //   readings_per_poll_pct: measurements that ended with a reading, per poll sent.
 // The measurements alternate between two pairs every ten, so the pair requests are garbled too.
-// The argument is the garbled share in tenths of a percent (50 = 5 %).
+// The arguments are the garbled share in tenths of a percent (50 = 5 %) and the line's noise: the counts
+// by which each reply's value may move from the board's (0: a steady line).
 
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogSettings.h"
@@ -17,9 +18,8 @@
 #include "core/comm/SmcComm.h"
 #include "core/model/Observer.h"
 #include "core/startup/Device.h"
-#include "sim/FrameCodec.h"
-#include "sim/LineGarble.h"
 #include "sim/Simulator.h"
+#include "tests/sim_link/GarbledBoardLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,49 +36,36 @@ std::uint32_t benchTick() {
     return g_tick;
 }
 
-// The analog/PBX link with the simulator's analog board at its far end and the line's garbling between.
-class BoardOnTheBench : public AnalogPbxComm {
+// The line of the host's own tests, on the bench's clock, with a noisy line's values when asked for.
+class BoardOnTheBench : public GarbledBoardLine {
 public:
-    BoardOnTheBench(sim::Board& board, double rate) : board_(board), rate_(rate), random_(7) {
-        closed_ = false;
+    BoardOnTheBench(sim::Board& board, double rate, int flicker)
+        : GarbledBoardLine(board, rate), flicker_(flicker) {
         setClock(&benchTick);
-    }
-    ~BoardOnTheBench() override { closed_ = true; }
-
-    // Hands the replies that came since the last call to the host's parser.
-    void deliver() {
-        std::vector<std::uint8_t> bytes;
-        bytes.swap(line_);
-        for (std::size_t at = 0; at < bytes.size(); at += 4096)
-            addToCommBuffer(bytes.data() + at, std::min<std::size_t>(4096, bytes.size() - at));
+        onReply = [this](sim::Reply& reply) {
+            if (reply.code != AnalogDMM::kSet && reply.code != AnalogDMM::kQuery) return;
+            if (reply.code == AnalogDMM::kQuery) ++polls;
+            flickerValue(reply.data);
+            if (onDmmReply) onDmmReply(reply);
+        };
     }
 
-    // Each intact reply the board sent, as the host would decode it.
-    std::function<void(const sim::Reply&)> onReply;
-    std::size_t replies = 0;
+    // Each intact DMM reply the board sent, as the host would decode it.
+    std::function<void(const sim::Reply&)> onDmmReply;
     std::size_t polls = 0;
 
-protected:
-    std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length) override {
-        // address (3) | command | length (2) | data | sum
-        if (length < 7) return 0;
-        const std::uint8_t code = data[3];
-        if (code == AnalogDMM::kQuery) ++polls;
-        const auto reply = board_.handle(code, sim::Board::Data(data + 6, length - 7));
-        if (!reply) return 0;
-        ++replies;
-        if (onReply) onReply(*reply);
-        const auto frame = sim::FrameCodec::encode(board_.replyAddress(), reply->code, reply->data);
-        const auto garbled = sim::LineGarble::apply(frame, rate_, random_);
-        line_.insert(line_.end(), garbled.begin(), garbled.end());
-        return 0;
+private:
+    // A noisy line: the value moves by up to flicker_ counts from one reply to the next.
+    void flickerValue(std::vector<std::uint8_t>& data) {
+        if (flicker_ == 0 || data.size() < 3 || !(data[0] & 0x80)) return;
+        const int raw = data[1] * 256 + data[2];
+        if (raw < flicker_ || raw > 40000) return;
+        const int moved = raw + std::uniform_int_distribution<int>(-flicker_, flicker_)(random());
+        data[1] = static_cast<std::uint8_t>(moved >> 8);
+        data[2] = static_cast<std::uint8_t>(moved);
     }
 
-private:
-    sim::Board& board_;
-    double rate_;
-    std::mt19937 random_;
-    std::vector<std::uint8_t> line_;
+    int flicker_;
 };
 
 // The measurement loop's waits: the clock moves on and the replies arrive.
@@ -120,7 +107,7 @@ private:
 void BM_GarbledDmmReplies(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0)) / 1000.0;
     sim::Simulator simulator; // not started: its boards answer here, not on a terminal
-    BoardOnTheBench link(simulator.analog(), rate);
+    BoardOnTheBench link(simulator.analog(), rate, static_cast<int>(state.range(1)));
     SmcComm smc;
     Device device(smc, link);
     device.wirePairs.applyHardwareVersion('G');
@@ -129,8 +116,7 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
     const std::uint8_t generation = 1; // the simulated board's
 
     std::set<ReadingKey> truths; // every reading an intact reply carried
-    link.onReply = [&](const sim::Reply& reply) {
-        if (reply.code != AnalogDMM::kSet && reply.code != AnalogDMM::kQuery) return;
+    link.onDmmReply = [&](const sim::Reply& reply) {
         if (const auto d = decodeDmmMeasurement(reply.data.data(), reply.data.size(), true, generation))
             truths.insert(keyOf(*d));
     };
@@ -177,9 +163,11 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
         measurements ? 100.0 * static_cast<double>(readingsTaken) / static_cast<double>(measurements) : 0;
 }
 BENCHMARK(BM_GarbledDmmReplies)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(50)
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({0, 2})
+    ->Args({50, 2})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -66,7 +66,9 @@ void TestRunScreen::tell(const std::string& text) {
 
 void TestRunScreen::setStatusLine(const std::string& text) {
     ownStatus_ = text;
-    const std::string shown = boardsAnswering_ ? ownStatus_ : std::string(kSilentNotice) + muteSuffix();
+    const std::string shown = !boardsAnswering_ ? std::string(kSilentNotice) + muteSuffix()
+                              : losingFrames_   ? std::string(kLosingNotice) + muteSuffix()
+                                                : ownStatus_;
     fitStatusFont(shown);
     setControlText(kStatusId, shown);
 }
@@ -85,11 +87,15 @@ void TestRunScreen::fitStatusFont(const std::string& text) {
 }
 
 void TestRunScreen::followBoards() {
-    const bool answering = !measuresOnAnalogBoard() || analogAnswering().answering();
-    if (answering == boardsAnswering_) return;
+    const bool measures = measuresOnAnalogBoard();
+    const bool answering = !measures || analogAnswering().answering();
+    const bool losing = measures && analogAnswering().losingFrames();
+    if (answering == boardsAnswering_ && losing == losingFrames_) return;
+    const bool turned = answering != boardsAnswering_;
     boardsAnswering_ = answering;
+    losingFrames_ = losing;
     setStatusLine(ownStatus_);
-    boardsAnsweringChanged(answering);
+    if (turned) boardsAnsweringChanged(answering);
 }
 
 void TestRunScreen::attachHooks() {

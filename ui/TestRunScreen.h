@@ -10,6 +10,8 @@
 // While the analog board does not answer (BoardAnswering), the status line says so in place of the
 // screen's own status, and the screen is told (boardsAnsweringChanged) so it stops presenting its
 // last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
+// While the board answers but the line garbles its frames (BoardAnswering::losingFrames), the status
+// line says that instead: readings come slowly or a pair is given up for that reason.
 
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
@@ -37,6 +39,8 @@ public:
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The status line while the analog board does not answer.
     static constexpr const char* kSilentNotice = "The analog board does not answer";
+    // The status line while the line to the analog board garbles its frames.
+    static constexpr const char* kLosingNotice = "The line is losing frames";
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -111,5 +115,6 @@ private:
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;
     bool boardsAnswering_ = true;
+    bool losingFrames_ = false;
     std::vector<const plat::Font*> statusFonts_;
 };

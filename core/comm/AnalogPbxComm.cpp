@@ -59,6 +59,13 @@ bool AnalogPbxComm::dispatch(const std::uint8_t* frame, std::uint8_t command, st
     return replies(board).parse(command, length, data) != 0;
 }
 
+void AnalogPbxComm::garbled(const std::uint8_t* frame) {
+    if (isAnalogReply(frame))
+        answering(kAnalogBoard).lost();
+    else if (isPbxReply(frame))
+        answering(kPbxBoard).lost();
+}
+
 std::uint32_t AnalogPbxComm::write(const std::uint8_t* data, std::size_t length) {
     const std::uint32_t result = FramedComm::write(data, length);
     dumpBytes("%08X :: To Analog/PBX:\t\t\t", "\t\t\t\t\t\t", data, length, 64);

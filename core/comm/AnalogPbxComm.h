@@ -25,6 +25,8 @@ public:
     std::size_t addressLength() const override { return 3; }
     bool isFrameStart(std::uint8_t byte) const override { return byte == 'H'; }
     bool isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const override;
+    // A garbled frame from a board counts against its line (BoardAnswering::losingFrames).
+    void garbled(const std::uint8_t* frame) override;
     bool dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
                   const std::uint8_t* data) override;
     std::uint32_t write(const std::uint8_t* data, std::size_t length) override;

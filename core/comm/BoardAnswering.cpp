@@ -12,4 +12,17 @@ void BoardAnswering::heard() {
     lastHeardTick_.store(plat::tickCount());
     unanswered_.store(0);
     if (!answering_.exchange(true)) notify(0);
+    counted(false);
+}
+
+void BoardAnswering::lost() {
+    counted(true);
+}
+
+void BoardAnswering::counted(bool garbled) {
+    if (garbled) ++windowLost_;
+    if (++windowFrames_ < kWindowFrames) return;
+    const bool losing = windowLost_ >= kLosingFrames || (windowLost_ > 0 && losing_.load());
+    windowFrames_ = windowLost_ = 0;
+    if (losing_.exchange(losing) != losing) notify(0);
 }

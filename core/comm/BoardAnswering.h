@@ -18,11 +18,23 @@ public:
     void sent();
     // The reader's thread: a whole frame came from the board.
     void heard();
+    // The reader's thread: a frame from the board came with a wrong sum (the line garbled it).
+    void lost();
 
     bool answering() const { return answering_.load(); }
+    // The line garbles the board's frames: of the last kWindowFrames frames, kLosingFrames or more came
+    // garbled; a window with none garbled ends it. Observers are told at both turns.
+    bool losingFrames() const { return losing_.load(); }
+    static constexpr std::uint32_t kWindowFrames = 16;
+    static constexpr std::uint32_t kLosingFrames = 2;
 
 private:
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint32_t> lastHeardTick_{0};
     std::atomic<bool> answering_{true};
+    // One frame more in the window (garbled or not); the reader's thread only.
+    void counted(bool garbled);
+    std::uint32_t windowFrames_ = 0;
+    std::uint32_t windowLost_ = 0;
+    std::atomic<bool> losing_{false};
 };

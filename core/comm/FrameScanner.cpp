@@ -55,6 +55,7 @@ std::size_t FrameScanner::scan(const std::uint8_t* bytes, std::size_t available,
             if (sum != received) {
                 plat::debugRaw("CKSUM %02X not equal to %02X (CMD = %02X, DLEN = %d, rcount = %d)\r\n", sum,
                                received, command, static_cast<int>(length), static_cast<int>(receivedCount));
+                rules.garbled(frame);
             } else if (rules.dispatch(frame, command, length, length ? frame + h + 3 : nullptr)) {
                 consumedFrame = true;
             } else {

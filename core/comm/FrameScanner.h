@@ -28,6 +28,8 @@ public:
         // Hands a checked frame on; false when nobody takes it. data is null when length is 0.
         virtual bool dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
                               const std::uint8_t* data) = 0;
+        // A frame with a valid header whose sum is wrong: the line garbled it.
+        virtual void garbled(const std::uint8_t* /*frame*/) {}
         // True once the link is closed: scanning stops at once.
         virtual bool scanStopped() const { return false; }
     };

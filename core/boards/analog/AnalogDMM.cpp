@@ -30,6 +30,8 @@ AnalogDMMReading& AnalogDMM::reading(DmmFunction function) {
 }
 
 int AnalogDMM::setReading(const DmmReading& next, int notifyObservers) {
+    // A pending reading asks for the function to be selected again: what a reply reported no longer counts.
+    if (next.flags & dmm::kPending) reported_.store(0);
     bool changed;
     {
         std::lock_guard lock(mutex_);
@@ -73,10 +75,13 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
     const std::uint8_t range = functionByte & dmm::kRangeMask;
     noteAsked(functionByte, primary, secondary);
     BoardRequest set = makeRequest(kSet, {functionByte, rp, rs}, [this, function, range, primary, secondary] {
+        // The stored reading answers as it stands (a "no measurement" reading answers the DMM off); a
+        // reply whose value waits for its confirmation answers by its function byte.
         const DmmReading r = getReading();
+        const bool stored = r.function == function && r.range == range;
         std::uint8_t p, s;
         selection_.getPair(p, s);
-        return r.function == function && r.range == range && p == primary && s == secondary;
+        return (stored || reports(function, range, true)) && p == primary && s == secondary;
     });
     return set.run(*this, tries, cancel, kTimeoutMs);
 }
@@ -105,6 +110,16 @@ bool AnalogDMM::echoesAsked(std::uint8_t reply) const {
     return (byte & kAnyRange) || (reply & dmm::kRangeMask) == (byte & dmm::kRangeMask);
 }
 
+bool AnalogDMM::reports(DmmFunction function, std::uint8_t range, bool matchRange) const {
+    const DmmReading r = getReading();
+    if (r.function == function && (!matchRange || r.range == range) && !(r.flags & dmm::kPending))
+        return true;
+    const std::uint16_t reported = reported_.load();
+    if (!(reported & kAskedKnown) || !(reported & dmm::kMeasure)) return false;
+    const auto byte = static_cast<std::uint8_t>(reported);
+    return dmm::functionOfBoardCode(byte) == function && (!matchRange || (byte & dmm::kRangeMask) == range);
+}
+
 void AnalogDMM::reportGeneration(std::uint8_t generation) {
     if (generation == 0 || generation == generation_.load()) {
         unconfirmedGeneration_.store(0);
@@ -124,9 +139,7 @@ void AnalogDMM::sendMeasurementFrame(std::uint8_t command, const std::vector<std
 int AnalogDMM::select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                       std::uint8_t range, StopCheck& worker, int matchRange) {
     for (;;) {
-        const DmmReading r = getReading();
-        const bool rangeDiffers = matchRange && range != kAnyRange && r.range != range;
-        if (r.function == function && !rangeDiffers && !(r.flags & dmm::kPending)) return 1;
+        if (reports(function, range, matchRange && range != kAnyRange)) return 1;
         if (!onPair) selection_.getPair(primary, secondary);
         sendFunction(dmm::functionByte(function, range), primary, secondary);
         if (function == DmmFunction::Cap && worker.shouldStop(DmmRanging::capSelectSettleMs(range))) return 0;
@@ -235,8 +248,10 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     // A reply that is not of the measurement asked for is garbled or stale: nothing in it is believed.
     if (!echoesAsked(data[0])) return 0;
     const bool held = ReplyHold.get() != 0;
+    std::uint8_t p = 0, s = 0;
     if (length > 5) {
-        std::uint8_t p = data[4], s = data[5];
+        p = data[4];
+        s = data[5];
         if (!WirePairSelection::fromRelay(p, s)) return 0;
         if (!held && !selection_.reportPair(p, s)) return 0;
     }
@@ -249,7 +264,12 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     // and is consumed as such.
     if (held) return 1;
     if (otherGeneration) return 0;
-    setReading(*d, 1);
+    // The DMM measures what the reply reports; its value is taken once another reply confirms it. A reply
+    // of no measurement carries no value.
+    reported_.store(static_cast<std::uint16_t>(kAskedKnown | data[0]));
+    std::optional<DmmReading> taken = d;
+    if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s);
+    if (taken) setReading(*taken, 1);
     signalWaiters(0);
     return 1;
 }

@@ -9,6 +9,7 @@
 // polls; the loop hands its final reading back to its caller.
 
 #include "core/boards/analog/AnalogDMMReading.h"
+#include "core/boards/analog/DmmReplyConfirmation.h"
 #include "core/codecs/DmmReading.h"
 #include "core/feature/BoardFeature.h"
 #include "core/model/ThreadProxy.h"
@@ -90,8 +91,9 @@ public:
     // the measure bit, the function and, unless any range was asked, the range) and its pair is one the
     // host asked for or confirmed (WirePairSelection::reportPair); the one-byte sum lets a garbled reply
     // through now and then. A hardware generation other than the stored one is taken once two replies in
-    // a row report it, and once one is known a reply that reports another is no reading. Before anything was asked, any function
-    // is taken.
+    // a row report it, and once one is known a reply that reports another is no reading. Before anything
+    // was asked, any function is taken. A believed reply's value is stored once another reply confirms it
+    // (DmmReplyConfirmation); until then the DMM counts as measuring what the reply reported.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
@@ -111,6 +113,9 @@ private:
     // Command 28's function byte and relays are what the replies must echo from now on.
     void noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
     bool echoesAsked(std::uint8_t replyFunctionByte) const;
+    // The DMM measures the function (on the range): a reading of it is stored, or the last believed reply
+    // reported it (its value perhaps not yet confirmed).
+    bool reports(DmmFunction function, std::uint8_t range, bool matchRange) const;
     void reportGeneration(std::uint8_t generation);
 
     WirePairSelection& selection_;
@@ -131,4 +136,6 @@ private:
     static constexpr std::uint16_t kAskedKnown = 0x100; // with the function byte: something was asked
     std::atomic<std::uint16_t> asked_{0};
     std::atomic<std::uint32_t> unanswered_{0};
+    std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
+    DmmReplyConfirmation confirmation_;      // the reader thread's
 };

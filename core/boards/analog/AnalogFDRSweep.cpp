@@ -21,6 +21,7 @@ int AnalogFDRSweep::write(std::uint8_t operation, std::uint8_t primary, std::uin
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
     const FdrSweepSetup asked{operation, primary, secondary, step, dwell, start, stop};
+    selection_.noteAsked(primary, secondary);
     // The FDR model's gate closes once the set-up is the newest sent and before it goes out.
     return setup_.set({operation, rp, rs, step, dwell, static_cast<std::uint8_t>(start >> 8),
                        static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(stop >> 8),
@@ -39,8 +40,8 @@ FdrSweepSetup AnalogFDRSweep::get() const {
 int AnalogFDRSweep::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kSet && code != kQuery) || length < 9 || data == nullptr) return 0;
     std::uint8_t p = data[1], s = data[2];
-    if (!WirePairSelection::fromRelay(p, s)) return 0;
-    selection_.setPair(p, s, 1);
+    // An echo whose pair is not believed (garbled, or an unasked pair not yet confirmed) is not taken.
+    if (!WirePairSelection::fromRelay(p, s) || !selection_.reportPair(p, s)) return 0;
     const FdrSweepSetup echo{data[0],
                              p,
                              s,

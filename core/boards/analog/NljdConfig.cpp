@@ -20,6 +20,7 @@ int NljdConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t sec
     std::uint8_t relayA = primary, relayB = secondary;
     if (!WirePairSelection::toRelay(relayA, relayB)) return 0;
     const Setup wanted{flags, primary, secondary, power, tone, level, last};
+    pairs_.noteAsked(primary, secondary);
     return setup_.set({flags, relayA, relayB, power, tone, level, last}, wanted, tries, cancel);
 }
 
@@ -30,8 +31,8 @@ int NljdConfig::query(std::uint32_t tries, plat::Event* cancel) {
 int NljdConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kSetCommand && code != kQueryCommand) || length < 7 || !data) return 0;
     std::uint8_t primary = data[1], secondary = data[2];
-    if (!WirePairSelection::fromRelay(primary, secondary)) return 0;
-    pairs_.setPair(primary, secondary, 1);
+    // An echo whose pair is not believed (garbled, or an unasked pair not yet confirmed) is not taken.
+    if (!WirePairSelection::fromRelay(primary, secondary) || !pairs_.reportPair(primary, secondary)) return 0;
     const Setup reported{data[0], primary, secondary, data[3], data[4], data[5], data[6]};
     return setup_.report(reported);
 }

@@ -24,6 +24,7 @@ int RfLevelConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8_t 
     bigEndian::putU16(data, p2);
     bigEndian::putU16(data, p3);
     const Setup wanted{flags, primary, secondary, p1, p2, p3};
+    if (!(flags & kKeepPair)) pairs_.noteAsked(primary, secondary);
     return setup_.set(std::move(data), wanted, tries, cancel);
 }
 
@@ -35,7 +36,8 @@ int RfLevelConfig::parse(std::uint8_t code, std::uint16_t length, const std::uin
     if ((code != kSetCommand && code != kQueryCommand) || length < 9 || !data) return 0;
     std::uint8_t primary = data[1], secondary = data[2];
     if (!WirePairSelection::fromRelay(primary, secondary)) return 0;
-    if (!(data[0] & kKeepPair)) pairs_.setPair(primary, secondary, 1);
+    // An echo whose pair is not believed (garbled, or an unasked pair not yet confirmed) is not taken.
+    if (!(data[0] & kKeepPair) && !pairs_.reportPair(primary, secondary)) return 0;
     const Setup reported{data[0],
                          primary,
                          secondary,

@@ -27,6 +27,7 @@ int RfSpectrumConfig::write(std::uint8_t flags, std::uint8_t primary, std::uint8
     data.push_back(spare);
     bigEndian::putU16(data, points);
     const Setup wanted{flags, primary, secondary, step, divisor, spare, start, low, high, points};
+    pairs_.noteAsked(primary, secondary);
     return setup_.set(std::move(data), wanted, tries, cancel);
 }
 
@@ -37,8 +38,8 @@ int RfSpectrumConfig::query(std::uint32_t tries, plat::Event* cancel) {
 int RfSpectrumConfig::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != kSetCommand && code != kQueryCommand) || length < 20 || !data) return 0;
     std::uint8_t primary = data[1], secondary = data[2];
-    if (!WirePairSelection::fromRelay(primary, secondary)) return 0;
-    pairs_.setPair(primary, secondary, 1);
+    // An echo whose pair is not believed (garbled, or an unasked pair not yet confirmed) is not taken.
+    if (!WirePairSelection::fromRelay(primary, secondary) || !pairs_.reportPair(primary, secondary)) return 0;
     const Setup reported{data[0],
                          primary,
                          secondary,

@@ -49,6 +49,8 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     selection.attach(&pairCounter, 10, 0);
     dmm.reading(F::Vdc).attach(&vdcCounter, 0, 0);
     reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
+    EXPECT_EQ(dmm.getReading(), DmmReading::pending(F::Vdc)) << "a value is taken once a reply confirms it";
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     EXPECT_EQ(dmm.reading(F::Vdc).get(), (DmmReading{4800, kNegative, 3, F::Vdc}));
     std::uint8_t p, s;
@@ -61,10 +63,11 @@ TEST_F(DmmFixture, ReplyStoresTheReadingMovesThePairAndTakesAGenerationTwoReplie
     // reports another is no reading.
     reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 0);
-    EXPECT_EQ(dmm.getReading().value, 16) << "none known yet: the reading is taken";
     reply(29, {0x80 | kVDC | 3, 0x00, 0x10, 0x00, 4, 5, 1});
     EXPECT_EQ(dmm.getHardwareGeneration(), 1);
+    EXPECT_EQ(dmm.getReading().value, 16);
     reply(29, {0x80 | kVDC | 3, 0x00, 0x20, 0x00, 4, 5, 0}); // generation 0 is no news
+    reply(29, {0x80 | kVDC | 3, 0x00, 0x20, 0x00, 4, 5, 0});
     EXPECT_EQ(dmm.getReading().value, 32);
     reply(29, {0x80 | kVDC | 3, 0x00, 0x30, 0x00, 4, 5, 2});
     reply(29, {0x80 | kVDC | 3, 0x00, 0x40, 0x00, 4, 5, 3});
@@ -109,11 +112,29 @@ TEST_F(DmmFixture, AReplyThatDoesNotEchoTheMeasurementAskedForIsNoReading) {
     std::uint8_t p, s;
     selection.getPair(p, s);
     EXPECT_EQ(p * 16 + s, 0x12);
+    EXPECT_EQ(dmm.getReading(), before) << "the pair is the board's; its value is not yet confirmed";
+    reply(29, {0x80 | kVDC | 3, 0x01, 0x00, 0x00, 1, 2, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{256, 0, 3, F::Vdc}));
     // Any range asked for: the board's range is taken.
     ask(F::Res, AnalogDMM::kAnyRange, 1, 2);
     reply(29, {0x80 | kRES | 4, 0x00, 0x10, 0x00, 1, 2, 0});
+    reply(29, {0x80 | kRES | 4, 0x00, 0x10, 0x00, 1, 2, 0});
     EXPECT_EQ(dmm.getReading(), (DmmReading{16, 0, 4, F::Res}));
+}
+
+// A reply whose value waits for its confirmation still shows what the DMM measures, so the selection is
+// not sent again for it; a pending reading set by the host asks for the selection (and its relays) again.
+TEST_F(DmmFixture, AnUnconfirmedReplyAnswersTheSelectionUntilTheHostAsksAgain) {
+    ask(F::Vdc, 3, 4, 5);
+    reply(29, {0x80 | kVDC | 3, 0x12, 0xC0, 0x20, 4, 5, 0});
+    struct Once : StopCheck {
+        bool shouldStop(std::uint32_t) override { return true; }
+    } once;
+    const std::size_t sent = link.sent().size();
+    EXPECT_EQ(dmm.selectFunctionOnPair(4, 5, F::Vdc, 3, once, 1), 1);
+    EXPECT_EQ(link.sent().size(), sent);
+    ask(F::Vdc, 3, 4, 5);
+    EXPECT_EQ(link.sent().size(), sent + 1);
 }
 
 TEST_F(DmmFixture, NoMeasurementMarksAllSixReadings) {
@@ -137,17 +158,22 @@ TEST_F(DmmFixture, RefusedRepliesAndTheHeldPair) {
     selection.getPair(p, s);
     EXPECT_EQ(p, 0);
     ReplyHold.set(0, 0);
-    EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(dmm.parse(29, 7, Bytes{0x80 | kRES | 5, 0x61, 0xA8, 0, 1, 2, 1}.data()), 1);
     EXPECT_EQ(dmm.reading(F::Res).get().value, 25000);
 }
 
 TEST_F(DmmFixture, CurrentUsesTheMatrixHardwareScale) {
-    reply(29, {0x80 | kIDC | 1, 0x03, 0xCF, 0x20}); // raw 975
+    const auto confirmed = [this](const Bytes& data) {
+        reply(29, data);
+        reply(29, data);
+    };
+    confirmed({0x80 | kIDC | 1, 0x03, 0xCF, 0x20}); // raw 975
     EXPECT_EQ(dmm.reading(F::Idc).get(), (DmmReading{250, kNegative, 1, F::Idc}));
     selection.applyHardwareVersion('G');
-    reply(29, {0x80 | kIDC | 1, 0x00, 0x61, 0x00}); // raw 97
+    confirmed({0x80 | kIDC | 1, 0x00, 0x61, 0x00}); // raw 97
     EXPECT_EQ(dmm.reading(F::Idc).get().value, 248);
-    reply(29, {0x80 | kIDC | 1, 0x63, 0xD8, 0x00}); // raw 25,560: 65,538 does not fit
+    confirmed({0x80 | kIDC | 1, 0x63, 0xD8, 0x00}); // raw 25,560: 65,538 does not fit
     EXPECT_EQ(dmm.reading(F::Idc).get().flags, kOverRange);
 }
 

@@ -98,6 +98,7 @@ TEST_F(SweepFixture, ResultLengths) {
 }
 
 TEST_F(SweepFixture, InvalidRelayPairInTheEchoIsRefused) {
+    selection.noteAsked(1, 2);
     EXPECT_EQ(sweep.parse(48, 9, echo(208, 12, 0, 4, 1, 13).data()), 0);
     EXPECT_EQ(sweep.parse(48, 8, echo(208, 1, 2, 4, 1, 13).data()), 0);
     EXPECT_EQ(sweep.parse(49, 9, echo(208, 1, 2, 4, 1, 13).data()), 1);

@@ -12,7 +12,10 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 struct NljdFixture {
-    NljdFixture() { pairs.setLimits(11, 12); }
+    NljdFixture() {
+        pairs.setLimits(11, 12);
+        pairs.noteAsked(4, 5); // the host asked for the pair the echoes report
+    }
     ~NljdFixture() { ReplyHold.set(0, 0); }
     // The transmitter reported with these flags on 4-5 (relays 4, 5).
     void configure(std::uint8_t flags) {

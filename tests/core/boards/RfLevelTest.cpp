@@ -15,6 +15,7 @@ namespace {
 struct RfLevelFixture {
     RfLevelFixture() {
         pairs.setLimits(11, 12);
+        pairs.noteAsked(4, 5);                             // the host asked for the pair the echo reports
         const Bytes setup{0xD2, 4, 5, 0, 83, 0, 10, 0, 3}; // streaming the line on 4-5
         EXPECT_EQ(config.parse(52, 9, setup.data()), 1);
     }

@@ -38,7 +38,10 @@ Bytes block(std::uint32_t freq, std::uint8_t step, std::uint8_t divisor, std::si
 }
 
 struct RfSpectrumFixture {
-    RfSpectrumFixture() { pairs.setLimits(11, 12); }
+    RfSpectrumFixture() {
+        pairs.setLimits(11, 12);
+        pairs.noteAsked(4, 5); // the host asked for the pair the echoes report
+    }
     void configure(const Bytes& setup) {
         ASSERT_EQ(config.parse(45, std::uint16_t(setup.size()), setup.data()), 1);
     }

@@ -36,6 +36,12 @@ struct AnsweringFixture {
         const Bytes reply = frame("HCA", 0x17, {1, 2});
         link.addToCommBuffer(reply.data(), reply.size());
     }
+    // A reply whose sum the line changed.
+    void hearGarbled() {
+        Bytes reply = frame("HCA", 0x17, {1, 2});
+        reply.back() ^= 0x01;
+        link.addToCommBuffer(reply.data(), reply.size());
+    }
     bool answers(int board) const { return link.answers(board); }
 
     CapturingLink<AnalogPbxComm> link;
@@ -86,3 +92,24 @@ TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
 }
 
 } // namespace
+
+TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowComesWhole) {
+    Fixture f;
+    BoardAnswering& analog = f.link.answering(kAnalog);
+    const auto window = [&](std::uint32_t garbled) {
+        for (std::uint32_t i = 0; i < BoardAnswering::kWindowFrames; ++i)
+            i < garbled ? f.hearGarbled() : f.hear();
+    };
+    window(1);
+    EXPECT_FALSE(analog.losingFrames()) << "one garbled frame in a window is chance";
+    window(BoardAnswering::kLosingFrames);
+    EXPECT_TRUE(analog.losingFrames());
+    EXPECT_EQ(f.turns.count, 1);
+    window(1);
+    EXPECT_TRUE(analog.losingFrames()) << "it goes on while frames still come garbled";
+    window(0);
+    EXPECT_FALSE(analog.losingFrames());
+    EXPECT_EQ(f.turns.count, 2);
+    EXPECT_TRUE(f.answers(kAnalog)) << "a garbling line is no silent board";
+    EXPECT_FALSE(f.link.answering(kPbx).losingFrames());
+}

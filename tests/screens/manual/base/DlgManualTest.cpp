@@ -155,6 +155,20 @@ TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain
     EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
+TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole) {
+    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    // Two windows of each: at least one whole window falls inside, wherever the last test left the count.
+    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
+        analog.lost();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    EXPECT_TRUE(screen.answeringTurns.empty()) << "the board answers: its readings are still live";
+    EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
+        analog.heard();
+    EXPECT_EQ(screen.statusText(), "Manual Test: Running");
+}
+
 TEST_F(DlgManualTest, AnotherScreensTestKeepsThisOneIdle) {
     ShellSettings::instance().testRunning.set(1, 0);
     screen.DlgManual::start();

@@ -1,0 +1,39 @@
+#pragma once
+// Whether a DMM reply's value is believed. The link's one-byte sum lets a reply through now and then with
+// two bytes changed (a value byte and the sum, or both value bytes), and nothing else in the reply can
+// tell: the function, range and pair are echoes of the request and intact. So a value is believed when one
+// of the two replies before it of the same measurement (function, range, pair) carried the same reading:
+// on a steady line that is the reply before, and the reading rate stays that of the intact replies. A
+// reading that moves with every reply (a drifting or noisy line) would never repeat; three replies in a
+// row of one measurement that all differ give the middle one of the three, which lies between two
+// readings the board gave.
+//
+// Used on the link's reader thread only (the DMM's parse).
+
+#include "core/codecs/DmmReading.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class DmmReplyConfirmation {
+public:
+    // One reply that passed every other check: the reading it carries and the pair it reports. The reading
+    // to take now, if any.
+    std::optional<DmmReading> confirm(const DmmReading& reading, std::uint8_t primary,
+                                      std::uint8_t secondary);
+    // Forgets the replies seen (a new session on the link).
+    void clear();
+
+private:
+    struct Reply {
+        DmmReading reading;
+        std::uint8_t primary = 0;
+        std::uint8_t secondary = 0;
+        bool operator==(const Reply&) const = default;
+    };
+    static bool sameMeasurement(const Reply& a, const Reply& b);
+    static std::int32_t signedValue(const DmmReading& r);
+
+    std::array<std::optional<Reply>, 2> before_; // newest first
+};

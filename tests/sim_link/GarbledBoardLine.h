@@ -1,0 +1,64 @@
+#pragma once
+// The analog/PBX link with a simulated board at its far end and a garbling line between, without a
+// terminal: every request goes straight to the board's handlers, and every reply is framed as the board
+// frames it, garbled as the simulator's line garbles it (LineGarble) and kept until deliver() hands it to
+// the host's own frame scanner, reply tables and features.
+
+#include "core/comm/AnalogPbxComm.h"
+#include "sim/Board.h"
+#include "sim/FrameCodec.h"
+#include "sim/LineGarble.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+class GarbledBoardLine : public AnalogPbxComm {
+public:
+    // rate: the share of garbled bytes (0.05 = 5 %).
+    GarbledBoardLine(sim::Board& board, double rate, unsigned seed = 7)
+        : board_(board), rate_(rate), random_(seed) {
+        closed_ = false;
+    }
+    ~GarbledBoardLine() override { closed_ = true; }
+
+    // The bytes on the line since the last call, taken off it.
+    std::vector<std::uint8_t> take() {
+        std::vector<std::uint8_t> bytes;
+        bytes.swap(line_);
+        return bytes;
+    }
+    // Hands the replies that came since the last call to the host's parser.
+    void deliver() { hear(take()); }
+    void hear(const std::vector<std::uint8_t>& bytes) {
+        for (std::size_t at = 0; at < bytes.size(); at += 4096)
+            addToCommBuffer(bytes.data() + at, std::min<std::size_t>(4096, bytes.size() - at));
+    }
+
+    // Sees (and may change) each intact reply before it is framed and garbled.
+    std::function<void(sim::Reply&)> onReply;
+    std::size_t replies = 0;
+    std::mt19937& random() { return random_; }
+
+protected:
+    std::uint32_t writeDevice(const std::uint8_t* data, std::size_t length) override {
+        // address (3) | command | length (2) | data | sum
+        if (length < 7) return 0;
+        auto reply = board_.handle(data[3], sim::Board::Data(data + 6, length - 7));
+        if (!reply) return 0;
+        ++replies;
+        if (onReply) onReply(*reply);
+        const auto frame = sim::FrameCodec::encode(board_.replyAddress(), reply->code, reply->data);
+        const auto garbled = sim::LineGarble::apply(frame, rate_, random_);
+        line_.insert(line_.end(), garbled.begin(), garbled.end());
+        return 0;
+    }
+
+private:
+    sim::Board& board_;
+    double rate_;
+    std::mt19937 random_;
+    std::vector<std::uint8_t> line_;
+};
