@@ -94,7 +94,7 @@ TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
 } // namespace
 
 TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowComesWhole) {
-    Fixture f;
+    AnsweringFixture f;
     BoardAnswering& analog = f.link.answering(kAnalog);
     const auto window = [&](std::uint32_t garbled) {
         for (std::uint32_t i = 0; i < BoardAnswering::kWindowFrames; ++i)
