@@ -8,10 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ void BM_PerRecordPipeline(benchmark::State& state) {
     for (int s = 0; s < 6; ++s) {
         const auto frame = rtpFrame(s, 1);
         std::vector<std::uint8_t> r(20 + frame.size());
-        voip::writeRecordHeader(r.data(), {1700000000u, std::uint32_t(s), std::uint32_t(frame.size()), std::uint32_t(frame.size())});
+        voip::writeRecordHeader(r.data(), {1700000000u, std::uint32_t(s), std::uint32_t(frame.size()),
+                                           std::uint32_t(frame.size())});
         std::copy(frame.begin(), frame.end(), r.begin() + 20);
         records.push_back(r);
     }
@@ -59,8 +61,7 @@ std::uint32_t le32(const std::uint8_t* p) {
 // byte). Returns the records walked; `digest` keeps the reads from being optimised away.
 std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& digest) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in)
-        return 0;
+    if (!in) return 0;
     std::vector<std::uint8_t> window(voip::kReceiveBufferBytes + 65536);
     std::size_t have = std::fread(window.data(), 1, voip::kReceiveBufferBytes, in), at = 24;
     std::uint32_t records = 0;
@@ -71,8 +72,7 @@ std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& di
             have -= at;
             at = 0;
             const std::size_t got = std::fread(window.data() + have, 1, window.size() - have, in);
-            if (got == 0)
-                break;
+            if (got == 0) break;
             have += got;
             continue;
         }
@@ -82,8 +82,7 @@ std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& di
             digest += le32(f + 26) ^ le32(f + 30);
             digest += f[23];
             digest += std::uint32_t(f[34] << 8 | f[35]) + std::uint32_t(f[36] << 8 | f[37]);
-            if (caplen > 42)
-                digest += f[42];
+            if (caplen > 42) digest += f[42];
         }
         digest += le32(&window[at + 12]);
         ++records;
@@ -103,7 +102,8 @@ double threadSeconds() {
 double childrenSeconds() {
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 double secondsOf(auto&& work, double (*clock)() = threadSeconds) {
     const double start = clock();
@@ -115,44 +115,52 @@ double secondsOf(auto&& work, double (*clock)() = threadSeconds) {
 // list hidden), the minimal reader and tshark's RTP stream statistics over the same file, in one run.
 void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     constexpr std::uint32_t kFrames = 1000000;
+    constexpr int kRounds = 3;
     const auto file = rtpCapture("vorne_bench_voip_rtp_1m", kFrames);
     double ours = 0, minimal = 0, theirs = 0;
     for (auto _ : state) {
-        voip::VoipTables tables;
-        voip::VoipOptions options;
-        NullScreen screen;
-        voip::PcapReader reader;
-        voip::VoipCaptureWorker worker(tables, options, screen);
-        options.quickScan = options.replaying = options.receiving = true;
-        options.packetListShown = false;
-        reader.open(file);
-        worker.setReader(&reader);
-        const double seconds = secondsOf([&] { worker.run(); });
-        const auto frames = tables.read([](const voip::VoipTables& t) { return t.packetsSeen; });
-        const auto rtp = tables.read([](const voip::VoipTables& t) {
-            std::uint32_t n = 0;
-            for (int i = 0; i < t.streamsInUse; ++i)
-                n += std::strcmp(t.streams[i].serviceText, "RTP/UDP") == 0 ? t.streams[i].packets : 0;
-            return n;
-        });
-        if (frames != kFrames || rtp != kFrames)
-            state.SkipWithError("the replay did not see every frame as RTP");
-        ours = frames / seconds;
-        state.PauseTiming();
-        std::uint64_t digest = 0;
-        std::uint32_t walked = 0;
-        const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, digest); });
-        benchmark::DoNotOptimize(digest);
-        minimal = walked / minimalSeconds;
-        if (walked != kFrames)
-            state.SkipWithError("the minimal reader did not walk every record");
-        const std::string command = "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " + file.string() + " >/dev/null 2>&1";
-        int rc = 0;
-        const double tsharkSeconds = secondsOf([&] { rc = std::system(command.c_str()); }, childrenSeconds);
-        theirs = rc == 0 ? kFrames / tsharkSeconds : 0.0;
-        if (rc != 0)
-            state.SkipWithError("tshark failed (is it installed?)");
-        state.ResumeTiming();
+        // Each side runs kRounds times, taking turns, and keeps its fastest round: the first round of
+        // either side also pays for faulting in its memory, and a busy machine slows one round, not all.
+        // tshark, the slower reference, runs once.
+        for (int round = 0; round < kRounds; ++round) {
+            voip::VoipTables tables;
+            voip::VoipOptions options;
+            NullScreen screen;
+            voip::PcapReader reader;
+            voip::VoipCaptureWorker worker(tables, options, screen);
+            options.quickScan = options.replaying = options.receiving = true;
+            options.packetListShown = false;
+            reader.open(file);
+            worker.setReader(&reader);
+            const double seconds = secondsOf([&] { worker.run(); });
+            const auto frames = tables.read([](const voip::VoipTables& t) { return t.packetsSeen; });
+            const auto rtp = tables.read([](const voip::VoipTables& t) {
+                std::uint32_t n = 0;
+                for (int i = 0; i < t.streamsInUse; ++i)
+                    n += std::strcmp(t.streams[i].serviceText, "RTP/UDP") == 0 ? t.streams[i].packets : 0;
+                return n;
+            });
+            if (frames != kFrames || rtp != kFrames)
+                state.SkipWithError("the replay did not see every frame as RTP");
+            ours = std::max(ours, frames / seconds);
+            state.PauseTiming();
+            std::uint64_t digest = 0;
+            std::uint32_t walked = 0;
+            const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, digest); });
+            benchmark::DoNotOptimize(digest);
+            minimal = std::max(minimal, walked / minimalSeconds);
+            if (walked != kFrames) state.SkipWithError("the minimal reader did not walk every record");
+            if (round == 0) { // tshark takes seconds a round: once is enough for a reference
+                const std::string command = "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " +
+                                            file.string() + " >/dev/null 2>&1";
+                int rc = 0;
+                const double tsharkSeconds =
+                    secondsOf([&] { rc = std::system(command.c_str()); }, childrenSeconds);
+                theirs = rc == 0 ? kFrames / tsharkSeconds : 0.0;
+                if (rc != 0) state.SkipWithError("tshark failed (is it installed?)");
+            }
+            state.ResumeTiming();
+        }
     }
     state.counters["ours_frames/s"] = ours;
     state.counters["minimal_frames/s"] = minimal;
@@ -160,6 +168,9 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     state.counters["tshark_frames/s"] = theirs;
     state.counters["ours_over_tshark"] = theirs > 0 ? ours / theirs : 0.0;
 }
-BENCHMARK(BM_QuickScanReplayAgainstMinimalReaderAndTshark)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_QuickScanReplayAgainstMinimalReaderAndTshark)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
