@@ -133,9 +133,11 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().hasFocus(); }));
     EXPECT_TRUE(panel.onKnob(-3));
     EXPECT_EQ(panel.dcSlider().getPos(), 128);
+    // Five steps move it to 130 and write that once. An answer that comes after the one try's wait
+    // puts the slider back to the level the host knows, until the board's answer brings the new one.
     EXPECT_TRUE(panel.onKnob(5));
-    EXPECT_EQ(panel.dcSlider().getPos(), 130);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 130; })); // one try: its answer may come late
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 130; }));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().getPos() == 130; }));
     EXPECT_FALSE(panel.onKnob(0));
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_dc.png"));
