@@ -204,9 +204,10 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
     std::deque<std::pair<std::size_t, std::unique_ptr<LocationNode>>> queue;
     for (auto& r : refused)
         queue.push_back(std::move(r));
-    std::unordered_map<const LocationNode*, std::size_t> rowOf;
-    for (std::size_t i = 0; i < n; ++i)
-        rowOf.emplace(node[i], i);
+    std::unordered_map<const LocationNode*, std::size_t> rowOf; // only when a name was refused
+    if (!queue.empty())
+        for (std::size_t i = 0; i < n; ++i)
+            rowOf.emplace(node[i], i);
     while (!queue.empty()) {
         auto [row, held] = std::move(queue.front());
         queue.pop_front();
