@@ -9,7 +9,9 @@
 #include "platform/base/DebugOutput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -70,25 +72,36 @@ struct NameInList {
     std::string_view name;
 };
 
-// For each entry, whether an earlier entry has the same name in the same list. By sorting rather
-// than by searching each list as it grows: a list of thousands of siblings would otherwise be
-// searched once for every sibling added.
+// For each entry, whether an earlier entry has the same name in the same list. One pass over a
+// flat hash table of entry indexes: a list of thousands of siblings would otherwise be searched once
+// for every sibling added, and a sort of every name costs more than the tree it guards.
 std::vector<bool> usedEarlier(const std::vector<NameInList>& entries) {
-    std::vector<std::size_t> sorted(entries.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = i;
-    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
-        const NameInList& x = entries[a];
-        const NameInList& y = entries[b];
-        if (x.list != y.list) return x.list < y.list;
-        if (const int c = x.name.compare(y.name); c != 0) return c < 0;
-        return a < b;
-    });
+    struct Slot {
+        std::uint32_t entry; // index + 1; 0 is free
+        std::uint32_t hash;
+    };
+    std::size_t size = 16;
+    while (size < 2 * entries.size())
+        size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<Slot> slots(size, Slot{0, 0});
     std::vector<bool> used(entries.size(), false);
-    for (std::size_t k = 1; k < sorted.size(); ++k) {
-        const NameInList& x = entries[sorted[k - 1]];
-        const NameInList& y = entries[sorted[k]];
-        used[sorted[k]] = x.list == y.list && x.name == y.name;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const NameInList& e = entries[i];
+        const std::size_t h = std::hash<std::string_view>{}(e.name) ^ (e.list * 0x9E3779B97F4A7C15ull);
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        for (std::size_t at = (h ^ (h >> 29)) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots[at];
+            if (slot.entry == 0) {
+                slot = Slot{static_cast<std::uint32_t>(i + 1), tag};
+                break;
+            }
+            const NameInList& other = entries[slot.entry - 1];
+            if (slot.hash == tag && other.list == e.list && other.name == e.name) {
+                used[i] = true;
+                break;
+            }
+        }
     }
     return used;
 }
@@ -191,9 +204,10 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
     std::deque<std::pair<std::size_t, std::unique_ptr<LocationNode>>> queue;
     for (auto& r : refused)
         queue.push_back(std::move(r));
-    std::unordered_map<const LocationNode*, std::size_t> rowOf;
-    for (std::size_t i = 0; i < n; ++i)
-        rowOf.emplace(node[i], i);
+    std::unordered_map<const LocationNode*, std::size_t> rowOf; // only when a name was refused
+    if (!queue.empty())
+        for (std::size_t i = 0; i < n; ++i)
+            rowOf.emplace(node[i], i);
     while (!queue.empty()) {
         auto [row, held] = std::move(queue.front());
         queue.pop_front();
@@ -219,8 +233,8 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         targetNames.push_back({home[t], targets[t].name});
     }
     const std::vector<bool> targetTaken = usedEarlier(targetNames);
-    std::unordered_map<std::int64_t, JobTreeNode*> targetById;
-    targetById.reserve(targets.size());
+    // Only wire-list targets take wires, so only they are looked up by row id.
+    std::unordered_map<std::int64_t, WireListTarget*> wireListById;
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const TargetRow& row = targets[t];
         if (home[t] == kTop) {
@@ -234,18 +248,20 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
             continue;
         }
         std::unique_ptr<JobTreeNode> target;
-        if (row.type == 0)
+        if (row.type == 0) {
             target = std::make_unique<WireMaskTarget>(row.name, static_cast<std::uint8_t>(row.availableWires),
                                                       row.rowId);
-        else
-            target = std::make_unique<WireListTarget>(row.name, row.rowId);
-        targetById.emplace(row.rowId, target.get());
+        } else {
+            auto list = std::make_unique<WireListTarget>(row.name, row.rowId);
+            if (!wires.empty()) wireListById.emplace(row.rowId, list.get());
+            target = std::move(list);
+        }
         node[home[t]]->appendCheckedTarget(std::move(target));
     }
 
     for (const WireRow& row : wires) {
-        auto it = targetById.find(row.targetId);
-        auto* list = it == targetById.end() ? nullptr : dynamic_cast<WireListTarget*>(it->second);
+        auto it = wireListById.find(row.targetId);
+        WireListTarget* list = it == wireListById.end() ? nullptr : it->second;
         if (!list) {
             plat::debugf("JobTree::load", "wire row %lld has no wire-list target; not shown",
                          static_cast<long long>(row.rowId));
