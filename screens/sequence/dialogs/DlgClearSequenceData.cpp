@@ -94,9 +94,11 @@ void DlgClearSequenceData::onOK() {
     const bool inFile = sequenceId_ != 0 && isChecked(kMemoryAndFile);
     const int stage = ShellSettings::instance().currentStage.get();
     const int testCode = ActiveTestKind.get();
+    // A failed clear in the file is said and clears nothing in memory; the dialog ends with OK
+    // either way, the message being what tells the operator.
     if (inFile && !clearInFile(what, stage, testCode)) {
         tell(kFailure);
-        endDialog(plat::IDCANCEL);
+        endDialog(plat::IDOK);
         return;
     }
     clearInMemory(what, stage, testCode);

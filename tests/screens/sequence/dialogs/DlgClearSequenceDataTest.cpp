@@ -146,13 +146,14 @@ TEST_F(ClearSequenceDataTest, StageAndSequenceClearAndAFailedFileClearKeepsTheMe
     EXPECT_TRUE(empty(2, TestFamily::Dmm));
     EXPECT_FALSE(empty(4, TestFamily::Dmm));
 
-    // A stored sequence but no open job: the clear in the file fails, is said, and nothing is cleared.
+    // A stored sequence but no open job: the clear in the file fails, is said, nothing is cleared, and
+    // the dialog still ends with OK.
     std::vector<std::string> told;
     const auto answer = [&](plat::Dialog& d) {
         told.push_back(d.itemText(DlgMessage::kTextId));
         return plat::IDOK;
     };
-    EXPECT_EQ(run(42, D::kSequenceData, D::kMemoryAndFile, answer), plat::IDCANCEL);
+    EXPECT_EQ(run(42, D::kSequenceData, D::kMemoryAndFile, answer), plat::IDOK);
     EXPECT_EQ(told, std::vector<std::string>{D::kFailure});
     EXPECT_FALSE(empty(4, TestFamily::Dmm));
 
