@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fuzzdevice {
@@ -44,7 +44,9 @@ inline const std::filesystem::path& root() {
         device->prepare();
         plat::DeviceFileSystem::setCurrent(device);
         auto registry = std::make_shared<plat::Registry>();
-        registry->open(rootPath() / "registry.db");
+        // The registry the code under test reads and writes is not what these targets feed it: it is
+        // kept in memory, seeded as a new store is, without a file to lock and sync at every value.
+        registry->open(":memory:");
         plat::Registry::setCurrent(registry);
         static plat::FakeUiLoop loop;
         plat::setMainWindow(
@@ -60,13 +62,22 @@ inline const std::filesystem::path& root() {
 }
 
 // Writes the input as a file below the root (relative host path), replacing what was there along
-// with any journal a previous input left.
+// with any journal a previous input left. The bytes go over the previous input in place and the file
+// is then cut to their length: a memory file keeps its pages that way, rather than freeing them and
+// allocating and zeroing them again for every input.
 inline void writeFile(const std::string& relative, const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path file = root() / relative;
-    std::error_code ec;
-    std::filesystem::remove(file.string() + "-journal", ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    ::unlink((file.string() + "-journal").c_str());
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::pwrite(fd, data + written, size - written, static_cast<off_t>(written));
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(written));
+    ::close(fd);
 }
 
 } // namespace fuzzdevice

@@ -12,14 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzdevice::writeFile("kzo/settings.db", data, size);
     jobdb::SettingsDB& settings = jobdb::SettingsDB::instance();
-    settings.close();
     sqlite3* db = nullptr;
     if (settings.getHandle(db)) {
         QuickRestoreTimeZoneOp restore;
         restore.run(db, 1);
+        // On the handle still held, as when the time zone is saved while the settings are open.
+        settings.saveTimeZone();
     }
-    settings.close();
-    settings.saveTimeZone();
     settings.close();
     return 0;
 }
