@@ -30,15 +30,25 @@ namespace {
 constexpr int kLocations = 5000;
 constexpr int kTargets = 20000;
 
+// A job file made once in a folder removed at the end: its location, target and wire tables, the rows
+// `fill` inserts in one transaction, and the schema version.
+template <class Fill> std::string makeJobFile(const char* name, Fill fill) {
+    static const BenchTempDir dir;
+    const std::string file = (dir.path / name).string();
+    sqlite3* db = jobdb::DBUtility::open(file);
+    jobdb::LocationTable::create(db, nullptr);
+    jobdb::TargetTable::create(db, nullptr);
+    jobdb::WireTable::create(db, nullptr);
+    jobdb::DBUtility::begin(db);
+    fill(db);
+    jobdb::DBUtility::commit(db);
+    jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
+    jobdb::DBUtility::close(db);
+    return file;
+}
+
 const std::string& jobFile() {
-    static const std::string path = [] {
-        static const BenchTempDir dir;
-        const std::string file = (dir.path / "big.VRN").string();
-        sqlite3* db = jobdb::DBUtility::open(file);
-        jobdb::LocationTable::create(db, nullptr);
-        jobdb::TargetTable::create(db, nullptr);
-        jobdb::WireTable::create(db, nullptr);
-        jobdb::DBUtility::begin(db);
+    static const std::string path = makeJobFile("big.VRN", [](sqlite3* db) {
         // A realistic shape: 50 buildings of 99 rooms, 4 targets to a room.
         std::int64_t building = 0;
         for (int i = 0; i < kLocations; ++i) {
@@ -53,25 +63,14 @@ const std::string& jobFile() {
             jobdb::TargetTable::insert(db, nullptr, 1 + i % kLocations, "Target " + std::to_string(i), 0,
                                        0xFF, id);
         }
-        jobdb::DBUtility::commit(db);
-        jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
-        jobdb::DBUtility::close(db);
-        return file;
-    }();
+    });
     return path;
 }
 
 // A job of 14,002 rows in which one location holds 2,000 rooms (six targets to a room): the shape
 // that makes a search among siblings show.
 const std::string& wideJobFile() {
-    static const std::string path = [] {
-        static const BenchTempDir dir;
-        const std::string file = (dir.path / "wide.VRN").string();
-        sqlite3* db = jobdb::DBUtility::open(file);
-        jobdb::LocationTable::create(db, nullptr);
-        jobdb::TargetTable::create(db, nullptr);
-        jobdb::WireTable::create(db, nullptr);
-        jobdb::DBUtility::begin(db);
+    static const std::string path = makeJobFile("wide.VRN", [](sqlite3* db) {
         std::int64_t building = 0;
         jobdb::LocationTable::insert(db, nullptr, 0, "Building", building);
         std::vector<std::int64_t> rooms;
@@ -85,11 +84,7 @@ const std::string& wideJobFile() {
             jobdb::TargetTable::insert(db, nullptr, i < 12000 ? rooms[i % 2000] : building,
                                        "Target " + std::to_string(i), 0, 0xFF, id);
         }
-        jobdb::DBUtility::commit(db);
-        jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
-        jobdb::DBUtility::close(db);
-        return file;
-    }();
+    });
     return path;
 }
 

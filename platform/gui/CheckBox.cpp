@@ -4,27 +4,13 @@
 #include "platform/gui/GuiMessages.h"
 
 #include <QCheckBox>
-#include <QPaintEvent>
 
 namespace plat {
 
 namespace {
 // A disabled box shows its caption etched, as disabled buttons do.
-class CheckBoxWidget : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        if (isEnabled()) {
-            QCheckBox::paintEvent(e);
-            return;
-        }
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        EtchedCaption::paint(*this, option, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-};
+using CheckBoxWidget =
+    EtchedCaption::WhenDisabled<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents>;
 } // namespace
 
 QWidget* CheckBox::makeWidget(QWidget* parent) {

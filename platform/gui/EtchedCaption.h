@@ -3,6 +3,7 @@
 // grey, with a highlight one pixel below and to the right, so it stays readable on any dialog colour.
 // UI thread only.
 
+#include <QPaintEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -11,7 +12,25 @@ class QWidget;
 namespace plat::EtchedCaption {
 
 // Draws `widget` as `element` without its caption, then the caption etched in the `contents` rectangle.
-void paint(QWidget& widget, QStyleOptionButton option, QStyle::ControlElement element, QStyle::SubElement contents,
-           Qt::Alignment alignment);
+void paint(QWidget& widget, QStyleOptionButton option, QStyle::ControlElement element,
+           QStyle::SubElement contents, Qt::Alignment alignment);
+
+// A check box or radio button (`Box`) whose caption is etched while it is disabled.
+template <class Box, QStyle::ControlElement Element, QStyle::SubElement Contents>
+class WhenDisabled : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (this->isEnabled()) {
+            Box::paintEvent(e);
+            return;
+        }
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        paint(*this, option, Element, Contents, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
 
 } // namespace plat::EtchedCaption

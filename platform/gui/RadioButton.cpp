@@ -5,27 +5,13 @@
 #include "platform/gui/GuiMessages.h"
 
 #include <QRadioButton>
-#include <QPaintEvent>
 
 namespace plat {
 
 namespace {
 // A disabled box shows its caption etched, as disabled buttons do.
-class RadioButtonWidget : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        if (isEnabled()) {
-            QRadioButton::paintEvent(e);
-            return;
-        }
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        EtchedCaption::paint(*this, option, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-};
+using RadioButtonWidget =
+    EtchedCaption::WhenDisabled<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents>;
 } // namespace
 
 QWidget* RadioButton::makeWidget(QWidget* parent) {
