@@ -299,18 +299,16 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         minimalLoadTime += minimalLoad(path, id);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["new_save_ms"] = 1000 * newSave / n;
-    state.counters["ref_minimal_new_save_ms"] = 1000 * minimalNew / n;
-    state.counters["new_save_ratio"] = minimalNew > 0 ? newSave / minimalNew : 0;
-    state.counters["new_save_cpu_ms"] = 1000 * newSaveCpu / n;
-    state.counters["ref_minimal_new_save_cpu_ms"] = 1000 * minimalNewCpu / n;
-    state.counters["new_save_cpu_ratio"] = minimalNewCpu > 0 ? newSaveCpu / minimalNewCpu : 0;
-    state.counters["resave_ms"] = 1000 * reSave / n;
-    state.counters["ref_minimal_resave_ms"] = 1000 * minimalRe / n;
-    state.counters["resave_ratio"] = minimalRe > 0 ? reSave / minimalRe : 0;
-    state.counters["load_ms"] = 1000 * loadTime / n;
-    state.counters["ref_minimal_load_ms"] = 1000 * minimalLoadTime / n;
-    state.counters["load_ratio"] = minimalLoadTime > 0 ? loadTime / minimalLoadTime : 0;
+    // Each measure's time a run in ms, the minimal program's, and the ratio of the two.
+    const auto report = [&](const std::string& name, double ours, double minimal) {
+        state.counters[name + "_ms"] = 1000 * ours / n;
+        state.counters["ref_minimal_" + name + "_ms"] = 1000 * minimal / n;
+        state.counters[name + "_ratio"] = minimal > 0 ? ours / minimal : 0;
+    };
+    report("new_save", newSave, minimalNew);
+    report("new_save_cpu", newSaveCpu, minimalNewCpu);
+    report("resave", reSave, minimalRe);
+    report("load", loadTime, minimalLoadTime);
     PairLabels::setPlusHW(false);
 }
 BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
