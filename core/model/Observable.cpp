@@ -123,14 +123,14 @@ void Observable::detach(Observer* observer) {
     if (fromDirect) waitUntilIdle(fromDirect.get());
 }
 
-void Observable::walk(bool uiList) {
+bool Observable::walk(bool uiList) {
     Walk walk;
     ListRef list;
     std::uint64_t removals = 0;
     {
         std::lock_guard lock(mutex_);
         list = uiList ? ui_ : direct_;
-        if (!list || list->empty()) return;
+        if (!list || list->empty()) return true;
         removals = removals_.load(std::memory_order_relaxed);
         walks_.push_back(&walk);
     }
@@ -157,12 +157,14 @@ void Observable::walk(bool uiList) {
         }
         if (removedSince && s.entry->removed.load()) continue;
         s.observer->update(s.eventId);
-        if (walk.gone) return;
+        if (walk.gone) return false;
     }
+    return true;
 }
 
 void Observable::notify(int fromUiDispatch) {
-    if (!fromUiDispatch) walk(false);
+    // A direct observer may have destroyed the object: then nothing of it may be read any more.
+    if (!fromUiDispatch && !walk(false)) return;
     if (!anyUi_.load(std::memory_order_acquire)) return;
     if (plat::isUiThread()) {
         walk(true);

@@ -55,7 +55,8 @@ private:
     // looks at to wait for the call to end. Lives on the walking thread's stack.
     struct Walk;
 
-    void walk(bool uiList);
+    // False when an observer destroyed the object during the walk: the caller must not touch it.
+    bool walk(bool uiList);
     void attachTo(ListRef& list, Observer* observer, std::int32_t eventId);
     std::shared_ptr<Entry> removeFrom(ListRef& list, Observer* observer);
     void waitUntilIdle(const Entry* entry);

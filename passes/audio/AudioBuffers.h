@@ -13,6 +13,11 @@ public:
     static constexpr std::uint32_t kLimitMs = 400;
     static constexpr std::uint32_t kPollMs = 5;
 
+    // The bound of each wait: kLimitMs in the program. Tests whose capture is the simulator's line audio
+    // raise it, so that a busy machine that starves the audio for a while does not read as no capture.
+    static void setLimitMs(std::uint32_t ms);
+    static std::uint32_t limitMs();
+
     // Until `count` buffers were taken after the mark `since` (AudioInput::buffersTaken); false when
     // the run was stopped meanwhile.
     static bool await(const AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);

@@ -41,7 +41,8 @@ std::size_t paddedRecordBytes(std::uint32_t capturedLength) {
 // worker's work on a buffer.
 class RingAdapter : public PacketAdapter {
 public:
-    explicit RingAdapter(std::string interface) : interface_(std::move(interface)) {}
+    RingAdapter(std::string interface, std::vector<std::uint16_t> udpPorts)
+        : interface_(std::move(interface)), udpPorts_(std::move(udpPorts)) {}
     ~RingAdapter() override { stopReading(); }
 
     bool setPromiscuous() override {
@@ -171,7 +172,7 @@ private:
     }
 
     bool activate() {
-        if (!ring_.open(interface_, bufferBytes_, kSnapLength, promiscuous_, kBlockTimeoutMs)) {
+        if (!ring_.open(interface_, bufferBytes_, kSnapLength, promiscuous_, kBlockTimeoutMs, udpPorts_)) {
             logAlways("LibpcapDriver", "cannot start capture on %s: %s", interface_.c_str(), ring_.error().c_str());
             return false;
         }
@@ -196,6 +197,7 @@ private:
     }
 
     std::string interface_;
+    std::vector<std::uint16_t> udpPorts_;
     PacketRing ring_;
     bool promiscuous_ = false;
     std::atomic<bool> activated_{false};
@@ -298,7 +300,7 @@ std::unique_ptr<PacketAdapter> LibpcapDriver::open(const std::string& name) {
     pcap_close(probe);
     if (rc < 0)
         return nullptr;
-    return std::make_unique<RingAdapter>(interface);
+    return std::make_unique<RingAdapter>(interface, udpPorts_);
 }
 
 } // namespace plat

@@ -17,7 +17,9 @@
 
 #include "platform/base/PacketDriver.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -45,9 +47,14 @@ public:
     // The Linux interface the adapter name stands for (the configured or the default one).
     std::string mappedInterface() const;
 
+    // Adapters opened after this take only IPv4 UDP frames from or to these ports (none: every frame).
+    // Tests that capture on a shared interface hear their own traffic alone this way.
+    void setUdpPortFilter(std::vector<std::uint16_t> ports) { udpPorts_ = std::move(ports); }
+
 private:
     std::string adapterName_;
     std::string interfaceName_;
+    std::vector<std::uint16_t> udpPorts_;
 };
 
 } // namespace plat

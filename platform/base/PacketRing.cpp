@@ -32,6 +32,41 @@ std::size_t pageBytes() {
 
 std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
 
+// The kernel's filter: every frame cut to the snapshot length, or with ports only unfragmented IPv4 UDP
+// frames (Ethernet framing) whose source or destination port is one of them.
+std::vector<sock_filter> snapshotFilter(std::uint32_t snapLength, const std::vector<std::uint16_t>& udpPorts) {
+    const sock_filter keep{BPF_RET | BPF_K, 0, 0, snapLength};
+    if (udpPorts.empty())
+        return {keep};
+    const sock_filter drop{BPF_RET | BPF_K, 0, 0, 0};
+    std::vector<sock_filter> program = {
+        {BPF_LD | BPF_H | BPF_ABS, 0, 0, 12},         // EtherType
+        {BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 0x0800},    // IPv4, else drop
+        drop,
+        {BPF_LD | BPF_B | BPF_ABS, 0, 0, 23},         // protocol
+        {BPF_JMP | BPF_JEQ | BPF_K, 1, 0, 17},        // UDP, else drop
+        drop,
+        {BPF_LD | BPF_H | BPF_ABS, 0, 0, 20},         // fragment offset
+        {BPF_JMP | BPF_JSET | BPF_K, 0, 1, 0x1FFF},   // a later fragment has no ports: drop
+        drop,
+        {BPF_LDX | BPF_B | BPF_MSH, 0, 0, 14},        // X = IP header length
+    };
+    // For each of source and destination port: a match jumps to the last instruction (keep).
+    const auto n = static_cast<std::uint8_t>(udpPorts.size());
+    for (std::uint32_t offset : {14u, 16u}) {
+        program.push_back({BPF_LD | BPF_H | BPF_IND, 0, 0, offset});
+        for (std::uint8_t i = 0; i < n; ++i) {
+            const std::uint8_t left = static_cast<std::uint8_t>(n - 1 - i);
+            // After the other port's block (when this is the source's), then the drop.
+            const std::uint8_t toKeep = static_cast<std::uint8_t>(left + (offset == 14u ? 1 + n : 0) + 1);
+            program.push_back({BPF_JMP | BPF_JEQ | BPF_K, toKeep, 0, udpPorts[i]});
+        }
+    }
+    program.push_back(drop);
+    program.push_back(keep);
+    return program;
+}
+
 } // namespace
 
 PacketRing::~PacketRing() { release(); }
@@ -57,7 +92,7 @@ bool PacketRing::fail(const std::string& what) {
 }
 
 bool PacketRing::open(const std::string& interface, std::size_t bytes, std::uint32_t snapLength, bool promiscuous,
-                      int blockTimeoutMs) {
+                      int blockTimeoutMs, const std::vector<std::uint16_t>& udpPorts) {
     // A ring that failed to open (or was open) starts again from nothing.
     release();
     snapLength_ = snapLength;
@@ -77,9 +112,13 @@ bool PacketRing::open(const std::string& interface, std::size_t bytes, std::uint
         return fail("interface flags of " + interface);
     loopback_ = (request.ifr_flags & IFF_LOOPBACK) != 0;
 
-    // The snapshot length: a filter that keeps every frame, cut to that length.
-    sock_filter keepAll{BPF_RET | BPF_K, 0, 0, snapLength};
-    sock_fprog program{1, &keepAll};
+    // The snapshot length (and the ports) as the kernel's filter. Its jumps are one byte long.
+    if (udpPorts.size() > 100) {
+        errno = EINVAL;
+        return fail("port filter");
+    }
+    std::vector<sock_filter> filter = snapshotFilter(snapLength, udpPorts);
+    sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     if (setsockopt(fd_, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0)
         return fail("snapshot filter");
     const int version = TPACKET_V3;

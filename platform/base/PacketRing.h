@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -31,10 +32,12 @@ public:
     PacketRing(const PacketRing&) = delete;
     PacketRing& operator=(const PacketRing&) = delete;
 
-    // Opens a ring of `bytes` on `interface` (anything opened before is let go). False with the reason
+    // Opens a ring of `bytes` on `interface` (anything opened before is let go). With `udpPorts`, only
+    // IPv4 UDP frames from or to one of those ports are taken (the kernel drops the rest before the
+    // ring): a capture that must hear only its own traffic on a shared interface. False with the reason
     // in `error()`; open may be tried again.
     bool open(const std::string& interface, std::size_t bytes, std::uint32_t snapLength, bool promiscuous,
-              int blockTimeoutMs);
+              int blockTimeoutMs, const std::vector<std::uint16_t>& udpPorts = {});
     // Waits up to `timeoutMs` (negative: no limit) for a full block and gives `sink` the frames of every
     // block handed over, each block back to the kernel after. The frames given; 0 after the time-out or a
     // wake; -1 when the socket failed (`error()`).

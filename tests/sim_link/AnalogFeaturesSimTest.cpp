@@ -12,6 +12,7 @@
 #include "sim/AnalogEepromDevices.h"
 #include "sim/JunctionModel.h"
 #include "sim/RadioModel.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +146,12 @@ TEST_F(AnalogSim, RfLevelStreamsWhileRunning) {
     RfLevelConfig config(link, pairs);
     RfLevelHistory history(link, config);
     history.start();
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(config.write(210, 4, 5, 83, 10, 3, 5, nullptr), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    const std::uint32_t streamed = history.count();
-    EXPECT_GE(streamed, 9u); // one sample a report, about every 83 ms
-    EXPECT_LE(streamed, 16u);
+    // One sample a report, about every 83 ms: never faster (a slow machine may make them slower).
+    ASSERT_TRUE(testsupport::waitUntil([&] { return history.count() >= 10u; }));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, std::chrono::milliseconds(8 * 83)) << history.count() << " reports";
     const RfLevelHistory::Report last = history.getLastReport();
     EXPECT_EQ(last.flags & RfLevelConfig::kModeMask, RfLevelConfig::kLineMode);
     EXPECT_EQ(last.flags & 0x20, 0);

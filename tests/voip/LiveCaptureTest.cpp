@@ -30,16 +30,20 @@ bool haveCapturePermission() {
     return driver.open(AdapterAccess::kDefaultAdapterName) != nullptr;
 }
 
+// A UDP socket on loopback at a free port of the system's choosing, so no other program's port is taken.
 class UdpSender {
 public:
-    explicit UdpSender(std::uint16_t localPort) : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
+    UdpSender() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_port = htons(localPort);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t length = sizeof a;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+            port_ = ntohs(a.sin_port);
     }
     ~UdpSender() { ::close(fd_); }
+    std::uint16_t port() const { return port_; }
     bool send(std::uint16_t port, const std::vector<std::uint8_t>& payload) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -51,6 +55,7 @@ public:
 
 private:
     int fd_;
+    std::uint16_t port_ = 0;
 };
 
 std::uint32_t streamPackets(const VoipTables& t, std::uint32_t sourcePort, std::uint32_t destinationPort) {
@@ -76,7 +81,12 @@ template <class F> bool pollUntil(F done, std::chrono::seconds limit = std::chro
 TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
     if (!haveCapturePermission())
         GTEST_SKIP() << "skipped: no capture permission";
+    // Receivers on both destination ports, so no port-unreachable messages double the traffic. The
+    // capture hears these four ports only: other programs' loopback traffic cannot change its counts.
+    UdpSender probe, rtp, probeSink, rtpSink;
+    ASSERT_TRUE(probe.port() && rtp.port() && probeSink.port() && rtpSink.port());
     plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    driver.setUdpPortFilter({probe.port(), rtp.port(), probeSink.port(), rtpSink.port()});
     AdapterAccess access(driver);
     VoipTables tables;
     VoipOptions options;
@@ -86,11 +96,12 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
     options.receiving = true;
     std::thread thread([&] { worker.run(); });
     // Probes until the capture is seen to run, then the stream.
-    // Receivers on both destination ports, so no port-unreachable messages double the traffic.
-    UdpSender probe(41010), rtp(41000), probeSink(41012), rtpSink(41002);
+    const auto packetsOf = [&](const UdpSender& from, const UdpSender& to) {
+        return tables.read([&](const VoipTables& t) { return streamPackets(t, from.port(), to.port()); });
+    };
     const bool running = pollUntil([&] {
-        probe.send(41012, {1, 2, 3});
-        return tables.read([](const VoipTables& t) { return streamPackets(t, 41010, 41012); }) > 0;
+        probe.send(probeSink.port(), {1, 2, 3});
+        return packetsOf(probe, probeSink) > 0;
     });
     constexpr int kPackets = 500;
     int sent = 0;
@@ -100,7 +111,7 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
             packet[0] = 0x80;
             packet[2] = std::uint8_t(i >> 8);
             packet[3] = std::uint8_t(i);
-            sent += rtp.send(41002, packet) ? 1 : 0;
+            sent += rtp.send(rtpSink.port(), packet) ? 1 : 0;
             // Paced like a fast sender: a burst would overrun the 256 KiB kernel buffer the adapter
             // asks for, and the kernel would drop frames before capture sees them.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -108,8 +119,8 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
     // Probes go on meanwhile, so a partly filled kernel block is handed over without waiting for its
     // time-out.
     const bool all = running && pollUntil([&] {
-        probe.send(41012, {1, 2, 3});
-        return tables.read([](const VoipTables& t) { return streamPackets(t, 41000, 41002); }) >= kPackets;
+        probe.send(probeSink.port(), {1, 2, 3});
+        return packetsOf(rtp, rtpSink) >= kPackets;
     });
     options.receiving = false;
     access.interrupt();
@@ -117,9 +128,7 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
     ASSERT_TRUE(running) << access.label();
     EXPECT_EQ(sent, kPackets);
     EXPECT_TRUE(all);
-    tables.read([](const VoipTables& t) {
-        EXPECT_EQ(streamPackets(t, 41000, 41002), std::uint32_t(kPackets));
-    });
+    EXPECT_EQ(packetsOf(rtp, rtpSink), std::uint32_t(kPackets));
     EXPECT_TRUE(screen.ended);
     EXPECT_TRUE(screen.messages.empty());
 }
@@ -192,7 +201,10 @@ TEST(LiveCapture, AdapterNameMapsToTheConfiguredInterface) {
 TEST(LiveCapture, FramesAreHeldBetweenReceivesUpToTheBufferAndHandedOverAsWholeRecords) {
     if (!haveCapturePermission())
         GTEST_SKIP() << "skipped: no capture permission";
+    UdpSender sender, sink;
+    ASSERT_TRUE(sender.port() && sink.port());
     plat::LibpcapDriver driver(AdapterAccess::kDefaultAdapterName, "lo");
+    driver.setUdpPortFilter({sender.port(), sink.port()});
     auto adapter = driver.open(AdapterAccess::kDefaultAdapterName);
     ASSERT_TRUE(adapter);
     ASSERT_TRUE(adapter->setReadTimeout(50));
@@ -200,53 +212,58 @@ TEST(LiveCapture, FramesAreHeldBetweenReceivesUpToTheBufferAndHandedOverAsWholeR
     std::vector<std::uint8_t> buffer(681856);
     std::uint32_t delivered = 0;
     ASSERT_TRUE(adapter->receive(buffer.data(), std::uint32_t(buffer.size()), delivered));
-    UdpSender sender(41020), sink(41022);
+    ASSERT_EQ(delivered, 0u) << "only this test's frames are captured";
     const std::vector<std::uint8_t> payload(172, 0x5A);
     constexpr int kBurst = 3000;
+    constexpr std::uint32_t kRecordBytes = (20 + 14 + 20 + 8 + 172 + 3) & ~3u;
+    constexpr std::uint64_t kHeld = 0x40000 / kRecordBytes;
     // Ten frames a millisecond: the kernel's ring keeps up, and the adapter's buffer fills.
     for (int i = 0; i < kBurst; ++i) {
-        ASSERT_TRUE(sender.send(41022, payload));
+        ASSERT_TRUE(sender.send(sink.port(), payload));
         if (i % 10 == 9)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // Receives into a buffer that holds two records and a half: every hand-over is whole records.
+    // Until the buffer is full and every frame past it is counted as dropped.
+    std::uint64_t received = 0, dropped = 0;
+    ASSERT_TRUE(pollUntil([&] { return adapter->statistics(received, dropped) && dropped >= kBurst - kHeld; }))
+        << "dropped " << dropped;
+    // Receives into a buffer that holds two records and a half: every hand-over is whole records, until
+    // every frame of the burst is accounted for.
     std::size_t records = 0, bytes = 0;
-    int rounds = 0;
-    do {
-        ASSERT_TRUE(adapter->receive(buffer.data(), 600, delivered));
-        ASSERT_LE(delivered, 600u);
+    const auto drained = [&] {
+        EXPECT_TRUE(adapter->receive(buffer.data(), 600, delivered));
+        EXPECT_LE(delivered, 600u);
         std::size_t offset = 0;
-        while (offset < delivered) {
+        while (offset + 20 <= delivered) {
             std::uint32_t caplen = 0, len = 0;
             std::uint16_t hdrlen = 0;
             std::memcpy(&caplen, buffer.data() + offset + 8, 4);
             std::memcpy(&len, buffer.data() + offset + 12, 4);
             std::memcpy(&hdrlen, buffer.data() + offset + 16, 2);
-            ASSERT_EQ(hdrlen, 20);
-            ASSERT_LE(caplen, len);
+            EXPECT_EQ(hdrlen, 20);
+            EXPECT_LE(caplen, len);
             offset += (20 + caplen + 3) & ~3u;
             ++records;
         }
-        ASSERT_EQ(offset, delivered);
+        EXPECT_EQ(offset, delivered);
         bytes += delivered;
-    } while (delivered > 0 && ++rounds < 10000);
-    // Full: no room left for one more record of these frames.
+        return delivered == 0 && adapter->statistics(received, dropped) && records + dropped >= kBurst;
+    };
+    ASSERT_TRUE(pollUntil(drained)) << records << " records, " << dropped << " dropped";
+    // Full: no room left for one more record of these frames; nothing else was heard.
     EXPECT_LE(bytes, 0x40000u);
-    EXPECT_GT(bytes, 0x40000u - 236u);
-    EXPECT_LT(records, std::size_t(kBurst));
-    std::uint64_t received = 0, dropped = 0;
-    ASSERT_TRUE(adapter->statistics(received, dropped));
-    EXPECT_GE(dropped, kBurst - records);
+    EXPECT_GT(bytes, 0x40000u - kRecordBytes);
+    EXPECT_EQ(records + dropped, std::uint64_t(kBurst));
     // Emptied, it takes frames again.
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(sender.send(41022, payload));
+        ASSERT_TRUE(sender.send(sink.port(), payload));
     std::size_t after = 0;
     ASSERT_TRUE(pollUntil([&] {
         EXPECT_TRUE(adapter->receive(buffer.data(), std::uint32_t(buffer.size()), delivered));
-        after += delivered / ((20 + 14 + 20 + 8 + 172 + 3) & ~3u);
+        after += delivered / kRecordBytes;
         return after >= 5;
     }));
+    EXPECT_EQ(after, 5u);
 }
 
 // The kernel's ring is many blocks packed by frame size: frames that come while nobody reads fill block
@@ -259,31 +276,39 @@ TEST(LiveCapture, TheKernelRingKeepsFramesInManyBlocksWhileNobodyReads) {
     // A failed open says why and leaves the ring to be opened again.
     EXPECT_FALSE(ring.open("vorne-none0", 0x40000, 100, false, 4));
     EXPECT_NE(ring.error().find("vorne-none0"), std::string::npos) << ring.error();
-    ASSERT_TRUE(ring.open("lo", 0x40000, 100, false, 4)) << ring.error();
+    UdpSender sender, sink, other, otherSink;
+    ASSERT_TRUE(sender.port() && sink.port() && other.port() && otherSink.port());
+    ASSERT_TRUE(ring.open("lo", 0x40000, 100, false, 4, {sender.port(), sink.port()})) << ring.error();
     EXPECT_EQ(ring.blockCount(), 16u);
     EXPECT_EQ(ring.blockBytes() * ring.blockCount(), 0x40000u);
-    UdpSender sender(41030), sink(41032);
     const std::vector<std::uint8_t> payload(172, 0x5A);
     // About four blocks' worth of these frames (about 270 ring bytes each).
     constexpr int kFrames = 240;
+    // Frames between two other ports go first: the filter keeps them out of the ring.
     for (int i = 0; i < kFrames; ++i)
-        ASSERT_TRUE(sender.send(41032, payload));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(other.send(otherSink.port(), payload));
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(sender.send(sink.port(), payload));
     struct Seen {
-        int frames = 0, cut = 0;
-    } seen;
+        std::uint16_t port = 0;
+        int frames = 0, cut = 0, foreign = 0;
+    } seen{sink.port()};
     const auto count = [](void* context, const plat::PacketRing::Frame& frame) {
-        // Only this test's frames: other programs may use loopback meanwhile.
-        if (frame.capturedLength < 38 || frame.bytes[36] != 41032 >> 8 || frame.bytes[37] != (41032 & 0xFF))
-            return;
         auto& s = *static_cast<Seen*>(context);
+        if (frame.capturedLength < 38 || frame.bytes[36] != s.port >> 8 || frame.bytes[37] != (s.port & 0xFF)) {
+            ++s.foreign;
+            return;
+        }
         ++s.frames;
         s.cut += frame.capturedLength == 100 && frame.wireLength == 14 + 20 + 8 + 172 ? 1 : 0;
     };
-    for (int rounds = 0; seen.frames < kFrames && rounds < 100; ++rounds)
-        ASSERT_GE(ring.dispatch(20, count, &seen), 0) << ring.error();
+    ASSERT_TRUE(pollUntil([&] {
+        EXPECT_GE(ring.dispatch(20, count, &seen), 0) << ring.error();
+        return seen.frames >= kFrames;
+    }));
     EXPECT_EQ(seen.frames, kFrames);
     EXPECT_EQ(seen.cut, kFrames);
+    EXPECT_EQ(seen.foreign, 0);
     std::uint64_t received = 0, dropped = 0;
     ASSERT_TRUE(ring.statistics(received, dropped));
     EXPECT_EQ(dropped, 0u);

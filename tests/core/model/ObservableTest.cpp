@@ -258,6 +258,26 @@ TEST_F(MainWindowFixture, UiObserverMayDestroyTheObservableItIsToldAbout) {
     }
 }
 
+// The same for a direct observer, on the notifying thread: nothing of the object is read after the walk
+// (not even whether it has UI observers), and no observer after the closing one is called.
+TEST_F(MainWindowFixture, DirectObserverMayDestroyTheObservableItIsToldAbout) {
+    for (const bool withUi : {false, true}) {
+        SCOPED_TRACE(withUi ? "with UI observers" : "direct observers only");
+        DoomedObservable value;
+        UpdateLog closing, after, ui;
+        value->attach(&closing, 1, 0);
+        value->attach(&after, 2, 0);
+        if (withUi) value->attach(&ui, 3, 1);
+        closing.onUpdate = [&] { value.destroy(); };
+        std::thread([&] { value->set(1, 1); }).join();
+        loop.pump();
+        EXPECT_FALSE(value.alive());
+        EXPECT_EQ(closing.events.size(), 1u);
+        EXPECT_TRUE(after.events.empty());
+        EXPECT_TRUE(ui.events.empty());
+    }
+}
+
 // detach() from another thread returns only once its observer's call in progress has ended; it does not
 // wait for a call to another observer (which here waits for the detach), and a detached observer later
 // in the walk is not called.

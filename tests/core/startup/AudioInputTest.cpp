@@ -52,7 +52,8 @@ private:
     AudioInput& input_;
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+// The deadline only stops a test that would hang; a sanitized build on a shared machine is slow.
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     for (int i = 0; i < ms / 5 && !done(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
@@ -106,16 +107,21 @@ TEST(AudioInput, OneNotificationPerBufferInOrderAcrossStopAndStart) {
     ASSERT_EQ(input.open(), 0);
     BufferRecorder recorder(input);
     input.attach(&recorder, 1, 0);
+    std::size_t roundStart[2] = {};
     for (int round = 0; round < 2; ++round) {
+        // Counted from this round's start: the first round's buffers must not satisfy the second.
+        const int before = recorder.count.load();
+        roundStart[round] = static_cast<std::size_t>(before);
         input.start();
-        ASSERT_TRUE(waitFor([&] { return recorder.count.load() >= 20; }));
+        ASSERT_TRUE(waitFor([&] { return recorder.count.load() >= before + 20; }));
         input.stop();
     }
     input.detach(&recorder);
     // Within a run every recorded buffer is announced once and in order; a stop drops what was queued.
     ASSERT_GE(recorder.seen.size(), 40u);
-    for (std::size_t i = 1; i < 20; ++i)
-        EXPECT_EQ(recorder.seen[i], recorder.seen[i - 1] + 1) << i;
+    for (const std::size_t start : roundStart)
+        for (std::size_t i = start + 1; i < start + 20; ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(recorder.seen[i]), static_cast<std::uint8_t>(recorder.seen[i - 1] + 1)) << i;
     EXPECT_GE(raw->buffers.load(), 40);
     input.close();
 }

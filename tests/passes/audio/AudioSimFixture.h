@@ -6,6 +6,7 @@
 #include "passes/common/DividedWaits.h"
 
 #include "core/startup/Device.h"
+#include "passes/audio/AudioBuffers.h"
 #include "platform/base/AudioSourceFactory.h"
 #include "sim/LineAudio.h"
 
@@ -33,8 +34,11 @@ struct AudioSim : simlink::SimBoards {
         plat::AudioSourceFactory::setSimulatorPath(sim.audioPath());
         ASSERT_EQ(device->audioInput.open(), 0);
         DividedWaits::setDivisor(kWaitDivisor);
+        // The line audio always comes: the bound only stops a run that would hang.
+        AudioBuffers::setLimitMs(60000);
     }
     void TearDown() override {
+        AudioBuffers::setLimitMs(AudioBuffers::kLimitMs);
         DividedWaits::setDivisor(1);
         if (device) {
             device->audioInput.stop();

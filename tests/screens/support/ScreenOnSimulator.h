@@ -15,6 +15,7 @@
 #include "core/comm/SmcComm.h"
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
+#include "passes/audio/AudioBuffers.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/gui/ReportList.h"
@@ -71,6 +72,7 @@ protected:
         }
         jobdb::JobDatabase::instance().close();
         if (simulatorAudio) {
+            AudioBuffers::setLimitMs(AudioBuffers::kLimitMs);
             Device::instance().audioInput.close();
             plat::AudioSourceFactory::setSimulatorPath("");
             plat::AudioSourceFactory::setSoundCardAllowed(true);
@@ -112,6 +114,8 @@ protected:
         plat::AudioSourceFactory::setSoundCardAllowed(false);
         plat::AudioSourceFactory::setSimulatorPath(sim.audioPath());
         simulatorAudio = true;
+        // The line audio always comes: the bound only stops a run that would hang.
+        AudioBuffers::setLimitMs(60000);
         d.audioInput.close();
         ASSERT_EQ(d.audioInput.open(), 0);
     }
