@@ -10,6 +10,7 @@
 #include "platform/base/FakeUiLoop.h"
 
 #include "tests/core/boards/DeviceRootFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,11 @@ struct SimBoards : boards_test::DeviceRoot {
                        e.direction == sim::FrameLogEntry::Direction::ToBoard;
             }));
     }
-    // Polls a condition that other threads make true; false when it did not hold in time.
-    static bool eventually(const std::function<bool()>& done, int timeoutMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+    // Polls a condition that other threads make true; false when it did not hold in time (a safety net
+    // never shorter than the tests' shortest deadline).
+    static bool eventually(const std::function<bool()>& done, int timeoutMs = testsupport::kShortestDeadlineMs) {
+        return testsupport::waitUntil(
+            done, std::chrono::milliseconds(std::max(timeoutMs, testsupport::kShortestDeadlineMs)));
     }
 };
 

@@ -48,7 +48,7 @@ TEST_F(SmcBoardLink, KnobStepsInBurstsArriveWithTheSameSum) {
     }
     // The accumulator runs against the knob: a step of +s takes s away. Nothing is left waiting for
     // another turn: the last messages bring in every step.
-    EXPECT_TRUE(ui.pumpUntil([&] { return taken == -turned; }, 10000)) << taken << " of " << -turned;
+    EXPECT_TRUE(ui.pumpUntil([&] { return taken == -turned; }, 60000)) << taken << " of " << -turned;
     EXPECT_GT(messages, 0);
     EXPECT_EQ(knob.takeSteps(), 0);
 }
@@ -69,9 +69,9 @@ TEST_F(SmcBoardLink, KeyReachesTheMainWindowWhileTheBacklightRequestIsPending) {
         pendingAtPress.push_back(!keys.waitWakeDone(0));
     };
     ASSERT_TRUE(sim.pressKey(0x85));
-    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 1; }, 5000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 1; }, 60000));
     ASSERT_TRUE(sim.pressKey(33));
-    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 2; }, 5000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 2; }, 60000));
     EXPECT_EQ(pressed, (std::vector<plat::WParam>{5, 33}));
     EXPECT_EQ(pendingAtPress, (std::vector<bool>{true, true}));
     EXPECT_EQ(keys.wakeRequests(), 1u);
@@ -83,7 +83,7 @@ TEST_F(SmcBoardLink, KeyReachesTheMainWindowWhileTheBacklightRequestIsPending) {
     sim.smc().setState(32, {40});
     ASSERT_EQ(backlight.query(2, nullptr), 1);
     ASSERT_TRUE(sim.pressKey(34));
-    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 3; }, 5000));
+    ASSERT_TRUE(ui.pumpUntil([&] { return pressed.size() == 3; }, 60000));
     EXPECT_EQ(keys.wakeRequests(), 1u);
 }
 

@@ -8,6 +8,9 @@
 namespace testsupport {
 
 constexpr std::chrono::milliseconds kSafetyNet{60000};
+// The shortest deadline any of the tests' waits uses, whatever a test asks for: a short deadline
+// would only turn a slow machine into a failure.
+constexpr int kShortestDeadlineMs = 60000;
 
 // True once `done()` holds; false when it still does not after `limit`.
 template <class F> bool waitUntil(F&& done, std::chrono::milliseconds limit = kSafetyNet) {

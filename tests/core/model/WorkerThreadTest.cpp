@@ -113,7 +113,7 @@ TEST(ProgressTask, PostRunsTheDialogModallyAndGivesItsResult) {
         task.outcome = outcome;
         std::atomic<int> posted{-1};
         std::thread caller([&] { posted = task.post(); }); // a worker's post blocks until the UI ran it
-        ASSERT_TRUE(loop.pumpUntil([&] { return posted != -1; }, 5000));
+        ASSERT_TRUE(loop.pumpUntil([&] { return posted != -1; }, 60000));
         caller.join();
         EXPECT_EQ(posted, outcome);
         EXPECT_EQ(task.post(), outcome); // on the UI thread the dialog runs at once

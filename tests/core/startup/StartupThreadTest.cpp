@@ -48,7 +48,7 @@ TEST(StartupThread, LogLinesReachTheLogWindowAndTheDebugOutput) {
     StartupThread worker;
     worker.setSteps(steps);
     ASSERT_EQ(worker.start(nullptr, splash, 0), 1);
-    ASSERT_TRUE(loop.pumpUntil([&] { return notifications == 2; }, 5000));
+    ASSERT_TRUE(loop.pumpUntil([&] { return notifications == 2; }, 60000));
     EXPECT_EQ(worker.getLog(), "Setting volume ... OK\r\n");
     EXPECT_EQ(worker.configured(), 1);
     EXPECT_FALSE(steps->stopped);

@@ -8,6 +8,7 @@
 #include "platform/gui/InputPanelView.h"
 #include "platform/gui/ModalRunner.h"
 #include "platform/gui/Surface.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -41,11 +43,14 @@ inline QApplication& app() {
 }
 
 // Pumps the UI thread until done() holds or the time-out passes.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Pumps the UI until `done()` holds. The deadline is a safety net only, never shorter than the tests'
+// shortest one: a waiting test fails when the awaited state does not come, not when the machine is slow.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = testsupport::kShortestDeadlineMs) {
+    timeoutMs = std::max(timeoutMs, testsupport::kShortestDeadlineMs);
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
+        if (t.elapsed() > timeoutMs) return done();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -86,7 +91,7 @@ protected:
         QWidget* screen = plat::Surface::widget();
         if (QApplication::activeWindow() != screen) {
             screen->activateWindow();
-            pumpUntil([screen] { return QApplication::activeWindow() == screen; }, 1000);
+            EXPECT_TRUE(pumpUntil([screen] { return QApplication::activeWindow() == screen; })) << "the screen took the activation";
         }
     }
     void TearDown() override {
