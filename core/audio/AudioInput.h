@@ -42,6 +42,9 @@ public:
     WaveInCapture& capture() { return capture_; }
     // Buffers taken since start (diagnostics and tests).
     std::uint64_t buffersTaken() const;
+    // Buffers the meters measured: a mark after which getPeak() holds only audio recorded later. A
+    // buffer taken after resetMeters() may have been measured before it, so peaks wait on this count.
+    std::uint64_t buffersMeasured() const { return capture_.buffersMeasured(); }
 
 private:
     static void onBuffer(void* context, int code);

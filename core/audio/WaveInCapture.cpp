@@ -142,6 +142,7 @@ void WaveInCapture::captureThreadProc() {
                 measure(s.data.data(), s.data.size(), level, peak);
                 level_ = level;
                 peak_ = peak;
+                ++measured_;
                 s.state = 2;
             }
         }

@@ -46,6 +46,8 @@ public:
     virtual std::uint32_t getPeak() const { return peak_.load(); }
     virtual void clearAverage() { level_ = 0; }
     virtual void clearPeak() { peak_ = 0; }
+    // Buffers the meters have measured so far: a buffer counted after clearPeak() is in getPeak().
+    std::uint64_t buffersMeasured() const { return measured_.load(); }
     // The device's notification: the data message sets the buffer-done event.
     virtual void onDeviceMessage(std::uint32_t message);
 
@@ -85,6 +87,7 @@ private:
     std::array<Slot, kSlots> slots_{};
     std::atomic<std::uint32_t> level_{0};
     std::atomic<std::uint32_t> peak_{0};
+    std::atomic<std::uint64_t> measured_{0};
     std::atomic<bool> deviceRunning_{false};
     plat::Thread capture_;
     plat::Thread device_;

@@ -18,7 +18,7 @@ public:
     static void setLimitMs(std::uint32_t ms);
     static std::uint32_t limitMs();
 
-    // Until `count` buffers were taken after the mark `since` (AudioInput::buffersTaken); false when
+    // Until `count` buffers were measured after the mark `since` (AudioInput::buffersMeasured); false when
     // the run was stopped meanwhile.
     static bool await(const AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);
 };

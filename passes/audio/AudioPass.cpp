@@ -111,17 +111,17 @@ bool AudioPass::cellOf(std::uint8_t a, std::uint8_t b, List& list, int& index) c
 }
 
 int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
-    const std::uint64_t beforeSwitch = parts_.audio.buffersTaken();
-    // No settle after the switch: the meters start on audio recorded after it.
+    // No settle after the switch: the meters start on audio recorded after it, counted from the board's
+    // answer (buffers measured while the request was on its way may hold the pair before).
     if (!parts_.selection.syncPair(a, b, waits_, 0)) return 0;
-    if (!AudioBuffers::await(parts_.audio, beforeSwitch, kSwitchBuffers, worker_)) return 0;
+    if (!AudioBuffers::await(parts_.audio, parts_.audio.buffersMeasured(), kSwitchBuffers, worker_)) return 0;
     List list = List::Pairs;
     int index = 0;
     const bool hasCell = cellOf(a, b, list, index);
     if (resetPeaks && hasCell) store(list, index, 0, true);
 
     parts_.audio.resetMeters();
-    const std::uint64_t afterReset = parts_.audio.buffersTaken();
+    const std::uint64_t afterReset = parts_.audio.buffersMeasured();
     const std::uint32_t dwell = dwellMs(parts_.dmm.getSettling());
     const std::uint32_t divisor = DividedWaits::divisor();
     const std::uint32_t start = plat::tickCount();
@@ -133,7 +133,7 @@ int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
         if (plat::tickCount() - start >= dwell / divisor) break;
     }
     // However short the dwell, its peak comes from at least one buffer.
-    if (parts_.audio.buffersTaken() == afterReset) {
+    if (parts_.audio.buffersMeasured() == afterReset) {
         if (!AudioBuffers::await(parts_.audio, afterReset, 1, worker_)) return 0;
         highest = std::max(highest, parts_.audio.getPeak());
     }

@@ -86,12 +86,12 @@ bool SeqAudioPass::listen(int cycles, int resetAt, std::uint32_t cycleMs, std::u
         if (waits_.shouldStop(cycleMs)) return false;
         if (cycle == resetAt) {
             parts_.audio.resetMeters();
-            afterReset = parts_.audio.buffersTaken();
+            afterReset = parts_.audio.buffersMeasured();
         }
         if (cycle > resetAt) highest = std::max(highest, parts_.audio.getPeak());
     }
     // However short the cycles, the window's peak comes from at least one buffer.
-    if (parts_.audio.buffersTaken() == afterReset) {
+    if (parts_.audio.buffersMeasured() == afterReset) {
         if (!AudioBuffers::await(parts_.audio, afterReset, 1, worker_)) return false;
         highest = std::max(highest, parts_.audio.getPeak());
     }

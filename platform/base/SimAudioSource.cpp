@@ -1,8 +1,10 @@
 #include "platform/base/SimAudioSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -55,6 +57,7 @@ bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
         std::lock_guard lock(io_);
         const int fd = fd_.load();
         if (closing_ || fd < 0) return false;
+        if (done == 0) dropOverrun(fd, length);
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 100);
         if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
@@ -68,6 +71,24 @@ bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
         done += static_cast<std::size_t>(got);
     }
     return true;
+}
+
+// A sound card records into a ring of its own and loses the oldest audio when nobody reads in time. The
+// socket would keep seconds of it instead, and a reader that had been held up (a busy machine) would
+// hear the line as it was long ago: whole buffers waiting beyond the newest one or two are dropped, as
+// the card's ring would drop them.
+void SimAudioSource::dropOverrun(int fd, std::size_t length) {
+    int waiting = 0;
+    if (length == 0 || ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+    // Whole buffers only, so the buffers read stay the pieces the simulator sent.
+    const auto waitingBytes = static_cast<std::size_t>(waiting);
+    std::size_t excess = waitingBytes > length ? (waitingBytes - length) / length * length : 0;
+    std::uint8_t scrap[4096];
+    while (excess > 0) {
+        const ssize_t got = ::recv(fd, scrap, std::min(excess, sizeof scrap), MSG_DONTWAIT);
+        if (got <= 0) return;
+        excess -= static_cast<std::size_t>(got);
+    }
 }
 
 } // namespace plat

@@ -23,6 +23,8 @@ public:
     const char* name() const override { return "simulator line audio"; }
 
 private:
+    void dropOverrun(int fd, std::size_t length);
+
     const std::string path_;
     std::atomic<int> fd_{-1};
     std::atomic<bool> closing_{false};

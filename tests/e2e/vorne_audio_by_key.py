@@ -33,7 +33,7 @@ def run(s, audio_socket):
     for _ in range(5):
         s.press(START)
         try:
-            s.expect(r".*getValues\(Audio\):: tpri=4,tsec=5", "the listening pass on pair 4-5", 4)
+            s.expect(r".*getValues\(Audio\):: tpri=4,tsec=5", "the listening pass on pair 4-5", again_after=10)
             break
         except Failure:
             continue

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, deadline, report  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
 FILE_SIZE = 54 + WIDTH * HEIGHT * 3
@@ -91,9 +91,9 @@ def main():
             if not sim.log.wait_for(lambda l: "done 'key 39'" in l, 10):
                 failures.append("the simulator did not press the keys")
             grab = os.path.join(shots, "capture_grab.ppm")
-            deadline = time.monotonic() + 30
+            until = deadline(30)
             bmps = []
-            while time.monotonic() < deadline:
+            while time.monotonic() < until:
                 bmps = glob.glob(os.path.join(usb, "*"))
                 if (len(bmps) == 1 and os.path.getsize(bmps[0]) == FILE_SIZE and os.path.exists(grab)
                         and os.path.getsize(grab) >= WIDTH * HEIGHT * 3):

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, deadline, report  # noqa: E402
 
 DMM_SET = re.compile(r"^\d+\.\d+ AUC <- 1C \(\d+\) ([0-9A-F]{2}) ([0-9A-F]{2}) ([0-9A-F]{2})")
 DMM_POLL = re.compile(r"^\d+\.\d+ AUC <- 1D \(")
@@ -54,8 +54,8 @@ def main():
             sim.press(22)
             if not sim.log.wait_for(lambda l: "done 'key 22'" in l, 5):
                 failures.append("the simulator did not press the key")
-            deadline = time.monotonic() + 20
-            while time.monotonic() < deadline and not any(
+            until = deadline(20)
+            while time.monotonic() < until and not any(
                     p == 4 and s == 5 and f & 0x80 for f, p, s in dmm_requests(sim.log.snapshot(), before)):
                 time.sleep(0.1)
             running = dmm_requests(sim.log.snapshot(), before)
@@ -63,8 +63,17 @@ def main():
                 failures.append("no DMM request on relays 4-5 after Start: %s" % running[:5])
             # The polls follow once the reading has settled.
             sim.log.wait_for(lambda l: DMM_POLL.match(l) is not None, 20)
+            stop_at = len(sim.log.snapshot())
             sim.press(22)
-            time.sleep(3)  # the worker ends within its 3000 ms stop wait
+            # Until the DMM requests have stopped for a second and a half: the run ends on its stop.
+            until, last_seen, count = deadline(20), time.monotonic(), 0
+            while time.monotonic() < until:
+                now = len(dmm_requests(sim.log.snapshot(), stop_at))
+                if now != count:
+                    count, last_seen = now, time.monotonic()
+                elif time.monotonic() - last_seen >= 1.5:
+                    break
+                time.sleep(0.1)
             settled = len(sim.log.snapshot())
             time.sleep(2)
             if not dmm_polls(sim.log.snapshot(), before):

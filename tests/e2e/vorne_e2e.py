@@ -12,6 +12,16 @@ import time
 SANITIZERS = ("AddressSanitizer", "runtime error:", "LeakSanitizer", "ThreadSanitizer")
 
 
+# Every wait's deadline is a safety net only: a sanitized program on a busy machine may take many times
+# as long as on a quiet one, so no wait gives up sooner than this.
+SAFETY_NET_S = 180
+
+
+def deadline(seconds):
+    """The time a wait of `seconds` gives up at, never sooner than the safety net."""
+    return time.monotonic() + max(seconds, SAFETY_NET_S)
+
+
 class Reader:
     """Collects a stream's lines on a thread; wait_for polls them."""
 
@@ -37,13 +47,14 @@ class Reader:
         with self.lock:
             return list(zip(self.times, self.lines))
 
-    def wait_for(self, predicate, timeout):
-        end = time.monotonic() + timeout
+    def wait_for(self, predicate, timeout, start=0):
+        """Whether a line from `start` on meets the predicate before the deadline."""
+        end = deadline(timeout)
         while time.monotonic() < end:
-            if any(predicate(l) for l in self.snapshot()):
+            if any(predicate(l) for l in self.snapshot()[start:]):
                 return True
             time.sleep(0.05)
-        return False
+        return any(predicate(l) for l in self.snapshot()[start:])
 
 
 def _terminate(proc, timeout):

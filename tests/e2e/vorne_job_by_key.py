@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL, PAIR_4_5  # noqa: E402
-from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
+from vorne_e2e import SAFETY_NET_S, BoardSim, Vorne, deadline, fresh_pictures, report  # noqa: E402
 
 # Front-panel key codes of the simulator's "key" command.
 DIGIT = {str(d): d + 1 for d in range(10)}
@@ -57,29 +57,34 @@ class Session:
                 raise Failure("the simulator did not press key %d" % code)
 
     def wait_sim(self, predicate, timeout, start=0):
-        end = time.monotonic() + timeout
+        end = deadline(timeout)
         while time.monotonic() < end:
             if any(predicate(l) for l in self.sim_log.snapshot()[start:]):
                 return True
             time.sleep(0.05)
         return False
 
-    def expect(self, pattern, what, timeout=30):
-        """The first line matching pattern after the last one expected; its match."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+    def expect(self, pattern, what, timeout=30, again_after=None):
+        """The first line matching pattern after the last one expected; its match. With again_after, a
+        caller that will press a key again gives up after that many seconds (no safety net)."""
+        started = time.monotonic()
+        end = started + again_after if again_after else deadline(timeout)
+        while True:
             lines = self.log.snapshot()
             for i in range(self.mark, len(lines)):
                 m = re.match(pattern, lines[i])
                 if m:
                     self.mark = i + 1
                     return m
+            if time.monotonic() >= end:
+                break
             time.sleep(0.05)
-        raise Failure("no %s within %d s" % (what, timeout))
+        raise Failure("no %s within %d s; the last lines: %s"
+                      % (what, time.monotonic() - started, lines[self.mark:][-5:]))
 
     def settle(self, timeout=30):
         """Waits until no "Accessing Database" progress is open: keys pressed under it go to it."""
-        end = time.monotonic() + timeout
+        end = deadline(timeout)
         while time.monotonic() < end:
             lines = self.log.snapshot()
             shown = sum(1 for l in lines if l.startswith("vorne: dialog 202 shown"))
@@ -97,17 +102,23 @@ class Session:
 
     def open_menu(self, tab, timeout=30):
         """Opens a tab's menu. A tab pressed while a database progress comes up goes to the progress,
-        as an operator's would: it is pressed again."""
-        end = time.monotonic() + timeout
+        as an operator's would: it is pressed again once the progress has gone. Nothing else presses it
+        twice: a second press would close a menu that was only slow to open."""
         while True:
             self.settle()
+            start = len(self.log.snapshot())
             self.press(tab)
-            try:
-                self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab, 5)
-                break
-            except Failure:
+            end = deadline(timeout)
+            while True:
+                lines = self.log.snapshot()[start:]
+                if any(l == "vorne: menu levels 1" for l in lines):
+                    self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab, timeout)
+                    return
+                if any(l.startswith("vorne: dialog 202 shown") for l in lines):
+                    break
                 if time.monotonic() > end:
-                    raise
+                    raise Failure("no menu of tab %d within %d s; the last lines: %s" % (tab, SAFETY_NET_S, lines[-5:]))
+                time.sleep(0.05)
 
     def dialog(self, what):
         return int(self.expect(DIALOG_SHOWN.pattern, what).group(1))
@@ -118,7 +129,7 @@ class Session:
 
 
 def wait_rows(job, sql, want, timeout=30):
-    end = time.monotonic() + timeout
+    end = deadline(timeout)
     got = None
     while time.monotonic() < end:
         got = sqlite(job, sql)
@@ -139,9 +150,9 @@ def new_job(s, root):
     # a key pressed before the second has ended goes to it, as an operator's would, and is lost.
     for step in ("making the job file", "loading its job tree"):
         s.expect(r"^vorne: dialog 202 ended", "end of the database progress %s" % step)
-    deadline = time.monotonic() + 30
+    until = deadline(30)
     jobs = []
-    while time.monotonic() < deadline and not jobs:
+    while time.monotonic() < until and not jobs:
         jobs = [p for p in glob.glob(os.path.join(root, "**", "*"), recursive=True) if p.upper().endswith("123.VRN")]
         time.sleep(0.1)
     if not jobs:
@@ -167,9 +178,9 @@ def run(s, root):
         raise Failure("no second DMM poll")
     s.press(START)
     # Stopped once the board has seen no DMM poll for two seconds.
-    deadline = time.monotonic() + 30
+    until = deadline(30)
     quiet_since, seen = time.monotonic(), len(s.sim_log.snapshot())
-    while time.monotonic() < deadline:
+    while time.monotonic() < until:
         lines = s.sim_log.snapshot()
         if any(DMM_POLL.match(l) for l in lines[seen:]):
             quiet_since, seen = time.monotonic(), len(lines)

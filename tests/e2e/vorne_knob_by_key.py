@@ -20,6 +20,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vorne_e2e import deadline  # noqa: E402
 from vorne_job_by_key import DOWN, Failure, by_key  # noqa: E402
 
 SYSTEM_TAB, LINE_BIAS_KEY = 37, 14
@@ -73,7 +74,7 @@ class Knob:
         """The screen taken by the capture keys (its grab beside the pictures): its rows."""
         count = len(glob.glob(os.path.join(self.usb, "*")))
         self.s.press(*CAPTURE)
-        end = time.monotonic() + 15
+        end = deadline(15)
         while len(glob.glob(os.path.join(self.usb, "*"))) <= count:
             if time.monotonic() > end:
                 raise Failure("the screen capture for %s wrote no picture" % name)

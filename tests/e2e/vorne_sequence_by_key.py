@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_dmm_by_key import DMM_POLL, DMM_SET  # noqa: E402
+from vorne_e2e import deadline  # noqa: E402
 from vorne_job_by_key import ENTER, START, Failure, by_key, new_job, sqlite  # noqa: E402
 
 SEQUENCE_TAB, UP, RIGHT = 33, 25, 26
@@ -36,7 +37,7 @@ def measuring(line):
 
 def wait_quiet(s, timeout=30):
     """Waits until the simulator's log has stood still for QUIET_S; its length then."""
-    end = time.monotonic() + timeout
+    end = deadline(timeout)
     count = len(s.sim_log.snapshot())
     still_since = time.monotonic()
     while time.monotonic() < end:

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
+from vorne_e2e import BoardSim, Vorne, deadline, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import DOWN, MANUAL_TAB, START, Failure, Session  # noqa: E402
 
 VOIP_LAUNCHER = [DOWN] * 9
@@ -56,7 +56,7 @@ def write_capture(path):
 
 def wait_all(s, patterns, timeout):
     """Every pattern matched by a line after the last one expected; the mark moves past them all."""
-    end = time.monotonic() + timeout
+    end = deadline(timeout)
     while time.monotonic() < end:
         lines = s.log.snapshot()
         found = [next((i for i in range(s.mark, len(lines)) if re.match(p, lines[i])), None) for p in patterns]
@@ -80,7 +80,7 @@ def run(s, capture, streams_script):
     for attempt in range(5):
         s.press(START)
         try:
-            s.expect(r".*DlgManualVoIPPlus Start key: Load File", "the Start key on the analyzer", 5)
+            s.expect(r".*DlgManualVoIPPlus Start key: Load File", "the Start key on the analyzer", again_after=10)
             break
         except Failure:
             if attempt == 4:
