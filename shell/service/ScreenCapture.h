@@ -29,7 +29,9 @@ public:
     static constexpr std::uint32_t kUsbHoldMs = 500;
     static constexpr std::uint32_t kSettleMs = 100;
     static constexpr std::uint32_t kStopMs = 2000;
-    static constexpr std::uint32_t kGrabTimeoutMs = 2000;
+    // The picture is taken on the UI thread, which may be busy for seconds (a save, a slow machine): the
+    // bound only keeps a UI that never answers from holding the capture forever.
+    static constexpr std::uint32_t kGrabTimeoutMs = 10000;
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
