@@ -9,6 +9,11 @@
 
 #include <QApplication>
 
+// Fontconfig keeps a cache for the life of the process; the leak checker is told so.
+extern "C" inline __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace benchgui {
 
 inline QApplication& app() {

@@ -24,6 +24,7 @@
 #include "sim/Simulator.h"
 
 #include "bench/BenchReference.h"
+#include "bench/BenchSmoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,8 @@
 
 namespace {
 
-constexpr std::uint32_t kSequenceDivisor = 10;
+// The smoke run divides every wait by 100, its own as the manual pass's.
+const std::uint32_t kSequenceDivisor = benchsmoke::pick(10u, 100u);
 
 struct SeqScreen : SeqAudioPass::Screen {
     bool digital = false;
@@ -184,7 +186,7 @@ void BM_ManualAudioAllPairs(benchmark::State& state) {
     jobdb::ManualResults results;
     ManualScreen screen;
     std::unique_ptr<AudioPass> pass;
-    const auto divisor = static_cast<std::uint32_t>(state.range(0));
+    const auto divisor = benchsmoke::pick(static_cast<std::uint32_t>(state.range(0)), 100u);
     measure(state, divisor, [divisor](Device&) { return manualWaitsMs(divisor); }, [&](Device& d, WorkerThread& worker) -> std::function<void()> {
         pass = std::make_unique<AudioPass>(screen, worker,
                                            AudioPass::Parts{d.wirePairs, d.wireMap, d.balancedPairs, d.audioInput,

@@ -13,6 +13,7 @@
 
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
+#include "bench/BenchSmoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,11 @@ void BM_SeqBalancePass(benchmark::State& state) {
     }
     FdrScalarResult.set(-1, 0);
 }
-BENCHMARK(BM_SeqBalancePass)->Arg(1)->Arg(20)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeqBalancePass)
+    ->Arg(1)
+    ->Arg(20)
+    ->Iterations(benchsmoke::iterations(2))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "platform/base/DeviceFileSystem.h"
 
+#include "bench/BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr std::size_t kFileBytes = 160 * 1024;
+const std::size_t kFileBytes = benchsmoke::pick<std::size_t>(160 * 1024, 16 * 1024);
 constexpr double kByteSeconds = 10.0 / 115200.0;
 
 struct DeviceRoot {

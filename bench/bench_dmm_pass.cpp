@@ -13,6 +13,8 @@
 
 #include "platform/base/Event.h"
 
+#include "bench/BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -55,8 +57,10 @@ void BM_DmmPassOver28Pairs(benchmark::State& state) {
             const AnalogDMM::Worker w{worker, &worker.stop};
             int failures = 0;
             const auto begin = std::chrono::steady_clock::now();
-            for (std::uint8_t a = 1; a <= 8; ++a) {
-                for (std::uint8_t b = a + 1; b <= 8; ++b) {
+            // The smoke run measures the first pair alone.
+            const std::uint8_t wires = benchsmoke::pick<std::uint8_t>(8, 2);
+            for (std::uint8_t a = 1; a <= wires; ++a) {
+                for (std::uint8_t b = a + 1; b <= wires; ++b) {
                     using F = DmmFunction;
                     for (DmmFunction f : {F::Vdc, F::Vac, F::Res, F::Cap, F::Idc, F::Iac})
                         failures += !dmm.measure(f, a, b, w, std::nullopt).has_value();

@@ -7,6 +7,7 @@
 #include "passes/dmm/DmmPass.h"
 
 #include "bench/BenchReference.h"
+#include "bench/BenchSmoke.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
@@ -126,7 +127,7 @@ void BM_DmmReplyToStoredCell(benchmark::State& state) {
 BENCHMARK(BM_DmmReplyToStoredCell)
     ->Arg(1)
     ->Arg(30)
-    ->Iterations(10)
+    ->Iterations(benchsmoke::iterations(10))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,9 @@
 // The manual DMM screen: one redraw of the pair list after all 28 pair rows changed (scales recomputed,
-// every cell drawn), and the time from a DMM reply on the reader thread to its value in the large
-// reading display. Both against a 60 Hz screen's frame budget.
+// every cell drawn), and the time from a DMM reply with a new value on the reader thread to that value in
+// the large reading display. A value is stored once another reply confirms it, so the time runs from the
+// first reply through its confirmation (counted: "replies" a reading) to the display; the board's pace
+// between the two replies is the run's poll, which bench_dmm_reply_to_cell shows. Both against a 60 Hz
+// screen's frame budget.
 #include "core/codecs/DmmCodes.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -77,13 +80,17 @@ void BM_RedrawAllPairRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAllPairRows)->Unit(benchmark::kMillisecond);
 
-// A VDC reply parsed on another thread, as the reader thread does, until the reading display shows it.
+// A VDC reply parsed on another thread, as the reader thread does, then the same reading again until the
+// DMM stores it, then until the reading display shows it.
 void BM_ReplyToReadingDisplay(benchmark::State& state) {
+    constexpr int kMostReplies = 8; // a reading not stored by then is a fault, not a slow machine
+    constexpr auto kMostWait = std::chrono::seconds(10);
     app();
     Screen s;
     AnalogDMM& dmm = Device::instance().dmm;
     std::uint16_t raw = 1000;
     double total = 0;
+    std::int64_t replies = 0;
     for (auto _ : state) {
         raw = static_cast<std::uint16_t>(raw == 30000 ? 1000 : raw + 7);
         const std::uint8_t reply[7] = {static_cast<std::uint8_t>(0x80 | dmm::kVDC | 3),
@@ -94,18 +101,37 @@ void BM_ReplyToReadingDisplay(benchmark::State& state) {
                                        5,
                                        1};
         const std::wstring before = s.screen.readingDisplay().field();
+        const DmmReading stored = dmm.getReading();
         const auto start = Clock::now();
-        std::thread reader([&] { dmm.parse(AnalogDMM::kQuery, sizeof reply, reply); });
+        int sent = 0;
+        std::thread reader([&] {
+            while (sent < kMostReplies && dmm.getReading() == stored) {
+                dmm.parse(AnalogDMM::kQuery, sizeof reply, reply);
+                ++sent;
+            }
+        });
         reader.join();
-        while (s.screen.readingDisplay().field() == before)
+        if (dmm.getReading() == stored) {
+            state.SkipWithError("the DMM stored no reading from the same reply repeated");
+            break;
+        }
+        while (s.screen.readingDisplay().field() == before && Clock::now() - start < kMostWait)
             QApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (s.screen.readingDisplay().field() == before) {
+            state.SkipWithError("the reading display did not show the stored reading");
+            break;
+        }
         s.screen.updateNow();
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         total += took;
+        replies += sent;
         state.SetIterationTime(took);
     }
-    benchref::report(state, "reply_to_display_ms", 1000 * total / static_cast<double>(state.iterations()),
-                     "frame_budget_ms", 1000 * benchref::kFrameBudgetSeconds);
+    if (state.iterations() == 0) return;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["replies"] = static_cast<double>(replies) / n;
+    benchref::report(state, "reply_to_display_ms", 1000 * total / n, "frame_budget_ms",
+                     1000 * benchref::kFrameBudgetSeconds);
 }
 BENCHMARK(BM_ReplyToReadingDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // The file browser's costs: listing a folder of 10,000 files, and copying a 1 GB file through the
 // device file layer (temporary file, flush, rename) against the cp tool on the same disk. Run by hand.
 
+#include "bench/BenchSmoke.h"
 #include "bench/BenchTempDir.h"
 #include "jobdb/FileBrowserModel.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -26,7 +27,7 @@ const fs::path& root() {
             std::ofstream(dir / "CF" / "many" / ("job" + std::to_string(i) + ".VRN")) << i;
         std::ofstream big(dir / "CF" / "big.PCAP", std::ios::binary);
         std::string block(1 << 20, 'x');
-        for (int i = 0; i < 1024; ++i)
+        for (int i = 0; i < benchsmoke::pick(1024, 16); ++i)
             big.write(block.data(), static_cast<std::streamsize>(block.size()));
         return dir;
     }();
@@ -50,7 +51,9 @@ void BM_CopyOneGigabyteThroughTheLayer(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(device.copy("\\CF\\big.PCAP", "\\CF\\copy.PCAP", false).ok());
 }
-BENCHMARK(BM_CopyOneGigabyteThroughTheLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyOneGigabyteThroughTheLayer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::iterations(3));
 
 void BM_CopyOneGigabyteWithCp(benchmark::State& state) {
     const std::string command = "cp '" + (root() / "CF/big.PCAP").string() + "' '" +
@@ -58,6 +61,6 @@ void BM_CopyOneGigabyteWithCp(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(std::system(command.c_str()));
 }
-BENCHMARK(BM_CopyOneGigabyteWithCp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyOneGigabyteWithCp)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::iterations(3));
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "sim/Simulator.h"
 #include "tests/sim_link/GarbledBoardLine.h"
 
+#include "bench/BenchSmoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -135,7 +137,7 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
         if (!asked) ++pairMoves;
     });
 
-    constexpr std::size_t kReplies = 1'000'000;
+    const std::size_t kReplies = benchsmoke::pick<std::size_t>(1'000'000, 20'000);
     LineWaits waits(link);
     std::size_t measurements = 0, readingsTaken = 0;
     for (auto _ : state) {

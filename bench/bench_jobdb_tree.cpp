@@ -4,6 +4,7 @@
 // benchmark prints the layer's time, the minimal program's (the reference) and their ratio.
 // Run by hand: build/release/bench/bench_jobdb_tree.
 
+#include "bench/BenchSmoke.h"
 #include "bench/BenchTempDir.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/GetSchemaVersionOp.h"
@@ -198,7 +199,11 @@ void BM_OpenJobRatio(benchmark::State& state) {
     report(state, layer, minimal);
 }
 // 0: 25,000 rows in small rooms; 1: 14,002 rows, 2,000 rooms in one location.
-BENCHMARK(BM_OpenJobRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenJobRatio)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::iterations(20));
 
 // Export: a new file with the version and the whole tree, as the job database makes one.
 void exportThroughLayer(const jobdb::JobTree& tree, const std::string& file) {
@@ -283,7 +288,7 @@ void BM_ExportJobRatio(benchmark::State& state) {
     }
     report(state, layer, minimal);
 }
-BENCHMARK(BM_ExportJobRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportJobRatio)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::iterations(10));
 
 void BM_InsertThroughLayer(benchmark::State& state) {
     sqlite3* db = jobdb::DBUtility::open(jobFile());

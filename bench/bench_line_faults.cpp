@@ -11,6 +11,7 @@
 // The argument is the garbled share in tenths of a percent (50 = 5 %).
 
 #include "bench/BenchSim.h"
+#include "bench/BenchSmoke.h"
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/ReplyParser.h"
@@ -71,7 +72,7 @@ void BM_DmmRepliesGarbled(benchmark::State& state) {
     DmmReplyCounter counter;
     link.replies(AnalogPbxComm::kAnalogBoard).setRange(28, 29, &counter);
     link.open();
-    constexpr int kQueries = 2000;
+    const int kQueries = benchsmoke::pick(2000, 100);
     for (auto _ : state) {
         const std::size_t before = line.simulator.analog().repliesSent();
         counter.count = 0;
@@ -116,7 +117,7 @@ void BM_DmmReadingsGarbled(benchmark::State& state) {
     analogPbx.open();
     device.wirePairs.applyHardwareVersion('G');
     device.dmm.setDirectPair(0);
-    constexpr int kMeasurements = 100;
+    const int kMeasurements = benchsmoke::pick(100, 5);
     for (auto _ : state) {
         int readings = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -137,7 +138,7 @@ BENCHMARK(BM_DmmReadingsGarbled)->Arg(0)->Arg(10)->Arg(50)->Iterations(1)->UseRe
 void BM_StartupGarbled(benchmark::State& state) {
     const double rate = rateOf(state);
     Line line(rate);
-    constexpr int kRuns = 10;
+    const int kRuns = benchsmoke::pick(10, 1);
     for (auto _ : state) {
         int clean = 0, failedSteps = 0;
         std::map<std::string, int> failedTitles;

@@ -8,6 +8,7 @@
 // the last block).
 
 #include "bench/BenchReference.h"
+#include "bench/BenchSmoke.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
 #include "core/boards/analog/RfSpectrumResult.h"
 #include "core/boards/analog/WirePairSelection.h"
@@ -96,6 +97,6 @@ BENCHMARK(BM_RfSpectrumSweep)
     ->ArgNames({"paced", "streamed"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(benchsmoke::iterations(5));
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
+#include "bench/BenchSmoke.h"
 #include "core/boards/analog/RfSpectrumConfig.h"
 #include "core/boards/analog/RfSpectrumResult.h"
 #include "core/boards/analog/WirePairSelection.h"
@@ -78,7 +79,10 @@ void BM_FullBandSweepThroughThePass(benchmark::State& state) {
                      1000 * line);
     state.counters["re_requests"] = sweep.reRequests();
 }
-BENCHMARK(BM_FullBandSweepThroughThePass)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullBandSweepThroughThePass)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::iterations(5));
 
 void BM_SweepGraphRepaint28Pairs(benchmark::State& state) {
     const bool take = state.range(0) != 0;

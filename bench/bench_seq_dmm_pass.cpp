@@ -6,6 +6,7 @@
 
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
+#include "bench/BenchSmoke.h"
 
 #include "core/model/ObservableValues.h"
 #include "core/startup/Device.h"
@@ -53,9 +54,15 @@ void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
                                       device.modeSelect, device.volume, pairsMode, dataChanged, results});
     benchsim::RunBody body;
     body.run = [&] { pass.run(); };
-    SeqDmmPass::Choices{SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs,
-                        SeqDmmPass::kAllPairs, SeqDmmPass::kAllWires, SeqDmmPass::kAllWires}
-        .storeIn(results);
+    SeqDmmPass::Choices choices{SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs, SeqDmmPass::kAllPairs,
+                                SeqDmmPass::kAllPairs, SeqDmmPass::kAllWires, SeqDmmPass::kAllWires};
+    if (benchsmoke::on()) {
+        // The smoke run: the four pair measurements on one balanced pair, no currents.
+        device.balancedPairs.add(1, 2, 0, 0);
+        const std::int32_t one = SeqDmmPass::kBalanced;
+        choices = {one, one, one, one, SeqDmmPass::kNone, SeqDmmPass::kNone};
+    }
+    choices.storeIn(results);
     for (auto _ : state) {
         results.stageAt(0).getDmm()->clear(1);
         worker.waitedMs = 0;

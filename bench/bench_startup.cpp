@@ -9,6 +9,7 @@
 
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
+#include "bench/BenchSmoke.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/startup/Device.h"
 #include "core/startup/FirmwareUpdate.h"
@@ -89,7 +90,12 @@ void BM_Startup(benchmark::State& state) {
     const double floor = paced ? line / n + waits : waits;
     benchref::report(state, "startup_ms", 1000 * ours / n, paced ? "line_and_waits_ms" : "waits_ms", 1000 * floor);
 }
-BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(benchsmoke::iterations(3))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 std::string record(std::uint32_t address, const std::uint8_t* data, std::size_t n) {
     unsigned count = static_cast<unsigned>(n) + 4, sum = count;
@@ -113,7 +119,7 @@ std::string record(std::uint32_t address, const std::uint8_t* data, std::size_t 
 
 void BM_FlashPaced256K(benchmark::State& state) {
     Bench bench(true);
-    std::vector<std::uint8_t> image(256 * 1024);
+    std::vector<std::uint8_t> image(benchsmoke::pick(256, 16) * 1024);
     std::mt19937 random(1);
     for (auto& b : image)
         b = static_cast<std::uint8_t>(random());

@@ -10,6 +10,7 @@
 #include "voip/AdapterAccess.h"
 #include "voip/VoipCaptureWorker.h"
 
+#include "bench/BenchSmoke.h"
 #include "bench/BenchVoipScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -277,7 +278,7 @@ void BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond(benchmark::State& 
 }
 BENCHMARK(BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(benchsmoke::pick(3, 1))
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

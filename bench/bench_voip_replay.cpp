@@ -4,6 +4,7 @@
 // and reads the same header fields, nothing more) and against tshark's RTP stream statistics of the
 // same file. The counters give the three frame rates, by the CPU time each takes, and the two ratios.
 
+#include "bench/BenchSmoke.h"
 #include "bench/BenchVoipScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -114,9 +115,9 @@ double secondsOf(auto&& work, double (*clock)() = threadSeconds) {
 // One QuickScan replay of a one-million-frame capture through the worker (stream list shown, packet
 // list hidden), the minimal reader and tshark's RTP stream statistics over the same file, in one run.
 void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
-    constexpr std::uint32_t kFrames = 1000000;
-    constexpr int kRounds = 3;
-    const auto file = rtpCapture("vorne_bench_voip_rtp_1m", kFrames);
+    const std::uint32_t kFrames = benchsmoke::pick(1000000u, 20000u);
+    const int kRounds = benchsmoke::pick(3, 1);
+    const auto file = rtpCapture("vorne_bench_voip_rtp_" + std::to_string(kFrames), kFrames);
     double ours = 0, minimal = 0, theirs = 0;
     for (auto _ : state) {
         // Each side runs kRounds times, taking turns, and keeps its fastest round: the first round of

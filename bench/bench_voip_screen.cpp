@@ -3,6 +3,7 @@
 // to date by its timer on the UI thread while the worker runs. The counters give both frame rates and
 // their ratio (aim: at least 0.8), with the stream list shown and with the packet list shown.
 #include "bench/BenchGui.h"
+#include "bench/BenchSmoke.h"
 #include "bench/BenchVoipScreen.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/GuiMessages.h"
@@ -84,6 +85,11 @@ void BM_ScreenShownAgainstHeadless(benchmark::State& state) {
     screen.destroyWindow();
 }
 // 0: the stream list shown; 1: the packet list shown.
-BENCHMARK(BM_ScreenShownAgainstHeadless)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ScreenShownAgainstHeadless)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(benchsmoke::iterations(3))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
