@@ -27,8 +27,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -39,7 +39,6 @@
 using namespace jobdb;
 
 namespace {
-
 
 void fillFull(SequenceResults& s) {
     std::vector<std::uint8_t> bytes(ResultsLayout::kSpectrumBytes, 0x33);
@@ -74,7 +73,8 @@ double cpuSeconds() {
 
 // The minimal program's two saves into `target` (a copy of `before`) of what the layer's save wrote
 // into `saved`, each in wall and processor seconds: {new wall, new cpu, resave wall, resave cpu}.
-std::array<double, 4> minimalSaves(const std::string& saved, const std::string& before, const std::string& target) {
+std::array<double, 4> minimalSaves(const std::string& saved, const std::string& before,
+                                   const std::string& target) {
     std::array<double, 4> times{};
     const std::string command =
         std::string(MINIMAL_SEQUENCE_SAVE) + " '" + saved + "' '" + before + "' '" + target + "'";
@@ -112,8 +112,9 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
     std::int64_t sum = 0;
     for (const StageTables& t : kTables) {
         sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db, (std::string("SELECT ROWID FROM ") + t.stage + " WHERE SEQIID=? AND STAGE=?;").c_str(),
-                           -1, &find, nullptr);
+        sqlite3_prepare_v2(
+            db, (std::string("SELECT ROWID FROM ") + t.stage + " WHERE SEQIID=? AND STAGE=?;").c_str(), -1,
+            &find, nullptr);
         std::vector<sqlite3_stmt*> reads;
         for (const char* data : t.data) {
             sqlite3_stmt* q = nullptr;
@@ -124,7 +125,8 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
         for (int stage = 0; stage < 5; ++stage) {
             sqlite3_bind_int64(find, 1, sequenceId);
             sqlite3_bind_int(find, 2, stage);
-            const sqlite3_int64 stageRow = sqlite3_step(find) == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+            const sqlite3_int64 stageRow =
+                sqlite3_step(find) == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
             sqlite3_reset(find);
             if (!stageRow) continue;
             for (sqlite3_stmt* q : reads) {
@@ -134,7 +136,7 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
                     // Every value of the row, as a load hands each one to its block.
                     for (int c = 0; c < columns; ++c)
                         sum += sqlite3_column_type(q, c) == SQLITE_BLOB ? sqlite3_column_bytes(q, c)
-                                                                         : sqlite3_column_int(q, c);
+                                                                        : sqlite3_column_int(q, c);
                 }
                 sqlite3_reset(q);
             }
@@ -226,7 +228,8 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     // Each measure's time a run in ms, the minimal program's, and the ratio of the two (of the sums,
     // and per iteration its min, median and max).
-    const auto report = [&](const std::string& name, double ours, double minimal, std::vector<double> ratios) {
+    const auto report = [&](const std::string& name, double ours, double minimal,
+                            std::vector<double> ratios) {
         state.counters[name + "_ms"] = 1000 * ours / n;
         state.counters["ref_minimal_" + name + "_ms"] = 1000 * minimal / n;
         state.counters[name + "_ratio"] = minimal > 0 ? ours / minimal : 0;

@@ -140,7 +140,8 @@ const std::string& siteJobFile(int rooms) {
         std::int64_t building = 0;
         for (int r = 0; r < rooms; ++r) {
             if (r % 100 == 0)
-                jobdb::LocationTable::insertRow(db, nullptr, 0, "Building " + std::to_string(r / 100), building);
+                jobdb::LocationTable::insertRow(db, nullptr, 0, "Building " + std::to_string(r / 100),
+                                                building);
             std::int64_t room = 0;
             jobdb::LocationTable::insertRow(db, nullptr, building, "Room " + std::to_string(r), room);
             for (int t = 0; t < 4; ++t) {

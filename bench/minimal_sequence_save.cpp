@@ -28,7 +28,7 @@ struct Table {
     std::string name;
     std::vector<std::string> columns; // ROWID first
     std::vector<std::vector<sqlite3_value*>> rows;
-    int keyColumn = -1; // RIID: a data table, its rows hang off a stage row
+    int keyColumn = -1;  // RIID: a data table, its rows hang off a stage row
     int dateColumn = -1; // DATE: a stage table
 };
 
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> schema;
     std::vector<Table> tables;
     sqlite3_open(argv[1], &db);
-    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid;", -1, &s,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid;", -1,
+                       &s, nullptr);
     std::vector<std::vector<std::string>> entries;
     while (sqlite3_step(s) == SQLITE_ROW)
         entries.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
