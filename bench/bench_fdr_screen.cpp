@@ -43,9 +43,9 @@ void BM_FdrTracesThroughTheDrawContext(benchmark::State& state) {
     std::vector<std::vector<QPoint>> points;
     for (const auto& t : all) {
         points.emplace_back();
-        for (const FdrPoint& p : FdrTracePath::points({kArea.left, kArea.top, kArea.right, kArea.bottom}, t.data(),
-                                                      t.size(), -1.0, 1.0, 0, FdrView::kHighest, FdrView::kHighest,
-                                                      smoothing))
+        for (const FdrPoint& p :
+             FdrTracePath::points({kArea.left, kArea.top, kArea.right, kArea.bottom}, t.data(), t.size(),
+                                  -1.0, 1.0, 0, FdrView::kHighest, FdrView::kHighest, smoothing))
             points.back().emplace_back(p.x, p.y);
     }
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -84,6 +84,10 @@ void BM_FdrTracesThroughTheDrawContext(benchmark::State& state) {
     benchref::reportSpread(state, "ratio", ratios);
     ShellSettings::instance().traceDrawing.set(0, 0);
 }
-BENCHMARK(BM_FdrTracesThroughTheDrawContext)->Arg(0)->Arg(1)->ArgName("smoothing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FdrTracesThroughTheDrawContext)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("smoothing")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

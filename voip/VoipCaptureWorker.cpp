@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <ctime>
 #include <system_error>
 #include <thread>
 
@@ -68,8 +67,8 @@ void VoipCaptureWorker::startRun() {
     haveReference_ = false;
     started_ = true;
     startTick_ = nowMs();
-    lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ = lastBytesText_ =
-        lastElapsed_ = coarseNowMs();
+    lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ =
+        lastBytesText_ = lastElapsed_ = coarseNowMs();
     shownPackets_ = shownStreams_ = shownBytes_ = shownWritten_ = ~0u;
     playLength_ = 0;
     playIndex_ = 0;
@@ -414,10 +413,9 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.packets = 1;
     // The texts the stream list shows, made straight into the entry (a busy capture makes streams by
     // the hundred thousand): its addresses and ports; the MAC texts are not shown.
-    makeFrameTexts(f.textSource,
-                   {nullptr, nullptr, s.sourceAddress, s.destinationAddress, s.sourcePortText, s.destinationPortText});
-    if (!f.hasPortTexts)
-        s.sourcePortText[0] = s.destinationPortText[0] = 0;
+    makeFrameTexts(f.textSource, {nullptr, nullptr, s.sourceAddress, s.destinationAddress, s.sourcePortText,
+                                  s.destinationPortText});
+    if (!f.hasPortTexts) s.sourcePortText[0] = s.destinationPortText[0] = 0;
     copyName(s.typeText, protocolName(f.typeIndex));
     s.typeValue = f.etherType;
     s.sourceAddressNumber = f.sourceAddressNumber;

@@ -115,8 +115,7 @@ void VoipTables::placeStream(int position) {
 
 void VoipTables::dropStreamsFrom(int position) {
     const int from = std::max(position, streamsFirstUsed);
-    if (from >= streamsInUse)
-        return;
+    if (from >= streamsInUse) return;
     // Most of the table going (a full table of streams with a packet each): made anew from what stays.
     if (from - streamsFirstUsed < streamsInUse - from) {
         streamsInUse = from;

@@ -128,8 +128,9 @@ TEST(StreamIdentity, EveryFrameFindsItsStreamAfterSortsAndDropsOfAFullTable) {
     std::uint32_t us = 0;
     std::map<int, std::uint32_t> sent; // by source port
     const auto frame = [&](int port) {
-        const auto f = voiptest::ipv4Frame(17, {10, 0, std::uint8_t(port / 250), std::uint8_t(1 + port % 250)},
-                                           {10, 0, 9, 9}, std::uint16_t(20000 + port), 5000, {1, 2, 3});
+        const auto f =
+            voiptest::ipv4Frame(17, {10, 0, std::uint8_t(port / 250), std::uint8_t(1 + port % 250)},
+                                {10, 0, 9, 9}, std::uint16_t(20000 + port), 5000, {1, 2, 3});
         std::vector<std::uint8_t> record(kRecordHeaderBytes + f.size());
         writeRecordHeader(record.data(), {10u + us / 1000000u, us % 1000000u, std::uint32_t(f.size()),
                                           std::uint32_t(f.size())});
