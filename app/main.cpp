@@ -30,6 +30,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "platform/base/HeapRetention.h"
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiBridge.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
+    plat::retainFreedHeap();
     QApplication qapp(argc, argv); // takes Qt's own options (-platform)
     std::string optionError;
     const std::optional<Options> options = parse(QCoreApplication::arguments(), optionError);

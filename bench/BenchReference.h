@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace benchref {
 
@@ -33,6 +35,17 @@ inline void report(benchmark::State& state, const std::string& name, double ours
     state.counters[name] = ours;
     state.counters["ref_" + reference] = referenceValue;
     state.counters["ratio"] = referenceValue > 0 ? ours / referenceValue : 0;
+}
+
+// Prints "<name>_min", "<name>_median" and "<name>_max" of one figure taken once an iteration (the
+// ratio of each iteration's two sides, say): a single mean hides how far load moved it.
+inline void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> values) {
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_median"] = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    state.counters[name + "_max"] = values.back();
 }
 
 } // namespace benchref

@@ -1,7 +1,6 @@
 #pragma once
 // Pieces of the VoIP benchmarks: a screen for the capture worker that shows, plays and stops nothing
-// (so a run measures the worker alone), and captures of six G.711 RTP streams as a real call carries
-// them.
+// (so a run measures the worker alone), and captures of G.711 RTP streams as real calls carry them.
 
 #include "voip/CaptureRecord.h"
 #include "voip/PcapReader.h"
@@ -25,10 +24,12 @@ public:
     bool reopenReplay(voip::PcapReader&) override { return false; }
 };
 
-// An Ethernet/IPv4/UDP/RTP frame of `stream` (0..5) with RTP sequence `sequence`: a whole datagram
-// (don't-fragment, header checksum), no UDP checksum, G.711 (µ-law for streams 0-2, A-law for 3-5) with
-// 160 bytes of audio, the RTP timestamp advancing 160 per packet.
-inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
+// The `packet`th Ethernet/IPv4/UDP/RTP frame of `stream` (0..219), as a call carries it: a whole
+// datagram (don't-fragment, header checksum), no UDP checksum, G.711 (µ-law for streams 0-2, A-law for
+// the others) with 160 bytes of audio. The stream's own addresses, ports and SSRC; its RTP sequence
+// number and timestamp start where the stream's own start values put them and advance by 1 and 160 a
+// packet, the sequence number wrapping at 16 bits and the timestamp going on across the wrap.
+inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint32_t packet) {
     std::vector<std::uint8_t> f(14 + 20 + 8 + 12 + 160, 0xD5);
     for (int i = 0; i < 12; ++i)
         f[static_cast<std::size_t>(i)] = std::uint8_t(0x02 + i + stream);
@@ -40,7 +41,9 @@ inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
     f[14] = 0x45;
     f[15] = 0xB8; // expedited forwarding
     put16(16, 20 + 8 + 12 + 160);
-    put16(18, sequence);
+    const auto sequence = static_cast<std::uint16_t>(packet + 4099u * std::uint32_t(stream));
+    const std::uint32_t timestamp = 160u * packet + 0x01234567u * std::uint32_t(stream + 1);
+    put16(18, sequence); // the IP identification
     put16(20, 0x4000);
     f[22] = 64;
     f[23] = 17;
@@ -61,7 +64,6 @@ inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
     f[42] = 0x80;
     f[43] = stream < 3 ? 0 : 8;
     put16(44, sequence);
-    const std::uint32_t timestamp = 160u * sequence;
     put16(46, timestamp >> 16);
     put16(48, timestamp & 0xFFFF);
     put16(50, 0x1000);
@@ -69,18 +71,19 @@ inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint16_t sequence) {
     return f;
 }
 
-// A capture of `frames` frames of six RTP streams of 50 packets a second each, a little apart, written
-// once per name.
-inline std::filesystem::path rtpCapture(const std::string& name, std::uint32_t frames) {
+// A capture of `frames` frames of `streams` RTP streams (at most 220) of 50 packets a second each,
+// spread evenly over each 20 ms, written once per name.
+inline std::filesystem::path rtpCapture(const std::string& name, std::uint32_t frames, int streams = 6) {
     const auto p = std::filesystem::temp_directory_path() / (name + ".pcap");
     if (std::filesystem::exists(p))
         return p;
     voip::PcapWriter writer;
     writer.open(p);
+    const auto n = static_cast<std::uint32_t>(streams);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const int stream = static_cast<int>(i % 6);
-        const auto frame = rtpFrame(stream, std::uint16_t(i / 6));
-        const std::uint64_t us = std::uint64_t(i / 6) * 20000 + std::uint64_t(stream) * 1000;
+        const auto stream = i % n;
+        const auto frame = rtpFrame(static_cast<int>(stream), i / n);
+        const std::uint64_t us = std::uint64_t(i / n) * 20000 + std::uint64_t(stream) * 20000 / n;
         std::uint8_t header[20];
         voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
                                          std::uint32_t(frame.size()), std::uint32_t(frame.size())});

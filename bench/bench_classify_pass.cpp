@@ -3,7 +3,7 @@
 // divided run measures the pass, not the board's time). Its lower bound from the screen's own times:
 // each pair is polled at least once (200 ms) before its scalar is seen, and the pass ends with a 300 ms
 // pause; both divided by the wait divisor (the argument). Reported as wall time and as the ratio to
-// that bound.
+// that bound. Then the whole classification, against the waits the boards prescribe.
 #include "passes/classify/SeqClassifyPass.h"
 
 #include "core/boards/analog/AnalogSettings.h"
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -75,5 +76,60 @@ BENCHMARK(BM_SeqBalancePass)
     ->Iterations(benchsmoke::iterations(2))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The worker, adding up every wait the run asks of it (its own thread alone asks).
+class CountingWorker : public WorkerThread {
+public:
+    std::atomic<std::uint64_t> waitedMs{0};
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        waitedMs += timeoutMs;
+        return WorkerThread::shouldStop(timeoutMs);
+    }
+};
+
+struct WholeClassification : BalanceOnly {
+    std::uint8_t testOptions() const override {
+        return SeqClassifyPass::kLineBalance | SeqClassifyPass::kClassifyPairs;
+    }
+};
+
+// The whole sequence classification (the balance pass, then each pair classified from its DMM
+// readings) on the simulator's default line, undivided. Its reference is what the operator waits at the
+// least, the waits the boards prescribe: every wait the run asks of its worker, counted as it is asked,
+// less the polls the DMM's reply confirmation adds (AnalogDMM::confirmationWaitMs).
+void BM_SeqClassifyPass(benchmark::State& state) {
+    {
+        benchsim::SimulatedDevice sim(
+            {}, [](sim::Simulator& s) { s.analogInstruments().setResultDelayMs(kSweepMs); });
+        if (!sim.ready(state)) return;
+        Device& device = *sim.device;
+        WholeClassification screen;
+        jobdb::SequenceResults results;
+        Observable changed;
+        CountingWorker worker;
+        SeqClassifyPass pass(screen, worker,
+                             SeqClassifyPass::Parts{device.dmm, device.fdr, device.fdrSweep, device.wireMap,
+                                                    device.modeSelect, device.volume, results, changed});
+        benchsim::RunBody body;
+        body.run = [&] { pass.run(); };
+        for (auto _ : state) {
+            worker.waitedMs = 0;
+            const std::uint64_t confirmationBefore = device.dmm.confirmationWaitMs();
+            const auto begin = std::chrono::steady_clock::now();
+            if (!benchsim::runToEnd(worker, body, 600000)) {
+                state.SkipWithError("the run did not end");
+                break;
+            }
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double confirmation = double(device.dmm.confirmationWaitMs() - confirmationBefore) / 1000.0;
+            state.counters["confirmation_waits_s"] = confirmation;
+            benchref::report(state, "wall_s", seconds, "prescribed_waits_s",
+                             double(worker.waitedMs.load()) / 1000.0 - confirmation);
+        }
+    }
+    FdrScalarResult.set(-1, 0);
+}
+BENCHMARK(BM_SeqClassifyPass)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,9 @@
 // A full DMM pass (all six functions, auto-ranging, over the 28 pairs of the eight wires) against the
 // simulator's default line, with the line paced at 115200 baud. Reported as wall time and as a ratio to
-// the settle and poll waits the measurement loops themselves prescribe, which is the pass's lower bound.
+// the waits the boards prescribe, the pass's lower bound: the settle and poll waits the measurement loops
+// ask, less the polls the reply confirmation adds (AnalogDMM::confirmationWaitMs).
+#include "bench/BenchReference.h"
+
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRResult.h"
@@ -56,6 +59,7 @@ void BM_DmmPassOver28Pairs(benchmark::State& state) {
             CountingWorker worker;
             const AnalogDMM::Worker w{worker, &worker.stop};
             int failures = 0;
+            const std::uint64_t confirmationBefore = dmm.confirmationWaitMs();
             const auto begin = std::chrono::steady_clock::now();
             // The smoke run measures the first pair alone.
             const std::uint8_t wires = benchsmoke::pick<std::uint8_t>(8, 2);
@@ -68,9 +72,11 @@ void BM_DmmPassOver28Pairs(benchmark::State& state) {
             }
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            const double confirmation = double(dmm.confirmationWaitMs() - confirmationBefore) / 1000.0;
+            const double prescribed = double(worker.waitedMs) / 1000.0 - confirmation;
             state.counters["failures"] = failures;
-            state.counters["prescribed_s"] = double(worker.waitedMs) / 1000.0;
-            state.counters["ratio"] = seconds / (double(worker.waitedMs) / 1000.0);
+            state.counters["confirmation_waits_s"] = confirmation;
+            benchref::report(state, "wall_s", seconds, "prescribed_s", prescribed);
         }
     }
     link.close();

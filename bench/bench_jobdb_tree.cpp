@@ -1,14 +1,17 @@
-// Opening a job of 5,000 locations and 20,000 targets (its version and every row of its tree),
-// exporting that tree into a new file, and inserting one location, through the job database layer
-// and through a minimal libsqlite3 program doing the same reads and writes on the same file. Each
-// benchmark prints the layer's time, the minimal program's (the reference) and their ratio.
+// Opening a job as Open Job does (the device path to a usable tree, wires included) at about 1.4k,
+// 14k and 140k rows; loading the tree of a job of 5,000 locations and 20,000 targets; exporting that
+// tree into a new file; and inserting one location: through the job database layer and through a
+// minimal libsqlite3 program doing the same reads and writes on the same file. Each ratio benchmark
+// prints the layer's time, the minimal program's (the reference) and their ratio.
 // Run by hand: build/release/bench/bench_jobdb_tree.
 
+#include "bench/BenchReference.h"
 #include "bench/BenchSmoke.h"
 #include "bench/BenchTempDir.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/GetSchemaVersionOp.h"
 #include "jobdb/InsertLocationOp.h"
+#include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/LoadJobTreeOp.h"
 #include "jobdb/LocationTable.h"
@@ -16,6 +19,10 @@
 #include "jobdb/SetSchemaVersionOp.h"
 #include "jobdb/TargetTable.h"
 #include "jobdb/WireTable.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/FakeUiLoop.h"
+#include "platform/base/HeapRetention.h"
+#include "platform/base/Messages.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,6 +30,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,27 +72,6 @@ const std::string& jobFile() {
             std::int64_t id = 0;
             jobdb::TargetTable::insert(db, nullptr, 1 + i % kLocations, "Target " + std::to_string(i), 0,
                                        0xFF, id);
-        }
-    });
-    return path;
-}
-
-// A job of 14,002 rows in which one location holds 2,000 rooms (six targets to a room): the shape
-// that makes a search among siblings show.
-const std::string& wideJobFile() {
-    static const std::string path = makeJobFile("wide.VRN", [](sqlite3* db) {
-        std::int64_t building = 0;
-        jobdb::LocationTable::insert(db, nullptr, 0, "Building", building);
-        std::vector<std::int64_t> rooms;
-        for (int i = 0; i < 2000; ++i) {
-            std::int64_t id = 0;
-            jobdb::LocationTable::insert(db, nullptr, building, "Room " + std::to_string(i), id);
-            rooms.push_back(id);
-        }
-        for (int i = 0; i < 12001; ++i) {
-            std::int64_t id = 0;
-            jobdb::TargetTable::insert(db, nullptr, i < 12000 ? rooms[i % 2000] : building,
-                                       "Target " + std::to_string(i), 0, 0xFF, id);
         }
     });
     return path;
@@ -143,67 +131,139 @@ void report(benchmark::State& state, double layer, double minimal) {
     state.counters["ratio"] = minimal > 0 ? layer / minimal : 0;
 }
 
-// What opening a job does, from opening the file to a usable tree: the schema version, every
-// location, target and wire row, and the tree built from them.
-void openThroughLayer(const std::string& file, jobdb::JobTree& tree) {
-    sqlite3* db = jobdb::DBUtility::open(file);
-    std::int32_t version = 0;
-    jobdb::GetSchemaVersionOp(version).runSync(db, 0);
-    jobdb::LocationRowArray locations;
-    jobdb::TargetRowArray targets;
-    jobdb::WireRowArray wires;
-    jobdb::LoadJobTreeOp(locations, targets, wires).runSync(db, 0);
-    jobdb::DBUtility::close(db);
-    tree.build(locations, targets, wires);
-    benchmark::DoNotOptimize(tree.root()->getLocationCount() + std::size_t(version));
+// Jobs of about 1.4k, 14k and 140k rows in the shape of a site: buildings of 100 rooms, each room
+// with two wire-mask targets and two wire-list targets of four wires (13 rows a room).
+const std::string& siteJobFile(int rooms) {
+    static std::map<int, std::string> files;
+    auto [it, fresh] = files.try_emplace(rooms);
+    if (!fresh) return it->second;
+    it->second = makeJobFile(("site" + std::to_string(rooms) + ".VRN").c_str(), [rooms](sqlite3* db) {
+        std::int64_t building = 0;
+        for (int r = 0; r < rooms; ++r) {
+            if (r % 100 == 0)
+                jobdb::LocationTable::insertRow(db, nullptr, 0, "Building " + std::to_string(r / 100),
+                                                building);
+            std::int64_t room = 0;
+            jobdb::LocationTable::insertRow(db, nullptr, building, "Room " + std::to_string(r), room);
+            for (int t = 0; t < 4; ++t) {
+                const bool list = t >= 2;
+                std::int64_t target = 0;
+                jobdb::TargetTable::insertRow(db, nullptr, room, "Jack " + std::to_string(t), list ? 1 : 0,
+                                              list ? 0 : 0xFF, target);
+                for (int w = 0; list && w < 4; ++w) {
+                    std::int64_t wire = 0;
+                    jobdb::WireTable::insertRow(db, nullptr, target, "Wire " + std::to_string(w), wire);
+                }
+            }
+        }
+    });
+    return it->second;
 }
 
+std::int64_t countRows(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::int64_t n = 0;
+    for (const char* sql : {"SELECT COUNT(*) FROM T_LOCATIONS;", "SELECT COUNT(*) FROM T_TARGETS;",
+                            "SELECT COUNT(*) FROM T_WIRES;"}) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) n += sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// The minimal reader: the open's queries (the version, then locations, targets and wires, each in
+// name order) in one read transaction, every column of every row read (names as UTF-8 text), nothing
+// kept or built.
 void openMinimal(const std::string& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     std::int64_t sum = 0;
-    std::vector<std::string> names;
     for (const char* sql :
          {"SELECT VERSION FROM T_VERSION;", "SELECT ROWID, P_LOCATION, NAME FROM T_LOCATIONS ORDER BY NAME;",
           "SELECT ROWID, P_LOCATION, NAME, TYPE, AVAIL_WIRES FROM T_TARGETS ORDER BY NAME;",
           "SELECT ROWID, P_TARGET, NAME FROM T_WIRES ORDER BY NAME;"}) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        const int columns = sqlite3_column_count(s);
         while (sqlite3_step(s) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(s, 0);
-            if (sqlite3_column_count(s) > 2) {
-                sum += sqlite3_column_int64(s, 1);
-                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            for (int c = 0; c < columns; ++c) {
+                if (c == 2) {
+                    const unsigned char* text = sqlite3_column_text(s, c);
+                    sum += sqlite3_column_bytes(s, c) + (text ? text[0] : 0);
+                } else {
+                    sum += sqlite3_column_int64(s, c);
+                }
             }
         }
         sqlite3_finalize(s);
     }
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    benchmark::DoNotOptimize(sum + static_cast<std::int64_t>(names.size()));
+    benchmark::DoNotOptimize(sum);
 }
 
+// The open the program runs when a file is chosen in Open Job: from the device path to a usable tree
+// (wires included), through the job database, against the minimal reader on the same file. The job
+// open before is closed outside the clock, as the operator's previous job was.
 void BM_OpenJobRatio(benchmark::State& state) {
-    const std::string& file = state.range(0) == 0 ? jobFile() : wideJobFile(); // made before the clock starts
-    double layer = 0, minimal = 0;
+    const int rooms = static_cast<int>(state.range(0));
+    static const BenchTempDir root;
+    static const bool deviceSet = [] {
+        plat::retainFreedHeap(); // as the program does at start-up
+        auto device = std::make_shared<plat::DeviceFileSystem>(root.path);
+        device->prepare();
+        plat::DeviceFileSystem::setCurrent(device);
+        // The main window runs the open's "Accessing Database" dialog modally, as the program's does;
+        // here the dialog without a screen, its work on the same worker thread.
+        static plat::FakeUiLoop loop;
+        plat::setMainWindow(loop.createWindow([](std::uint32_t message, plat::WParam, plat::LParam l) {
+            return message == plat::WM_APP_RUN_MODAL ? reinterpret_cast<plat::ModalRequest*>(l)->runModal()
+                                                     : plat::LResult{0};
+        }));
+        return true;
+    }();
+    benchmark::DoNotOptimize(deviceSet);
+    const std::string name = "site" + std::to_string(rooms) + ".VRN";
+    const std::string file = (root.path / "CF" / name).string();
+    if (!std::filesystem::exists(file)) std::filesystem::copy_file(siteJobFile(rooms), file);
+    const std::string devicePath = "\\CF\\" + name;
+    jobdb::JobDatabase& job = jobdb::JobDatabase::instance();
+    std::vector<double> ratios;
+    double ours = 0, minimal = 0;
     for (auto _ : state) {
-        jobdb::JobTree tree; // emptied outside the clock, as the last open's tree stays until the next
+        job.close();
         auto t0 = Clock::now();
-        openThroughLayer(file, tree);
-        layer += seconds(t0);
+        if (job.open(devicePath, 0, 0) != 1) {
+            state.SkipWithError("the job did not open");
+            break;
+        }
+        const double one = seconds(t0);
+        benchmark::DoNotOptimize(jobdb::JobTree::instance().root()->getLocationCount());
         t0 = Clock::now();
         openMinimal(file);
-        minimal += seconds(t0);
+        const double ref = seconds(t0);
+        ours += one;
+        minimal += ref;
+        ratios.push_back(one / ref);
     }
-    report(state, layer, minimal);
+    job.close();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rows"] = static_cast<double>(countRows(file));
+    benchref::report(state, "open_ms", 1000 * ours / n, "minimal_reader_ms", 1000 * minimal / n);
+    benchref::reportSpread(state, "ratio", ratios);
 }
-// 0: 25,000 rows in small rooms; 1: 14,002 rows, 2,000 rooms in one location.
+// 108, 1,077 and 10,770 rooms: 1.4k, 14k and 140k rows (the smoke run opens the smallest only).
 BENCHMARK(BM_OpenJobRatio)
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(108)
+    ->Arg(benchsmoke::pick(1077, 108))
+    ->Arg(benchsmoke::pick(10770, 108))
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchsmoke::iterations(20));
+    ->Iterations(benchsmoke::iterations(15));
 
 // Export: a new file with the version and the whole tree, as the job database makes one.
 void exportThroughLayer(const jobdb::JobTree& tree, const std::string& file) {

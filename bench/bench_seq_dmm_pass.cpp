@@ -1,7 +1,9 @@
 // A full sequence DMM run (DC and AC voltage, resistance and capacitance on all 28 pairs of the eight
 // wires, DC and AC current on every wire) against the simulator's default line with the line paced at
-// 115,200 baud. Reported as wall time and as a ratio to the lower bound the boards prescribe: the sum of
-// every settle and poll wait the run's measurement loops ask of the worker, counted as they are asked.
+// 115,200 baud. Reported as wall time and as a ratio to the waits the boards prescribe, what the operator
+// waits at the least: every settle and poll wait the run's measurement loops ask of the worker, counted
+// as they are asked, less the polls the reply confirmation adds (a polled reading taken only once a
+// second reply confirms it; AnalogDMM::confirmationWaitMs).
 #include "passes/dmm/SeqDmmPass.h"
 
 #include "bench/BenchReference.h"
@@ -66,6 +68,7 @@ void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
     for (auto _ : state) {
         results.stageAt(0).getDmm()->clear(1);
         worker.waitedMs = 0;
+        const std::uint64_t confirmationBefore = device.dmm.confirmationWaitMs();
         screen.stored = 0;
         const auto begin = benchref::Clock::now();
         if (!benchsim::runToEnd(worker, body, 600000)) {
@@ -74,7 +77,10 @@ void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
         }
         const double seconds = benchref::secondsSince(begin);
         state.counters["cells"] = screen.stored.load();
-        benchref::report(state, "wall_s", seconds, "prescribed_waits_s", double(worker.waitedMs.load()) / 1000.0);
+        const double confirmation = double(device.dmm.confirmationWaitMs() - confirmationBefore) / 1000.0;
+        state.counters["confirmation_waits_s"] = confirmation;
+        benchref::report(state, "wall_s", seconds, "prescribed_waits_s",
+                         double(worker.waitedMs.load()) / 1000.0 - confirmation);
     }
 }
 BENCHMARK(BM_SeqDmmPassOver28Pairs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

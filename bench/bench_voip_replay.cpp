@@ -1,9 +1,10 @@
 // The VoIP analyzer's per-record pipeline: one record through dissection, naming, filters, listing and
-// the stream table; and a QuickScan replay of a one-million-frame capture of six RTP streams, timed in
-// one run against a minimal reader of the same file (it walks the records in windows of the same size
-// and reads the same header fields, nothing more) and against tshark's RTP stream statistics of the
-// same file. The counters give the three frame rates, by the CPU time each takes, and the two ratios.
+// the stream table; and a QuickScan replay of a one-million-frame capture of 6 and of 220 RTP streams,
+// timed in one run against a minimal reader of the same file (it walks the records in windows of the same
+// size and reads the same header fields, nothing more) and against tshark's RTP stream statistics of the same
+// file. The counters give the three frame rates, by the CPU time each takes, and the two ratios.
 
+#include "bench/BenchReference.h"
 #include "bench/BenchSmoke.h"
 #include "bench/BenchVoipScreen.h"
 
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -112,13 +114,18 @@ double secondsOf(auto&& work, double (*clock)() = threadSeconds) {
     return clock() - start;
 }
 
-// One QuickScan replay of a one-million-frame capture through the worker (stream list shown, packet
-// list hidden), the minimal reader and tshark's RTP stream statistics over the same file, in one run.
+// One QuickScan replay of a one-million-frame capture of `streams` RTP streams (the argument: 6, a
+// few calls; 220, more stream keys than the stream table's 200 entries, as a busy site's capture holds)
+// through the worker (stream list shown, packet list hidden), the minimal reader and tshark's RTP
+// stream statistics over the same file, in one run.
 void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     const std::uint32_t kFrames = benchsmoke::pick(1000000u, 20000u);
-    const int kRounds = benchsmoke::pick(3, 1);
-    const auto file = rtpCapture("vorne_bench_voip_rtp_" + std::to_string(kFrames), kFrames);
+    const int kRounds = benchsmoke::pick(5, 1);
+    const int streams = static_cast<int>(state.range(0));
+    const auto file = rtpCapture("vorne_bench_voip_rtp_" + std::to_string(kFrames) + "_" + std::to_string(streams),
+                                 kFrames, streams);
     double ours = 0, minimal = 0, theirs = 0;
+    std::vector<double> ratios; // minimal reader's rate over ours, a round each
     for (auto _ : state) {
         // Each side runs kRounds times, taking turns, and keeps its fastest round: the first round of
         // either side also pays for faulting in its memory, and a busy machine slows one round, not all.
@@ -135,21 +142,29 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
             worker.setReader(&reader);
             const double seconds = secondsOf([&] { worker.run(); });
             const auto frames = tables.read([](const voip::VoipTables& t) { return t.packetsSeen; });
-            const auto rtp = tables.read([](const voip::VoipTables& t) {
+            // Every stream in the table is RTP; with no more streams than entries, each holds all its
+            // packets.
+            const auto [rtp, rtpStreams] = tables.read([](const voip::VoipTables& t) {
                 std::uint32_t n = 0;
-                for (int i = 0; i < t.streamsInUse; ++i)
-                    n += std::strcmp(t.streams[i].serviceText, "RTP/UDP") == 0 ? t.streams[i].packets : 0;
-                return n;
+                int named = 0;
+                for (int i = 0; i < t.streamsInUse; ++i) {
+                    const bool isRtp = std::strcmp(t.streams[i].serviceText, "RTP/UDP") == 0;
+                    n += isRtp ? t.streams[i].packets : 0;
+                    named += isRtp ? 1 : 0;
+                }
+                return std::pair{n, named == t.streamsInUse};
             });
-            if (frames != kFrames || rtp != kFrames)
+            if (frames != kFrames || !rtpStreams || (streams <= voip::VoipTables::kStreams && rtp != kFrames))
                 state.SkipWithError("the replay did not see every frame as RTP");
-            ours = std::max(ours, frames / seconds);
+            const double oursRate = frames / seconds;
+            ours = std::max(ours, oursRate);
             state.PauseTiming();
             std::uint64_t digest = 0;
             std::uint32_t walked = 0;
             const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, digest); });
             benchmark::DoNotOptimize(digest);
             minimal = std::max(minimal, walked / minimalSeconds);
+            ratios.push_back((walked / minimalSeconds) / oursRate);
             if (walked != kFrames) state.SkipWithError("the minimal reader did not walk every record");
             if (round == 0) { // tshark takes seconds a round: once is enough for a reference
                 const std::string command = "tshark -q -o rtp.heuristic_rtp:TRUE -z rtp,streams -r " +
@@ -166,10 +181,13 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     state.counters["ours_frames/s"] = ours;
     state.counters["minimal_frames/s"] = minimal;
     state.counters["minimal_over_ours"] = ours > 0 ? minimal / ours : 0.0;
+    benchref::reportSpread(state, "minimal_over_ours", ratios);
     state.counters["tshark_frames/s"] = theirs;
     state.counters["ours_over_tshark"] = theirs > 0 ? ours / theirs : 0.0;
 }
 BENCHMARK(BM_QuickScanReplayAgainstMinimalReaderAndTshark)
+    ->Arg(6)
+    ->Arg(220)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -28,7 +28,9 @@ using benchvoip::NullScreen;
 constexpr std::uint32_t kFrames = 1000000;
 
 // Six RTP streams of 50 packets a second each, a little apart.
-std::filesystem::path capture() { return benchvoip::rtpCapture("vorne_bench_voip_screen_rtp_1m", kFrames); }
+std::filesystem::path capture() {
+    return benchvoip::rtpCapture("vorne_bench_voip_screen_rtp_1m_v2", kFrames);
+}
 
 double headlessRate(const std::filesystem::path& file) {
     voip::VoipTables tables;

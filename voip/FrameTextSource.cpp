@@ -102,11 +102,13 @@ void formatNumber(std::uint32_t value, char* text) {
 }
 
 void makeFrameTexts(const FrameTextSource& s, const FrameTextTargets& to) {
-    if (s.hasMacs) {
-        formatMac(s.macs, to.destinationMac);
-        formatMac(s.macs + 6, to.sourceMac);
-    } else {
-        to.destinationMac[0] = to.sourceMac[0] = 0;
+    if (to.sourceMac && to.destinationMac) {
+        if (s.hasMacs) {
+            formatMac(s.macs, to.destinationMac);
+            formatMac(s.macs + 6, to.sourceMac);
+        } else {
+            to.destinationMac[0] = to.sourceMac[0] = 0;
+        }
     }
     formatAddress(s.address, s.source, to.sourceAddress);
     formatAddress(s.address, s.destination, to.destinationAddress);

@@ -30,7 +30,7 @@ struct FrameTextSource {
     std::uint32_t destinationPort = 0;
 };
 
-// The texts of a frame, each in a buffer of the size given.
+// The texts of a frame, each in a buffer of the size given; null MAC buffers: no MAC texts.
 struct FrameTextTargets {
     char* sourceMac;          // 18
     char* destinationMac;     // 18

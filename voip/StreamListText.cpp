@@ -14,6 +14,7 @@ void StreamListText::sort(VoipTables& tables, int sortKey) {
     for (int i = tables.streamsFirstUsed; i < tables.streamsInUse; ++i)
         for (int j = i + 1; j < tables.streamsInUse; ++j)
             if (larger(tables.streams[j], tables.streams[i])) std::swap(tables.streams[i], tables.streams[j]);
+    tables.reindexStreams();
 }
 
 std::string StreamListText::latest(double ageMs) {

@@ -27,7 +27,21 @@ std::uint64_t nowMs() {
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void copyText(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
+// The same clock to the kernel's tick: read after every record of a replay, where the precise clock's
+// read cost a tenth of the frame's time; the periodic tasks' intervals are hundreds of ms.
+std::uint64_t coarseNowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000000u;
+}
+
+// A name into a text field, cut to fit.
+template <std::size_t N> void copyName(char (&to)[N], const char* from) {
+    std::size_t n = 0;
+    for (; from && from[n] && n + 1 < N; ++n)
+        to[n] = from[n];
+    to[n] = 0;
+}
 
 std::string localStartTime() {
     using namespace std::chrono;
@@ -53,8 +67,8 @@ void VoipCaptureWorker::startRun() {
     haveReference_ = false;
     started_ = true;
     startTick_ = nowMs();
-    lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ = lastBytesText_ =
-        lastElapsed_ = startTick_;
+    lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ =
+        lastBytesText_ = lastElapsed_ = coarseNowMs();
     shownPackets_ = shownStreams_ = shownBytes_ = shownWritten_ = ~0u;
     playLength_ = 0;
     playIndex_ = 0;
@@ -244,7 +258,7 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     const DissectOptions dissect{options_.all.load(), options_.notEthernet2.load(), ipsMode};
     dissectFrame(frame, h.capturedLength, dissect, f);
     if (f.frameTypeLine) {
-        lastFrameType_ = nowMs();
+        lastFrameType_ = coarseNowMs();
         tables_.write([&](VoipTables& t) { t.text(VoipText::FrameType) = f.frameTypeLine; });
     }
     bool candidate = false;
@@ -254,7 +268,7 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
         f.serviceIndex = serviceByPort(naming, f.serviceIndex);
         if (f.serviceIndex == kZrtp) {
             f.zrtp = true;
-            lastFrameType_ = nowMs();
+            lastFrameType_ = coarseNowMs();
             tables_.write([](VoipTables& t) { t.text(VoipText::FrameType) = "ZRTP"; });
         }
     }
@@ -351,15 +365,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     id.sourcePort = f.sourcePort;
     id.destinationPort = f.destinationPort;
     id.protocol = f.ipProtocol;
-    int found = -1;
-    for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-        const VoipStreamEntry& s = t.streams[i];
-        if (s.sourceAddressNumber == f.sourceAddressNumber && s.destinationAddressNumber == f.destinationAddressNumber &&
-            s.streamKey == f.streamKey && s.identity == id) {
-            found = i;
-            break;
-        }
-    }
+    const int found = t.findStream({id, f.sourceAddressNumber, f.destinationAddressNumber, f.streamKey});
     if (found >= 0) {
         VoipStreamEntry& s = t.streams[found];
         ++s.packets;
@@ -391,32 +397,32 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     int at = t.streamsInUse;
     if (t.streamsInUse >= VoipTables::kStreams) {
         // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
-        std::uint32_t smallest = ~0u;
-        for (const VoipStreamEntry& s : t.streams)
-            smallest = std::min(smallest, s.packets);
+        // Every entry of a full table has a packet: with one on the last entry, that is the smallest.
+        std::uint32_t smallest = t.streams[VoipTables::kStreams - 1].packets;
+        if (smallest > 1)
+            for (const VoipStreamEntry& s : t.streams)
+                smallest = std::min(smallest, s.packets);
         int end = VoipTables::kStreams;
         while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
             --end;
         at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
-        t.streamsInUse = at;
+        t.dropStreamsFrom(at);
     }
-    makeFrameTexts(f);
     VoipStreamEntry& s = t.streams[at];
     s = VoipStreamEntry{};
     s.packets = 1;
-    copyText(s.sourceMac, sizeof s.sourceMac, f.sourceMac);
-    copyText(s.destinationMac, sizeof s.destinationMac, f.destinationMac);
-    copyText(s.typeText, sizeof s.typeText, protocolName(f.typeIndex));
+    // The texts the stream list shows, made straight into the entry (a busy capture makes streams by
+    // the hundred thousand): its addresses and ports; the MAC texts are not shown.
+    makeFrameTexts(f.textSource, {nullptr, nullptr, s.sourceAddress, s.destinationAddress, s.sourcePortText,
+                                  s.destinationPortText});
+    if (!f.hasPortTexts) s.sourcePortText[0] = s.destinationPortText[0] = 0;
+    copyName(s.typeText, protocolName(f.typeIndex));
     s.typeValue = f.etherType;
-    copyText(s.sourceAddress, sizeof s.sourceAddress, f.sourceAddress);
-    copyText(s.destinationAddress, sizeof s.destinationAddress, f.destinationAddress);
     s.sourceAddressNumber = f.sourceAddressNumber;
     s.destinationAddressNumber = f.destinationAddressNumber;
-    copyText(s.sourcePortText, sizeof s.sourcePortText, f.hasPortTexts ? f.sourcePortText : "");
-    copyText(s.destinationPortText, sizeof s.destinationPortText, f.hasPortTexts ? f.destinationPortText : "");
     s.sourcePort = f.sourcePort;
     s.destinationPort = f.destinationPort;
-    copyText(s.serviceText, sizeof s.serviceText, protocolName(f.serviceIndex));
+    copyName(s.serviceText, protocolName(f.serviceIndex));
     s.firstSeconds = s.lastSeconds = h.seconds;
     s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
     s.firstTime = s.lastTime = time;
@@ -427,7 +433,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.totalWireBytes = h.wireLength;
     s.streamKey = f.streamKey;
     s.identity = id;
-    t.streamsInUse = at + 1;
+    t.placeStream(at);
     ++t.streamsGeneration;
     return false;
 }
@@ -602,7 +608,7 @@ void VoipCaptureWorker::writtenCountText() {
 }
 
 void VoipCaptureWorker::periodicTasks(bool force) {
-    const std::uint64_t now = nowMs();
+    const std::uint64_t now = coarseNowMs();
     auto due = [&](std::uint64_t& last, std::uint64_t interval) {
         if (!force && now - last < interval)
             return false;

@@ -43,8 +43,6 @@ struct StreamIdentity {
 
 struct VoipStreamEntry {
     std::uint32_t packets = 0;
-    ShortText sourceMac = {};
-    ShortText destinationMac = {};
     ShortText typeText = {};
     std::uint32_t typeValue = 0;
     AddressText sourceAddress = {};

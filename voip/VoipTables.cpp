@@ -17,6 +17,7 @@ void VoipTables::resetTables() {
     latestPacketTime = 0.0;
     streams.fill(VoipStreamEntry{});
     streamsFirstUsed = streamsInUse = 0;
+    streamIndex.clear();
     ++streamsGeneration;
     graph.fill(0.0);
     graphMax = 0.0;
@@ -101,6 +102,33 @@ void VoipTables::selectStream(int index) {
     selection.streamKey = s.streamKey;
     selection.selected = true;
     selection.averageGapMs = s.averageGapMs();
+}
+
+int VoipTables::findStream(const StreamLookupKey& key) const {
+    return streamIndex.find(streams.data(), key);
+}
+
+void VoipTables::placeStream(int position) {
+    streamIndex.add(streams.data(), position);
+    streamsInUse = position + 1;
+}
+
+void VoipTables::dropStreamsFrom(int position) {
+    const int from = std::max(position, streamsFirstUsed);
+    if (from >= streamsInUse) return;
+    // Most of the table going (a full table of streams with a packet each): made anew from what stays.
+    if (from - streamsFirstUsed < streamsInUse - from) {
+        streamsInUse = from;
+        reindexStreams();
+        return;
+    }
+    for (int i = from; i < streamsInUse; ++i)
+        streamIndex.remove(streams.data(), i);
+    streamsInUse = from;
+}
+
+void VoipTables::reindexStreams() {
+    streamIndex.rebuild(streams.data(), streamsFirstUsed, streamsInUse);
 }
 
 } // namespace voip

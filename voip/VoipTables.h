@@ -5,6 +5,7 @@
 // (`read`), so the screen always sees whole records. Nothing here blocks on the UI.
 
 #include "voip/AudioScopeTrace.h"
+#include "voip/StreamIndex.h"
 #include "voip/VoipRecords.h"
 
 #include <array>
@@ -62,6 +63,15 @@ public:
     void formatStreamInfo(int index, std::string& text1, std::string& text2) const;
     // Selects the stream at `index` of the table, or none (lock held).
     void selectStream(int index);
+    // The position of the stream with the key in the table, -1 when it has none (lock held).
+    int findStream(const StreamLookupKey& key) const;
+    // The entry at `position` (streamsInUse, the entries from there on dropped first) is indexed as
+    // its key's stream, and the table ends after it (lock held).
+    void placeStream(int position);
+    // The entries from `position` on leave the table (lock held).
+    void dropStreamsFrom(int position);
+    // After the entries changed places (a sort), the index follows (lock held).
+    void reindexStreams();
 
     // Packet-list ring.
     std::array<VoipListRow, kListRows> listRows;
@@ -80,6 +90,7 @@ public:
     int streamsFirstUsed = 0;
     int streamsInUse = 0;
     std::uint32_t streamsGeneration = 0; // raised whenever the stream list should be refreshed
+    StreamIndex streamIndex;             // kept by the functions above and resetTables
     SelectedStream selection;
     // Counters.
     std::uint32_t packetsSeen = 0;

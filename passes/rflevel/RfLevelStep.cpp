@@ -33,10 +33,12 @@ RfLevelStep::Outcome RfLevelStep::measure(bool antenna, std::uint8_t a, std::uin
         // The board refuses a set-up on no pair; one on a pair it does not confirm is given up.
         return {a == 0 && b == 0 ? Result::Failed : Result::NoReading, 0};
     }
+    // Only a report that came during this measurement is a reading: a silent board's last one is not.
+    // Counted before the settle, so that a report the board sent during it is read at once when the
+    // settle ends rather than one poll later.
+    const std::uint32_t before = history_.reportsTaken();
     if (worker_.shouldStop(kSettleMs)) return {Result::Stopped, 0};
     const std::uint32_t since = plat::tickCount();
-    // Only a report that came during this measurement is a reading: a silent board's last one is not.
-    const std::uint32_t before = history_.reportsTaken();
     for (;;) {
         const RfLevelHistory::Report report = history_.getLastReport();
         if (history_.reportsTaken() != before && answers(report, antenna, a, b)) return {Result::Reading, report.peak};

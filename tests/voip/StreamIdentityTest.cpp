@@ -5,10 +5,12 @@
 #include "tests/voip/VoipTestSupport.h"
 #include "tests/voip/VoipWorkerFixture.h"
 #include "voip/FrameDissector.h"
+#include "voip/StreamListText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 using namespace voip;
 using voiptest::ReplayRun;
@@ -112,4 +114,65 @@ TEST(StreamIdentity, ListeningToAnIPv6RtpStreamPlaysItsPayloadsWithoutHeaders) {
     }
     ASSERT_EQ(run.screen.played.size(), 16000u);
     EXPECT_EQ(run.screen.played, expected);
+}
+
+// A table of 200 streams: sorted between frames, and full when more streams come. Each frame still
+// counts on its own stream's entry, and no stream has two.
+TEST(StreamIdentity, EveryFrameFindsItsStreamAfterSortsAndDropsOfAFullTable) {
+    VoipTables tables;
+    VoipOptions options;
+    voiptest::HeadlessScreen screen;
+    VoipCaptureWorker worker(tables, options, screen);
+    options.receiving = true;
+    worker.startRun();
+    std::uint32_t us = 0;
+    std::map<int, std::uint32_t> sent; // by source port
+    const auto frame = [&](int port) {
+        const auto f =
+            voiptest::ipv4Frame(17, {10, 0, std::uint8_t(port / 250), std::uint8_t(1 + port % 250)},
+                                {10, 0, 9, 9}, std::uint16_t(20000 + port), 5000, {1, 2, 3});
+        std::vector<std::uint8_t> record(kRecordHeaderBytes + f.size());
+        writeRecordHeader(record.data(), {10u + us / 1000000u, us % 1000000u, std::uint32_t(f.size()),
+                                          std::uint32_t(f.size())});
+        std::copy(f.begin(), f.end(), record.begin() + kRecordHeaderBytes);
+        us += 1000;
+        worker.processRecord(record.data());
+        ++sent[port];
+    };
+    const auto expectCounts = [&](const char* when) {
+        tables.read([&](const VoipTables& t) {
+            std::map<int, std::uint32_t> seen;
+            for (int i = 0; i < t.streamsInUse; ++i)
+                EXPECT_TRUE(seen.emplace(int(t.streams[i].sourcePort) - 20000, t.streams[i].packets).second)
+                    << when << ": port " << t.streams[i].sourcePort << " has two entries";
+            for (const auto& [port, packets] : seen)
+                EXPECT_EQ(packets, sent[port]) << when << ": port " << 20000 + port;
+        });
+    };
+    // 200 streams of 1 to 4 packets fill the table.
+    for (int round = 0; round < 4; ++round)
+        for (int port = 0; port < 200; ++port)
+            if (port % 4 >= round) frame(port);
+    expectCounts("filled");
+    tables.write([](VoipTables& t) { StreamListText::sort(t, StreamListText::ByPackets); });
+    for (int port = 0; port < 200; port += 7)
+        frame(port);
+    expectCounts("after a sort");
+    // New streams on a full table drop the trailing streams with the fewest packets (one each, after
+    // the sort); the streams of four packets stay and go on counting.
+    for (int port = 200; port < 210; ++port)
+        frame(port);
+    for (int port = 3; port < 200; port += 4)
+        frame(port);
+    expectCounts("after drops");
+    tables.read([](const VoipTables& t) {
+        int newest = 0, earlier = 0;
+        for (int i = 0; i < t.streamsInUse; ++i) {
+            newest += t.streams[i].sourcePort == 20209 ? 1 : 0;
+            earlier += t.streams[i].sourcePort == 20200 ? 1 : 0;
+        }
+        EXPECT_EQ(newest, 1);
+        EXPECT_EQ(earlier, 0);
+        EXPECT_LT(t.streamsInUse, VoipTables::kStreams);
+    });
 }
