@@ -102,7 +102,8 @@ int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {
 int JobJournal::removeBuildLeftoversBelow(const std::string& hostRoot) {
     std::vector<std::string> folders{hostRoot};
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(hostRoot, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator it(hostRoot, fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
         std::error_code entryEc;
         if (it->is_directory(entryEc) && !it->is_symlink(entryEc)) folders.push_back(it->path().string());
@@ -110,7 +111,8 @@ int JobJournal::removeBuildLeftoversBelow(const std::string& hostRoot) {
     int removed = 0;
     for (const std::string& folder : folders)
         removed += removeBuildLeftovers(folder);
-    if (removed > 0) plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", removed);
+    if (removed > 0)
+        plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", removed);
     return removed;
 }
 

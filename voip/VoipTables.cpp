@@ -87,8 +87,7 @@ void VoipTables::formatStreamInfo(int index, std::string& text1, std::string& te
 
 int VoipTables::streamIndexOf(const SelectedStream& chosen) const {
     for (int i = streamsFirstUsed; i < streamsInUse; ++i)
-        if (chosen.names(streams[static_cast<std::size_t>(i)]))
-            return i;
+        if (chosen.names(streams[static_cast<std::size_t>(i)])) return i;
     return -1;
 }
 

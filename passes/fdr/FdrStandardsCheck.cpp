@@ -34,7 +34,8 @@ double farthestEcho(const Block& real, const Block& imaginary, std::size_t first
 
 } // namespace
 
-std::string FdrStandardsCheck::check(const std::vector<Block>& blocks, std::size_t shortSkip, std::size_t longSkip) {
+std::string FdrStandardsCheck::check(const std::vector<Block>& blocks, std::size_t shortSkip,
+                                     std::size_t longSkip) {
     if (blocks.size() < FdrCalibrationStore::kBlocks) return "not all twelve standards measured";
     for (std::size_t range = 0; range < 2; ++range) {
         const std::size_t base = range * 6;
@@ -61,7 +62,8 @@ std::string FdrStandardsCheck::check(const std::vector<Block>& blocks, std::size
             const double echo = farthestEcho(blocks[base + 4], blocks[base + 5], first, kEchoFrom);
             if (echo > kMostEcho) {
                 char why[96];
-                std::snprintf(why, sizeof why, "the load has an echo of %.4f beyond position %zu", echo, kEchoFrom);
+                std::snprintf(why, sizeof why, "the load has an echo of %.4f beyond position %zu", echo,
+                              kEchoFrom);
                 return said(name, why);
             }
         }

@@ -343,7 +343,8 @@ TEST_F(Browser, AJournalThatIsNotHotHoldsNoCopyOrCut) {
     EXPECT_FALSE(fs::exists(b + "-journal"));
 
     // A change going on in the open job: its journal is live, and the job is not copied meanwhile.
-    ASSERT_EQ(sqlite3_exec(open, "BEGIN IMMEDIATE; DELETE FROM T WHERE N < 5;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(open, "BEGIN IMMEDIATE; DELETE FROM T WHERE N < 5;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     ASSERT_TRUE(fs::exists(a + "-journal"));
     model.chooseRoot("CF");
     ASSERT_TRUE(model.remember("a.VRN", false));

@@ -45,8 +45,8 @@ inline void killMidChange(const std::string& file, const std::string& change, bo
     if (child == 0) {
         sqlite3* db = openFile(file);
         // A one-page cache spills the change into the file long before the commit.
-        sqlite3_exec(db, ((spill ? "PRAGMA cache_size=1; BEGIN; " : "BEGIN; ") + change).c_str(), nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(db, ((spill ? "PRAGMA cache_size=1; BEGIN; " : "BEGIN; ") + change).c_str(), nullptr,
+                     nullptr, nullptr);
         ::kill(::getpid(), SIGKILL);
     }
     int status = 0;

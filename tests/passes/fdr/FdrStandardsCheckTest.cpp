@@ -103,10 +103,11 @@ TEST(FdrStandardsCheck, ALongLineInTheLoadsPlaceOrExchangedStandardsAreRefused) 
             for (int standard = 0; standard < 3; ++standard)
                 for (std::size_t i = 1; i < FdrCalibrationStore::kBlockSize; ++i) {
                     const double hertz = AnalogPhysics::pointHertz(start, step, static_cast<unsigned>(i));
-                    const Complex gamma = standard == 0 ? Complex(c.open)
+                    const Complex gamma = standard == 0   ? Complex(c.open)
                                           : standard == 1 ? Complex(c.shorted)
                                                           : c.inLoadsPlace(hertz);
-                    const Complex m = sim::FdrBridge::reading(gamma, hertz) + Complex(part(noise), part(noise));
+                    const Complex m =
+                        sim::FdrBridge::reading(gamma, hertz) + Complex(part(noise), part(noise));
                     const std::size_t first = static_cast<std::size_t>(range * 6 + standard * 2);
                     blocks[first][i] = AnalogPhysics::sampleByte(m.real());
                     blocks[first + 1][i] = AnalogPhysics::sampleByte(m.imag());

@@ -251,7 +251,8 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
         std::uint16_t sourcePort;
         std::uint32_t gapUs;
     };
-    const Leg legs[] = {{{10, 0, 0, 10}, 20024, 20000}, {{10, 0, 0, 10}, 20280, 30000}, {{10, 0, 0, 20}, 20024, 40000}};
+    const Leg legs[] = {
+        {{10, 0, 0, 10}, 20024, 20000}, {{10, 0, 0, 10}, 20280, 30000}, {{10, 0, 0, 20}, 20024, 40000}};
     std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> frames;
     for (std::size_t l = 0; l < std::size(legs); ++l)
         for (std::uint32_t n = 0; n * legs[l].gapUs < 10000000u; ++n)
@@ -261,7 +262,8 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
     std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string bytes = voiptest::pcapHeader();
     for (const auto& [us, frame] : frames)
-        bytes += voiptest::pcapRecord({2000u + static_cast<std::uint32_t>(us / 1000000u), static_cast<std::uint32_t>(us % 1000000u), frame});
+        bytes += voiptest::pcapRecord({2000u + static_cast<std::uint32_t>(us / 1000000u),
+                                       static_cast<std::uint32_t>(us % 1000000u), frame});
     voiptest::writeFile(root / "legs.pcap", bytes);
     ASSERT_TRUE(replay(placeCapture(root / "legs.pcap", "legs.pcap"), false, false));
     plat::ReportList& list = screen->streamList();
@@ -280,7 +282,8 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
         SCOPED_TRACE(std::string(c.destination) + " " + c.sourcePort);
         int row = -1;
         for (int r = 0; r < list.getItemCount(); ++r)
-            if (list.getItemText(r, ListText::DstIp) == c.destination && list.getItemText(r, ListText::SrcPort) == c.sourcePort)
+            if (list.getItemText(r, ListText::DstIp) == c.destination &&
+                list.getItemText(r, ListText::SrcPort) == c.sourcePort)
                 row = r;
         ASSERT_GE(row, 0);
         tapRow(list, row);

@@ -120,7 +120,8 @@ protected:
         ASSERT_TRUE(tree && tree->topLevelItem(row));
         tree->scrollToItem(tree->topLevelItem(row));
         QWidget* surface = plat::Surface::widget();
-        const QPoint at = tree->viewport()->mapTo(surface, tree->visualItemRect(tree->topLevelItem(row)).center());
+        const QPoint at =
+            tree->viewport()->mapTo(surface, tree->visualItemRect(tree->topLevelItem(row)).center());
         QWindow* window = surface->windowHandle();
         ASSERT_NE(window, nullptr);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
