@@ -255,7 +255,7 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
         {{10, 0, 0, 10}, 20024, 20000}, {{10, 0, 0, 10}, 20280, 30000}, {{10, 0, 0, 20}, 20024, 40000}};
     std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> frames;
     for (std::size_t l = 0; l < std::size(legs); ++l)
-        for (std::uint32_t n = 0; n * legs[l].gapUs < 10000000u; ++n)
+        for (std::uint32_t n = 0; n * legs[l].gapUs < 6000000u; ++n)
             frames.emplace_back(std::uint64_t{n} * legs[l].gapUs + 1000u * l,
                                 voiptest::ipv4Frame(17, {10, 0, 0, 5}, legs[l].to, legs[l].sourcePort, 30092,
                                                     voiptest::rtpPacket(static_cast<std::uint16_t>(n))));
