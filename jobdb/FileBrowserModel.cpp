@@ -169,7 +169,7 @@ std::string FileBrowserModel::fillList() {
     std::vector<BrowserItem> files;
     for (const plat::DeviceEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
-        if (!entry.isFolder && !matchesFilter(entry.name)) continue;
+        if (!entry.isFolder && (!matchesFilter(entry.name) || JobJournal::isBuildFile(entry.name))) continue;
         BrowserItem item{entry.name, entry.isFolder, entry.size, entry.modified,
                          entry.isFolder ? 0 : imageFor(entry.name), std::to_string(entry.size),
                          dateText(entry.modified)};
@@ -355,8 +355,10 @@ std::string FileBrowserModel::paste(const std::function<bool(const std::string&)
     const std::string destination = fullPath(clipboardName_);
     if (destination == source || device_.sameFile(source, destination)) return "Unable to copy file onto itself.";
     if (!device_.exists(source)) return text(2);
-    // A job with a journal beside it is in the middle of a change: it is copied once that is over.
-    if (device_.exists(source + "-journal")) return text(kSharingViolation, kUnfinishedSave);
+    // A job goes with its journal: a hot one is played back first (copied without it, the job would keep
+    // half-written pages), one that is not hot is removed. A job in the middle of a change is copied
+    // once that is over.
+    if (!settleJournal(source)) return text(kSharingViolation, kUnfinishedSave);
     if (device_.exists(destination)) {
         if (!confirm(withName("Overwrite %s?", clipboardName_))) return {};
         if (inUse(destination)) return text(kSharingViolation);

@@ -48,14 +48,20 @@ bool JobJournal::settle(const std::string& hostPath) {
     if (!present(hostPath)) return true;
     std::error_code ec;
     if (!fs::is_regular_file(hostPath, ec)) return false; // a journal without its job: not ours to judge
-    bool read = false;
+    bool read = false, idle = false;
     if (sqlite3* db = DBUtility::open(hostPath)) {
         // The first read plays a hot journal back and deletes it; it fails when it cannot.
         read = DBUtility::exec(db, "SELECT 1 FROM sqlite_master WHERE 0;");
+        // A journal is live while a connection holds the job's write lock: then nothing here may go.
+        idle = read && DBUtility::exec(db, "BEGIN IMMEDIATE;") && DBUtility::exec(db, "ROLLBACK;");
         DBUtility::close(db);
     }
     if (!read) {
         plat::debugf("JobJournal", "the journal beside %s could not be rolled back", hostPath.c_str());
+        return false;
+    }
+    if (!idle) {
+        plat::debugf("JobJournal", "%s is being changed: its journal stays", hostPath.c_str());
         return false;
     }
     return removeCompanions(hostPath);
@@ -90,6 +96,23 @@ int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {
     int removed = 0;
     for (const fs::path& file : leftovers)
         if (fs::remove(file, ec)) ++removed;
+    return removed;
+}
+
+int JobJournal::removeBuildLeftoversBelow(const std::string& hostRoot) {
+    std::vector<std::string> folders{hostRoot};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(hostRoot, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->is_directory(entryEc) && !it->is_symlink(entryEc)) folders.push_back(it->path().string());
+    }
+    int removed = 0;
+    for (const std::string& folder : folders)
+        removed += removeBuildLeftovers(folder);
+    if (removed > 0)
+        plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", removed);
     return removed;
 }
 

@@ -15,9 +15,11 @@ public:
     // Host paths. True when a journal or another companion file lies beside the job.
     static bool present(const std::string& hostPath);
     // Rolls a hot journal back into its job (SQLite does that on the first read of the file) and
-    // removes what then remains beside it, which is no longer hot. True when nothing lies beside the
-    // job any more; false when the journal could not be played back (a read-only medium, say): it is
-    // then left where it is, with the job it belongs to.
+    // removes what then remains beside it, which is no longer hot: a save killed before its journal was
+    // first synced leaves one whose header is still zero, which SQLite never reads and never removes.
+    // True when nothing lies beside the job any more; false when the journal could not be played back
+    // (a read-only medium, say) or a connection is in the middle of a change to the job (its journal
+    // is live): it is then left where it is, with the job it belongs to.
     static bool settle(const std::string& hostPath);
     // Removes every companion file beside the path, hot or not (the job itself is going).
     static bool removeCompanions(const std::string& hostPath);
@@ -29,6 +31,9 @@ public:
     // Removes the build files (and their journals) that an interrupted New Job or Export left in
     // the folder. The number removed.
     static int removeBuildLeftovers(const std::string& hostFolder);
+    // The same in every folder below the root (links not followed), at start-up, before the operator
+    // lists a folder.
+    static int removeBuildLeftoversBelow(const std::string& hostRoot);
 };
 
 } // namespace jobdb

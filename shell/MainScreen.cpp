@@ -58,9 +58,11 @@
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 
+#include "jobdb/JobJournal.h"
 #include "jobdb/PairLabels.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
@@ -381,6 +383,9 @@ void MainScreen::onStartupProgress() {
     invalidate(true);
     if (startupDone_ || !startup_.finished()) return;
     startupDone_ = true;
+    // What a New Job or Export cut short left beside its job goes before any folder is listed.
+    if (const auto device = plat::DeviceFileSystem::current())
+        jobdb::JobJournal::removeBuildLeftoversBelow(device->root().string());
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
     Device::instance().clock.query(0, nullptr);

@@ -378,11 +378,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
         s.totalWireBytes += h.wireLength;
         SelectedStream& sel = t.selection;
-        if (sel.selected && std::strcmp(s.typeText, sel.typeText) == 0 &&
-            std::strcmp(s.sourceAddress, sel.sourceAddress) == 0 &&
-            std::strcmp(s.destinationAddress, sel.destinationAddress) == 0 &&
-            std::strcmp(s.sourcePortText, sel.sourcePortText) == 0 &&
-            std::strcmp(s.destinationPortText, sel.destinationPortText) == 0) {
+        if (sel.selected && sel.names(s)) {
             sel.firstTime = s.firstTime;
             sel.lastTime = s.lastTime;
             sel.latestMs = s.latestMs;
@@ -543,7 +539,7 @@ void VoipCaptureWorker::captureControl() {
         writer_.close();
         tables_.write([](VoipTables& t) {
             t.text(VoipText::CaptureButton) = "Captured";
-            t.saveEnabled = true;
+            t.captureSave = VoipTables::CaptureSave::Ready;
         });
     }
     if (options_.capturing)
@@ -819,8 +815,8 @@ void VoipCaptureWorker::endOfRun() {
     options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
     tables_.write([&](VoipTables& t) {
         t.text(VoipText::CaptureButton) = "Capture";
-        t.saveEnabled = capture;
         if (capture) {
+            t.captureSave = VoipTables::CaptureSave::Ready;
             t.text(VoipText::CapturedCount) = format(": %-u", t.packetsWritten);
         } else {
             t.text(VoipText::CapturedCaption).clear();

@@ -6,6 +6,7 @@
 #include "voip/VoipListRow.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace voip {
 
@@ -72,7 +73,7 @@ struct VoipStreamEntry {
     double averageGapMs() const { return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1); }
 };
 
-// The stream chosen in the stream list.
+// The stream chosen in the stream list, known by the five texts of its line.
 struct SelectedStream {
     char typeText[24] = {};
     AddressText sourceAddress = {};
@@ -86,6 +87,15 @@ struct SelectedStream {
     bool selected = false; // a stream is chosen
     bool seen = false;     // the chosen stream has had a packet this run
     double averageGapMs = 0.0;
+
+    // The entry is the chosen one: its type, addresses and ports read as the chosen line's. The stream
+    // key alone is no identity: it keeps 8 bits of the source port and nothing of the addresses.
+    bool names(const VoipStreamEntry& s) const {
+        return std::strcmp(s.typeText, typeText) == 0 && std::strcmp(s.sourceAddress, sourceAddress) == 0 &&
+               std::strcmp(s.destinationAddress, destinationAddress) == 0 &&
+               std::strcmp(s.sourcePortText, sourcePortText) == 0 &&
+               std::strcmp(s.destinationPortText, destinationPortText) == 0;
+    }
 };
 
 } // namespace voip

@@ -86,6 +86,12 @@ void VoipTables::formatStreamInfo(int index, std::string& text1, std::string& te
     text2 = s.typeText;
 }
 
+int VoipTables::streamIndexOf(const SelectedStream& chosen) const {
+    for (int i = streamsFirstUsed; i < streamsInUse; ++i)
+        if (chosen.names(streams[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
 void VoipTables::selectStream(int index) {
     selection = SelectedStream{};
     if (index < 0 || index >= kStreams)

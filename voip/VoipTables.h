@@ -72,6 +72,8 @@ public:
     void dropStreamsFrom(int position);
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
+    // Where the table holds the stream of `chosen`'s texts; -1: nowhere (lock held).
+    int streamIndexOf(const SelectedStream& chosen) const;
 
     // Packet-list ring.
     std::array<VoipListRow, kListRows> listRows;
@@ -110,8 +112,10 @@ public:
     // Audio scope.
     AudioScopeTrace scope;
     std::uint32_t scopeGeneration = 0; // raised whenever the scope filled up or was cleared
-    // Save controls (Save To File and its companions) enabled.
-    bool saveEnabled = false;
+    // The capture file's save: none waits, the worker closed a capture to be saved (`Ready`), or the
+    // screen offers its save (`Offered`, until it is saved or a new capture starts).
+    enum class CaptureSave { None, Ready, Offered };
+    CaptureSave captureSave = CaptureSave::None;
 
 private:
     mutable std::mutex mutex_;

@@ -1,4 +1,5 @@
 #include "jobdb/FileBrowserModel.h"
+#include "jobdb/JobJournal.h"
 
 #include "tests/jobdb/HotJournal.h"
 #include "tests/jobdb/TempDir.h"
@@ -306,6 +307,75 @@ TEST_F(JournalBrowser, AJournalLeftWithoutItsJobIsNeverPlayedIntoAFileGivenItsNa
     EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
     EXPECT_EQ(hot_journal::state((root / "USB/c.VRN").string()), "ok;200;");
     EXPECT_FALSE(fs::exists(root / "USB/c.VRN-journal"));
+}
+
+// A save killed before anything reached the job (the Save Sequence Data dialog was up) leaves a journal
+// that is not hot. Opening the job leaves it there; it holds neither a Copy nor a Cut. A journal of a
+// change still going on holds both.
+TEST_F(Browser, AJournalThatIsNotHotHoldsNoCopyOrCut) {
+    const std::string a = (root / "CF/a.VRN").string(), b = (root / "CF/b.VRN").string();
+    for (const std::string& job : {a, b}) {
+        hot_journal::makeDatabase(job, 200);
+        hot_journal::killMidChange(job, "DELETE FROM T WHERE N < 5;", false);
+        std::ifstream journal(job + "-journal", std::ios::binary);
+        ASSERT_EQ(journal.get(), 0) << "a header never synced";
+    }
+    // The job is opened (and stays open) as the program opens it: SQLite reads it, the journal stays.
+    sqlite3* open = hot_journal::openFile(a);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(hot_journal::state(a), "ok;200;");
+    ASSERT_TRUE(fs::exists(a + "-journal"));
+
+    auto model = make(Mode::OpenJob);
+    ASSERT_TRUE(model.remember("a.VRN", false));
+    model.chooseRoot("USB");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
+    EXPECT_EQ(hot_journal::state((root / "USB/a.VRN").string()), "ok;200;");
+    EXPECT_FALSE(fs::exists(a + "-journal"));
+    EXPECT_FALSE(fs::exists(root / "USB/a.VRN-journal"));
+
+    model.chooseRoot("CF");
+    ASSERT_TRUE(model.remember("b.VRN", true));
+    model.chooseRoot("USB");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }), "");
+    EXPECT_EQ(hot_journal::state((root / "USB/b.VRN").string()), "ok;200;");
+    EXPECT_FALSE(fs::exists(b)) << "cut";
+    EXPECT_FALSE(fs::exists(b + "-journal"));
+
+    // A change going on in the open job: its journal is live, and the job is not copied meanwhile.
+    ASSERT_EQ(sqlite3_exec(open, "BEGIN IMMEDIATE; DELETE FROM T WHERE N < 5;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(a + "-journal"));
+    model.chooseRoot("CF");
+    ASSERT_TRUE(model.remember("a.VRN", false));
+    EXPECT_EQ(model.newFolder("copy"), "");
+    EXPECT_EQ(model.paste([](const std::string&) { return true; }),
+              "Error copying file: Code = 32 (the job's last save is unfinished)");
+    EXPECT_TRUE(fs::exists(a + "-journal"));
+    ASSERT_EQ(sqlite3_exec(open, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(open);
+    EXPECT_EQ(hot_journal::state(a), "ok;195;");
+}
+
+// An Export killed while it built the new job leaves its hidden build file and the journal beside it;
+// neither is listed, and the start-up's sweep removes them wherever they lie.
+TEST_F(Browser, WhatAnInterruptedExportLeftIsNeitherListedNorKept) {
+    const std::string build = (root / "CF/jobs/.site.VRN.new-Ab3dE9").string();
+    fs::create_directories(root / "CF/jobs");
+    write("CF/jobs/site.VRN", "job");
+    hot_journal::makeDatabase(build, 200);
+    hot_journal::killMidChange(build, "DELETE FROM T;");
+    write("USB/.old.VRN.new-q1W2e3", "");
+    auto model = make(Mode::OpenJob);
+    model.setFilterByExtension(false);
+    model.accept("jobs", "", true);
+    EXPECT_EQ(names(model), (std::vector<std::string>{"site.VRN"}));
+
+    EXPECT_EQ(jobdb::JobJournal::removeBuildLeftoversBelow(root.string()), 3);
+    EXPECT_FALSE(fs::exists(build));
+    EXPECT_FALSE(fs::exists(build + "-journal"));
+    EXPECT_FALSE(fs::exists(root / "USB/.old.VRN.new-q1W2e3"));
+    EXPECT_EQ(read("CF/jobs/site.VRN"), "job");
 }
 
 TEST_F(Browser, MediumRemovedWhileBrowsing) {

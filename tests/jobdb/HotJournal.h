@@ -36,14 +36,17 @@ inline void makeDatabase(const std::string& file, int rows) {
     sqlite3_close(db);
 }
 
-// A process dies with the change half written into the file: the hot journal stays beside it.
-inline void killMidChange(const std::string& file, const std::string& change) {
+// A process dies with the change half written into the file: the hot journal stays beside it. A
+// change that still fits the page cache (`spill` false) never reached the file, and its journal was
+// never synced: its header is still zero, and SQLite neither plays it back nor removes it.
+inline void killMidChange(const std::string& file, const std::string& change, bool spill = true) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         sqlite3* db = openFile(file);
         // A one-page cache spills the change into the file long before the commit.
-        sqlite3_exec(db, ("PRAGMA cache_size=1; BEGIN; " + change).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ((spill ? "PRAGMA cache_size=1; BEGIN; " : "BEGIN; ") + change).c_str(), nullptr,
+                     nullptr, nullptr);
         ::kill(::getpid(), SIGKILL);
     }
     int status = 0;

@@ -39,6 +39,7 @@ protected:
         fs_ = std::make_shared<plat::DeviceFileSystem>(root_);
         ASSERT_TRUE(fs_->prepare());
         plat::DeviceFileSystem::setCurrent(fs_);
+        beforeStartup();
         ASSERT_TRUE(frame_.create(0));
         plat::sendMessage(plat::mainWindow(), plat::WM_APP_STARTUP, 0, 0);
     }
@@ -48,6 +49,8 @@ protected:
         std::filesystem::remove_all(root_);
         guitest::GuiTest::TearDown();
     }
+    // The device's state as the program finds it when it starts.
+    virtual void beforeStartup() {}
     std::string host(const std::string& relative) const { return (root_ / relative).string(); }
     void write(const std::string& relative, const std::string& bytes) {
         std::filesystem::create_directories(std::filesystem::path(host(relative)).parent_path());
@@ -162,4 +165,25 @@ TEST_F(JobFileCommands, OpenPcapBrowsesTheCaptureFilesAndNeedsAMedium) {
     command(cmd::OpenPcapFile);
     EXPECT_EQ(told_, std::vector<std::string>{"No storage medium."});
     EXPECT_EQ(runner_.unscripted(), 0);
+}
+
+namespace {
+
+// The program was killed while an Export built its new job: the hidden build file and its journal lie
+// beside the old job, as the kill left them.
+class JobFilesAfterAKilledExport : public JobFileCommands {
+protected:
+    void beforeStartup() override {
+        write("CF/jobs/site.VRN", "job");
+        write("CF/jobs/.site.VRN.new-Ab3dE9", std::string(4096, 'p'));
+        write("CF/jobs/.site.VRN.new-Ab3dE9-journal", std::string(512, 'j'));
+    }
+};
+
+} // namespace
+
+TEST_F(JobFilesAfterAKilledExport, TheStartUpRemovesWhatTheExportLeft) {
+    EXPECT_FALSE(std::filesystem::exists(host("CF/jobs/.site.VRN.new-Ab3dE9")));
+    EXPECT_FALSE(std::filesystem::exists(host("CF/jobs/.site.VRN.new-Ab3dE9-journal")));
+    EXPECT_TRUE(std::filesystem::exists(host("CF/jobs/site.VRN")));
 }

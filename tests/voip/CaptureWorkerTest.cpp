@@ -153,7 +153,7 @@ TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
     run.tables.read([](const VoipTables& t) {
         EXPECT_EQ(t.packetsWritten, 1102u);
         EXPECT_EQ(t.text(VoipText::CapturedCount), ": 1102");
-        EXPECT_TRUE(t.saveEnabled);
+        EXPECT_EQ(t.captureSave, VoipTables::CaptureSave::Ready);
     });
     EXPECT_NE(run.worker.saveName().find("VorneIP_"), std::string::npos);
 }

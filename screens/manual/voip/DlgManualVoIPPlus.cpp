@@ -7,12 +7,9 @@
 #include "platform/base/LibpcapDriver.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/CheckBox.h"
-#include "platform/gui/EditControl.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/RadioButton.h"
 #include "ui/AppFonts.h"
-#include "ui/DlgMessage.h"
-#include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
 #include "voip/PcapFileChoice.h"
 #include "voip/VoipControlRules.h"
@@ -228,7 +225,7 @@ void DlgManualVoIPPlus::endRunNow() {
 bool DlgManualVoIPPlus::screenChangeAllowed() {
     // Taken before the run ends: the worker's end clears the capture flags as it closes the file.
     const bool capturing = options_.capturing || options_.captureStopRequested || options_.captureQueued;
-    if (options_.receiving) computeArrivalSpectrum("");
+    if (options_.receiving) computeArrivalSpectrum();
     endRunNow();
     if (capturing) {
         options_.capturing = options_.captureStopRequested = options_.captureQueued = false;
@@ -314,7 +311,7 @@ plat::LResult DlgManualVoIPPlus::windowProc(std::uint32_t message, plat::WParam 
     if (message == kRunEndedMessage) {
         if (static_cast<std::uint32_t>(l) != currentRun()) return 0;
         refresh();
-        computeArrivalSpectrum("");
+        computeArrivalSpectrum();
         const std::uint32_t seen = tables_.read([](const voip::VoipTables& t) { return t.packetsSeen; });
         plat::logAlways("DlgManualVoIPPlus", "run ended: %u packets, %d streams listed\r\n", seen,
                         lists_.streams().getItemCount());
@@ -340,7 +337,7 @@ void DlgManualVoIPPlus::onStartReceiving() {
     if (options_.receiving) {
         if (listen_.outputOpen()) listen_.stopListening();
         setControlText(T::kStatusTypeId, "");
-        computeArrivalSpectrum("");
+        computeArrivalSpectrum();
     } else {
         resetTables();
         if (!adapter_->driverLoaded()) adapter_->openAdapter();
@@ -376,14 +373,14 @@ void DlgManualVoIPPlus::onLoadFile() {
         setControlText(T::kLoadFileId, "Run File");
         setReplayOptions(true);
     } else if (options_.replaying) {
-        computeArrivalSpectrum("");
+        computeArrivalSpectrum();
         setReplayOptions(false);
     } else {
         replayPath_ = deviceToHost(choice.path());
         reader_.close();
         if (!reader_.open(replayPath_)) {
             setControlText(T::kFileNameId, "Invalid File");
-            computeArrivalSpectrum("");
+            computeArrivalSpectrum();
         } else {
             setControlText(T::kLoadFileId, kPleaseWait);
             resetTables();
@@ -401,8 +398,7 @@ void DlgManualVoIPPlus::onLoadFile() {
     loadInProgress_ = false;
 }
 
-void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
-    (void)text; // the final texts come from the worker's own last pass
+void DlgManualVoIPPlus::computeArrivalSpectrum() {
     // The run ends: the worker sees its flag, ends a pending receive and is joined.
     endRunNow();
     refresh();
@@ -419,9 +415,6 @@ void DlgManualVoIPPlus::computeArrivalSpectrum(const std::string& text) {
     }
     updateControls();
 }
-
-// ---------------------------------------------------------------------------------------------------
-// Capture and save
 
 // ---------------------------------------------------------------------------------------------------
 // Clear
@@ -473,7 +466,6 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     if (code == plat::CBN_SELCHANGE) {
         if (id == T::kSortComboId) lists_.onSort();
         if (id == T::kCodecComboId) listen_.onCodec();
-        if (id == T::kAudioFilterComboId) listen_.onAudioFilterChoice();
         return;
     }
     if (code != plat::BN_CLICKED) return DlgManual::onCommand(id, code);
@@ -602,13 +594,15 @@ void DlgManualVoIPPlus::refresh() {
     if (!exists()) return;
     // The worker's texts that changed since they were last applied.
     std::array<std::string, static_cast<int>(VoipText::Count)> texts;
-    bool saveEnabled = false;
+    bool offerSave = false;
     std::uint32_t written = 0;
     bool clearPending = options_.clearPending.load();
-    tables_.read([&](const voip::VoipTables& t) {
+    tables_.write([&](voip::VoipTables& t) {
         texts = t.texts;
-        saveEnabled = t.saveEnabled;
         written = t.packetsWritten;
+        // A capture the worker closed is offered once; a saved one is not offered again.
+        offerSave = t.captureSave == voip::VoipTables::CaptureSave::Ready;
+        if (offerSave) t.captureSave = voip::VoipTables::CaptureSave::Offered;
     });
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] == shownTexts_[i]) continue;
@@ -616,9 +610,7 @@ void DlgManualVoIPPlus::refresh() {
         if (kTextControl[i] != 0) setControlText(kTextControl[i], texts[i]);
     }
     if (!clearPending && itemText(T::kClearId) == "Clearing") setControlText(T::kClearId, "Clear");
-    if (saveEnabled && !item(T::kSaveToFileId)->isEnabled() && itemText(T::kCapturedLabelId) != "PCAP File Saved") {
-        captureFile_.offerSave(written);
-    }
+    if (offerSave) captureFile_.offerSave(written);
     lists_.refreshPackets();
     lists_.refreshStreams(false);
     graphs_.refreshGraph(false);

@@ -19,13 +19,11 @@
 #include "screens/manual/voip/VoipListsView.h"
 #include "screens/manual/voip/VoipStreamSelection.h"
 #include "voip/AdapterAccess.h"
-#include "voip/ListenPlayer.h"
 #include "voip/PcapReader.h"
 #include "voip/VoipCaptureWorker.h"
 #include "voip/VoipOptions.h"
 #include "voip/VoipTables.h"
 
-#include "platform/gui/ComboBox.h"
 #include "platform/gui/ReportList.h"
 
 #include <array>
@@ -78,7 +76,7 @@ public:
     void onShowAll() { selection_.onShowAll(); }
     void onStreamSelected(int row) { selection_.onStreamSelected(row); }
     // The end of a run (the worker calls it as its run ends; the screen to stop one).
-    void computeArrivalSpectrum(const std::string& text);
+    void computeArrivalSpectrum();
     void updateControls();
     // Brings the controls up to date from the tables (the refresh timer's work).
     void refresh();
@@ -128,8 +126,6 @@ private:
     void clearNow();
     void resetTables();
     void setReplayOptions(bool shown);
-    void onCodec();
-    void onAudioFilterChoice();
     void showAdapterList();
 
     voip::VoipTables tables_;

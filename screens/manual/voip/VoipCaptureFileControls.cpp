@@ -38,7 +38,7 @@ void VoipCaptureFileControls::onCapture() {
     screen_.enable(T::kTargetId, false);
     screen_.enable(T::kSaveCaptionId, false);
     tables_.write([](voip::VoipTables& t) {
-        t.saveEnabled = false;
+        t.captureSave = voip::VoipTables::CaptureSave::None;
         t.packetsWritten = 0;
     });
     if (!captureFolder_.empty()) capture_.setCaptureFolder(captureFolder_);
@@ -71,7 +71,7 @@ void VoipCaptureFileControls::onSaveToFile() {
     screen_.setControlText(T::kCapturedLabelId, "PCAP File Saved");
     screen_.setControlText(T::kSavedNameId, shown);
     unsaved_ = 0;
-    tables_.write([](voip::VoipTables& t) { t.saveEnabled = false; });
+    tables_.write([](voip::VoipTables& t) { t.captureSave = voip::VoipTables::CaptureSave::None; });
 }
 
 void VoipCaptureFileControls::offerSave(std::uint32_t written) {

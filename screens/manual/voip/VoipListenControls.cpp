@@ -4,8 +4,6 @@
 #include "platform/base/AlsaAudioSink.h"
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
 
-#include <iterator>
-
 namespace {
 using T = VoipTemplates;
 constexpr const char* kCodecs[] = {"G.711ulaw", "G.711alaw", "8 bit linear PCM", "16 bit PCM"};
@@ -24,7 +22,6 @@ void VoipListenControls::bind() {
     for (const char* codec : kCodecs)
         codecCombo_.addString(codec);
     codecCombo_.setCurSel(0);
-    screen_.attachControl(filterCombo_, T::kAudioFilterComboId);
 }
 
 void VoipListenControls::useAudioSink(std::unique_ptr<plat::AudioSink> sink) {
@@ -92,16 +89,6 @@ void VoipListenControls::onCodec() {
     if (listening_) {
         stopListening();
         onListen();
-    }
-}
-
-void VoipListenControls::onAudioFilterChoice() {
-    const int index = filterCombo_.getCurSel();
-    if (index < 0) {
-        audioFilterChoice_ = 6;
-        audioFilterValue_ = -1;
-    } else {
-        audioFilterChoice_ = index;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Listening to the selected stream on the VoIP analyzer: Listen starts or stops the player on the audio
-// sink (never while capturing), the codec and audio filter choices, and the line's wire pair, parked on
-// no pair while the sound comes from the network and put back when the screen is left. UI thread only,
+// sink (never while capturing), the codec choice, and the line's wire pair, parked on no pair while the
+// sound comes from the network and put back when the screen is left. UI thread only,
 // except `play`, which the worker calls with each payload.
 
 #include "platform/base/AudioSink.h"
@@ -19,7 +19,7 @@ class VoipListenControls {
 public:
     VoipListenControls(DlgManualVoIPPlus& screen, voip::VoipOptions& options);
 
-    // onInitDialog: the codec and audio filter combos, no wire pair parked, no sound open.
+    // onInitDialog: the codec combo, no wire pair parked, no sound open.
     void bind();
     // The sound goes to `sink` from now on (refused while listening).
     void useAudioSink(std::unique_ptr<plat::AudioSink> sink);
@@ -27,7 +27,6 @@ public:
     void onListen();
     void stopListening();
     void onCodec();
-    void onAudioFilterChoice();
     // A payload to hear (the worker's thread).
     void play(const std::uint8_t* bytes, std::size_t length) { player_->play(bytes, length); }
     // The wire pair parked by Listen goes back (the screen is left).
@@ -43,9 +42,8 @@ private:
     voip::VoipOptions& options_;
     std::unique_ptr<plat::AudioSink> sink_;
     std::unique_ptr<voip::ListenPlayer> player_;
-    plat::ComboBox codecCombo_, filterCombo_;
+    plat::ComboBox codecCombo_;
     bool listening_ = false, waveOpen_ = false;
-    int audioFilterChoice_ = 6, audioFilterValue_ = -1;
     std::uint8_t savedPrimary_ = 0, savedSecondary_ = 0;
     bool pairSaved_ = false;
 };

@@ -5,8 +5,8 @@
 #include "screens/manual/voip/VoipListsView.h"
 #include "voip/StreamListText.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 using T = VoipTemplates;
@@ -20,28 +20,25 @@ void VoipStreamSelection::onStreamSelected(int row) {
     plat::ReportList& streamList = lists_.streams();
     if (row < 0 || row >= streamList.getItemCount()) return;
     using C = voip::StreamListText;
-    const std::string type = streamList.getItemText(row, C::Type), src = streamList.getItemText(row, C::SrcIp),
-                      dst = streamList.getItemText(row, C::DstIp), sport = streamList.getItemText(row, C::SrcPort),
-                      dport = streamList.getItemText(row, C::DstPort);
+    voip::SelectedStream chosen;
+    const auto copy = [&](char* to, std::size_t size, int column) {
+        std::snprintf(to, size, "%s", streamList.getItemText(row, column).c_str());
+    };
+    copy(chosen.typeText, sizeof chosen.typeText, C::Type);
+    copy(chosen.sourceAddress, sizeof chosen.sourceAddress, C::SrcIp);
+    copy(chosen.destinationAddress, sizeof chosen.destinationAddress, C::DstIp);
+    copy(chosen.sourcePortText, sizeof chosen.sourcePortText, C::SrcPort);
+    copy(chosen.destinationPortText, sizeof chosen.destinationPortText, C::DstPort);
     std::string info1, info2;
     const bool found = tables_.write([&](voip::VoipTables& t) {
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-            const voip::VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-            if (type == s.typeText && src == s.sourceAddress && dst == s.destinationAddress &&
-                sport == s.sourcePortText && dport == s.destinationPortText) {
-                t.selectStream(i);
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
+        const int i = t.streamIndexOf(chosen);
+        if (i >= 0) {
+            t.selectStream(i);
+            t.formatStreamInfo(i, info1, info2);
+            return true;
         }
-        voip::SelectedStream& sel = t.selection;
-        sel = voip::SelectedStream{};
-        std::snprintf(sel.typeText, sizeof sel.typeText, "%s", type.c_str());
-        std::snprintf(sel.sourceAddress, sizeof sel.sourceAddress, "%s", src.c_str());
-        std::snprintf(sel.destinationAddress, sizeof sel.destinationAddress, "%s", dst.c_str());
-        std::snprintf(sel.sourcePortText, sizeof sel.sourcePortText, "%s", sport.c_str());
-        std::snprintf(sel.destinationPortText, sizeof sel.destinationPortText, "%s", dport.c_str());
-        sel.streamKey = 0;
+        t.selection = chosen;
+        t.selection.streamKey = 0;
         return false;
     });
     if (found) {
@@ -72,13 +69,9 @@ void VoipStreamSelection::refreshStatus() {
     std::string info1, info2;
     const bool selected = tables_.read([&](const voip::VoipTables& t) {
         if (!t.selection.selected) return false;
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            if (t.streams[static_cast<std::size_t>(i)].streamKey == t.selection.streamKey &&
-                std::strcmp(t.streams[static_cast<std::size_t>(i)].sourceAddress, t.selection.sourceAddress) == 0) {
-                t.formatStreamInfo(i, info1, info2);
-                return true;
-            }
-        return false;
+        const int i = t.streamIndexOf(t.selection);
+        t.formatStreamInfo(i, info1, info2);
+        return i >= 0;
     });
     if (!selected) return;
     if (screen_.itemText(T::kStatusTextId) != info1) screen_.setControlText(T::kStatusTextId, info1);

@@ -1,11 +1,15 @@
 #include "passes/fdr/FdrStandardsCheck.h"
 
+#include "sim/AnalogPhysics.h"
+#include "sim/FdrBridge.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -68,4 +72,48 @@ TEST(FdrStandardsCheck, TheLoadPassesALineInItsPlaceDoesNot) {
         EXPECT_EQ(why.empty(), c.plausible) << c.what << ": " << why;
     }
     EXPECT_FALSE(FdrStandardsCheck::check(std::vector<Block>(6), 1, 3).empty()) << "six blocks only";
+}
+
+// The standards as the simulator's bridge reads them, with its noise of 0.005 a part: the open and
+// the short good, and in the load's place what the row puts there.
+TEST(FdrStandardsCheck, ALongLineInTheLoadsPlaceOrExchangedStandardsAreRefused) {
+    using sim::AnalogPhysics;
+    const auto line = [](double metres) {
+        return [metres](double hertz) { return AnalogPhysics::lineGamma(hertz, 100.0, {{metres, 1.0}}); };
+    };
+    const std::function<Complex(double)> load = [](double) { return Complex(0.0); };
+    const struct {
+        const char* what;
+        double open, shorted;
+        std::function<Complex(double)> inLoadsPlace;
+        bool plausible;
+    } cases[] = {
+        {"the load", 1.0, -1.0, load, true},
+        {"a matched line open at 500 m", 1.0, -1.0, line(500.0), false},
+        {"a matched line open at 1,000 m", 1.0, -1.0, line(1000.0), false},
+        {"open and short exchanged", -1.0, 1.0, load, false},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 noise(44);
+        std::normal_distribution<double> part(0.0, 0.005);
+        std::vector<Block> blocks(FdrCalibrationStore::kBlocks);
+        for (int range = 0; range < 2; ++range) {
+            const unsigned start = range == 0 ? AnalogPhysics::kShortStart : AnalogPhysics::kLongStart;
+            const unsigned step = range == 0 ? AnalogPhysics::kShortStep : AnalogPhysics::kLongStep;
+            for (int standard = 0; standard < 3; ++standard)
+                for (std::size_t i = 1; i < FdrCalibrationStore::kBlockSize; ++i) {
+                    const double hertz = AnalogPhysics::pointHertz(start, step, static_cast<unsigned>(i));
+                    const Complex gamma = standard == 0   ? Complex(c.open)
+                                          : standard == 1 ? Complex(c.shorted)
+                                                          : c.inLoadsPlace(hertz);
+                    const Complex m =
+                        sim::FdrBridge::reading(gamma, hertz) + Complex(part(noise), part(noise));
+                    const std::size_t first = static_cast<std::size_t>(range * 6 + standard * 2);
+                    blocks[first][i] = AnalogPhysics::sampleByte(m.real());
+                    blocks[first + 1][i] = AnalogPhysics::sampleByte(m.imag());
+                }
+        }
+        const std::string why = FdrStandardsCheck::check(blocks, 1, 3);
+        EXPECT_EQ(why.empty(), c.plausible) << c.what << ": " << why;
+    }
 }

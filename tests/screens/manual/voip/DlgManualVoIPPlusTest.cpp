@@ -241,6 +241,66 @@ TEST_F(VoipScreenTest, ListenPlaysTheSelectedStreamIntoTheSink) {
     }
 }
 
+// Three RTP streams from one host whose stream keys are equal (the key keeps 8 bits of the source port
+// and nothing of the addresses): a second sender whose port differs above those bits, and the same
+// sender's leg to a second host, as a proxied call has. Each sends at its own pace, so the status's gap
+// names the stream it shows.
+TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
+    struct Leg {
+        std::array<std::uint8_t, 4> to;
+        std::uint16_t sourcePort;
+        std::uint32_t gapUs;
+    };
+    const Leg legs[] = {
+        {{10, 0, 0, 10}, 20024, 20000}, {{10, 0, 0, 10}, 20280, 30000}, {{10, 0, 0, 20}, 20024, 40000}};
+    std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> frames;
+    for (std::size_t l = 0; l < std::size(legs); ++l)
+        for (std::uint32_t n = 0; n * legs[l].gapUs < 6000000u; ++n)
+            frames.emplace_back(std::uint64_t{n} * legs[l].gapUs + 1000u * l,
+                                voiptest::ipv4Frame(17, {10, 0, 0, 5}, legs[l].to, legs[l].sourcePort, 30092,
+                                                    voiptest::rtpPacket(static_cast<std::uint16_t>(n))));
+    std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string bytes = voiptest::pcapHeader();
+    for (const auto& [us, frame] : frames)
+        bytes += voiptest::pcapRecord({2000u + static_cast<std::uint32_t>(us / 1000000u),
+                                       static_cast<std::uint32_t>(us % 1000000u), frame});
+    voiptest::writeFile(root / "legs.pcap", bytes);
+    ASSERT_TRUE(replay(placeCapture(root / "legs.pcap", "legs.pcap"), false, false));
+    plat::ReportList& list = screen->streamList();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return list.getItemCount() == 3; }, 20000));
+
+    struct Case {
+        const char* destination;
+        const char* sourcePort;
+        const char* status; // the status's first lines and its gap
+        const char* gap;
+    };
+    const Case cases[] = {{"10.0.0.10", "20280", "10.0.0.5:20280\n10.0.0.10:30092\n", "\n30.00ms (33Hz)"},
+                          {"10.0.0.20", "20024", "10.0.0.5:20024\n10.0.0.20:30092\n", "\n40.00ms (25Hz)"},
+                          {"10.0.0.10", "20024", "10.0.0.5:20024\n10.0.0.10:30092\n", "\n20.00ms (50Hz)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.destination) + " " + c.sourcePort);
+        int row = -1;
+        for (int r = 0; r < list.getItemCount(); ++r)
+            if (list.getItemText(r, ListText::DstIp) == c.destination &&
+                list.getItemText(r, ListText::SrcPort) == c.sourcePort)
+                row = r;
+        ASSERT_GE(row, 0);
+        tapRow(list, row);
+        ASSERT_EQ(list.getSelectedRow(), row);
+        // The status as the tap set it, then as the refresh keeps it while the streams go on.
+        const std::string tapped = text(VoipIds::kStatusTextId);
+        EXPECT_EQ(tapped.rfind(c.status, 0), 0u) << tapped;
+        ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStatusTextId) != tapped; }, 20000))
+            << "the refresh follows the stream's packets";
+        const std::string refreshed = text(VoipIds::kStatusTextId);
+        EXPECT_EQ(refreshed.rfind(c.status, 0), 0u) << refreshed;
+        EXPECT_NE(refreshed.find(c.gap), std::string::npos) << refreshed;
+    }
+    savePng("voip_status_of_one_key.png");
+    ASSERT_TRUE(waitRunEnd());
+}
+
 TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
     if (!voiptest::have("capinfos")) GTEST_SKIP() << "skipped: capinfos is not installed";
     voipscreen_test::writeCall(root / "live.pcap", 3);

@@ -17,7 +17,11 @@
 #include "ui/ShellSettings.h"
 #include "voip/PcapFileChoice.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <memory>
@@ -108,6 +112,23 @@ protected:
             ms);
         guitest::pumpFor(50);
         return ended;
+    }
+    // A tap on a row of a list, pressed and released at its screen position on the screen's window, as
+    // the platform delivers the pen.
+    void tapRow(plat::ReportList& list, int row) {
+        auto* tree = dynamic_cast<QTreeWidget*>(list.widget());
+        ASSERT_TRUE(tree && tree->topLevelItem(row));
+        tree->scrollToItem(tree->topLevelItem(row));
+        QWidget* surface = plat::Surface::widget();
+        const QPoint at =
+            tree->viewport()->mapTo(surface, tree->visualItemRect(tree->topLevelItem(row)).center());
+        QWindow* window = surface->windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &e);
+        }
     }
     std::string text(int id) const { return screen->itemText(id); }
     void savePng(const std::string& name) {
