@@ -83,5 +83,5 @@ TEST_F(DlgManualTracerTest, ComesUpIdleAndRunsTheTransmitterAsTheOperatorSetsIt)
     ASSERT_TRUE(waitIdle(10000));
     EXPECT_TRUE(boardHas(160, 0)) << "stopped: idle";
     EXPECT_TRUE(screen->screenChangeAllowed());
-    EXPECT_EQ(setup()[0], 0) << "left: off";
+    EXPECT_TRUE(guitest::pumpUntil([&] { return setup()[0] == 0; })) << "left: off, once the screen is away";
 }
