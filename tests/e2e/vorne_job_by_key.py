@@ -75,7 +75,8 @@ class Session:
                     self.mark = i + 1
                     return m
             time.sleep(0.05)
-        raise Failure("no %s within %d s" % (what, timeout))
+        lines = self.log.snapshot()
+        raise Failure("no %s within %d s; the last line: %r" % (what, timeout, lines[-1] if lines else None))
 
     def settle(self, timeout=30):
         """Waits until no "Accessing Database" progress is open: keys pressed under it go to it."""
