@@ -33,10 +33,11 @@ from vorne_job_by_key import DOWN, ENTER, MANUAL_TAB, START, Failure, Session  #
 from vorne_sequence_by_key import RIGHT, SEQUENCE_TAB, UP  # noqa: E402
 
 NOTICE = "The analog board does not answer"
-# The goal is 1 s; the limit leaves room for a loaded machine under the sanitizers on two busy cores
-# (with the run's put-back outside the bounded restore, quitting right after the boards fell silent took
-# 1.8 to 4.6 s).
-QUIT_LIMIT_MS = 2000
+# The goal is 1 s (the run's put-back and the screen's restore are bounded together at 800 ms); the limit
+# is a safety net for a loaded machine under the sanitizers on two busy cores, where a quit whose boards
+# all answered took 2.1 s (with the run's put-back outside the bounded restore, quitting on silent boards
+# took 1.8 to 4.6 s on the release build).
+QUIT_LIMIT_MS = 3000
 # A silent board is known after eight unanswered frames and a second without a word from it; an idle
 # screen sends little, the link's keep-alive then speaks after five quiet seconds.
 NOTICE_LIMIT_S = 12
