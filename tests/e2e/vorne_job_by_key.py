@@ -75,8 +75,7 @@ class Session:
                     self.mark = i + 1
                     return m
             time.sleep(0.05)
-        lines = self.log.snapshot()
-        raise Failure("no %s within %d s; the last line: %r" % (what, timeout, lines[-1] if lines else None))
+        raise Failure("no %s within %d s" % (what, timeout))
 
     def settle(self, timeout=30):
         """Waits until no "Accessing Database" progress is open: keys pressed under it go to it."""
