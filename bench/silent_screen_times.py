@@ -84,6 +84,8 @@ def quit_time(vorne_path, boardsim, name, go):
             failures = []
             vorne.finish(failures)
         finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
             sim.stop()
     late_bodies(vorne, name)
     lines = vorne.log.timed()
@@ -109,6 +111,8 @@ def arrive_leave_times(vorne_path, boardsim, name, go):
             leave = choose(s, *away)
             vorne.finish([])
         finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
             sim.stop()
     late_bodies(vorne, name)
     return arrive, leave
