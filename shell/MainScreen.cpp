@@ -36,7 +36,7 @@
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
 #include "screens/manual/voip/DlgManualVoIP.h"
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
-#include "screens/system/BoardWorkWait.h"
+#include "ui/BoardWorkWait.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "screens/system/ParkedBoards.h"
@@ -223,6 +223,8 @@ int MainScreen::switchScreen(TestScreenBase* screen) {
     if (screen && !screen->exists() && !screen->create()) return 0;
     if (TestScreenBase* leaving = current_) {
         if (!leaving->screenChangeAllowed()) return 0;
+        // The exit: nothing comes after the screen, so the put-back it left for later is sent now.
+        if (!screen) leaving->settleBoards();
         // Leave-taking may turn a nested loop (a board wait, a question) in which another switch, such
         // as the exit's, already took the screen away: that switch stands.
         if (current_ != leaving) return current_ == screen ? 1 : 0;

@@ -4,6 +4,7 @@
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "ui/BoardWorkWait.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/MessageFit.h"
@@ -20,7 +21,45 @@ TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenB
 TestRunScreen::~TestRunScreen() {
     // The concrete screen has stopped its own run; this only makes sure no body outlives the screen.
     clearPostWhenFinished();
+    worker_.cancelPutBack();
     worker_.stop(kStopTimeoutMs);
+}
+
+bool TestRunScreen::screenChangeAllowed() {
+    setUpPending_ = false; // a set-up not yet sent has nothing left to do
+    stop();
+    putBackPending_ = true;
+    if (exists()) postMessage(kBoardWork);
+    return true;
+}
+
+void TestRunScreen::reset() {
+    TestScreenBase::reset();
+    // The board requests wait for the screen to be up: a silent board must not hold its first paint.
+    setUpPending_ = true;
+    if (exists()) postMessage(kBoardWork);
+}
+
+void TestRunScreen::settleBoards() {
+    // The put-back of a screen left and come back to before it ran goes first: the set-up wins.
+    if (putBackPending_) {
+        putBackPending_ = false;
+        BoardWorkWait::restore([this](plat::Event* cancel) {
+            endRunBody(cancel);
+            putBackBoards(cancel);
+        });
+    }
+    if (setUpPending_) {
+        setUpPending_ = false;
+        BoardWorkWait::run([this](plat::Event* cancel) { setUpBoards(cancel); });
+    }
+}
+
+void TestRunScreen::endRunBody(plat::Event* cancel) {
+    if (plat::Event::waitAny(&worker_.doneEvent(), cancel, plat::kInfinite) == 0) return;
+    // The restore's time ran out while the body still put the boards back: its requests end now.
+    worker_.cancelPutBack();
+    worker_.waitDone(kStopTimeoutMs);
 }
 
 std::string TestRunScreen::muteSuffix() {
@@ -115,6 +154,9 @@ void TestRunScreen::update(std::int32_t eventId) {
 }
 
 void TestRunScreen::prepareRun() {
+    settleBoards();
+    // The new run sets the boards up itself: what the last one still puts back is of no use now.
+    worker_.cancelPutBack();
     worker_.stop(kStopTimeoutMs);
     postWhenFinished_.store(true);
 }
@@ -149,6 +191,10 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 }
 
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kBoardWork) {
+        settleBoards();
+        return 0;
+    }
     if (message == plat::WM_APP_NOTIFY) {
         // lParam 0 is the shell asking; any other number must be the run that is going on now.
         if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();

@@ -12,9 +12,16 @@
 // last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
 // While the board answers but the line garbles its frames (BoardAnswering::losingFrames), the status
 // line says that instead: readings come slowly or a pair is given up for that reason.
+//
+// The UI thread never waits on a board. The screen's board requests run on a worker after the screen
+// has been painted (BoardWorkWait): coming up, the set-up (setUpBoards) is posted; being left, the run
+// is asked to stop and the put-back is posted, which waits for the run's body and its own put-back,
+// then sends the screen's (putBackBoards), all within BoardWorkWait::kRestoreLimitMs. So the next
+// screen is up at once, and a silent board holds neither it nor the exit longer than that.
 
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
+#include "platform/base/Messages.h"
 #include "ui/TestScreenBase.h"
 
 #include <atomic>
@@ -51,6 +58,12 @@ public:
     bool consumesKey(int keyCode, int flag) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
     void onCommand(int id, int code) override;
+
+    // Asks the run to stop and posts the put-back of the boards.
+    bool screenChangeAllowed() override;
+    // Posts the set-up of the boards.
+    void reset() override;
+    void settleBoards() override;
 
     std::uint32_t currentRun() const { return run_.load(); }
     WorkerThread& worker() { return worker_; }
@@ -91,7 +104,15 @@ protected:
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
 
-    // Step 1 of a concrete start: the old worker told to stop (3000 ms) and the end-of-run post armed.
+    // On a worker once the screen is up (cancel: the worker's stop event): the requests that set the
+    // boards up for the screen. Empty here.
+    virtual void setUpBoards(plat::Event* /*cancel*/) {}
+    // On a worker once the screen is left and its run's body has ended (cancel: set when the restore's
+    // time runs out): the requests that put the boards back. Empty here.
+    virtual void putBackBoards(plat::Event* /*cancel*/) {}
+
+    // Step 1 of a concrete start: the screen's board work still waiting done first (a run never
+    // overtakes the set-up), the old body and its put-back ended, and the end-of-run post armed.
     void prepareRun();
     // Starts the worker on the body for a new run number; false (and nothing armed) while the body of
     // an earlier run still lives.
@@ -101,16 +122,26 @@ protected:
     bool postWhenFinished() const { return postWhenFinished_.load(); }
     // On the worker thread as its body ends: the end-of-run message of that run, when armed.
     void postRunFinished(std::uintptr_t run);
-    void stopWorker() { worker_.stop(kStopTimeoutMs); }
+    // Asks the run's body to stop; never waits for it (its put-back may still be talking to a silent
+    // board). Whoever needs the body gone waits: the put-back of a screen left, the next run, the
+    // destructor.
+    void stopWorker() { worker_.stopEvent().set(); }
     void onWidgetGone() override;
 
 private:
+    // The screen's own message: run the board work that waits.
+    static constexpr std::uint32_t kBoardWork = plat::WM_APP + 100;
+
     void toggleRun();
+    // On the put-back's worker: waits for the run's body; once cancel is set, its put-back is cut.
+    void endRunBody(plat::Event* cancel);
     // The board's state taken up: the status line and the screen told when it turned.
     void followBoards();
     void fitStatusFont(const std::string& text);
 
     WorkerThread worker_;
+    bool setUpPending_ = false;
+    bool putBackPending_ = false;
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;

@@ -21,6 +21,9 @@ public:
     virtual void modalStarting() {}
     virtual void modalEnded(plat::WParam /*w*/) {}
     virtual bool screenChangeAllowed() { return true; }
+    // Runs at once the board work the screen has left for later (its put-back as it was left, its
+    // set-up as it came up): the exit does, so nothing is left unsent as the program ends. Empty here.
+    virtual void settleBoards() {}
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;

@@ -7,6 +7,7 @@
 
 WorkerThread::~WorkerThread() {
     stop_.set();
+    putBack_.set();
     if (!done_.wait(kDestructorWaitMs) && bodyRunning())
         plat::logAlways("WorkerThread::~WorkerThread", "body still running after %u ms; joining it",
                         kDestructorWaitMs);
@@ -44,6 +45,7 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     if (arg) arg_ = arg;
     if (!thread_.create([this] { run(); }, stackSize_)) return 0;
     stop_.reset();
+    putBack_.reset();
     done_.reset();
     thread_.resume();
     return 1;

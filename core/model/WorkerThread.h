@@ -5,6 +5,10 @@
 // Idle: no body, both events set. Running: both reset. Finished: both set by run().
 // A body that does not end within the time-out given to stop() is never forgotten: start() refuses
 // while it still runs, and the destructor joins it.
+//
+// A stopped body may still put the boards back as it ends; those requests take putBackCancel() as
+// their cancel object, which whoever bounds the leave-taking sets once its time has run out, so a
+// silent board holds a stopping body no longer than that.
 
 #include "core/model/ThreadProxy.h"
 
@@ -40,6 +44,11 @@ public:
 
     bool shouldStop(std::uint32_t timeoutMs) override;
     plat::Event& stopEvent() { return stop_; }
+    // The cancel object of the requests that put the boards back as a body ends: reset by start(),
+    // set by cancelPutBack() and by the destructor.
+    plat::Event& putBackCancel() { return putBack_; }
+    void cancelPutBack() { putBack_.set(); }
+    plat::Event& doneEvent() { return done_; }
     // True while a body runs (also a late one that missed its stop time-out).
     bool bodyRunning() const;
 
@@ -54,6 +63,7 @@ private:
     std::uintptr_t arg_ = 0;
     plat::Event stop_{plat::Event::Reset::Manual, true};
     plat::Event done_{plat::Event::Reset::Manual, true};
+    plat::Event putBack_{plat::Event::Reset::Manual, true};
     int priority_ = kDefaultPriority;
     std::uint32_t stackSize_ = kDefaultStackSize;
     mutable std::mutex mutex_; // guards thread_ against concurrent start/stop from different threads

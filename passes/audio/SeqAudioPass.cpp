@@ -41,9 +41,9 @@ void SeqAudioPass::run() {
     if (complete) waits_.shouldStop(kAfterPassMs);
 
     parts_.audio.stop();
-    // The operator's mode and level come back after the digital pass, whatever ended it; no cancel
-    // object, so a stop cannot leave the front end on the decode path.
-    if (digital_) parts_.modeSelect.setMode(savedMode, savedLevel, kTries, nullptr);
+    // The operator's mode and level come back after the digital pass, whatever ended it (a stop cannot
+    // leave the front end on the decode path), within the time the leave-taking gives it.
+    if (digital_) parts_.modeSelect.setMode(savedMode, savedLevel, kTries, &worker_.putBackCancel());
     screen_.finished();
 }
 

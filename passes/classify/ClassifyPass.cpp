@@ -34,8 +34,9 @@ void ClassifyPass::run() {
         succeeded_.store(ok);
     }
 
-    // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
-    parts_.modeSelect.setMode(mode, level, kRestoreTries, nullptr);
-    if (silenced) parts_.volume.set(volumeLevel, kRestoreTries, nullptr);
+    // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
+    // the time the leave-taking gives it.
+    parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel());
+    if (silenced) parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
     screen_.finished();
 }

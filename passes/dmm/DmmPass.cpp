@@ -84,11 +84,11 @@ void DmmPass::run() {
     // Whatever ended the run, the knob no longer holds the replies back.
     parts_.selection.setPendingFlag(false);
     if (ReplyHold.get() != 0) ReplyHold.set(0, 1);
-    // Put back with no cancel object: a stop must not leave the front end or the speaker parked. A DMM
-    // that stopped answering gets one try, so the stop (and an exit behind it) is not held for long.
+    // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
+    // the time the leave-taking gives it. A DMM that stopped answering gets one try.
     const std::uint32_t putBackTries = parts_.dmm.answering() ? kModeTries : 1;
-    if (parked) parts_.modeSelect.setMode(mode, level, putBackTries, nullptr);
-    if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
+    if (parked) parts_.modeSelect.setMode(mode, level, putBackTries, &worker_.putBackCancel());
+    if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
     if (test_ != kCalibration) screen_.finished();
 }
 

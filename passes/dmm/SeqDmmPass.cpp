@@ -96,9 +96,10 @@ void SeqDmmPass::run() {
         runTests();
     }
 
-    // Put back with no cancel object: a stop must not leave the front end or the speaker parked.
-    parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
-    if (silenced) parts_.volume.set(volumeLevel, kModeTries, nullptr);
+    // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
+    // the time the leave-taking gives it.
+    parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel());
+    if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
     screen_.setPresetsEnabled(true);
     screen_.finished();
 }

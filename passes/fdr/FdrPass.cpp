@@ -32,8 +32,9 @@ void FdrPass::run() {
         rounds_.run([this](std::uint8_t a, std::uint8_t b) { return measurePair(a, b); });
     }
     FdrMode.set(0, 0);
-    // Put back with no cancel object: a stop must not leave the front end parked.
-    parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    // Put back whatever ended the run (a stop must not leave the front end parked), within the time the
+    // leave-taking gives it.
+    parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel());
     screen_.finished();
 }
 

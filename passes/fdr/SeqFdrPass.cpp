@@ -38,8 +38,9 @@ void SeqFdrPass::run() {
         measurePairs();
     }
 
-    // Put back with no cancel object: a stop must not leave the front end parked.
-    parts_.modeSelect.setMode(mode, level, kModeTries, nullptr);
+    // Put back whatever ended the run (a stop must not leave the front end parked), within the time the
+    // leave-taking gives it.
+    parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel());
     screen_.finished();
 }
 

@@ -9,7 +9,7 @@ std::uint8_t NljdStep::flagsFor(bool second, bool third) {
 }
 
 void NljdStep::setIdle(std::uint8_t flags, std::uint8_t a, std::uint8_t b) {
-    config_.write(flags, a, b, 0, kTone, kLevel, kLast, kIdleTries, nullptr);
+    config_.write(flags, a, b, 0, kTone, kLevel, kLast, kIdleTries, &worker_.putBackCancel());
 }
 
 NljdStep::Outcome NljdStep::measure(std::uint8_t a, std::uint8_t b, std::uint8_t power, bool second, bool third,

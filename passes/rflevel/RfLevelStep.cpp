@@ -19,7 +19,7 @@ bool RfLevelStep::configure(std::uint8_t flags, std::uint8_t a, std::uint8_t b) 
 }
 
 void RfLevelStep::close(std::uint8_t flags, std::uint8_t a, std::uint8_t b) {
-    config_.write(flags, a, b, kP1, kP2, kP3, kClosingTries, nullptr);
+    config_.write(flags, a, b, kP1, kP2, kP3, kClosingTries, &worker_.putBackCancel());
 }
 
 bool RfLevelStep::ensureStreaming(bool antenna, std::uint8_t a, std::uint8_t b) {

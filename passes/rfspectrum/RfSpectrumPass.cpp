@@ -19,9 +19,10 @@ RfSpan RfSpectrumPass::sweepSpan(bool selected, const RfSpan& displayed) {
     return s;
 }
 
-int RfSpectrumPass::configureDefault(RfSpectrumConfig& config, std::uint8_t a, std::uint8_t b) {
+int RfSpectrumPass::configureDefault(RfSpectrumConfig& config, std::uint8_t a, std::uint8_t b,
+                                     plat::Event* cancel) {
     return RfPairSweep::configure(config, RfSpectrumConfig::kSweepIdle, a, b, sweepSpan(false, {}), kDefaultTries,
-                                  nullptr);
+                                  cancel);
 }
 
 RfSpectrumPass::RfSpectrumPass(Screen& screen, WorkerThread& worker, Parts parts)
@@ -43,7 +44,7 @@ void RfSpectrumPass::run() {
     parts_.audio.stop();
     std::uint8_t a = 0, b = 0;
     parts_.selection.getPair(a, b);
-    configureDefault(parts_.config, a, b);
+    configureDefault(parts_.config, a, b, &worker_.putBackCancel());
     screen_.finished();
 }
 

@@ -57,8 +57,9 @@ public:
     static int slotOf(int a, int b);
     // The span a sweep covers: the whole band, or the displayed span from a low edge where blocks start.
     static RfSpan sweepSpan(bool selected, const RfSpan& displayed);
-    // The default set-up (flags 128, the whole band) for a pair, 5 tries, no cancel.
-    static int configureDefault(RfSpectrumConfig& config, std::uint8_t a, std::uint8_t b);
+    // The default set-up (flags 128, the whole band) for a pair, 5 tries.
+    static int configureDefault(RfSpectrumConfig& config, std::uint8_t a, std::uint8_t b,
+                                plat::Event* cancel = nullptr);
 
     RfSpectrumPass(Screen& screen, WorkerThread& worker, Parts parts);
     void run();

@@ -37,7 +37,7 @@ void SeqRfSpectrumPass::run() {
     parts_.audio.stop();
     std::uint8_t a = 0, b = 0;
     parts_.selection.getPair(a, b);
-    RfSpectrumPass::configureDefault(parts_.config, a, b);
+    RfSpectrumPass::configureDefault(parts_.config, a, b, &worker_.putBackCancel());
     screen_.finished();
 }
 

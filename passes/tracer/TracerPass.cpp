@@ -9,7 +9,7 @@ TracerPass::TracerPass(Screen& screen, WorkerThread& worker, Parts parts)
 
 void TracerPass::idle(std::uint16_t pair, std::uint8_t level) {
     parts_.config.write(kIdle, static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF),
-                        0, 0, level, kLastByte, kTries, nullptr);
+                        0, 0, level, kLastByte, kTries, &worker_.putBackCancel());
 }
 
 void TracerPass::run() {

@@ -1,21 +1,25 @@
 #!/usr/bin/env python3
-"""Every test screen with an analog board that falls silent and answers again, with the real programs:
-vorne-boardsim on pseudo-terminals (its command input silences the board: "silent auc on|off"), vorne
-offscreen on a device root of its own with pair 4-5 selected, menus and every new status line told on
-stderr (--trace-ui), the screen saved as a PNG at each new status line. One table of screens, manual or
-sequence as the first argument after the programs says. For each, a program of its own, the screen
-chosen by its menu, Start pressed (where it runs without more set-up: the sequence DMM screen needs its
-test types, so it stays idle), then:
+"""Every test screen with boards that fall silent, with the real programs: vorne-boardsim on
+pseudo-terminals (its command input silences a board: "silent smc|auc|pbx on|off"), vorne offscreen on
+a device root of its own with pair 4-5 selected, menus and every new status line told on stderr
+(--trace-ui), the screen saved as a PNG at each new status line. One table of screens, manual or
+sequence as the first argument after the programs says, and the boards that fall silent as the second:
+analog, smc, pbx or all (the three at once). For each screen, a program of its own, the screen chosen
+by its menu, Start pressed (where it runs without more set-up: the sequence DMM screen needs its test
+types, so it stays idle), then:
 
-- the board falls silent: the status line must say that the analog board does not answer, in place of
-  "Running" or the idle state;
-- the board answers again: the status line must come back by itself;
-- the board falls silent again, and once the screen says so the program is told to end (SIGTERM): the
-  message loop must end within QUIT_LIMIT_MS (its restore requests go unanswered), the program cleanly.
+- analog: the board falls silent: the status line must say that the analog board does not answer, in
+  place of "Running" or the idle state; the board answers again: the status line must come back by
+  itself;
+- then the boards fall silent, and as soon as the simulator has taken that, the program is told to end
+  (SIGTERM) while its run still goes on: the message loop must end within QUIT_LIMIT_MS (the run's
+  put-back and the screen's restore go unanswered and are bounded together), the program cleanly.
 
-The figures are printed; the PNGs of each new status line are in OUT-DIR/silent_screens_<group>/<screen>.
+Every wait is for the state the next step needs (the status line, a menu); one that gives up says what
+it saw last. The figures are printed; the PNGs of each new status line are in
+OUT-DIR/silent_screens_<group>_<boards>/<screen>.
 
-usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence OUT-DIR"""
+usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence analog|smc|pbx|all OUT-DIR"""
 
 import os
 import sys
@@ -29,14 +33,18 @@ from vorne_job_by_key import DOWN, ENTER, MANUAL_TAB, START, Failure, Session  #
 from vorne_sequence_by_key import RIGHT, SEQUENCE_TAB, UP  # noqa: E402
 
 NOTICE = "The analog board does not answer"
-# The goal is 1 s; the limits leave room for a loaded machine under the sanitizers on two busy cores
-# (before the bounded restore, quitting on a silent board took 2.1 to 6.2 s on most screens).
-QUIT_LIMIT_MS = 2000
+# The goal is 1 s (the run's put-back and the screen's restore are bounded together at 800 ms); the limit
+# is a safety net for a loaded machine under the sanitizers on two busy cores, where a quit whose boards
+# all answered took 2.1 s (with the run's put-back outside the bounded restore, quitting on silent boards
+# took 1.8 to 4.6 s on the release build).
+QUIT_LIMIT_MS = 3000
 # A silent board is known after eight unanswered frames and a second without a word from it; an idle
 # screen sends little, the link's keep-alive then speaks after five quiet seconds.
 NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
-RUN_S = 1.5  # a run shows live values before the board falls silent
+SCREEN_LIMIT_S = 30
+RUN_LIMIT_S = 10  # a screen that runs says so at once; the sequence DMM screen never does
+BOARDS = {"analog": ["auc"], "smc": ["smc"], "pbx": ["pbx"], "all": ["auc", "smc", "pbx"]}
 
 
 def manual(downs):
@@ -99,11 +107,13 @@ def last_status(s, name):
     return texts[-1] if texts else None
 
 
-def silence(s, on):
-    s.sim.command("silent auc %s" % ("on" if on else "off"))
+def silence(s, on, boards=("auc",)):
     state = "on" if on else "off"
-    if not s.wait_sim(lambda l: "done 'silent auc %s'" % state in l, 10):
-        raise Failure("the simulator did not take 'silent auc %s'" % state)
+    for board in boards:
+        before = len(s.sim_log.snapshot())
+        s.sim.command("silent %s %s" % (board, state))
+        if not s.wait_sim(lambda l: "done 'silent %s %s'" % (board, state) in l, 10, before):
+            raise Failure("the simulator did not take 'silent %s %s'" % (board, state))
 
 
 def wait_notice(s, name, mark, what):
@@ -114,36 +124,42 @@ def wait_notice(s, name, mark, what):
     return text, said - t0
 
 
-def visit(s, name, go, figures):
+def visit(s, name, go, boards, figures):
     go(s)
-    end = time.monotonic() + 30
+    end = time.monotonic() + SCREEN_LIMIT_S
     while last_status(s, name) is None:  # the first application screen is shown already
         if time.monotonic() > end:
-            raise Failure("%s: no status line after it was chosen" % name)
+            raise Failure("%s: no status line %d s after it was chosen; the last one: %r"
+                          % (name, SCREEN_LIMIT_S, last_line(s, "vorne: status ")))
         time.sleep(0.05)
     # A run, where Start runs one without more set-up (a sequence DMM screen needs its test types).
     mark = len(s.log.snapshot())
     s.press(START)
-    running = status_after(s, name, lambda t: "Running" in t, 3, mark)[0] is not None
-    time.sleep(RUN_S)
+    running = status_after(s, name, lambda t: "Running" in t, RUN_LIMIT_S, mark)[0] is not None
 
-    mark = len(s.log.snapshot())
-    silence(s, True)
-    text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
-    figures.append("%s: %r %.1f s after the board fell silent%s" % (name, text, took, " during a run" if running else ""))
+    if boards == ["auc"]:
+        mark = len(s.log.snapshot())
+        silence(s, True)
+        text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
+        figures.append("%s: %r %.1f s after the board fell silent%s"
+                       % (name, text, took, " during a run" if running else ""))
 
-    mark = len(s.log.snapshot())
-    silence(s, False)
-    t0 = time.monotonic()
-    back, text = status_after(s, name, lambda t: not t.startswith(NOTICE), RECOVER_LIMIT_S, mark)
-    if back is None:
-        raise Failure("%s: the screen did not recover once the board answered: %r" % (name, last_status(s, name)))
-    figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
+        mark = len(s.log.snapshot())
+        silence(s, False)
+        t0 = time.monotonic()
+        back, text = status_after(s, name, lambda t: not t.startswith(NOTICE), RECOVER_LIMIT_S, mark)
+        if back is None:
+            raise Failure("%s: the screen did not recover once the board answered: %r" % (name, last_status(s, name)))
+        figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
 
-    # Silent again, and known to be so: the program is told to end.
-    mark = len(s.log.snapshot())
-    silence(s, True)
-    wait_notice(s, name, mark, "the screen")
+    # The boards fall silent; the program is told to end as soon as the simulator has taken that.
+    silence(s, True, boards)
+    return running
+
+
+def last_line(s, prefix):
+    lines = [l for l in s.log.snapshot() if l.startswith(prefix)]
+    return lines[-1] if lines else None
 
 
 def quit_ms(vorne):
@@ -154,14 +170,16 @@ def quit_ms(vorne):
 
 
 def main():
-    vorne_path, boardsim, group = sys.argv[1], sys.argv[2], sys.argv[3]
-    pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[4], "silent_screens_" + group)
+    vorne_path, boardsim, group, silent = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+    run_name = "silent_screens_%s_%s" % (group, silent)
+    pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[5], run_name)
     failures, figures = [], []
     vorne = sim = None
     for name, go in SCREENS[group]:
         shots = os.path.join(pictures, name)
         os.makedirs(shots, exist_ok=True)
         sim = BoardSim(boardsim)
+        running = False
         with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
             vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", shots, "5"])
             s = Session(sim, vorne, shots)
@@ -169,20 +187,21 @@ def main():
                 s.expect(r"^vorne: application screen painted", "application screen", 90)
                 if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
                     raise Failure("pair 4-5 was not selected on the analog board")
-                visit(s, name, go, figures)
+                running = visit(s, name, go, BOARDS[silent], figures)
             except Failure as e:
                 failures.append(str(e))
             vorne.finish(failures)
         sim.stop()
         took = quit_ms(vorne)
-        figures.append("%s: the quit on a silent board ended the message loop in %s ms" % (name, took))
+        figures.append("%s: the quit right after %s fell silent%s ended the message loop in %s ms"
+                       % (name, "+".join(BOARDS[silent]), " during a run" if running else "", took))
         if took is None or took > QUIT_LIMIT_MS:
             failures.append("%s: the quit took %s ms (limit %d)" % (name, took, QUIT_LIMIT_MS))
         if failures:
             break
     print("\n".join(figures))
-    return report(failures, vorne, sim, "every %s test screen told of the silent board, recovered and quit "
-                  "in time" % group, 40)
+    return report(failures, vorne, sim, "every %s test screen quit in time right after %s fell silent" % (
+        group, "+".join(BOARDS[silent])), 40)
 
 
 if __name__ == "__main__":

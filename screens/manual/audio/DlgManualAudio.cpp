@@ -10,7 +10,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -24,7 +23,6 @@ using List = AudioPass::List;
 using A = AudioTemplates;
 
 constexpr std::uint32_t kAudioToggleView = plat::WM_APP + 1;
-constexpr std::uint32_t kAudioResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
 
 constexpr int kAudioPairsViewIds[] = {A::kLevelHeadingId, A::kPairListId};
 constexpr int kAudioShieldEarthIds[] = {A::kShieldTitleId, A::kShieldChoiceId, A::kShieldLabelId, A::kShieldListId,
@@ -90,9 +88,6 @@ void DlgManualAudio::reset() {
     listen_.showDwell();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
-    // The board requests wait for the screen to be up (a silent board must not hold its first paint).
-    boardResetPending_ = true;
-    postMessage(kAudioResetBoards);
     update(EventId::DisplayMode);
     const int panel = currentPanelValue().get();
     if (panel != kAudioPanel && panel != kDigitalAudioPanel && plat::mainWindow())
@@ -100,23 +95,24 @@ void DlgManualAudio::reset() {
     update(EventId::CompareMode);
 }
 
-void DlgManualAudio::resetBoards() {
-    if (!boardResetPending_) return;
-    boardResetPending_ = false;
-    const bool dc = readsDc_.load();
-    BoardWorkWait::run([dc](plat::Event* cancel) {
-        Device& d = Device::instance();
-        std::uint8_t mode = 0, level = 0;
-        d.modeSelect.getMode(mode, level);
-        d.modeSelect.getSavedMode((mode & AnalogModeSelect::kPairSelect) != 0 ? 1 : 0, mode, level);
-        const auto path = static_cast<std::uint8_t>(mode & kInputPathMask);
-        if (d.modeSelect.setMode(path, level, kBoardTries, cancel) == 1) d.modeSelect.saveMode(path, level);
-        d.lineBias.writeOff(cancel);
-        if (dc)
-            d.dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel);
-        else
-            d.dmm.writeOff(kBoardTries, cancel);
-    });
+void DlgManualAudio::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.getSavedMode((mode & AnalogModeSelect::kPairSelect) != 0 ? 1 : 0, mode, level);
+    const auto path = static_cast<std::uint8_t>(mode & kInputPathMask);
+    if (d.modeSelect.setMode(path, level, kBoardTries, cancel) == 1) d.modeSelect.saveMode(path, level);
+    d.lineBias.writeOff(cancel);
+    if (readsDc_.load())
+        d.dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel);
+    else
+        d.dmm.writeOff(kBoardTries, cancel);
+}
+
+void DlgManualAudio::putBackBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    d.dmm.writeOff(kBoardTries, cancel);
+    DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
 }
 
 void DlgManualAudio::toggleView() {
@@ -188,7 +184,7 @@ void DlgManualAudio::redrawDc() {
 void DlgManualAudio::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    resetBoards(); // a run never overtakes the screen's own set-up of the boards
+    settleBoards(); // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     d.wirePairs.setPendingFlag(false);
@@ -233,15 +229,9 @@ void DlgManualAudio::stop() {
 }
 
 bool DlgManualAudio::screenChangeAllowed() {
-    boardResetPending_ = false;
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device& d = Device::instance();
-        d.dmm.writeOff(kBoardTries, cancel);
-        DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
-    });
+    const bool allowed = DlgManual::screenChangeAllowed();
     view_.showPairs();
-    return true;
+    return allowed;
 }
 
 void DlgManualAudio::proxyThreadProc(std::uintptr_t run) {
@@ -334,10 +324,6 @@ void DlgManualAudio::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualAudio::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kAudioResetBoards) {
-        resetBoards();
-        return 0;
-    }
     if (message == kAudioToggleView) {
         if (ShellSettings::instance().testRunning.get() == 0) toggleView();
         return 0;

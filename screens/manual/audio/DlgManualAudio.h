@@ -79,9 +79,12 @@ public:
     };
     CellLook cellLook(AudioPass::List list, int row, int innerWidth) const;
 
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
+
 private:
     void afterJobDialog() override;
-    void resetBoards();
     void toggleView();
     // A tap on a row of the shield (earth) list: that wire against lead 12 (11), with the reference-lead
     // hardware, the list's choice "Selected Wire", and no test running in another pair mode.
@@ -103,7 +106,6 @@ private:
     AudioResultsModel model_;
     std::atomic<bool> readsDc_{true};
     std::uint8_t lastDisplay_ = kChart;
-    bool boardResetPending_ = false;
     bool dmmAttached_ = false;
 
     AudioRunLink link_{*this};

@@ -78,6 +78,7 @@ DlgManual::PairsRunOpening DlgManual::openPairsRun() {
 void DlgManual::endRunsBeforeMembersGo() {
     clearPostWhenFinished();
     stopWorker();
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
 }

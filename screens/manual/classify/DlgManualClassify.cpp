@@ -2,7 +2,6 @@
 
 #include "screens/manual/classify/BalanceExponent.h"
 #include "screens/manual/shared/OptionLockQuestion.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
@@ -83,11 +82,6 @@ void DlgManualClassify::reset() {
     OptionLockQuestion::ask(this, kPairsAll);
     DlgManual::reset();
     d.dmm.setReading(DmmReading{0, dmm::kPending, 1, DmmFunction::Vdc}, 1);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
     displayModeValue().set(listStyle_, 1);
     ActiveTestKind.set(kTestKind, 1);
     showOptions();
@@ -133,10 +127,17 @@ void DlgManualClassify::stop() {
     redraw();
 }
 
-bool DlgManualClassify::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    return true;
+void DlgManualClassify::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.audioSource.set(0, kBoardTries, cancel);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
+}
+
+void DlgManualClassify::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 int DlgManualClassify::selectPair(std::uint8_t primary, std::uint8_t secondary) {

@@ -40,7 +40,6 @@ public:
     void reset() override;
     void start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
     void attachHooks() override;
     void detachHooks() override;
@@ -61,6 +60,10 @@ public:
     ClassifyTable& table() { return table_; }
     const ClassifyPass& pass() const { return pass_; }
     std::uint8_t options() const { return options_; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     // ClassifyPass::Screen, on the worker thread.

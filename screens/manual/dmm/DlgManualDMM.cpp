@@ -11,7 +11,6 @@
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -27,7 +26,6 @@ using jobdb::ManualResults;
 using F = DmmFunction;
 
 constexpr std::uint32_t kToggleView = plat::WM_APP + 1;
-constexpr std::uint32_t kResetBoards = plat::WM_APP + 100; // the screen's own, posted by reset()
 
 constexpr const char* kTestNames[] = {"DC Voltage (VDC)",
                                       "AC Voltage (VAC)",
@@ -187,28 +185,25 @@ void DlgManualDMM::reset() {
     showHints();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
-    // The board requests wait for the screen to be up (a silent board must not hold its first paint).
-    boardResetPending_ = true;
-    postMessage(kResetBoards);
     range_.setFocus();
     update(EventId::DisplayMode);
     update(kCalibrationRequestEvent);
     update(EventId::CompareMode);
 }
 
-void DlgManualDMM::resetBoards() {
-    if (!boardResetPending_) return;
-    boardResetPending_ = false;
-    BoardWorkWait::run([](plat::Event* cancel) {
-        Device& d = Device::instance();
-        std::uint8_t mode = 0, level = 0;
-        d.modeSelect.getMode(mode, level);
-        d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
-                             cancel);
-        d.audioSource.set(0, 1, cancel);
-        d.lineBias.writeOff(cancel);
-        d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
-    });
+void DlgManualDMM::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries, cancel);
+    d.audioSource.set(0, 1, cancel);
+    d.lineBias.writeOff(cancel);
+    d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
+}
+
+void DlgManualDMM::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    Device::instance().dmm.writeOff(kBoardTries, cancel);
 }
 
 void DlgManualDMM::toggleView() {
@@ -287,7 +282,7 @@ void DlgManualDMM::onRangeChosen() {
 void DlgManualDMM::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    resetBoards(); // a run never overtakes the screen's own set-up of the boards
+    settleBoards(); // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);
@@ -388,14 +383,9 @@ void DlgManualDMM::stop() {
 }
 
 bool DlgManualDMM::screenChangeAllowed() {
-    boardResetPending_ = false;
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device::instance().lineBias.writeOff(cancel);
-        Device::instance().dmm.writeOff(kBoardTries, cancel);
-    });
+    const bool allowed = DlgManual::screenChangeAllowed();
     view_.showPairs();
-    return true;
+    return allowed;
 }
 
 int DlgManualDMM::selectPair(std::uint8_t primary, std::uint8_t secondary) {
@@ -590,10 +580,6 @@ void DlgManualDMM::onCommand(int id, int code) {
 }
 
 plat::LResult DlgManualDMM::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kResetBoards) {
-        resetBoards();
-        return 0;
-    }
     if (message == kToggleView) {
         if (ShellSettings::instance().testRunning.get() == 0) toggleView();
         return 0;

@@ -124,9 +124,12 @@ public:
     static std::span<const RangeItem> rangeItems(DmmFunction function);
     SingleWireStrip& wireStrip() { return wireStrip_; }
 
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
+
 private:
     // The board requests of reset(), run on a worker once the screen is up (and before any run).
-    void resetBoards();
     void setMessages(const std::string& first, const std::string& second);
     void showHints();
     std::uint8_t chosenTestCode() const;
@@ -159,7 +162,6 @@ private:
     std::atomic<std::uint8_t> rangeCode_{0};
     DmmResultsModel model_;
     std::uint8_t lastDisplay_ = 2;
-    bool boardResetPending_ = false;
     bool silentShown_ = false; // the message lines say the board does not answer
 
     DmmRunLink link_{*this};

@@ -8,7 +8,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/fdr/FdrViewActions.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -61,10 +60,8 @@ void DlgManualFDR::reset() {
     DlgManual::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    d.volume.silence(kBoardTries, nullptr);
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(kDisplayStyle, 1);
-    FdrFrontEnd::prepare();
     redraw();
     for (std::int32_t e : {EventId::DisplayMode, FdrViewSettings::kCalibrationModeEvent,
                            FdrViewSettings::kDistanceRangeEvent, EventId::CompareMode})
@@ -112,10 +109,13 @@ void DlgManualFDR::stop() {
     redraw();
 }
 
-bool DlgManualFDR::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { FdrFrontEnd::stopSweep(cancel); });
-    return true;
+void DlgManualFDR::setUpBoards(plat::Event* cancel) {
+    Device::instance().volume.silence(kBoardTries, cancel);
+    FdrFrontEnd::prepare(cancel);
+}
+
+void DlgManualFDR::putBackBoards(plat::Event* cancel) {
+    FdrFrontEnd::stopSweep(cancel);
 }
 
 int DlgManualFDR::selectPair(std::uint8_t primary, std::uint8_t secondary) {

@@ -53,7 +53,6 @@ public:
     void reset() override;
     void start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
     void attachHooks() override;
     void detachHooks() override;
@@ -90,6 +89,10 @@ public:
     std::string hintText() const { return itemText(kHint); }
     plat::Button& zoomInButton() { return view_.zoomInButton; }
     plat::Button& zoomOutButton() { return view_.zoomOutButton; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void partChanged() override;

@@ -4,9 +4,9 @@
 #include "passes/fdr/FdrPass.h"
 #include "screens/manual/shared/AnalogInputPath.h"
 
-void FdrFrontEnd::prepare() {
-    AnalogInputPath::select(AnalogInputPath::kKeepAll, FdrPass::kFdrInputPath);
-    writeSweep(AnalogFDRSweep::kLoad);
+void FdrFrontEnd::prepare(plat::Event* cancel) {
+    AnalogInputPath::select(AnalogInputPath::kKeepAll, FdrPass::kFdrInputPath, cancel);
+    writeSweep(AnalogFDRSweep::kLoad, cancel);
 }
 
 void FdrFrontEnd::stopSweep(plat::Event* cancel) {

@@ -14,7 +14,7 @@ public:
     static constexpr std::uint8_t kSweepStep = 4, kSweepDwell = 10;
 
     // The speaker's source 0, the FDR input path added to the mode in use, the bias off, the load sweep.
-    static void prepare();
+    static void prepare(plat::Event* cancel = nullptr);
     // The bias off and the stop sweep on the selected pair; the cancel object ends their requests.
     static void stopSweep(plat::Event* cancel = nullptr);
 

@@ -7,7 +7,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -67,22 +66,21 @@ void DlgManualNLJD::reset() {
     DlgManual::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    NljdView::selectInput();
     ActiveTestKind.set(kTestKind, 1);
-    NljdView::writeTransmitter(NljdStep::kIdle);
     displayModeValue().set(view_.display(), 1);
     for (std::int32_t e : {EventId::DisplayMode, EventId::CompareMode, NljdBars::kPowerEvent, NljdBars::kResultEvent})
         update(e);
     if (view_.bars.powerBar().exists()) view_.bars.powerBar().invalidate(false);
 }
 
-bool DlgManualNLJD::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device::instance().lineBias.writeOff(cancel);
-        NljdView::writeTransmitter(NljdStep::kOff, cancel);
-    });
-    return true;
+void DlgManualNLJD::setUpBoards(plat::Event* cancel) {
+    NljdView::selectInput(cancel);
+    NljdView::writeTransmitter(NljdStep::kIdle, cancel);
+}
+
+void DlgManualNLJD::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    NljdView::writeTransmitter(NljdStep::kOff, cancel);
 }
 
 std::uint8_t DlgManualNLJD::chosenHarmonics() const {

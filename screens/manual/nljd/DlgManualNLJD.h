@@ -40,7 +40,6 @@ public:
     void reset() override;
     void start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -60,6 +59,10 @@ public:
     plat::ComboBox& testsCombo() { return tests_; }
     NljdCells::Levels rowLevels(int row, int harmonic) const;
     std::uint8_t listDisplay() const { return view_.display(); }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     // NljdPass::Screen, on the worker thread.

@@ -84,8 +84,8 @@ void NljdView::redrawList() {
     if (pairList.exists()) pairList.invalidate(false);
 }
 
-void NljdView::selectInput() {
-    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath);
+void NljdView::selectInput(plat::Event* cancel) {
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath, cancel);
 }
 
 void NljdView::writeTransmitter(std::uint8_t step, plat::Event* cancel) {

@@ -35,7 +35,7 @@ public:
     void redrawList();
 
     // The analog input path of the NLJD with the speaker on the line and the bias off.
-    static void selectInput();
+    static void selectInput(plat::Event* cancel = nullptr);
     // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
     static void writeTransmitter(std::uint8_t step, plat::Event* cancel = nullptr);
 

@@ -1,5 +1,4 @@
 #include "screens/manual/rflevel/DlgManualRfBase.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
@@ -45,13 +44,16 @@ bool DlgManualRfBase::onInitDialog() {
 
 void DlgManualRfBase::reset() {
     DlgManual::reset();
+}
+
+void DlgManualRfBase::setUpBoards(plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
     const auto path = static_cast<std::uint8_t>((mode & kKeptModeBits) | (antenna_ ? 24 : 32));
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(path, level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    d.audioSource.set(0, kBoardTries, cancel);
+    d.modeSelect.setMode(path, level, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
 }
 
 void DlgManualRfBase::launchRun() {
@@ -70,10 +72,8 @@ void DlgManualRfBase::stop() {
     redrawDisplays();
 }
 
-bool DlgManualRfBase::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    return true;
+void DlgManualRfBase::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 void DlgManualRfBase::clearLive() {

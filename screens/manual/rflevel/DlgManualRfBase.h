@@ -30,7 +30,6 @@ public:
     bool onInitDialog() override;
     void reset() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void onCommand(int id, int code) override;
     void onTimer(unsigned timerId) override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
@@ -60,6 +59,10 @@ protected:
     void finished() override;
 
     RfLevelPass pass_;
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     const bool antenna_;

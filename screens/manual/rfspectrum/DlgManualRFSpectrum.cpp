@@ -9,7 +9,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/shared/AnalogInputPath.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -85,11 +84,7 @@ void DlgManualRFSpectrum::reset() {
     d.wirePairs.setPairMode(0, 1);
     checkOptionLockOnReset();
     ActiveTestKind.set(kTestKind, 1);
-    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath);
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
     plat::debugf("", "DlgManualRFSpectrum::reset()\r\n");
-    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s);
     view_.enableModes();
     view_.focusActive();
     displayModeValue().set(displayStyle_, 1);
@@ -143,11 +138,16 @@ void DlgManualRFSpectrum::stop() {
     view_.redraw();
 }
 
-bool DlgManualRFSpectrum::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    plat::debugf("", "DlgManualRFSpectrum::screenChangeAllowed()\r\n");
-    return true;
+void DlgManualRFSpectrum::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath, cancel);
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s, cancel);
+}
+
+void DlgManualRFSpectrum::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 void DlgManualRFSpectrum::onSweep() {

@@ -37,7 +37,6 @@ public:
     void reset() override;
     void start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
     void attachHooks() override;
     void detachHooks() override;
@@ -61,6 +60,10 @@ public:
     const SpectrumRecords& records() const { return records_; }
     bool selectedSpanChosen() const { return selectedSpan_.load(); }
     const RfSpectrumPass& pass() const { return pass_; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     // RfSpectrumPass::Screen, on the worker thread.

@@ -3,6 +3,8 @@
 // back to the analog line, the mode in use kept under `keep` with the screen's path bits added, and the
 // line bias off.
 
+#include "platform/base/Event.h"
+
 #include <cstdint>
 
 class AnalogInputPath {
@@ -12,5 +14,5 @@ public:
     // The path bits (0x38) cleared before the screen's own are added.
     static constexpr std::uint8_t kKeepOthers = 0xC7;
 
-    static void select(std::uint8_t keep, std::uint8_t path);
+    static void select(std::uint8_t keep, std::uint8_t path, plat::Event* cancel = nullptr);
 };

@@ -2,7 +2,6 @@
 
 #include "screens/manual/shared/OptionLockQuestion.h"
 #include "screens/manual/tracer/TracerPicture.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/startup/Device.h"
@@ -91,25 +90,25 @@ void DlgManualTracer::reset() {
     d.wirePairs.setPairMode(0, 1);
     OptionLockQuestion::ask(this, kSinglePair);
     DlgManual::reset();
-    d.volume.silence(kBoardTries, nullptr);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
     ActiveTestKind.set(kTestKind, 1);
-    writeSetup(TracerPass::kIdle);
     bar_.invalidate();
     update(kPowerEvent);
 }
 
-bool DlgManualTracer::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([this](plat::Event* cancel) {
-        Device::instance().lineBias.writeOff(cancel);
-        writeSetup(TracerPass::kOff, cancel);
-    });
-    return true;
+void DlgManualTracer::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    d.volume.silence(kBoardTries, cancel);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.audioSource.set(0, kBoardTries, cancel);
+    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
+    writeSetup(TracerPass::kIdle, cancel);
+}
+
+void DlgManualTracer::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    writeSetup(TracerPass::kOff, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

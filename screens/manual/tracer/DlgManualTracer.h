@@ -40,7 +40,6 @@ public:
     void reset() override;
     void start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -62,6 +61,10 @@ public:
     bool tone() const override { return tone_.load(); }
     const TracerPass& pass() const { return pass_; }
     NljdLevelCtrl& powerBar() { return bar_; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     // TracerPass::Screen, on the worker thread.

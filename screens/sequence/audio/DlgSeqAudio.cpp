@@ -1,5 +1,4 @@
 #include "screens/sequence/audio/DlgSeqAudio.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "resources/dialogs/manual/AudioTemplates.h"
 
@@ -52,6 +51,7 @@ DlgSeqAudio::~DlgSeqAudio() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -91,10 +91,6 @@ void DlgSeqAudio::reset() {
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
     listen_.showDwell();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~kInputPathBits), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::AudioSource);
@@ -102,18 +98,22 @@ void DlgSeqAudio::reset() {
     showSequencePanel();
 }
 
-bool DlgSeqAudio::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device& d = Device::instance();
-        d.lineBias.writeOff(cancel);
-        d.audioSource.set(0, kBoardTries, cancel);
-        std::uint8_t mode = 0, level = 0;
-        d.modeSelect.getMode(mode, level);
-        d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level,
-                             kBoardTries, cancel);
-    });
-    return true;
+void DlgSeqAudio::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~kInputPathBits), level, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
+}
+
+void DlgSeqAudio::putBackBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    d.lineBias.writeOff(cancel);
+    d.audioSource.set(0, kBoardTries, cancel);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
+                         cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

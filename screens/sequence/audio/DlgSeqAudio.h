@@ -33,7 +33,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -58,6 +57,10 @@ public:
     SeqAudioList& list() { return list_; }
     AudioWaveformView& waveform() { return listen_.waveform; }
     AudioLevelBar& levelBar() { return listen_.level; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

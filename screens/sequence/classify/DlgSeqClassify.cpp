@@ -1,7 +1,6 @@
 #include "screens/sequence/classify/DlgSeqClassify.h"
 
 #include "screens/manual/classify/BalanceExponent.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
@@ -46,6 +45,7 @@ DlgSeqClassify::~DlgSeqClassify() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (running() && exists()) DlgSeqBase::stop();
 }
@@ -88,11 +88,6 @@ void DlgSeqClassify::reset() {
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
     showSequencePanel();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, nullptr);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.lineBias.writeOff();
     ActiveTestKind.set(kTestKind, 1);
     enableOptions(!running());
     showOptions();
@@ -184,10 +179,17 @@ void DlgSeqClassify::stop() {
     redraw();
 }
 
-bool DlgSeqClassify::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    return true;
+void DlgSeqClassify::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, cancel);
+    d.audioSource.set(0, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
+}
+
+void DlgSeqClassify::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 void DlgSeqClassify::clearStageResults() {

@@ -36,7 +36,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -57,6 +56,10 @@ public:
     const SeqClassifyPass& pass() const { return pass_; }
     std::uint8_t testOptions() const override { return options_.load(); }
     bool startEnabled() const;
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redraw(); }

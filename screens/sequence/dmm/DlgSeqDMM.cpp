@@ -1,5 +1,4 @@
 #include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
@@ -61,6 +60,7 @@ DlgSeqDMM::~DlgSeqDMM() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -195,27 +195,27 @@ void DlgSeqDMM::reset() {
     d.wirePairs.setPairMode(0, 1);
     dwell_.setCurSel(d.dmm.getSettling());
     setWarning(" ", " ");
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~SeqDmmPass::kDmmInputPath), level, kBoardTries,
-                         nullptr);
-    d.audioSource.set(0, 1, nullptr);
-    d.lineBias.writeOff();
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
-    d.dmm.write(F::Vdc, 3, kBoardTries, nullptr);
     update(EventId::DisplayMode);
     update(kDmmDataChangedEvent);
     showSequencePanel();
 }
 
-bool DlgSeqDMM::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device::instance().lineBias.writeOff(cancel);
-        Device::instance().dmm.writeOff(kBoardTries, cancel);
-    });
-    return true;
+void DlgSeqDMM::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~SeqDmmPass::kDmmInputPath), level, kBoardTries,
+                         cancel);
+    d.audioSource.set(0, 1, cancel);
+    d.lineBias.writeOff(cancel);
+    d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
+}
+
+void DlgSeqDMM::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    Device::instance().dmm.writeOff(kBoardTries, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

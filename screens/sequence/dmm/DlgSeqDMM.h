@@ -62,7 +62,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -93,6 +92,10 @@ public:
     static int presetOf(const SeqDmmPass::Choices& choices, const SeqDmmPass::Choices& block,
                         const SeqDmmPass::Choices& phone);
     static SeqDmmPass::Choices presetRow(int row);
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

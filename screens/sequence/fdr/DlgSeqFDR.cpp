@@ -9,7 +9,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/fdr/FdrViewActions.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -39,6 +38,7 @@ DlgSeqFDR::~DlgSeqFDR() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -60,21 +60,22 @@ void DlgSeqFDR::reset() {
     DlgSeqBase::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    d.volume.silence(kBoardTries, nullptr);
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
-    FdrFrontEnd::prepare();
     showSequencePanel();
     update(FdrViewSettings::kDistanceRangeEvent);
     if (view_.plot.exists()) view_.plot.setFocus();
     updateZoomButtons();
 }
 
-bool DlgSeqFDR::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { FdrFrontEnd::stopSweep(cancel); });
-    return true;
+void DlgSeqFDR::setUpBoards(plat::Event* cancel) {
+    Device::instance().volume.silence(kBoardTries, cancel);
+    FdrFrontEnd::prepare(cancel);
+}
+
+void DlgSeqFDR::putBackBoards(plat::Event* cancel) {
+    FdrFrontEnd::stopSweep(cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

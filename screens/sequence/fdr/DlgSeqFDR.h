@@ -33,7 +33,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void showAll() override;
     void hideAll() override;
     void attachHooks() override;
@@ -62,6 +61,10 @@ public:
     const FdrPlotModel& plotModel() const { return view_.model; }
     plat::Button& zoomInButton() { return view_.zoomInButton; }
     plat::Button& zoomOutButton() { return view_.zoomOutButton; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

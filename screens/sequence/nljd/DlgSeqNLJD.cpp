@@ -7,7 +7,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/nljd/DrawNljdCell.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -34,6 +33,7 @@ DlgSeqNLJD::~DlgSeqNLJD() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -55,9 +55,7 @@ void DlgSeqNLJD::reset() {
     DlgSeqBase::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
-    NljdView::selectInput();
     ActiveTestKind.set(kTestKind, 1);
-    NljdView::writeTransmitter(NljdStep::kIdle);
     displayModeValue().set(view_.display(), 1);
     update(EventId::DisplayMode);
     showSequencePanel();
@@ -66,13 +64,14 @@ void DlgSeqNLJD::reset() {
     update(NljdBars::kResultEvent);
 }
 
-bool DlgSeqNLJD::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) {
-        Device::instance().lineBias.writeOff(cancel);
-        NljdView::writeTransmitter(NljdStep::kOff, cancel);
-    });
-    return true;
+void DlgSeqNLJD::setUpBoards(plat::Event* cancel) {
+    NljdView::selectInput(cancel);
+    NljdView::writeTransmitter(NljdStep::kIdle, cancel);
+}
+
+void DlgSeqNLJD::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    NljdView::writeTransmitter(NljdStep::kOff, cancel);
 }
 
 int DlgSeqNLJD::start() {

@@ -32,7 +32,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -48,6 +47,10 @@ public:
     NljdBars& bars() { return view_.bars; }
     NljdPairList& pairList() { return view_.pairList; }
     std::optional<int> rowValue(int row, int harmonic) const;
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redrawList(); }

@@ -36,14 +36,9 @@ bool DlgSeqAntenna::onInitDialog() {
 
 void DlgSeqAntenna::reset() {
     DlgSeqRfBase::reset();
-    Device& d = Device::instance();
     ActiveTestKind.set(kTestKind, 1);
-    d.rfLevelConfig.write(RfLevelStep::kAntennaIdle, 0, 0, RfLevelStep::kP1, RfLevelStep::kP2, RfLevelStep::kP3,
-                          RfLevelStep::kClosingTries, nullptr);
     displayModeValue().set(listDisplay_, 1);
     update(EventId::DisplayMode);
-    // The sense lines are asked again, so the detection is current; the answer comes as event 40.
-    d.senseLines.query(0, nullptr);
     showDetection();
     showSequencePanel();
     if (exists()) setFocus();
@@ -92,6 +87,15 @@ void DlgSeqAntenna::attachHooks() {
 void DlgSeqAntenna::detachHooks() {
     antennaSense().detach(this);
     DlgSeqRfBase::detachHooks();
+}
+
+void DlgSeqAntenna::setUpBoards(plat::Event* cancel) {
+    DlgSeqRfBase::setUpBoards(cancel);
+    Device& d = Device::instance();
+    d.rfLevelConfig.write(RfLevelStep::kAntennaIdle, 0, 0, RfLevelStep::kP1, RfLevelStep::kP2, RfLevelStep::kP3,
+                          RfLevelStep::kClosingTries, cancel);
+    // The sense lines are asked again, so the detection is current; the answer comes as event 40.
+    d.senseLines.query(0, cancel);
 }
 
 void DlgSeqAntenna::showDetection() {

@@ -38,6 +38,9 @@ public:
     plat::RadioButton& probeButton() { return probe_; }
     plat::RadioButton& microwaveButton() { return microwave_; }
 
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+
 private:
     int band() const override { return band_.load(); }
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column) override;

@@ -1,5 +1,4 @@
 #include "screens/sequence/rflevel/DlgSeqRfBase.h"
-#include "screens/system/BoardWorkWait.h"
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
@@ -33,6 +32,7 @@ DlgSeqRfBase::~DlgSeqRfBase() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -49,18 +49,20 @@ void DlgSeqRfBase::reset() {
     DlgSeqBase::reset();
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
+}
+
+void DlgSeqRfBase::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
     const auto path = static_cast<std::uint8_t>((mode & ~0x38) | (antenna_ ? 0x18 : 0x20));
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(path, level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    d.audioSource.set(0, kBoardTries, cancel);
+    d.modeSelect.setMode(path, level, kBoardTries, cancel);
+    d.lineBias.writeOff(cancel);
 }
 
-bool DlgSeqRfBase::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    return true;
+void DlgSeqRfBase::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 bool DlgSeqRfBase::launchRun() {

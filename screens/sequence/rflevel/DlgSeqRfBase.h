@@ -24,7 +24,6 @@ public:
 
     bool onInitDialog() override;
     void reset() override;
-    bool screenChangeAllowed() override;
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
@@ -53,6 +52,10 @@ protected:
     DmmResultList list_;
     std::uint8_t listDisplay_ = kDisplayStyle;
     SeqRfLevelPass pass_;
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redrawList(); }

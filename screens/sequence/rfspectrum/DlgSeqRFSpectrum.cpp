@@ -9,7 +9,6 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/manual/shared/AnalogInputPath.h"
-#include "screens/system/BoardWorkWait.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
@@ -39,6 +38,7 @@ DlgSeqRFSpectrum::~DlgSeqRFSpectrum() {
     clearPostWhenFinished();
     stopWorker();
     // The body uses this screen's members: it must be gone before they are.
+    worker().cancelPutBack(); // a screen going away waits for no board
     if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
     if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
 }
@@ -63,10 +63,6 @@ void DlgSeqRFSpectrum::reset() {
     Device& d = Device::instance();
     d.wirePairs.setPairMode(0, 1);
     ActiveTestKind.set(kTestKind, 1);
-    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath);
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s);
     view_.enableModes();
     displayModeValue().set(lastDisplay_, 1);
     update(EventId::DisplayMode);
@@ -76,10 +72,16 @@ void DlgSeqRFSpectrum::reset() {
     view_.updateZoomButtons();
 }
 
-bool DlgSeqRFSpectrum::screenChangeAllowed() {
-    stop();
-    BoardWorkWait::restore([](plat::Event* cancel) { Device::instance().lineBias.writeOff(cancel); });
-    return true;
+void DlgSeqRFSpectrum::setUpBoards(plat::Event* cancel) {
+    Device& d = Device::instance();
+    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath, cancel);
+    std::uint8_t p = 0, s = 0;
+    d.wirePairs.getPair(p, s);
+    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s, cancel);
+}
+
+void DlgSeqRFSpectrum::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -32,7 +32,6 @@ public:
     void reset() override;
     int start() override;
     void stop() override;
-    bool screenChangeAllowed() override;
     int selectPair(std::uint8_t primary, std::uint8_t secondary) override;
     void showAll() override;
     void hideAll() override;
@@ -53,6 +52,10 @@ public:
     // For the tests and the screen capture.
     RfSpectrumView& view() { return view_; }
     const SpectrumRecords& records() const { return records_; }
+
+protected:
+    void setUpBoards(plat::Event* cancel) override;
+    void putBackBoards(plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

@@ -57,6 +57,8 @@ protected:
         ASSERT_TRUE(screen->create());
         screen->show();
         screen->reset();
+        // The set-up the screen posted, as the shell's event loop runs it once the screen is painted.
+        screen->settleBoards();
     }
 
     void TearDown() override {

@@ -35,7 +35,10 @@ constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat:
 class ProbeScreen : public DlgManual, public ThreadProxy {
 public:
     explicit ProbeScreen(plat::Window* parent) : DlgManual(kTemplate, parent) {}
-    ~ProbeScreen() override { stop(); }
+    ~ProbeScreen() override {
+        stop();
+        worker().waitDone(kBodyEndWaitMs); // a stop does not wait; the body uses this screen's members
+    }
     int getDialogId() const override { return kTemplate; }
     std::string getName() const override { return "Manual_Probe"; }
 
@@ -322,9 +325,9 @@ TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
     screen.stubborn = true;
     click();
     ASSERT_TRUE(running());
-    click(); // the stop waits its 3000 ms, then the screen goes on
+    click(); // the stop does not wait for the body
     EXPECT_FALSE(running());
-    click(); // the old body still runs: no second body beside it
+    click(); // the start waits its 3000 ms for the old body, which still runs: no second body beside it
     EXPECT_FALSE(running());
     EXPECT_EQ(screen.refusedStarts, 1);
     screen.stubborn = false;

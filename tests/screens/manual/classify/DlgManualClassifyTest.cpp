@@ -85,7 +85,9 @@ TEST_F(DlgManualClassifyTest, StopEndsTheRunAndLiveAndReferenceTradePlaces) {
     clickStart(); // Stop
     ASSERT_TRUE(waitIdle(10000));
     EXPECT_FALSE(look(7, 8).kind == Kind::Bar) << "the last pairs were never reached";
-    EXPECT_EQ(sim.analog().state(36)[0], 0x02) << "the front end is put back";
+    // The body puts the front end back after the stop, which does not wait for it.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.analog().state(36)[0] == 0x02; }, 10000))
+        << "the front end is put back";
 
     screen->copyLiveToReference();
     screen->clearLive();

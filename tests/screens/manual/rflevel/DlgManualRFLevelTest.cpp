@@ -120,7 +120,9 @@ TEST_F(DlgManualRFAntennaLevelTest, AntennaRunDrawsTheStream) {
     savePng("rf_antenna.png");
     clickStart(); // Stop
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(Device::instance().rfLevelConfig.get().flags, RfLevelStep::kAntennaIdle);
+    // The body closes the stream after the stop, which does not wait for it.
+    EXPECT_TRUE(guitest::pumpUntil(
+        [] { return Device::instance().rfLevelConfig.get().flags == RfLevelStep::kAntennaIdle; }, 10000));
 }
 
 } // namespace

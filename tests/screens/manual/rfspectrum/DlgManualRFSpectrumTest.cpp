@@ -87,8 +87,9 @@ TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) 
     EXPECT_EQ(record(Results::Live, 1, 2).status, 1u);
     clickStart(); // Stop
     ASSERT_TRUE(waitIdle(10000));
-    const RfSpectrumConfig::Setup s = Device::instance().rfSpectrumConfig.get();
-    EXPECT_EQ(s.flags, RfSpectrumConfig::kSweepIdle);
+    // The body sets the idle sweep up after the stop, which does not wait for it.
+    EXPECT_TRUE(guitest::pumpUntil(
+        [] { return Device::instance().rfSpectrumConfig.get().flags == RfSpectrumConfig::kSweepIdle; }, 10000));
 }
 
 TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {

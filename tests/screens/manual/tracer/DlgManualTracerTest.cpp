@@ -81,7 +81,8 @@ TEST_F(DlgManualTracerTest, ComesUpIdleAndRunsTheTransmitterAsTheOperatorSetsIt)
 
     clickStart(); // Stop
     ASSERT_TRUE(waitIdle(10000));
-    EXPECT_TRUE(boardHas(160, 0)) << "stopped: idle";
+    // The body idles the transmitter after the stop, which does not wait for it.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardHas(160, 0); })) << "stopped: idle";
     EXPECT_TRUE(screen->screenChangeAllowed());
-    EXPECT_EQ(setup()[0], 0) << "left: off";
+    EXPECT_TRUE(guitest::pumpUntil([&] { return setup()[0] == 0; })) << "left: off, once the screen is away";
 }

@@ -38,7 +38,10 @@ constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat:
 class ProbeScreen : public DlgSeqBase, public ThreadProxy {
 public:
     explicit ProbeScreen(plat::Window* parent) : DlgSeqBase(kTemplate, parent) {}
-    ~ProbeScreen() override { stop(); }
+    ~ProbeScreen() override {
+        stop();
+        worker().waitDone(kBodyEndWaitMs); // a stop does not wait; the body uses this screen's members
+    }
     int getDialogId() const override { return kTemplate; }
     std::string getName() const override { return "Seq_Probe"; }
 

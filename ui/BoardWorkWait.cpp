@@ -1,4 +1,4 @@
-#include "screens/system/BoardWorkWait.h"
+#include "ui/BoardWorkWait.h"
 
 #include "platform/base/DebugOutput.h"
 
