@@ -30,7 +30,8 @@ constexpr int kTemplate = 8611; // an id no template of the program uses
 constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
 constexpr plat::DialogItem kItems[] = {
     {DlgBase::kTitleId, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
-    {DlgSeqBase::kStatusId, plat::ItemKind::Static, "Sequence", 40, 24, 300, 10, kVis},
+    // The status line across the probe, under the Start button.
+    {DlgSeqBase::kStatusId, plat::ItemKind::Static, "Sequence", 40, 28, 390, 10, kVis},
     {DlgSeqBase::kStartStopId, plat::ItemKind::Button, "Start", 350, 6, 60, 20, kVis},
     {DlgSeqBase::kPairsStripId, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
 };
@@ -139,16 +140,16 @@ TEST_F(DlgSeqBaseTest, StatusLineStepsDownInSizeOnlyWhileTooLongForItsBox) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
 
-    auto owned = std::make_unique<LocationNode>("North Wing Reception and Visitor Lobby", 7);
+    auto owned = std::make_unique<LocationNode>("North Wing Reception", 7);
     LocationNode* location = owned.get();
     ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
-    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Front Desk Telephone 12", 255, 9);
+    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Front Desk 12", 255, 9);
     JobTreeNode* desk = target.get();
     ASSERT_TRUE(location->addTarget(target));
     CurrentTarget::instance().set(desk, 0);
     ShellSettings::instance().currentStage.set(4, 1);
     EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Terminated (End of Line), "
-                                   "North Wing Reception and Visitor Lobby-Front Desk Telephone 12");
+                                   "North Wing Reception-Front Desk 12");
     EXPECT_EQ(line->font(), &AppFonts::tahoma(8, true));
 
     CurrentTarget::instance().set(nullptr, 0);
