@@ -79,8 +79,8 @@ void TestRunScreen::showStatusLine() {
     if (!line) return;
     // A board's notice stands in for the screen's own line, which has no names then.
     const bool notice = !boardsAnswering_ || losingFrames_;
-    const std::string fixed = notice ? std::string(!boardsAnswering_ ? kSilentNotice : kLosingNotice) + muteSuffix()
-                                     : ownStatus_;
+    const std::string fixed =
+        notice ? std::string(!boardsAnswering_ ? kSilentNotice : kLosingNotice) + muteSuffix() : ownStatus_;
     const NameFit::Line shown =
         notice || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,

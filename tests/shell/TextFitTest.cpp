@@ -37,8 +37,8 @@
 #include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandTable.h"
 #include "shell/commands/MenuResource.h"
-#include "ui/ScreenLayout.h"
 #include "ui/NameFit.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ShellSettings.h"
 #include "ui/TestRunScreen.h"
 
@@ -254,8 +254,10 @@ TEST_F(TextFitTest, SequenceStatusLinesFitWithAJobLocationOpen) {
             }
         }
         if (const char* dir = std::getenv("VORNE_TEST_OUT"); dir && *dir)
-            plat::Surface::savePng(guitest::outPath(c.whole ? "textfit_short_names.png" : "textfit_long_names.png"));
-        EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
+            plat::Surface::savePng(
+                guitest::outPath(c.whole ? "textfit_short_names.png" : "textfit_long_names.png"));
+        EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n"
+                                            << listed(runner.misfits);
     }
 
     CurrentTarget::instance().set(nullptr, 0);

@@ -33,7 +33,9 @@ bool DlgClearSequenceData::onInitDialog() {
         if (plat::Control* c = item(kMemoryAndFile)) c->setEnabled(false);
     const SequenceHeader h = SequenceHeader::current();
     setNamedTitle(
-        [](const std::vector<std::string>& n) { return "Clear Sequence Data for Location " + n[0] + ", Target " + n[1]; },
+        [](const std::vector<std::string>& n) {
+            return "Clear Sequence Data for Location " + n[0] + ", Target " + n[1];
+        },
         {h.location, h.target});
     const int stage = ShellSettings::instance().currentStage.get();
     const int kind = ActiveTestKind.get();

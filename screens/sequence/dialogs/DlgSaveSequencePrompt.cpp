@@ -22,7 +22,9 @@ bool DlgSaveSequencePrompt::onInitDialog() {
     placeTopLeft(false);
     const SequenceHeader h = SequenceHeader::current();
     setNamedTitle(
-        [](const std::vector<std::string>& n) { return "Save Sequence for Location " + n[0] + ", Target " + n[1]; },
+        [](const std::vector<std::string>& n) {
+            return "Save Sequence for Location " + n[0] + ", Target " + n[1];
+        },
         {h.location, h.target});
     return true;
 }

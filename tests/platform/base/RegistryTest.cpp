@@ -12,13 +12,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
-#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace plat;
 
@@ -169,7 +169,8 @@ TEST(RegistryFile, AFileThatIsNotAStoreIsRefused) {
     EXPECT_NE(registry.open(file), ERROR_SUCCESS);
     DebugOutput::resetSink();
     EXPECT_TRUE(logged.empty()) << logged.front();
-    EXPECT_NE(registry.openError().find(file.string() + " is not usable: file is not a database"), std::string::npos)
+    EXPECT_NE(registry.openError().find(file.string() + " is not usable: file is not a database"),
+              std::string::npos)
         << registry.openError();
     EXPECT_FALSE(registry.isOpen());
     EXPECT_EQ(registry.openKey(HKEY_LOCAL_MACHINE, "Time Zones"), ERROR_INVALID_HANDLE);

@@ -173,7 +173,8 @@ TEST_F(DlgSeqBaseTest, StatusLineShortensNamesOnlyBelowTheSmallestFont) {
     JobTreeNode* desk = target.get();
     ASSERT_TRUE(location->addTarget(target));
     CurrentTarget::instance().set(desk, 1);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.statusText().find("Front Desk") != std::string::npos; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen.statusText().find("Front Desk") != std::string::npos; }, 5000));
     const std::string shown = screen.statusText();
     EXPECT_EQ(line->font(), &AppFonts::tahoma(8, true));
     EXPECT_TRUE(shown.starts_with("Sequence Test Idle: Telephone On-hook, LLL")) << shown;
