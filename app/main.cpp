@@ -1,9 +1,7 @@
 // vorne: the analyzer. With --com6/--com7 it talks to the boards on those ports; without them it starts
 // the board simulator in-process and uses its pseudo-terminals.
 //
-//   vorne [-platform vnc|offscreen|...] [--root DIR] [--com6 PATH] [--com7 PATH] [--audio SOCKET]
-//         [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] [--pcap-choice PATH]
-//         [LAUNCH-NUMBER]
+//   vorne [OPTION...] [LAUNCH-NUMBER]   (vorne --help says what each option does)
 //
 // --audio takes the line audio from a simulator's socket (the one vorne-boardsim prints) instead of the
 // sound card. --screenshots and --select-pair are test hooks: pictures of the splash, the first screen,
@@ -13,6 +11,7 @@
 // (UiTrace), pictures of the dialogs with --screenshots. --pcap-choice (a test hook) is a capture file
 // chosen as the "Open PCAP File" chooser chooses it (a device path), ready for the analyzer's Run File.
 
+#include "RuntimeDir.h"
 #include "UiTrace.h"
 
 #include "shell/App.h"
@@ -70,10 +69,25 @@ struct Options {
     std::string pcapChoice;                  // test hook: the chosen capture file
 };
 
-void usage(std::FILE* to) {
-    std::fprintf(to, "usage: vorne [-platform NAME] [--root DIR] [--com6 PATH] [--com7 PATH] "
-                     "[--audio SOCKET] [--sim-scenario FILE] [--screenshots DIR] [--select-pair A-B] [--trace-ui] "
-                     "[--pcap-choice PATH] [LAUNCH-NUMBER]\n");
+constexpr const char* kUsageLine = "usage: vorne [OPTION...] [LAUNCH-NUMBER]\n";
+
+// The form, then what each option does, a line each.
+void help() {
+    std::fputs(kUsageLine, stdout);
+    std::fputs("The analyzer. Without --com6 and --com7 it runs on its own board simulator.\n"
+               "  -h, --help           print this help and end\n"
+               "  -platform NAME       Qt platform to draw on: xcb, wayland, vnc, offscreen, ...\n"
+               "  --root DIR           device root; else $VORNE_ROOT, else $XDG_DATA_HOME/vorne\n"
+               "  --com6 PATH          serial port of the SMC board (COM6:)\n"
+               "  --com7 PATH          serial port of the analog and PBX boards (COM7:)\n"
+               "  --audio SOCKET       line audio from a simulator's socket instead of the sound card\n"
+               "  --sim-scenario FILE  the simulated line and boards from FILE\n"
+               "  --screenshots DIR    (test) pictures of the splash, first screen and side panels in DIR\n"
+               "  --select-pair A-B    (test) select wires A-B (1-12) once the application is up\n"
+               "  --trace-ui           (test) tell on stderr when dialogs and menus open and close\n"
+               "  --pcap-choice PATH   (test) the capture file \"Open PCAP File\" chooses (a device path)\n"
+               "  LAUNCH-NUMBER        handed back to the program's launcher when it ends\n",
+               stdout);
 }
 
 // Asked for before Qt starts, so the usage prints without a display.
@@ -148,18 +162,19 @@ void onTerm(int) {
 
 int main(int argc, char** argv) {
     if (helpAsked(argc, argv)) {
-        usage(stdout);
+        help();
         return 0;
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
     plat::retainFreedHeap();
+    RuntimeDir::ensure();
     QApplication qapp(argc, argv); // takes Qt's own options (-platform)
     std::string optionError;
     const std::optional<Options> options = parse(QCoreApplication::arguments(), optionError);
     if (!options) {
-        std::fprintf(stderr, "vorne: %s\n", optionError.c_str());
-        usage(stderr);
+        std::fprintf(stderr, "vorne: %s\n%svorne --help says what each option does\n", optionError.c_str(),
+                     kUsageLine);
         return 2;
     }
 

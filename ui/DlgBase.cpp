@@ -37,6 +37,17 @@ void DlgBase::setTitle(const std::string& text) {
     setControlText(kTitleId, text);
 }
 
+void DlgBase::setNamedTitle(const NameFit::Compose& compose, const std::vector<std::string>& names) {
+    plat::Control* title = item(kTitleId);
+    if (!title) return;
+    const NameFit::Line line = NameFit::fit(
+        compose, names, {&AppFonts::tahoma12Bold(), &AppFonts::tahoma10Bold(), &AppFonts::tahoma9Bold()},
+        title->clientRect().width());
+    if (line.font && !line.font->isNull() && title->font() != line.font)
+        setControlFont(kTitleId, *line.font, true);
+    setTitle(line.text);
+}
+
 bool DlgBase::consumesKey(int, int) {
     return false;
 }

@@ -6,10 +6,12 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/Dialog.h"
 #include "resources/dialogs/base/BaseTemplates.h"
+#include "ui/NameFit.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class GridList;
 
@@ -32,6 +34,9 @@ public:
     virtual void setControlFont(int id, const plat::Font& font, bool redraw);
     virtual void setControlText(int id, const std::string& text);
     virtual void setTitle(const std::string& text);
+    // A title around names the operator gave (location, target), kept on its one line: it steps down
+    // from Tahoma 12 bold to 10 and 9 bold, and in 9 the names are shortened with an ellipsis.
+    void setNamedTitle(const NameFit::Compose& compose, const std::vector<std::string>& names);
     virtual bool consumesKey(int keyCode, int flag);
     virtual bool onKnob(int steps);
     virtual plat::ColorRef backgroundColor() const;

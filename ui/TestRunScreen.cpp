@@ -7,7 +7,6 @@
 #include "ui/BoardWorkWait.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
-#include "ui/MessageFit.h"
 #include "ui/ShellSettings.h"
 
 namespace {
@@ -104,25 +103,30 @@ void TestRunScreen::tell(const std::string& text) {
 }
 
 void TestRunScreen::setStatusLine(const std::string& text) {
-    ownStatus_ = text;
-    const std::string shown = !boardsAnswering_ ? std::string(kSilentNotice) + muteSuffix()
-                              : losingFrames_   ? std::string(kLosingNotice) + muteSuffix()
-                                                : ownStatus_;
-    fitStatusFont(shown);
-    setControlText(kStatusId, shown);
+    setStatusLine([text](const std::vector<std::string>&) { return text; }, {});
 }
 
-void TestRunScreen::fitStatusFont(const std::string& text) {
+void TestRunScreen::setStatusLine(NameFit::Compose compose, std::vector<std::string> names) {
+    composeStatus_ = std::move(compose);
+    statusNames_ = std::move(names);
+    ownStatus_ = composeStatus_(statusNames_);
+    showStatusLine();
+}
+
+void TestRunScreen::showStatusLine() {
     plat::Control* line = item(kStatusId);
-    if (statusFonts_.empty() || !line) return;
-    const int width = line->clientRect().width();
-    const plat::Font* chosen = statusFonts_.back();
-    for (const plat::Font* font : statusFonts_)
-        if (MessageFit::neededWidth(text, *font) - MessageFit::kTextMargin <= width) {
-            chosen = font;
-            break;
-        }
-    if (line->font() != chosen) setControlFont(kStatusId, *chosen, true);
+    if (!line) return;
+    // A board's notice stands in for the screen's own line, which has no names then.
+    const bool notice = !boardsAnswering_ || losingFrames_;
+    const std::string fixed =
+        notice ? std::string(!boardsAnswering_ ? kSilentNotice : kLosingNotice) + muteSuffix() : ownStatus_;
+    const NameFit::Line shown =
+        notice || !composeStatus_
+            ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,
+                           line->clientRect().width())
+            : NameFit::fit(composeStatus_, statusNames_, statusFonts_, line->clientRect().width());
+    if (shown.font && line->font() != shown.font) setControlFont(kStatusId, *shown.font, true);
+    setControlText(kStatusId, shown.text);
 }
 
 void TestRunScreen::followBoards() {
@@ -133,7 +137,7 @@ void TestRunScreen::followBoards() {
     const bool turned = answering != boardsAnswering_;
     boardsAnswering_ = answering;
     losingFrames_ = losing;
-    setStatusLine(ownStatus_);
+    showStatusLine();
     if (turned) boardsAnsweringChanged(answering);
 }
 

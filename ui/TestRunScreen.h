@@ -22,6 +22,7 @@
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/base/Messages.h"
+#include "ui/NameFit.h"
 #include "ui/TestScreenBase.h"
 
 #include <atomic>
@@ -90,6 +91,9 @@ protected:
 
     // The status line as the screen composes it; shown at once unless a board does not answer.
     void setStatusLine(const std::string& text);
+    // The same around names the operator gave (location, target): where the smallest status font
+    // cannot hold the line, the names are shortened with an ellipsis (NameFit).
+    void setStatusLine(NameFit::Compose compose, std::vector<std::string> names);
     // The fonts the status line may take, largest first: each text shown takes the first of them that
     // holds it on one line across the line's box (the last when none does). Without them the line
     // keeps the font it has.
@@ -137,7 +141,7 @@ private:
     void endRunBody(plat::Event* cancel);
     // The board's state taken up: the status line and the screen told when it turned.
     void followBoards();
-    void fitStatusFont(const std::string& text);
+    void showStatusLine();
 
     WorkerThread worker_;
     bool setUpPending_ = false;
@@ -145,6 +149,8 @@ private:
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;
+    NameFit::Compose composeStatus_;
+    std::vector<std::string> statusNames_;
     bool boardsAnswering_ = true;
     bool losingFrames_ = false;
     std::vector<const plat::Font*> statusFonts_;

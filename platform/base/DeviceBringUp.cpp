@@ -23,9 +23,9 @@ FsStatus DeviceBringUp::start(const std::filesystem::path& root) {
             return FsStatus(std::make_error_code(std::errc::read_only_file_system),
                             "The folder " + folder.string() + " is read-only: the registry " +
                                 registryFile.filename().string() + " cannot be made or written there");
-        return FsStatus(std::make_error_code(std::errc::io_error), "The registry " + registryFile.string() +
-                                                                       " cannot be opened (error " +
-                                                                       std::to_string(rc) + ")");
+        return FsStatus(std::make_error_code(std::errc::io_error),
+                        "The registry " + registryFile.string() + " cannot be opened (error " +
+                            std::to_string(rc) + "): " + registry->openError());
     }
     DeviceClock::instance().setStateFile(DeviceClock::defaultStatePath(device->root()));
     DeviceFileSystem::setCurrent(std::move(device));

@@ -124,7 +124,11 @@ bool Registry::exec(const char* sql) const {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        logAlways("Registry::exec", "%s\r\n", message ? message : sqlite3_errstr(rc));
+        const char* why = message ? message : sqlite3_errstr(rc);
+        if (opening_)
+            openError_ = why;
+        else
+            logAlways("Registry::exec", "%s\r\n", why);
         sqlite3_free(message);
         return false;
     }
@@ -137,25 +141,32 @@ std::int32_t Registry::open(const std::filesystem::path& hostPath) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    openError_.clear();
     std::error_code ec;
     std::filesystem::create_directories(hostPath.parent_path(), ec);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        logAlways("Registry::open", "cannot open %s: %s\r\n", hostPath.c_str(), db ? sqlite3_errmsg(db) : "");
+        openError_ = "cannot open " + hostPath.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return ERROR_CANTOPEN;
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 5000);
+    opening_ = true;
     const std::int32_t rc = prepareStore();
+    opening_ = false;
     if (rc != ERROR_SUCCESS) {
-        logAlways("Registry::open", "%s is not usable: %08X\r\n", hostPath.c_str(),
-                  static_cast<unsigned>(rc));
+        openError_ = hostPath.string() + " is not usable" + (openError_.empty() ? "" : ": " + openError_);
         sqlite3_close(db_);
         db_ = nullptr;
     }
     return rc;
+}
+
+std::string Registry::openError() const {
+    std::lock_guard lock(mutex_);
+    return openError_;
 }
 
 std::int32_t Registry::prepareStore() {

@@ -59,8 +59,10 @@ public:
     static void setCurrent(std::shared_ptr<Registry> registry);
     static std::shared_ptr<Registry> current();
 
-    // Opens the store, creating and seeding it when new.
+    // Opens the store, creating and seeding it when new. A failure is not logged: the caller tells it,
+    // with openError() saying why ("cannot open ...: unable to open database file").
     std::int32_t open(const std::filesystem::path& hostPath);
+    std::string openError() const;
     void close();
     bool isOpen() const;
     // The store's own consistency check.
@@ -98,10 +100,13 @@ private:
     std::int32_t prepareStore();
     bool isSeeded() const;
     std::int32_t seed();
+    // Logs a failure, except while the store is being opened: then it becomes the open's error.
     bool exec(const char* sql) const;
 
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    bool opening_ = false;
+    mutable std::string openError_;
 };
 
 } // namespace plat

@@ -20,9 +20,11 @@
 class DlgFileBrowser : public DlgPopup {
 public:
     using Mode = jobdb::FileBrowserModel::Mode;
-    static constexpr int kNameWidth = 280;
+    // The date and time whole in the list's font ("12/31/2026 23:59:59"); the three columns beside
+    // a scroll bar within the list, so none hides under it.
+    static constexpr int kNameWidth = 210;
     static constexpr int kSizeWidth = 67;
-    static constexpr int kDateWidth = 80;
+    static constexpr int kDateWidth = 130;
 
     // "Open Job" unless a variant names another mode; storageRoot 0 CF, 1 USB.
     explicit DlgFileBrowser(plat::Window* parent, int storageRoot = 0, Mode mode = Mode::OpenJob);

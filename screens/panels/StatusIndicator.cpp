@@ -1,6 +1,7 @@
 #include "screens/panels/StatusIndicator.h"
 
 #include "ui/AppFonts.h"
+#include "ui/NameFit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
@@ -55,11 +56,11 @@ int StatusIndicator::label(plat::DrawContext& dc, const plat::Rect& client, plat
 void StatusIndicator::labelValue(plat::DrawContext& dc, const plat::Rect& client, plat::ColorRef background,
                                  std::string_view name, std::string_view value, int gap) {
     const int edge = label(dc, client, background, name);
+    shownValue_.clear();
     if (value.empty()) return;
     const plat::Rect r{edge + gap, client.top, client.right - 2, client.bottom};
-    dc.setFont(&font());
-    const bool fits = dc.textExtent(value).cx <= r.width();
-    text(dc, value, r, fits ? plat::DT_RIGHT : plat::DT_LEFT, kValueColour);
+    shownValue_ = NameFit::elided(std::string(value), font(), r.width());
+    text(dc, shownValue_, r, plat::DT_RIGHT, kValueColour);
 }
 
 plat::Rect StatusIndicator::barArea(plat::DrawContext& dc, const plat::Rect& client) {

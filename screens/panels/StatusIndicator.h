@@ -9,6 +9,7 @@
 #include "core/model/Observer.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class StatusIndicator : public BufferedWnd, public Observer {
@@ -25,6 +26,8 @@ public:
 
     // The indicators' one font: Tahoma 8 normal.
     static const plat::Font& font();
+    // The value as the line last drew it (shortened where it had to be); empty without one.
+    const std::string& shownValue() const { return shownValue_; }
 
 protected:
     // What a tap does; false for an indicator without a tap action.
@@ -39,11 +42,15 @@ protected:
     // Fills the background and draws the label from the left; the label's measured right edge.
     static int label(plat::DrawContext& dc, const plat::Rect& client, plat::ColorRef background,
                      std::string_view name);
-    // The common label-and-value line: the value right-aligned from the label's edge + gap, or
-    // left-aligned (its end clipped) when it does not fit. An empty value draws nothing.
-    static void labelValue(plat::DrawContext& dc, const plat::Rect& client, plat::ColorRef background,
-                           std::string_view name, std::string_view value, int gap = 5);
+    // The common label-and-value line: the value right-aligned from the label's edge + gap; a value
+    // too long for that room (a name the operator typed) is cut with an ellipsis at the panel's edge.
+    // An empty value draws nothing.
+    void labelValue(plat::DrawContext& dc, const plat::Rect& client, plat::ColorRef background,
+                    std::string_view name, std::string_view value, int gap = 5);
     // The bar indicators' frame (left + 35, top + 3, right - 3, bottom - 3) filled 0x202020; returns the
     // bar area inside it.
     static plat::Rect barArea(plat::DrawContext& dc, const plat::Rect& client);
+
+private:
+    std::string shownValue_;
 };

@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Asks vorne for its usage with --help and -h, without a display and without a platform chosen: both
-print the usage on standard output and end with 0. A wrong option (offscreen) ends with 2 and names the
-option at fault before the usage on standard error.
+print the usage on standard output, then each option on a line of its own with what it does, and end
+with 0. A wrong option (offscreen) ends with 2 and names the option at fault before the usage on
+standard error.
 
 usage: vorne_help.py VORNE"""
 
 import os
+import re
 import subprocess
 import sys
+
+# Every option the program takes, as its help line starts.
+OPTIONS = ("-h, --help", "-platform NAME", "--root DIR", "--com6 PATH", "--com7 PATH", "--audio SOCKET",
+           "--sim-scenario FILE", "--screenshots DIR", "--select-pair A-B", "--trace-ui", "--pcap-choice PATH",
+           "LAUNCH-NUMBER")
 
 
 def main():
@@ -18,6 +25,16 @@ def main():
         proc = subprocess.run([vorne, flag], capture_output=True, text=True, env=env, timeout=30)
         if proc.returncode != 0 or not proc.stdout.startswith("usage: vorne"):
             failures.append(f"{flag}: exit {proc.returncode}, stdout {proc.stdout!r}, stderr {proc.stderr[-300:]!r}")
+        if proc.stderr:
+            failures.append(f"{flag}: more than the help on the terminal: {proc.stderr!r}")
+        lines = proc.stdout.splitlines()
+        for option in OPTIONS:
+            # "  --root DIR   what it does": the option, a gap, at least two words.
+            said = [l for l in lines if re.match(r"\s+" + re.escape(option) + r"\s{2,}\S+ \S+", l)]
+            if len(said) != 1:
+                failures.append(f"{flag}: no line of its own says what {option} does")
+        if lines != sorted(set(lines), key=lines.index) or any(len(l) > 100 for l in lines):
+            failures.append(f"{flag}: repeated or overlong lines in {proc.stdout!r}")
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
     for args, named in ((["--bogus"], "unknown option --bogus"), (["--root"], "option --root needs a value"),
                         (["--select-pair", "13-1"], "option --select-pair")):

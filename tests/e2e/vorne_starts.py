@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Starts the real vorne offscreen on a fresh device root with the in-process simulator, waits for the
-application screen, asks it to quit with SIGTERM and checks that it ends cleanly.
+application screen, asks it to quit with SIGTERM and checks that it ends cleanly. It runs without a
+runtime folder (XDG_RUNTIME_DIR unset), as a service or a terminal over ssh does, and Qt says nothing
+about that on the terminal.
 
 usage: vorne_starts.py VORNE OUT-DIR"""
 
@@ -17,7 +19,8 @@ def main():
     vorne, out = sys.argv[1], os.environ.get("VORNE_TEST_OUT") or sys.argv[2]
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="vorne-e2e-") as root:
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"}
+        env["QT_QPA_PLATFORM"] = "offscreen"
         started = time.monotonic()
         proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root, "--screenshots", out, "5"],
                                 stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
@@ -58,6 +61,8 @@ def main():
                        "SignalStarted(5)", "vorne: ended (0)"):
             if needle not in text:
                 failures.append("missing in the log: " + needle)
+        if "XDG_RUNTIME_DIR" in text or "QStandardPaths" in text:
+            failures.append("Qt's runtime folder warning on the terminal")
         for bad in ("AddressSanitizer", "runtime error:", "LeakSanitizer", "ThreadSanitizer"):
             if bad in text:
                 failures.append("sanitizer report: " + bad)

@@ -23,12 +23,21 @@
 #include "resources/dialogs/sequence/SeqAudioTemplates.h"
 #include "resources/dialogs/sequence/SequenceTemplates.h"
 #include "resources/dialogs/system/SystemTemplates.h"
+#include "screens/panels/LocationIndicator.h"
+#include "screens/panels/PanelSequence.h"
+#include "screens/panels/PanelStatusButtons.h"
+#include "screens/panels/SequenceNameIndicator.h"
+#include "screens/panels/TargetIndicator.h"
+#include "screens/sequence/dialogs/DlgClearSequenceData.h"
+#include "screens/sequence/dialogs/DlgSaveSequenceData.h"
+#include "screens/sequence/dialogs/DlgSaveSequencePrompt.h"
 #include "shell/CMainFrame.h"
 #include "shell/MainScreenInput.h"
 #include "shell/ShellTemplates.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandTable.h"
 #include "shell/commands/MenuResource.h"
+#include "ui/NameFit.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellSettings.h"
 #include "ui/TestRunScreen.h"
@@ -39,6 +48,7 @@
 #include "core/model/WireMaskTarget.h"
 #include "core/startup/Device.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/SequenceGlobals.h"
 
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
@@ -47,6 +57,7 @@
 #include "platform/gui/Surface.h"
 #include "platform/gui/TextFit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -99,6 +110,21 @@ void registerEveryTemplate() {
     ShellTemplates::registerAll();
 }
 
+// The LOC, TARGET and SEQ lines of a side panel that shows them.
+std::vector<const StatusIndicator*> namedIndicators(Panel& panel) {
+    std::vector<const StatusIndicator*> out;
+    if (auto* sequence = dynamic_cast<PanelSequence*>(&panel))
+        for (int i : {1, 2, 3})
+            out.push_back(&sequence->indicator(i));
+    if (auto* status = dynamic_cast<PanelStatusButtons*>(&panel))
+        for (int i = 0; i < PanelStatusButtons::kIndicatorCount; ++i)
+            if (dynamic_cast<const SequenceNameIndicator*>(&status->indicator(i)) ||
+                dynamic_cast<const LocationIndicator*>(&status->indicator(i)) ||
+                dynamic_cast<const TargetIndicator*>(&status->indicator(i)))
+                out.push_back(&status->indicator(i));
+    return out;
+}
+
 std::string listed(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
@@ -144,41 +170,98 @@ TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
 
 // A sequence screen's status line names the stage, then the location and target of the job: each
 // screen in each stage the Stage menu offers it, with a target chosen in a location of the job, with the
-// speaker on and muted.
+// speaker on and muted. Names have no length limit: with short ones the line is whole; with names of 40
+// characters each the font steps down to its smallest and the names are shortened with an ellipsis
+// (never a second line hidden under the headings). The dialogs and status indicators that name them
+// fit too.
 TEST_F(TextFitTest, SequenceStatusLinesFitWithAJobLocationOpen) {
-    auto owned = std::make_unique<LocationNode>("Lobby", 7);
-    LocationNode* location = owned.get();
-    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
-    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Desk", 255, 9);
-    JobTreeNode* desk = target.get();
-    ASSERT_TRUE(location->addTarget(target));
-    CurrentTarget::instance().set(desk, 0);
+    const std::string longLocation = "North Wing Reception and Visitor Lobby 1";
+    const std::string longTarget = "Front Desk Telephone Extension 2261 West";
+    ASSERT_EQ(longLocation.size(), 40u);
+    ASSERT_EQ(longTarget.size(), 40u);
+    struct Case {
+        std::string location, target;
+        bool whole; // the names fit without being shortened
+    };
+    const Case cases[] = {{"Lobby", "Desk", true}, {longLocation, longTarget, false}};
     const auto setMuted = [](bool muted) {
         const std::uint8_t level = muted ? 0 : 20;
         Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
     };
-
     MainScreen& main = frame.mainScreen();
-    std::set<std::string> statuses;
-    for (bool muted : {false, true}) {
-        setMuted(muted);
-        for (int id = cmd::StageOnHookDmm; id <= cmd::StageEndOfLineFdr; ++id) {
-            CommandTable::StageItem item;
-            if (!CommandTable::stageItem(id, item)) continue;
-            plat::sendMessage(plat::mainWindow(), plat::WM_COMMAND, static_cast<plat::WParam>(id), 0);
-            guitest::pumpFor(20);
-            auto* screen = dynamic_cast<TestRunScreen*>(main.currentScreen());
-            ASSERT_NE(screen, nullptr) << id;
-            statuses.insert(screen->statusText());
-            runner.measure(*screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location + "-" + c.target);
+        jobdb::JobTree::instance().clear();
+        auto owned = std::make_unique<LocationNode>(c.location, 7);
+        LocationNode* location = owned.get();
+        ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+        std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>(c.target, 255, 9);
+        JobTreeNode* desk = target.get();
+        ASSERT_TRUE(location->addTarget(target));
+        CurrentTarget::instance().set(desk, 1);
+        jobdb::LiveSequence.setIdentity(c.location + " " + c.target, 0, {}, nullptr, 1);
+        runner.misfits.clear();
+
+        std::set<std::string> statuses;
+        for (bool muted : {false, true}) {
+            setMuted(muted);
+            for (int id = cmd::StageOnHookDmm; id <= cmd::StageEndOfLineFdr; ++id) {
+                CommandTable::StageItem item;
+                if (!CommandTable::stageItem(id, item)) continue;
+                plat::sendMessage(plat::mainWindow(), plat::WM_COMMAND, static_cast<plat::WParam>(id), 0);
+                guitest::pumpFor(20);
+                auto* screen = dynamic_cast<TestRunScreen*>(main.currentScreen());
+                ASSERT_NE(screen, nullptr) << id;
+                statuses.insert(screen->statusText());
+                runner.measure(*screen);
+            }
         }
+        setMuted(false);
+        const std::string endOfLine = "Sequence Test Idle: Line Terminated (End of Line), ";
+        if (c.whole) {
+            EXPECT_TRUE(statuses.count(endOfLine + "Lobby-Desk"));
+            EXPECT_TRUE(statuses.count(endOfLine + "Lobby-Desk - MUTE"));
+        } else {
+            // Each name keeps its start and ends in an ellipsis; the words around them stay whole.
+            for (const std::string& status : statuses) {
+                EXPECT_NE(status.find("Sequence Test Idle: "), std::string::npos) << status;
+                EXPECT_NE(status.find(", North"), std::string::npos) << status;
+                EXPECT_NE(status.find("\u2026-Front"), std::string::npos) << status;
+                EXPECT_EQ(status.find(longTarget), std::string::npos) << status;
+            }
+            EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
+                                    [](const std::string& t) { return t.ends_with("\u2026 - MUTE"); }),
+                      static_cast<long>(statuses.size() / 2));
+        }
+
+        // The dialogs that name the location and target, as the operator gets them.
+        DlgClearSequenceData clear(0, &main);
+        runner.run(clear);
+        DlgSaveSequencePrompt prompt(&main, nullptr);
+        runner.run(prompt);
+        DlgSaveSequenceData save(0, &main);
+        runner.run(save);
+
+        // The LOC, TARGET and SEQ values of the Status page and of the Sequence page.
+        for (ScreenCatalogue::Panel p : {ScreenCatalogue::StatusButtons, ScreenCatalogue::Sequence}) {
+            main.switchPanel(&main.panel(p));
+            plat::Surface::grab(); // painted
+            for (const StatusIndicator* indicator : namedIndicators(main.panel(p))) {
+                const std::string shown = indicator->shownValue();
+                const int room = indicator->clientRect().width();
+                EXPECT_LT(NameFit::width(shown, StatusIndicator::font()), room) << shown;
+                EXPECT_EQ(shown.ends_with("\u2026"), !c.whole) << shown;
+            }
+        }
+        if (const char* dir = std::getenv("VORNE_TEST_OUT"); dir && *dir)
+            plat::Surface::savePng(
+                guitest::outPath(c.whole ? "textfit_short_names.png" : "textfit_long_names.png"));
+        EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n"
+                                            << listed(runner.misfits);
     }
-    setMuted(false);
-    EXPECT_TRUE(statuses.count("Sequence Test Idle: Line Terminated (End of Line), Lobby-Desk"));
-    EXPECT_TRUE(statuses.count("Sequence Test Idle: Line Terminated (End of Line), Lobby-Desk - MUTE"));
-    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
 
     CurrentTarget::instance().set(nullptr, 0);
+    jobdb::LiveSequence.resetIdentity();
     jobdb::JobTree::instance().clear();
     ShellSettings::instance().currentStage.set(0, 0);
     ShellSettings::instance().selectedStage.set(0, 0);

@@ -29,6 +29,9 @@ constexpr int kBarTop = 80, kBarHeight = 300, kBarWidth = 60;
 constexpr int kPowerLeft = 40, kSecondLeft = 200, kThirdLeft = 300;
 constexpr int kListLeft = 470, kListWidth = 140, kRowsTop = 48, kRowsHeight = 28 * 18;
 constexpr int kReadTop = kBarTop + kBarHeight + 6;
+constexpr int kOptionsTop = kReadTop + 34;
+// The caution, and under it how to raise the power while it is 0.
+constexpr int kHintTop = kOptionsTop + 44;
 
 #define VORNE_NLJD_COMMON(status, startX, startY)                                                              \
     {BaseTemplates::kTitleId, ItemKind::Static, "NLJD", X(44), Y(2), X(330), Y(22), plat::kItemCentredText},     \
@@ -65,9 +68,9 @@ constexpr int kReadTop = kBarTop + kBarHeight + 6;
         {T::kPairListId, ItemKind::ListView, "", X(kListLeft), Y(kRowsTop), X(kListWidth), Y(kRowsHeight),      \
          kList},                                                                                                \
         {M::kPairsStripId, ItemKind::Custom, "", X(kListLeft + kListWidth + 4), Y(kRowsTop), X(36),             \
-         Y(kRowsHeight), plat::kItemVisible}
-
-constexpr int kOptionsTop = kReadTop + 34;
+         Y(kRowsHeight), plat::kItemVisible},                                                                   \
+        {T::kHintId, ItemKind::Static, "", X(10), Y(kHintTop), X(450), Y(20), plat::kItemCentredText},          \
+        {T::kPowerHintId, ItemKind::Static, "", X(10), Y(kHintTop + 22), X(450), Y(20), plat::kItemCentredText}
 
 constexpr DialogItem kManualItems[] = {
     VORNE_NLJD_COMMON("Manual", 320, 2),
@@ -76,7 +79,6 @@ constexpr DialogItem kManualItems[] = {
     {T::kShowPeaksId, ItemKind::Button, "", X(330), Y(kOptionsTop + 6), X(20), Y(20), kCheck},
     {T::kShowPeaksLabelId, ItemKind::Static, "Show Peaks", X(352), Y(kOptionsTop + 4), X(110), Y(24),
      plat::kItemLeftText},
-    {T::kHintId, ItemKind::Static, "", X(10), Y(kOptionsTop + 44), X(450), Y(20), plat::kItemCentredText},
 };
 
 constexpr DialogItem kSeqItems[] = {

@@ -28,6 +28,7 @@ public:
     static constexpr int kSecondHeadingId = 1088;
     static constexpr int kThirdHeadingId = 1089;
     static constexpr int kHintId = 1343;
+    static constexpr int kPowerHintId = 1344;
 
     static void registerAll();
 };

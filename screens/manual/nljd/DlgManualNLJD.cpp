@@ -43,7 +43,6 @@ DlgManualNLJD::~DlgManualNLJD() {
 bool DlgManualNLJD::onInitDialog() {
     DlgManual::onInitDialog();
     Device::instance().wirePairs.setPairMode(0, 1);
-    setControlFont(T::kHintId, AppFonts::tahoma10Bold(), false);
     for (int id : {T::kTestsLabelId, T::kShowPeaksLabelId})
         setControlFont(id, AppFonts::tahoma12Bold(), false);
     view_.bind({});
@@ -57,7 +56,6 @@ bool DlgManualNLJD::onInitDialog() {
     showPeaks_.setCheck(false);
     clearLive();
     clearReference();
-    showHint();
     view_.show(kDisplayStyle);
     return true;
 }
@@ -152,10 +150,7 @@ void DlgManualNLJD::detachHooks() {
 
 void DlgManualNLJD::update(std::int32_t eventId) {
     if (view_.update(eventId)) {
-        if (eventId == NljdBars::kPowerEvent) {
-            powerCopy_.store(view_.bars.power().get());
-            showHint();
-        }
+        if (eventId == NljdBars::kPowerEvent) powerCopy_.store(view_.bars.power().get());
         DlgManual::update(eventId);
         return;
     }
@@ -170,10 +165,6 @@ void DlgManualNLJD::update(std::int32_t eventId) {
         break;
     }
     DlgManual::update(eventId);
-}
-
-void DlgManualNLJD::showHint() {
-    setControlText(T::kHintId, view_.bars.power().get() == 0 ? kNoPowerHint : kHint);
 }
 
 void DlgManualNLJD::onCommand(int id, int code) {
@@ -223,9 +214,7 @@ bool DlgManualNLJD::otherControlHasFocus() const {
 
 void DlgManualNLJD::ctlColor(plat::Control& control, plat::CtlColors& colors) {
     DlgManual::ctlColor(control, colors);
-    if (control.id() != T::kHintId) return;
-    colors.text = kHintColour;
-    colors.mode = plat::BkMode::Transparent;
+    NljdView::hintColours(control, colors);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -23,10 +23,6 @@ public:
     static constexpr int kDialogId = T::kManualNljd;
     static constexpr std::uint8_t kTestKind = 1;
     static constexpr std::uint8_t kDisplayStyle = 4; // "Overlay"
-    static constexpr plat::ColorRef kHintColour = 0x000080;
-    static constexpr const char* kHint = "Testing recommended only on isolated line (open circuit).";
-    // While the transmit power is 0 a run sends nothing: the hint line says so.
-    static constexpr const char* kNoPowerHint = "Power is 0: raise it to measure.";
 
     explicit DlgManualNLJD(plat::Window* parent);
     ~DlgManualNLJD() override;
@@ -78,7 +74,6 @@ private:
 
     void drawCell(plat::DrawContext& dc, const plat::Rect& cell, int row, int column);
     void redrawList();
-    void showHint();
     void partChanged() override;
     std::uint8_t chosenHarmonics() const;
     bool otherControlHasFocus() const;

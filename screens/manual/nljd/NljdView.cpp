@@ -25,6 +25,9 @@ void NljdView::bind(std::function<bool()> changeable) {
         screen_.setControlFont(id, AppFonts::tahoma10Bold(), false);
     for (int id : {N::kPowerCaptionId, N::kSecondCaptionId, N::kThirdCaptionId})
         screen_.setControlFont(id, AppFonts::tahoma12Bold(), false);
+    for (int id : {N::kHintId, N::kPowerHintId})
+        screen_.setControlFont(id, AppFonts::tahoma10Bold(), false);
+    screen_.setControlText(N::kHintId, kHint);
     bars.power().set(initialPower_, 1);
     bars.bind(screen_, std::move(changeable));
     screen_.setupGridList(pairList, N::kPairListId);
@@ -32,8 +35,19 @@ void NljdView::bind(std::function<bool()> changeable) {
 
 void NljdView::show(std::uint8_t displayStyle) {
     applyDisplay(displayStyle);
-    bars.showPower(screen_);
+    showPower();
     bars.showReadings(screen_);
+}
+
+void NljdView::showPower() {
+    bars.showPower(screen_);
+    screen_.setControlText(N::kPowerHintId, bars.power().get() == 0 ? kNoPowerHint : "");
+}
+
+void NljdView::hintColours(const plat::Control& control, plat::CtlColors& colors) {
+    if (control.id() != N::kHintId && control.id() != N::kPowerHintId) return;
+    colors.text = kHintColour;
+    colors.mode = plat::BkMode::Transparent;
 }
 
 void NljdView::attachObservers() {
@@ -57,7 +71,7 @@ void NljdView::detachObservers() {
 bool NljdView::update(std::int32_t eventId) {
     switch (eventId) {
     case NljdBars::kPowerEvent:
-        bars.showPower(screen_);
+        showPower();
         return true;
     case NljdBars::kResultEvent:
         bars.showReadings(screen_);

@@ -5,6 +5,7 @@
 // the readings, and the transmitter's set-up outside a run. UI thread only.
 
 #include "platform/base/Event.h"
+#include "platform/gui/Dialog.h"
 #include "screens/manual/nljd/NljdBars.h"
 #include "screens/manual/nljd/NljdPairList.h"
 
@@ -17,14 +18,21 @@ class NljdView {
 public:
     static constexpr std::uint8_t kNljdInputPath = 0x08;
     static constexpr std::uint32_t kBoardTries = 5;
+    // The caution the screens always show, and under it, while the power is 0 (a run then sends
+    // nothing), how to raise it.
+    static constexpr const char* kHint = "Testing recommended only on isolated line (open circuit).";
+    static constexpr const char* kNoPowerHint = "Power is 0: touch the Power bar or turn the knob.";
+    static constexpr plat::ColorRef kHintColour = 0x000080;
 
     NljdView(TestScreenBase& screen, std::uint8_t initialPower, std::uint8_t displayStyle);
 
-    // onInitDialog: the read-out and caption fonts, the power back to its first value, the bars and the
-    // list bound; the power bar changes the power when `changeable` allows it.
+    // onInitDialog: the read-out, caption and hint fonts, the caution, the power back to its first
+    // value, the bars and the list bound; the power bar changes the power when `changeable` allows it.
     void bind(std::function<bool()> changeable);
-    // The display style applied and the power and readings shown.
+    // The display style applied and the power (with its hint) and readings shown.
     void show(std::uint8_t displayStyle);
+    // The hint lines' colour: dark red, on the screen's own background.
+    static void hintColours(const plat::Control& control, plat::CtlColors& colors);
     void attachObservers();
     void detachObservers();
     // The power and reading events and a change of the display style; false for any other event.
@@ -43,6 +51,8 @@ public:
     NljdPairList pairList;
 
 private:
+    void showPower();
+
     TestScreenBase& screen_;
     std::uint8_t initialPower_;
     std::uint8_t display_;

@@ -1,5 +1,6 @@
 #include "screens/sequence/base/DlgSeqBase.h"
 
+#include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
@@ -46,15 +47,16 @@ std::string DlgSeqBase::stageText(int stage) {
     }
 }
 
-std::string DlgSeqBase::composeStatus() {
+std::string DlgSeqBase::composeStatus(const std::string& location, const std::string& target) {
     const ShellSettings& s = ShellSettings::instance();
-    const SequenceHeader names = SequenceHeader::current();
     return std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle") + ": " +
-           stageText(s.currentStage.get()) + ", " + names.location + "-" + names.target + muteSuffix();
+           stageText(s.currentStage.get()) + ", " + location + "-" + target + muteSuffix();
 }
 
 void DlgSeqBase::showStatus() {
-    setStatusLine(composeStatus());
+    const SequenceHeader h = SequenceHeader::current();
+    setStatusLine([](const std::vector<std::string>& names) { return composeStatus(names[0], names[1]); },
+                  {h.location, h.target});
 }
 
 void DlgSeqBase::repaintTitle() {
@@ -160,6 +162,10 @@ void DlgSeqBase::attachHooks() {
     s.seqCompareSource.attach(this, EventId::SeqCompareSource, 1);
     s.seqCompareStage.attach(this, EventId::SeqCompareStage, 1);
     Device::instance().volume.attach(this, EventId::Volume, 1);
+    // The line names the live sequence's target, else the current one, and its location.
+    jobdb::LiveSequence.attach(this, EventId::SequenceResults, 1);
+    CurrentTarget::instance().attach(this, EventId::CurrentTarget, 1);
+    CurrentLocation::instance().attach(this, EventId::CurrentLocation, 1);
     update(EventId::CurrentStage);
 }
 
@@ -172,6 +178,9 @@ void DlgSeqBase::detachHooks() {
     s.seqCompareSource.detach(this);
     s.seqCompareStage.detach(this);
     Device::instance().volume.detach(this);
+    jobdb::LiveSequence.detach(this);
+    CurrentTarget::instance().detach(this);
+    CurrentLocation::instance().detach(this);
     TestRunScreen::detachHooks();
 }
 
@@ -195,7 +204,8 @@ void DlgSeqBase::setWiresPresent(std::uint32_t wireMask) {
 
 void DlgSeqBase::update(std::int32_t eventId) {
     ShellSettings& s = ShellSettings::instance();
-    if (eventId == EventId::CurrentStage) {
+    if (eventId == EventId::CurrentStage || eventId == EventId::SequenceResults ||
+        eventId == EventId::CurrentTarget || eventId == EventId::CurrentLocation) {
         showStatus();
     } else if (eventId == EventId::SeqCompareMode || eventId == EventId::SeqCompareDifference) {
         if (plat::Control* title = item(kTitleId))

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace jobdb {
 class ResultBlock;
@@ -53,8 +54,8 @@ public:
 
     // The text of a stage (0..4), empty for any other value.
     static std::string stageText(int stage);
-    // "Sequence Test <state>: <stage>, <location>-<target><mute>" as it stands now.
-    static std::string composeStatus();
+    // "Sequence Test <state>: <stage>, <location>-<target><mute>" as the run and stage stand now.
+    static std::string composeStatus(const std::string& location, const std::string& target);
     SeqStartStopButton& startStopButton() { return startStop_; }
 
     // The dialog that clearData runs in place of "Clear Sequence Data" (tests); null puts that back.

@@ -32,7 +32,11 @@ bool DlgClearSequenceData::onInitDialog() {
     if (sequenceId_ == 0)
         if (plat::Control* c = item(kMemoryAndFile)) c->setEnabled(false);
     const SequenceHeader h = SequenceHeader::current();
-    setTitle("Clear Sequence Data for Location " + h.location + ", Target " + h.target);
+    setNamedTitle(
+        [](const std::vector<std::string>& n) {
+            return "Clear Sequence Data for Location " + n[0] + ", Target " + n[1];
+        },
+        {h.location, h.target});
     const int stage = ShellSettings::instance().currentStage.get();
     const int kind = ActiveTestKind.get();
     const std::string test = SequenceHeader::testText(kind);

@@ -21,7 +21,11 @@ bool DlgSaveSequencePrompt::onInitDialog() {
     attachOwnerDrawButton(cancel_, plat::IDCANCEL);
     placeTopLeft(false);
     const SequenceHeader h = SequenceHeader::current();
-    setTitle("Save Sequence for Location " + h.location + ", Target " + h.target);
+    setNamedTitle(
+        [](const std::vector<std::string>& n) {
+            return "Save Sequence for Location " + n[0] + ", Target " + n[1];
+        },
+        {h.location, h.target});
     return true;
 }
 

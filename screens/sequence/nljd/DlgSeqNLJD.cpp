@@ -172,6 +172,11 @@ bool DlgSeqNLJD::onKnob(int steps) {
     return true;
 }
 
+void DlgSeqNLJD::ctlColor(plat::Control& control, plat::CtlColors& colors) {
+    DlgSeqBase::ctlColor(control, colors);
+    NljdView::hintColours(control, colors);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The list
 

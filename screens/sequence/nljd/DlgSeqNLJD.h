@@ -38,6 +38,7 @@ public:
     void boardsAnsweringChanged(bool answering) override { view_.bars.setLive(answering, *this); }
     bool consumesKey(int keyCode, int flag) override;
     bool onKnob(int steps) override;
+    void ctlColor(plat::Control& control, plat::CtlColors& colors) override;
 
     // The Open Circuit stage's NLJD block cleared when that stage is current.
     void clearStageResults();

@@ -1,5 +1,6 @@
 #include "platform/base/Registry.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/base/TimeZoneInformation.h"
 #include "platform/base/Utf16.h"
 #include "tests/platform/base/TempDir.h"
@@ -12,9 +13,12 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace plat;
 
@@ -158,7 +162,16 @@ TEST(RegistryFile, AFileThatIsNotAStoreIsRefused) {
     const auto file = dir.path() / "registry.db";
     std::ofstream(file) << "this is not a database, just some text that fills more than a header would need";
     Registry registry;
+    // The refusal is the caller's to tell (the program says it in its own words): nothing is logged,
+    // and openError says why.
+    std::vector<std::string> logged;
+    DebugOutput::setSink([&](std::string_view line) { logged.emplace_back(line); });
     EXPECT_NE(registry.open(file), ERROR_SUCCESS);
+    DebugOutput::resetSink();
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_NE(registry.openError().find(file.string() + " is not usable: file is not a database"),
+              std::string::npos)
+        << registry.openError();
     EXPECT_FALSE(registry.isOpen());
     EXPECT_EQ(registry.openKey(HKEY_LOCAL_MACHINE, "Time Zones"), ERROR_INVALID_HANDLE);
 }

@@ -15,7 +15,14 @@
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 
 using Ids = JobDbTemplates;
 
@@ -88,6 +95,37 @@ TEST_F(BrowserDialog, OpenJobListsTypedNameFindsTheFileAndTheRootIsRemembered) {
     ASSERT_EQ(browser.doModal(), plat::IDOK);
     EXPECT_EQ(browser.resultPath(), "\\CF\\SITE1.VRN");
     EXPECT_EQ(browser.storageRoot(), 0);
+}
+
+// The Size and Date cells show whole (a cut one would end in "..."): the date with its time, from a
+// two-digit month, day and hour, the size of a file of some megabytes.
+TEST_F(BrowserDialog, SizeAndDateShowWhole) {
+    write("CF/site1.VRN", std::string(12345678, 'x'));
+    const std::time_t late = 1798484338; // 2026-12-28 18:58:58 UTC: two-digit hours in the zones near it
+    const timespec times[2] = {{late, 0}, {late, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_.path() / "CF/site1.VRN").c_str(), times, 0), 0);
+    DlgFileBrowser browser(nullptr, 0);
+    runner_.push([&](plat::Dialog& d) {
+        QTreeWidget* t = treeOf(d);
+        const int row = rowOf(d, "site1.VRN");
+        EXPECT_GE(row, 0);
+        if (!t || row < 0) return plat::IDCANCEL;
+        const std::string date = files(d).getItemText(row, 2);
+        EXPECT_EQ(date.size(), 19u) << date << ": not the widest form, m/d/yyyy h:mm:ss of two-digit parts";
+        // The cell's text as the list lays it out: inside the focus frame's margin on either side.
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        const QFontMetrics metrics(t->font());
+        for (int column : {1, 2}) {
+            const QString text = t->topLevelItem(row)->text(column);
+            EXPECT_LE(metrics.horizontalAdvance(text) + margin, t->columnWidth(column)) << text.toStdString();
+        }
+        // The three columns within the list, beside its scroll bar.
+        EXPECT_LE(t->columnWidth(0) + t->columnWidth(1) + t->columnWidth(2),
+                  t->viewport()->width() - t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
+        shoot("file_browser_date.png");
+        return plat::IDCANCEL;
+    });
+    browser.doModal();
 }
 
 TEST_F(BrowserDialog, FileManagerRenameDeleteAndPasteReportTheirFailures) {

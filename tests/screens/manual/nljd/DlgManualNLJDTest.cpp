@@ -44,12 +44,14 @@ TEST_F(DlgManualNLJDTest, SinglePairShowsTheJunctionsHarmonics) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "NLJD");
     EXPECT_EQ(ActiveTestKind.get(), DlgManualNLJD::kTestKind);
     EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "0.0 %");
-    EXPECT_EQ(screen->itemText(NljdIds::kHintId), DlgManualNLJD::kNoPowerHint)
-        << "at power 0 a run sends nothing";
+    // The caution from the start; under it, at power 0 (a run sends nothing), how to raise it.
+    EXPECT_EQ(screen->itemText(NljdIds::kHintId), NljdView::kHint);
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerHintId), NljdView::kNoPowerHint);
     screen->bars().power().set(128, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "50.1 %");
-    EXPECT_EQ(screen->itemText(NljdIds::kHintId), DlgManualNLJD::kHint);
+    EXPECT_EQ(screen->itemText(NljdIds::kHintId), NljdView::kHint);
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerHintId), "");
     // The knob on the power bar: +3 steps is +2.
     screen->onKnob(3);
     EXPECT_EQ(screen->bars().power().get(), 130);

@@ -16,6 +16,7 @@
 #include "platform/gui/DialogTemplate.h"
 #include "screens/sequence/base/DlgSeqBase.h"
 #include "ui/AppFonts.h"
+#include "ui/NameFit.h"
 #include "ui/ShellSettings.h"
 
 #include <atomic>
@@ -29,7 +30,8 @@ constexpr int kTemplate = 8611; // an id no template of the program uses
 constexpr std::uint32_t kVis = plat::WS_CHILD | plat::WS_VISIBLE;
 constexpr plat::DialogItem kItems[] = {
     {DlgBase::kTitleId, plat::ItemKind::Static, "Probe", 40, 6, 200, 16, kVis},
-    {DlgSeqBase::kStatusId, plat::ItemKind::Static, "Sequence", 40, 24, 300, 10, kVis},
+    // The status line across the probe, under the Start button.
+    {DlgSeqBase::kStatusId, plat::ItemKind::Static, "Sequence", 40, 28, 390, 10, kVis},
     {DlgSeqBase::kStartStopId, plat::ItemKind::Button, "Start", 350, 6, 60, 20, kVis},
     {DlgSeqBase::kPairsStripId, plat::ItemKind::Custom, "", 4, 40, 24, 340, kVis},
 };
@@ -141,22 +143,83 @@ TEST_F(DlgSeqBaseTest, StatusLineStepsDownInSizeOnlyWhileTooLongForItsBox) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
 
-    auto owned = std::make_unique<LocationNode>("North Wing Reception and Visitor Lobby", 7);
+    auto owned = std::make_unique<LocationNode>("North Wing Reception", 7);
     LocationNode* location = owned.get();
     ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
-    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Front Desk Telephone 12", 255, 9);
+    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>("Front Desk 12", 255, 9);
     JobTreeNode* desk = target.get();
     ASSERT_TRUE(location->addTarget(target));
     CurrentTarget::instance().set(desk, 0);
     ShellSettings::instance().currentStage.set(4, 1);
     EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Line Terminated (End of Line), "
-                                   "North Wing Reception and Visitor Lobby-Front Desk Telephone 12");
+                                   "North Wing Reception-Front Desk 12");
     EXPECT_EQ(line->font(), &AppFonts::tahoma(8, true));
 
     CurrentTarget::instance().set(nullptr, 0);
     ShellSettings::instance().currentStage.set(0, 1);
     EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook, -");
     EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
+    jobdb::JobTree::instance().clear();
+}
+
+// Names too long for the box even in the smallest font are shortened, each with an ellipsis, the
+// words around them whole; the line never takes a second line.
+TEST_F(DlgSeqBaseTest, StatusLineShortensNamesOnlyBelowTheSmallestFont) {
+    const plat::Control* line = screen.item(DlgSeqBase::kStatusId);
+    ASSERT_NE(line, nullptr);
+    const std::string longLocation(40, 'L');
+    const std::string longTarget = "Front Desk Telephone Extension 2261 West";
+    auto owned = std::make_unique<LocationNode>(longLocation, 7);
+    LocationNode* location = owned.get();
+    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+    std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>(longTarget, 255, 9);
+    JobTreeNode* desk = target.get();
+    ASSERT_TRUE(location->addTarget(target));
+    CurrentTarget::instance().set(desk, 1);
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen.statusText().find("Front Desk") != std::string::npos; }, 5000));
+    const std::string shown = screen.statusText();
+    EXPECT_EQ(line->font(), &AppFonts::tahoma(8, true));
+    EXPECT_TRUE(shown.starts_with("Sequence Test Idle: Telephone On-hook, LLL")) << shown;
+    EXPECT_NE(shown.find("L\u2026-Front Desk"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+    EXPECT_LE(NameFit::width(shown, AppFonts::tahoma(8, true)), line->clientRect().width()) << shown;
+    setMuted(true);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.statusText().ends_with("\u2026 - MUTE"); }, 5000))
+        << screen.statusText();
+    EXPECT_LE(NameFit::width(screen.statusText(), AppFonts::tahoma(8, true)), line->clientRect().width());
+    setMuted(false);
+    CurrentTarget::instance().set(nullptr, 0);
+    jobdb::JobTree::instance().clear();
+}
+
+// The line names the target the operator picks next (the current one, or the one of a sequence
+// opened), and a renamed one, without waiting for another change.
+TEST_F(DlgSeqBaseTest, StatusLineFollowsATargetChange) {
+    auto owned = std::make_unique<LocationNode>("Basement", 7);
+    LocationNode* location = owned.get();
+    ASSERT_TRUE(jobdb::JobTree::instance().root()->addLocation(owned));
+    std::vector<JobTreeNode*> targets;
+    for (const char* name : {"Phone 12", "Fax 3", "Modem 7"}) {
+        std::unique_ptr<JobTreeNode> target = std::make_unique<WireMaskTarget>(name, 255, 9);
+        targets.push_back(target.get());
+        ASSERT_TRUE(location->addTarget(target));
+    }
+    const auto shows = [&](const std::string& names) {
+        return guitest::pumpUntil(
+            [&] { return screen.statusText() == "Sequence Test Idle: Telephone On-hook, " + names; }, 5000);
+    };
+    CurrentTarget::instance().set(targets[0], 1);
+    EXPECT_TRUE(shows("Basement-Phone 12")) << screen.statusText();
+    CurrentTarget::instance().set(targets[1], 1);
+    EXPECT_TRUE(shows("Basement-Fax 3")) << screen.statusText();
+    targets[1]->setName("Fax 4");
+    CurrentTarget::instance().notify(0);
+    EXPECT_TRUE(shows("Basement-Fax 4")) << screen.statusText();
+    jobdb::LiveSequence.setIdentity("Seq", 5, {}, targets[2], 1);
+    EXPECT_TRUE(shows("Basement-Modem 7")) << screen.statusText();
+    jobdb::LiveSequence.resetIdentity();
+    CurrentTarget::instance().set(nullptr, 0);
     jobdb::JobTree::instance().clear();
 }
 

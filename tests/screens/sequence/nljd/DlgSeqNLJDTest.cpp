@@ -23,10 +23,18 @@ TEST_F(DlgSeqNLJDTest, FullPassIntoTheOpenCircuitStage) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "NLJD");
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqNLJD::kTestKind);
     EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "100.0 %");
+    // The caution from the start; how to raise the power only while it is 0.
+    EXPECT_EQ(screen->itemText(NljdIds::kHintId), NljdView::kHint);
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerHintId), "");
+    screen->bars().power().set(0, 1);
+    guitest::pumpFor(20);
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerHintId), NljdView::kNoPowerHint);
+    savePng("seq_nljd_power_0.png");
     lineWith("junction pair=4-5 distance=3 second=-60 third=-70\njunction pair=2-7 distance=40 second=-55 third=-65\n");
     screen->bars().power().set(128, 1);
     guitest::pumpFor(20);
     EXPECT_EQ(screen->itemText(NljdIds::kPowerTextId), "50.1 %");
+    EXPECT_EQ(screen->itemText(NljdIds::kPowerHintId), "");
     clickStart();
     // The power stays while the run goes on.
     screen->bars().powerBar().setFocus();
