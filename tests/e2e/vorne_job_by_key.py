@@ -64,6 +64,17 @@ class Session:
             time.sleep(0.05)
         return False
 
+    def seen_sim(self, predicate, seconds, start=0):
+        """Whether the simulator's log shows such a line within `seconds`: for what must not happen, so
+        the time is as given, with no safety net."""
+        end = time.monotonic() + seconds
+        while True:
+            if any(predicate(l) for l in self.sim_log.snapshot()[start:]):
+                return True
+            if time.monotonic() >= end:
+                return False
+            time.sleep(0.05)
+
     def expect(self, pattern, what, timeout=30, again_after=None):
         """The first line matching pattern after the last one expected; its match. With again_after, a
         caller that will press a key again gives up after that many seconds (no safety net)."""

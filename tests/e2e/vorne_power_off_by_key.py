@@ -61,7 +61,7 @@ def stays_unanswered(s, dialog, what, sim_from):
     answered = [l for l in lines if re.match(r"^vorne: dialog %d ended" % dialog, l)]
     if answered:
         raise Failure("%s was answered by a key pressed before it appeared: %s" % (what, answered[0]))
-    if s.wait_sim(lambda l: SMC_POWER_OFF.match(l) is not None, 0.1, sim_from):
+    if s.seen_sim(lambda l: SMC_POWER_OFF.match(l) is not None, 0.1, sim_from):
         raise Failure("the SMC got the power-off command under %s" % what)
     s.press(ESCAPE)
     if s.ended("end of " + what) != (dialog, 2):

@@ -71,7 +71,7 @@ def run(s, root):
 
     # No test type chosen: Start starts nothing: no measuring set request, no poll.
     s.press(START)
-    if s.wait_sim(lambda l: measuring(l) or DMM_POLL.match(l) is not None, 3, quiet):
+    if s.seen_sim(lambda l: measuring(l) or DMM_POLL.match(l) is not None, 3, quiet):
         raise Failure("Start ran with no test type chosen: %s" % dmm_requests(s.sim_log.snapshot()[quiet:])[:5])
     tables = sqlite(job, "SELECT count(*) FROM sqlite_master WHERE name='T_SEQUENCE'")
     if tables != "0" and sqlite(job, "SELECT count(*) FROM T_SEQUENCE") != "0":
