@@ -98,12 +98,31 @@ protected:
         // test fails on what it waits for.
         watchdog_.setSingleShot(true);
         QObject::disconnect(&watchdog_, nullptr, nullptr, nullptr);
+        watchdogFired_ = false;
         QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            watchdogFired_ = true;
             driver_.stop();
             if (plat::MenuTracker* menu = plat::PopupMenu::activeTracker()) menu->cancel();
         });
         watchdog_.start(20000);
         guitest::tapAt(tabRect(e.tab));
+    }
+
+    // A tab that no open level of the menu covers (a sub-menu near the right edge may lie over one).
+    QPoint outsideTheMenu() {
+        const plat::MenuTracker* menu = plat::PopupMenu::activeTracker();
+        for (int tab : {int(MenuResource::Options), int(MenuResource::Job)}) {
+            const QPoint at = guitest::centreOf(tabRect(tab));
+            bool covered = false;
+            for (int level = 0; menu && level < menu->openLevels(); ++level)
+                for (int i = 0; !menu->itemRect(level, i).isEmpty(); ++i) {
+                    const plat::Rect r = menu->itemRect(level, i);
+                    covered = covered || r.contains({at.x(), at.y()});
+                }
+            if (!covered) return at;
+        }
+        ADD_FAILURE() << "every tab lies under the menu";
+        return {};
     }
 
     // Runs every posted message queued so far (a tap that reached a button has posted its message).
@@ -116,6 +135,7 @@ protected:
 
     QTimer driver_;
     QTimer watchdog_;
+    bool watchdogFired_ = false;
     int step_ = 0;
     std::map<int, std::string> shots_; // pictures taken as the last level is open, by command
 };
@@ -159,7 +179,7 @@ TEST_F(MenuByTouchTest, EveryEntryOfEveryTabIsChosenByTaps) {
                 plat::MenuTracker* menu = plat::PopupMenu::activeTracker();
                 stayedOpen = menu && menu->openLevels() == static_cast<int>(e.path.size());
                 panel = main().currentPanel();
-                guitest::tapAt(tabRect(MenuResource::Options)); // outside the menu
+                guitest::tapAt(outsideTheMenu());
             });
             ASSERT_TRUE(guitest::pumpUntil([&] { return plat::PopupMenu::trackCount() != before; }));
             ASSERT_TRUE(guitest::pumpUntil([] { return plat::PopupMenu::activeTracker() == nullptr; }));
@@ -171,6 +191,7 @@ TEST_F(MenuByTouchTest, EveryEntryOfEveryTabIsChosenByTaps) {
         }
         EXPECT_EQ(plat::PopupMenu::trackCount(), before + 1);
         ASSERT_TRUE(guitest::pumpUntil([] { return plat::PopupMenu::activeTracker() == nullptr; }));
+        EXPECT_FALSE(watchdogFired_) << "the menu stayed open";
     }
     EXPECT_GT(disabled, 0) << "no job is open: its entries are disabled";
 }
