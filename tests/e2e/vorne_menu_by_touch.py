@@ -12,6 +12,7 @@ import os
 import re
 import socket
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_job_by_key import ENTER, ESCAPE, Failure, by_key  # noqa: E402
@@ -114,6 +115,12 @@ def run(s, root):
 
 
 def main():
+    # The host's VNC platform keeps its screen buffers to the end of the process: not the program's leak.
+    suppressions = os.path.join(tempfile.mkdtemp(prefix="vorne-lsan-"), "vnc.supp")
+    with open(suppressions, "w") as f:
+        f.write("leak:libqvnc.so\n")
+    os.environ["LSAN_OPTIONS"] = ":".join(
+        filter(None, [os.environ.get("LSAN_OPTIONS"), "suppressions=" + suppressions, "print_suppressions=0"]))
     return by_key("menu_by_touch", ["--trace-ui", "-platform", "vnc:size=800x600:port=%d" % PORT], run,
                   "Manual, Job, Sequence, Config and System menus and the page selector by touch")
 
