@@ -27,7 +27,8 @@ int UiTrace::run(plat::Dialog& dialog) {
     // Runs inside the dialog's own loop, once its window is built and initialised.
     QTimer::singleShot(0, this, [this, id, number] {
         if (!pictures_.empty())
-            plat::Surface::savePng(pictures_ + "/dialog-" + std::to_string(number) + "-" + std::to_string(id) + ".png");
+            plat::Surface::savePng(pictures_ + "/dialog-" + std::to_string(number) + "-" +
+                                   std::to_string(id) + ".png");
         std::fprintf(stderr, "vorne: dialog %d shown\n", id);
     });
     const int result = runner_.run(dialog);
@@ -41,7 +42,8 @@ void UiTrace::pollStatus() {
     if (status == lastStatus_) return;
     lastStatus_ = status;
     if (status.empty()) return;
-    if (!pictures_.empty()) plat::Surface::savePng(pictures_ + "/status-" + std::to_string(++statusShots_) + ".png");
+    if (!pictures_.empty())
+        plat::Surface::savePng(pictures_ + "/status-" + std::to_string(++statusShots_) + ".png");
     std::fprintf(stderr, "vorne: status %s\n", status.c_str());
 }
 
@@ -56,6 +58,18 @@ void UiTrace::pollMenu() {
     }
     menusTracked_ = tracked;
     if (levels == menuLevels_) return;
+    const int opened = levels > menuLevels_ ? levels : 0;
     menuLevels_ = levels;
     std::fprintf(stderr, "vorne: menu levels %d\n", levels);
+    if (!opened) return;
+    // Where the entries of the level just opened are, for a script that taps them; and its picture.
+    for (int i = 0;; ++i) {
+        const plat::Rect r = tracker->itemRect(opened - 1, i);
+        if (r.isEmpty()) break;
+        std::fprintf(stderr, "vorne: menu level %d entry %d at %d,%d %dx%d\n", opened, i, r.left, r.top,
+                     r.width(), r.height());
+    }
+    if (!pictures_.empty())
+        plat::Surface::savePng(pictures_ + "/menu-" + std::to_string(tracked) + "-" + std::to_string(opened) +
+                               ".png");
 }

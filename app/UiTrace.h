@@ -1,7 +1,8 @@
 #pragma once
 // Test hook of the program (--trace-ui): tells on stderr when a modal dialog is up and when it ended,
-// and when a pop-up menu opens or closes, so a script that presses front-panel keys on the simulator
-// knows what the keys will reach. With a picture folder each dialog is saved as a PNG once shown.
+// and when a pop-up menu opens or closes with where each entry of an opened level is, so a script that
+// presses front-panel keys on the simulator, or taps the screen, knows what it will reach. With a
+// picture folder each dialog and each menu level is saved as a PNG once shown.
 // Given the current screen's name and status line, it also tells each new status line, and with a
 // picture folder saves the screen as it shows it.
 

@@ -2,15 +2,53 @@
 
 #include "platform/gui/GuiMessages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
 
 namespace plat {
 
+namespace {
+
+// The list drops below the box (above it where the screen ends) and shows every entry, so it opens in
+// one place whichever entry is current; the host style would lay it over the box with the current
+// entry on it, and a second tap where an entry was would land on another.
+class DropDownListStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* dropDownListStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropDownListStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(QApplication::instance());
+    }
+    return style.data();
+}
+
+void showEveryEntry(QComboBox& c) {
+    c.setMaxVisibleItems(std::max(c.count(), 1));
+}
+
+} // namespace
+
 QWidget* ComboBox::makeWidget(QWidget* parent) {
     auto* c = new QComboBox(parent);
+    c->setStyle(dropDownListStyle());
     c->setFocusPolicy(Qt::NoFocus);
     for (const Entry& e : items_)
         c->addItem(QString::fromStdString(e.text));
+    showEveryEntry(*c);
     c->setCurrentIndex(current_);
     QObject::connect(c, &QComboBox::activated, c, [this](int index) {
         current_ = index;
@@ -21,7 +59,10 @@ QWidget* ComboBox::makeWidget(QWidget* parent) {
 
 int ComboBox::addString(const std::string& text) {
     items_.push_back({text, 0});
-    if (auto* c = dynamic_cast<QComboBox*>(widget())) c->addItem(QString::fromStdString(text));
+    if (auto* c = dynamic_cast<QComboBox*>(widget())) {
+        c->addItem(QString::fromStdString(text));
+        showEveryEntry(*c);
+    }
     return getCount() - 1;
 }
 

@@ -160,15 +160,24 @@ std::string Dialog::itemText(int id) const {
 }
 
 std::vector<int> Dialog::radioGroupOf(int id) const {
+    // A group runs from an item marked WS_GROUP up to the next one, whatever lies between: a radio's
+    // description text does not end its group.
+    const DialogTemplate* t = DialogTemplates::find(templateId_);
     auto isRadio = [this](int i) { return dynamic_cast<RadioButton*>(item(i)) != nullptr; };
-    auto pos = std::find(order_.begin(), order_.end(), id);
-    if (pos == order_.end() || !isRadio(id)) return {};
-    auto first = pos;
-    while (first != order_.begin() && !(item(*first)->style() & WS_GROUP) && isRadio(*(first - 1)))
+    if (!t || !isRadio(id)) return {};
+    const auto& items = t->items;
+    const auto at =
+        std::find_if(items.begin(), items.end(), [id](const DialogItem& it) { return it.id == id; });
+    if (at == items.end()) return {};
+    auto first = at;
+    while (first != items.begin() && !(first->style & WS_GROUP))
         --first;
-    std::vector<int> group{*first};
-    for (auto it = first + 1; it != order_.end() && isRadio(*it) && !(item(*it)->style() & WS_GROUP); ++it)
-        group.push_back(*it);
+    auto last = at + 1;
+    while (last != items.end() && !(last->style & WS_GROUP))
+        ++last;
+    std::vector<int> group;
+    for (auto it = first; it != last; ++it)
+        if (isRadio(it->id)) group.push_back(it->id);
     return group;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/gui/Dialog.h"
 #include "platform/gui/GuiMessages.h"
+#include "platform/gui/Surface.h"
 #include "platform/gui/SystemColors.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +61,24 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
         owner_->windowProc(WM_CHAR, 0x08, 1); // as the device's WM_CHAR carries it
     else
         QWidget::keyPressEvent(e);
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+    if (Surface::topModal() != this) return QWidget::focusNextPrevChild(next);
+    // Every window of the screen is in one focus chain: Tab in a modal dialog stays among its own items
+    // (the dialog itself when none takes the focus), so the Escape after it still reaches the dialog.
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from)) from = this;
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w == this || !isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (from == this || !from->isVisibleTo(this)) setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void DialogWidget::mouseDoubleClickEvent(QMouseEvent* e) {

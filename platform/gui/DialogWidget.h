@@ -1,7 +1,7 @@
 #pragma once
 // The outer widget of a dialog: draws the dialog frame when the dialog has one and turns Enter and
 // Escape into IDOK and IDCANCEL; other typed characters become WM_CHAR and double clicks
-// WM_LBUTTONDBLCLK to the dialog.
+// WM_LBUTTONDBLCLK to the dialog. In the top modal dialog Tab moves among the dialog's own items.
 
 #include <QWidget>
 
@@ -19,6 +19,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     // The client area follows the window's size, inside the frame.
     void resizeEvent(QResizeEvent* e) override;
 

@@ -8,8 +8,8 @@
 
 namespace plat::EtchedCaption {
 
-void paint(QWidget& widget, QStyleOptionButton option, QStyle::ControlElement element, QStyle::SubElement contents,
-           Qt::Alignment alignment) {
+void paint(QWidget& widget, QStyleOptionButton option, QStyle::ControlElement element,
+           QStyle::SubElement contents, Qt::Alignment alignment) {
     QStylePainter painter(&widget);
     const QString caption = option.text;
     option.text.clear();
@@ -17,10 +17,15 @@ void paint(QWidget& widget, QStyleOptionButton option, QStyle::ControlElement el
     if (caption.isEmpty()) return;
     const QRect area = widget.style()->subElementRect(contents, &option, &widget);
     const int flags = int(alignment) | Qt::TextShowMnemonic;
-    painter.setPen(toQColor(SystemColors::get(SystemColors::BtnHighlight)));
-    painter.drawText(area.translated(1, 1), flags, caption);
-    painter.setPen(toQColor(SystemColors::get(SystemColors::GrayText)));
-    painter.drawText(area, flags, caption);
+    drawEtched([&](ColorRef colour, int offset) {
+        painter.setPen(toQColor(colour));
+        painter.drawText(area.translated(offset, offset), flags, caption);
+    });
+}
+
+void drawEtched(const std::function<void(ColorRef colour, int offset)>& draw) {
+    draw(SystemColors::get(SystemColors::BtnHighlight), 1);
+    draw(SystemColors::get(SystemColors::GrayText), 0);
 }
 
 } // namespace plat::EtchedCaption

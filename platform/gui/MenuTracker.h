@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/Geometry.h"
+
 namespace plat {
 
 // The open levels of a tracked menu; keys go to the innermost level.
@@ -10,6 +12,8 @@ public:
     virtual void key(int qtKey) = 0;
     virtual void cancel() = 0;
     virtual int openLevels() const = 0;
+    // Where an entry of an open level (0 = the outermost) is on the screen; empty when there is none.
+    virtual Rect itemRect(int level, int index) const = 0;
 };
 
 } // namespace plat

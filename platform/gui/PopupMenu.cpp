@@ -2,6 +2,7 @@
 
 #include "platform/gui/ColorRef.h"
 #include "platform/gui/DrawContext.h"
+#include "platform/gui/EtchedCaption.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/Surface.h"
@@ -54,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -139,7 +141,8 @@ public:
             break;
         case Qt::Key_Up:
             // In a menu with nothing chosen yet, Up starts from the last entry.
-            p->setHot(firstSelectable(p->menu(), p->hot() < 0 ? n - 1 : (p->hot() - 1 + n) % std::max(n, 1), -1));
+            p->setHot(
+                firstSelectable(p->menu(), p->hot() < 0 ? n - 1 : (p->hot() - 1 + n) % std::max(n, 1), -1));
             break;
         case Qt::Key_Right:
             if (p->hot() >= 0 && p->menu()->items()[static_cast<std::size_t>(p->hot())].sub)
@@ -173,12 +176,50 @@ public:
         return chosen_;
     }
 
+    Rect itemRect(int level, int index) const override {
+        if (level < 0 || level >= static_cast<int>(levels_.size()) ||
+            !levels_[static_cast<std::size_t>(level)])
+            return {};
+        const MenuPanel& p = *levels_[static_cast<std::size_t>(level)];
+        if (index < 0 || index >= static_cast<int>(p.menu()->items().size())) return {};
+        const bool separator = p.menu()->items()[static_cast<std::size_t>(index)].separator;
+        return Rect::fromXywh(p.x(), p.y() + p.itemTop(index), p.width(),
+                              separator ? p.separatorHeight() : p.rowHeight());
+    }
+
+    // A press on an entry marks it (and opens a sub-menu at once); the release over the same entry
+    // chooses it, as the system's menus do, so the release never reaches what lies under the menu.
+    void pressed(MenuPanel* panel, int index) {
+        pressed_ = {panel, index};
+        if (index < 0) return;
+        const auto& it = panel->menu()->items()[static_cast<std::size_t>(index)];
+        if (it.sub) activate(panel, index);
+    }
+    void released(MenuPanel* panel, int index) {
+        const bool same = pressed_.first == panel && pressed_.second == index;
+        pressed_ = {};
+        if (!same || index < 0) return;
+        if (!panel->menu()->items()[static_cast<std::size_t>(index)].sub) activate(panel, index);
+    }
+
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonPress) return false;
+        const QEvent::Type type = e->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        // The top-level window hears of the press first and hands it to the widget under the point:
+        // only that widget tells whether the press is on the menu.
         auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
         for (QWidget* p = w; p; p = p->parentWidget())
-            if (dynamic_cast<MenuPanel*>(p)) return false;
-        cancel(); // a tap outside every level dismisses the menu, and goes nowhere else
+            if (dynamic_cast<MenuPanel*>(p))
+                return type == QEvent::MouseButtonDblClick; // its press came first
+        // A tap outside every level dismisses the menu and goes nowhere else: its press and its release.
+        if (type == QEvent::MouseButtonRelease) {
+            if (!dismissing_) return false; // the end of the tap that opened the menu
+            cancel();
+        }
+        dismissing_ = true;
         return true;
     }
 
@@ -194,6 +235,8 @@ private:
 
     std::vector<QPointer<MenuPanel>> levels_;
     QEventLoop* loop_ = nullptr;
+    std::pair<MenuPanel*, int> pressed_{nullptr, -1};
+    bool dismissing_ = false;
     bool done_ = false;
     int chosen_ = 0;
 };
@@ -262,25 +305,36 @@ void MenuPanel::paintEvent(QPaintEvent*) {
         const Rect row = Rect::fromXywh(2, top, width() - 4, rowHeight());
         const bool hot = i == hot_ && it.enabled;
         if (hot) dc.fillSolidRect(row, SystemColors::get(SystemColors::Highlight));
-        dc.setTextColor(!it.enabled ? SystemColors::get(SystemColors::GrayText)
-                        : hot       ? SystemColors::get(SystemColors::HighlightText)
-                                    : SystemColors::get(SystemColors::MenuText));
         const auto [label, accel] = splitAccel(it.text);
-        if (it.checked)
-            dc.drawText("\u2713", Rect::fromXywh(4, top, 14, rowHeight()), DT_SINGLELINE | DT_VCENTER);
-        dc.drawText(label, Rect::fromXywh(20, top, width() - 40, rowHeight()), DT_SINGLELINE | DT_VCENTER);
-        if (!accel.empty())
-            dc.drawText(accel, Rect::fromXywh(20, top, width() - 44, rowHeight()),
-                        DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-        if (it.sub)
-            dc.drawText("\u25B8", Rect::fromXywh(width() - 18, top, 14, rowHeight()),
-                        DT_SINGLELINE | DT_VCENTER);
+        const auto drawEntry = [&](ColorRef colour, int offset) {
+            dc.setTextColor(colour);
+            const auto at = [offset](int x, int y, int cx, int cy) {
+                return Rect::fromXywh(x + offset, y + offset, cx, cy);
+            };
+            if (it.checked) dc.drawText("\u2713", at(4, top, 14, rowHeight()), DT_SINGLELINE | DT_VCENTER);
+            dc.drawText(label, at(20, top, width() - 40, rowHeight()), DT_SINGLELINE | DT_VCENTER);
+            if (!accel.empty())
+                dc.drawText(accel, at(20, top, width() - 44, rowHeight()),
+                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+            if (it.sub)
+                dc.drawText("\u25B8", at(width() - 18, top, 14, rowHeight()), DT_SINGLELINE | DT_VCENTER);
+        };
+        // A disabled entry is etched, as a disabled button's caption is.
+        if (!it.enabled)
+            EtchedCaption::drawEtched(drawEntry);
+        else
+            drawEntry(SystemColors::get(hot ? SystemColors::HighlightText : SystemColors::MenuText), 0);
     }
 }
 
 void MenuPanel::mousePressEvent(QMouseEvent* e) {
-    const int i = itemAt(e->position().toPoint().y());
-    if (i >= 0) tracker_->activate(this, i);
+    if (e->button() == Qt::LeftButton) tracker_->pressed(this, itemAt(e->position().toPoint().y()));
+}
+
+void MenuPanel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint at = e->position().toPoint();
+    tracker_->released(this, rect().contains(at) ? itemAt(at.y()) : -1);
 }
 
 void MenuPanel::keyPressEvent(QKeyEvent* e) {

@@ -10,6 +10,7 @@
 #include "screens/panels/PanelConnection.h"
 #include "screens/panels/PanelDefineConnection.h"
 #include "screens/panels/PanelWireOrder.h"
+#include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "resources/dialogs/panels/ConnectionTemplates.h"
 #include "resources/dialogs/system/SystemTemplates.h"
 #include "ui/ScreenLayout.h"
@@ -17,6 +18,7 @@
 #include "ui/ShellValues.h"
 
 #include "core/util/AccessCodes.h"
+#include "jobdb/JobDatabase.h"
 
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
@@ -261,3 +263,34 @@ TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) 
 }
 
 } // namespace
+
+// Keys only: Job Notes from the Job tab; Tab then Escape close it (the Tab leaves the note box first),
+// and the Job tab opens its menu again afterwards.
+TEST_F(MainScreenInputTest, JobNotesClosesWithTabThenEscape) {
+    std::filesystem::create_directories(root / "CF");
+    ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\notes.VRN", 0), 1);
+    constexpr int kJobTab = 32, kDown = 27, kEnter = 19, kTab = 30, kEscape = 17;
+    const auto post = [](std::initializer_list<int> keys) {
+        for (int k : keys) plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, static_cast<plat::WParam>(k), 1);
+    };
+    int result = 0;
+    runner.push([&](plat::Dialog& d) {
+        post({kTab, kEscape}); // pressed once the notes are up
+        QTimer safety;         // only if the keys never close it
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&d] { d.endDialog(99); });
+        safety.start(10000);
+        result = plat::ScriptedModalRunner::runLoop()(d);
+        return result;
+    });
+    post({kJobTab, kDown, kDown, kDown, kDown, kEnter});
+    ASSERT_TRUE(guitest::pumpUntil([&] { return result != 0; }, 15000));
+    EXPECT_EQ(runner.templatesSeen().back(), JobDbTemplates::kJobNotes);
+    EXPECT_EQ(result, plat::IDCANCEL);
+
+    const unsigned menus = plat::PopupMenu::trackCount();
+    post({kJobTab, kEscape});
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return plat::PopupMenu::trackCount() != menus && plat::PopupMenu::activeTracker() == nullptr; }));
+    jobdb::JobDatabase::instance().close();
+}

@@ -3,26 +3,10 @@
 // dialog template of the program built plain. Each static text, button and heading is measured in the
 // font it is drawn in against its box; every text that does not fit is listed.
 
+#include "tests/shell/EveryTemplate.h"
 #include "tests/shell/MainFrameFixture.h"
 #include "tests/ui/UiTestSupport.h"
 
-#include "resources/dialogs/base/BaseTemplates.h"
-#include "resources/dialogs/jobdb/JobDbTemplates.h"
-#include "resources/dialogs/manual/AudioTemplates.h"
-#include "resources/dialogs/manual/ClassifyTemplates.h"
-#include "resources/dialogs/manual/FdrTemplates.h"
-#include "resources/dialogs/manual/ManualTemplates.h"
-#include "resources/dialogs/manual/NljdTemplates.h"
-#include "resources/dialogs/manual/RfLevelTemplates.h"
-#include "resources/dialogs/manual/RfSpectrumTemplates.h"
-#include "resources/dialogs/manual/TracerTemplates.h"
-#include "resources/dialogs/manual/VoipTemplates.h"
-#include "resources/dialogs/panels/ConnectionTemplates.h"
-#include "resources/dialogs/panels/DigitalAudioTemplates.h"
-#include "resources/dialogs/panels/PanelTemplates.h"
-#include "resources/dialogs/sequence/SeqAudioTemplates.h"
-#include "resources/dialogs/sequence/SequenceTemplates.h"
-#include "resources/dialogs/system/SystemTemplates.h"
 #include "screens/panels/LocationIndicator.h"
 #include "screens/panels/PanelSequence.h"
 #include "screens/panels/PanelStatusButtons.h"
@@ -33,7 +17,6 @@
 #include "screens/sequence/dialogs/DlgSaveSequencePrompt.h"
 #include "shell/CMainFrame.h"
 #include "shell/MainScreenInput.h"
-#include "shell/ShellTemplates.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/commands/CommandTable.h"
 #include "shell/commands/MenuResource.h"
@@ -88,27 +71,6 @@ public:
     std::set<int> measured;
     std::vector<std::string> misfits;
 };
-
-void registerEveryTemplate() {
-    BaseTemplates::registerAll();
-    JobDbTemplates::registerAll();
-    AudioTemplates::registerAll();
-    ClassifyTemplates::registerAll();
-    FdrTemplates::registerAll();
-    ManualTemplates::registerAll();
-    NljdTemplates::registerAll();
-    RfLevelTemplates::registerAll();
-    RfSpectrumTemplates::registerAll();
-    TracerTemplates::registerAll();
-    VoipTemplates::registerAll();
-    ConnectionTemplates::registerAll();
-    DigitalAudioTemplates::registerAll();
-    PanelTemplates::registerAll();
-    SeqAudioTemplates::registerAll();
-    SequenceTemplates::registerAll();
-    SystemTemplates::registerAll();
-    ShellTemplates::registerAll();
-}
 
 // The LOC, TARGET and SEQ lines of a side panel that shows them.
 std::vector<const StatusIndicator*> namedIndicators(Panel& panel) {

@@ -2,6 +2,7 @@
 // they list and propose, the names they refuse, what a delete leaves in the file (counted by the
 // sqlite3 tool's statements) and in memory, what each save writes, and the prompt's three answers.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
 #include "core/model/ActiveTestKind.h"
@@ -19,6 +20,7 @@
 #include "platform/gui/Surface.h"
 #include "resources/dialogs/jobdb/JobDbTemplates.h"
 #include "screens/jobdb/DlgTargetMapping.h"
+#include "screens/sequence/dialogs/DlgClearSequenceData.h"
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceAs.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
@@ -317,6 +319,49 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
     EXPECT_EQ(orphan.runModal(), plat::IDCANCEL);
     EXPECT_EQ(told, std::vector<std::string>{DlgSaveSequenceData::kFailure});
     EXPECT_TRUE(jobdb::LiveSequence.isUnsaved());
+}
+
+// The operator changes their mind: radios tapped one after the other, then OK tapped. Only the last
+// choice of each group counts. Clear "In memory and job file" then "In memory only" keeps every row of
+// the file; Save "Stage data" then "Sequence data", "Unsaved data only" then "All sequence data", writes
+// every stage in full; Clear the other way round empties the file's sequence.
+TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
+    openJobWithTarget();
+    const std::int64_t id = storeSequence("Survey");
+    jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
+    const std::vector<std::int64_t> stored = counts(id);
+    ASSERT_EQ(stored, (std::vector<std::int64_t>{1, 1, 5, 5 * 28}));
+    // Taps the radios in turn, then OK; the picture is taken before OK.
+    const auto tapThenOk = [this](std::vector<int> radios, std::string picture) {
+        runner_.push([radios, picture](plat::Dialog& d) {
+            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
+            guitest::pumpFor(30);
+            plat::Surface::savePng(guitest::outPath(picture));
+            guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
+            EXPECT_TRUE(d.ended());
+            return d.result();
+        });
+    };
+    using C = DlgClearSequenceData;
+    tapThenOk({C::kSequenceData, C::kMemoryAndFile, C::kMemoryOnly}, "seq_clear_changed_mind.png");
+    C keepFile(id, nullptr);
+    EXPECT_EQ(keepFile.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id), stored) << "the job file keeps its rows";
+    EXPECT_NE(jobdb::LiveSequence.stageAt(0).block(jobdb::TestFamily::Dmm)->isEmpty(), 0) << "memory cleared";
+
+    using S = DlgSaveSequenceData;
+    fillDmm();
+    tapThenOk({S::kStageData, S::kSequenceData, S::kUnsavedOnly, S::kAllData}, "seq_save_changed_mind.png");
+    S save(id, nullptr);
+    EXPECT_EQ(save.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id)[2], 5) << "every stage, not the test first proposed";
+    EXPECT_EQ(counts(id)[3], 5 * 28);
+
+    tapThenOk({C::kSequenceData, C::kMemoryOnly, C::kMemoryAndFile}, "seq_clear_in_file.png");
+    C clearFile(id, nullptr);
+    EXPECT_EQ(clearFile.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id)[2], 0) << "cleared in the job file as chosen last";
+    EXPECT_EQ(counts(id)[3], 0);
 }
 
 TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
