@@ -8,14 +8,20 @@ void BoardAnswering::sent() {
     if (answering_.exchange(false)) notify(0);
 }
 
-void BoardAnswering::heard() {
+void BoardAnswering::spoke() {
     lastHeardTick_.store(plat::tickCount());
     unanswered_.store(0);
     if (!answering_.exchange(true)) notify(0);
+}
+
+void BoardAnswering::heard() {
+    spoke();
     counted(false);
 }
 
 void BoardAnswering::lost() {
+    framesLost_.fetch_add(1);
+    spoke();
     counted(true);
 }
 

@@ -2,7 +2,8 @@
 // Whether one board of a link answers: the frames sent to it since the last frame that came from it
 // are counted. From the eighth such frame, sent at least a second after the board was last heard, the
 // board counts as not answering and the observers are told; the next frame from the board turns it
-// back and tells them again. A board that reports of its own accord (a measurement stream) answers.
+// back and tells them again. A board that reports of its own accord (a measurement stream) answers, and
+// so does one whose frames the line garbles: the board speaks, the line is at fault.
 
 #include "core/model/Observable.h"
 
@@ -27,8 +28,12 @@ public:
     bool losingFrames() const { return losing_.load(); }
     static constexpr std::uint32_t kWindowFrames = 16;
     static constexpr std::uint32_t kLosingFrames = 2;
+    // The garbled frames from the board so far (a screen tells its own from those before it came).
+    std::uint32_t framesLost() const { return framesLost_.load(); }
 
 private:
+    // A frame from the board, whole or garbled.
+    void spoke();
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint32_t> lastHeardTick_{0};
     std::atomic<bool> answering_{true};
@@ -37,4 +42,5 @@ private:
     std::uint32_t windowFrames_ = 0;
     std::uint32_t windowLost_ = 0;
     std::atomic<bool> losing_{false};
+    std::atomic<std::uint32_t> framesLost_{0};
 };
