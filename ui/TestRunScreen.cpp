@@ -2,6 +2,7 @@
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
+#include "platform/base/Tick.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
@@ -12,6 +13,12 @@
 namespace {
 BoardAnswering& analogAnswering() {
     return Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+}
+BoardAnswering& pbxAnswering() {
+    return Device::instance().analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
+}
+BoardAnswering& smcAnswering() {
+    return Device::instance().smcLink().answering();
 }
 } // namespace
 
@@ -66,11 +73,25 @@ void TestRunScreen::tell(const std::string& text) {
 
 void TestRunScreen::setStatusLine(const std::string& text) {
     ownStatus_ = text;
-    const std::string shown = !boardsAnswering_ ? std::string(kSilentNotice) + muteSuffix()
-                              : losingFrames_   ? std::string(kLosingNotice) + muteSuffix()
-                                                : ownStatus_;
+    const std::string shown = notice_ == Notice::None ? ownStatus_ : noticeText(notice_) + muteSuffix();
     fitStatusFont(shown);
     setControlText(kStatusId, shown);
+}
+
+const char* TestRunScreen::noticeText(Notice notice) {
+    switch (notice) {
+    case Notice::AnalogSilent:
+        return kSilentNotice;
+    case Notice::SmcSilent:
+        return kSmcSilentNotice;
+    case Notice::PbxSilent:
+        return kPbxSilentNotice;
+    case Notice::LosingFrames:
+        return kLosingNotice;
+    case Notice::None:
+        break;
+    }
+    return "";
 }
 
 void TestRunScreen::fitStatusFont(const std::string& text) {
@@ -86,14 +107,39 @@ void TestRunScreen::fitStatusFont(const std::string& text) {
     if (line->font() != chosen) setControlFont(kStatusId, *chosen, true);
 }
 
-void TestRunScreen::followBoards() {
+TestRunScreen::Notice TestRunScreen::noticeNow() const {
     const bool measures = measuresOnAnalogBoard();
-    const bool answering = !measures || analogAnswering().answering();
-    const bool losing = measures && analogAnswering().losingFrames();
-    if (answering == boardsAnswering_ && losing == losingFrames_) return;
+    const BoardAnswering& analog = analogAnswering();
+    if (measures && !analog.answering()) return Notice::AnalogSilent;
+    if (!smcAnswering().answering()) return Notice::SmcSilent;
+    if (usesPbxBoard() && !pbxAnswering().answering()) return Notice::PbxSilent;
+    if (measures && analog.losingFrames() && analog.framesLost() != lostOnArrival_)
+        return Notice::LosingFrames;
+    return Notice::None;
+}
+
+void TestRunScreen::followBoards() {
+    const Notice wanted = noticeNow();
+    if (wanted == notice_) {
+        if (exists()) killTimer(kNoticeHoldTimer);
+        return;
+    }
+    const std::uint32_t held = plat::ticksSince(noticeTick_);
+    if (held < kNoticeHoldMs) {
+        // Looked at again once the notice shown has stood its time.
+        if (exists() && !hasTimer(kNoticeHoldTimer)) setTimer(kNoticeHoldTimer, kNoticeHoldMs - held);
+        return;
+    }
+    showNotice(wanted);
+}
+
+void TestRunScreen::showNotice(Notice notice) {
+    if (exists()) killTimer(kNoticeHoldTimer);
+    const bool answering = notice != Notice::AnalogSilent;
     const bool turned = answering != boardsAnswering_;
+    notice_ = notice;
+    noticeTick_ = plat::tickCount();
     boardsAnswering_ = answering;
-    losingFrames_ = losing;
     setStatusLine(ownStatus_);
     if (turned) boardsAnsweringChanged(answering);
 }
@@ -101,10 +147,19 @@ void TestRunScreen::followBoards() {
 void TestRunScreen::attachHooks() {
     TestScreenBase::attachHooks();
     analogAnswering().attach(this, EventId::BoardAnswering, 1);
-    followBoards();
+    pbxAnswering().attach(this, EventId::BoardAnswering, 1);
+    smcAnswering().attach(this, EventId::BoardAnswering, 1);
+    // A screen starts from what the boards say now, at once; only what its own frames bring counts as
+    // the line losing them.
+    lostOnArrival_ = analogAnswering().framesLost();
+    showNotice(noticeNow());
+    noticeTick_ = plat::tickCount() - kNoticeHoldMs; // what the screen comes to is not held
 }
 
 void TestRunScreen::detachHooks() {
+    if (exists()) killTimer(kNoticeHoldTimer);
+    smcAnswering().detach(this);
+    pbxAnswering().detach(this);
     analogAnswering().detach(this);
     TestScreenBase::detachHooks();
 }
@@ -149,6 +204,11 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 }
 
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == plat::WM_TIMER && w == kNoticeHoldTimer) {
+        killTimer(kNoticeHoldTimer);
+        followBoards();
+        return 0;
+    }
     if (message == plat::WM_APP_NOTIFY) {
         // lParam 0 is the shell asking; any other number must be the run that is going on now.
         if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();

@@ -24,7 +24,10 @@ namespace {
 
 class FdrOnSimulator : public AppOnSimulator {
 protected:
+    bool silentFromTheStart = false; // the analog board answers nothing until the test says so
+
     void onSimulatorStarted() override {
+        if (silentFromTheStart) simulator.analog().setSilent(true);
         std::string error;
         ASSERT_TRUE(simulator.lineModel().parse("reflection pair=4-5 distance=100 kind=open\n"
                                                 "reflection pair=1-2 distance=40 kind=short\n",
@@ -41,7 +44,9 @@ protected:
         if (!app.initInstance("", startup)) return nullptr;
         MainScreen& main = app.frame()->mainScreen();
         if (!guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) return nullptr;
-        EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos) << startup.getLog();
+        if (!silentFromTheStart)
+            EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos)
+                << startup.getLog();
         // One round: the shell's defaults repeat a test until it is stopped.
         ShellSettings::instance().continuousMode.set(0, 1);
         auto* fdr = dynamic_cast<DlgManualFDR*>(&main.screen(ScreenCatalogue::ManualFdr));
@@ -79,6 +84,9 @@ TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
     const auto record = measure(4, 5);
     ASSERT_EQ(record.status, 1u);
     const int peak = peakOf(record.shortTrace, 256);
+    std::printf("from the start: peak %d value %.4f, trace[0..3] %.4f %.4f %.4f %.4f\n", peak,
+                record.shortTrace[static_cast<std::size_t>(peak)], record.shortTrace[0], record.shortTrace[1],
+                record.shortTrace[2], record.shortTrace[3]);
     // The cursor on the echo: its read-out says 100 m within one position (1.23 m).
     FdrViewSettings::instance().shortView.setValue(peak, 1);
     fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
@@ -130,4 +138,35 @@ TEST_F(FdrOnSimulator, FarEndsOnTheLongRangeReadTheirDistanceAndSign) {
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(end.png)));
         fdr->plot().setGain(1);
     }
+}
+
+namespace {
+// The analog board silent from the first byte: the start-up reads no factory calibration from it.
+class FdrOnLateBoard : public FdrOnSimulator {
+protected:
+    FdrOnLateBoard() { silentFromTheStart = true; }
+};
+} // namespace
+
+TEST_F(FdrOnLateBoard, ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheOpenEndAsOneThatAnsweredFromTheStart) {
+    // The simulator's bridge is not ideal: a trace is right only through the board's factory
+    // calibration.
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    EXPECT_NE(startup.getLog().find("Initializing FDR calibration... Failed"), std::string::npos)
+        << startup.getLog();
+    simulator.analog().setSilent(false);
+    const auto record = measure(4, 5);
+    ASSERT_EQ(record.status, 1u);
+    const int peak = peakOf(record.shortTrace, 256);
+    FdrViewSettings::instance().shortView.setValue(peak, 1);
+    fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
+    const std::string readOut = fdr->plot().cursorText();
+    EXPECT_NEAR(std::stod(readOut), 100.0, 1.3) << readOut;
+    EXPECT_GT(record.shortTrace[static_cast<std::size_t>(peak)], 0) << "an open end";
+    std::printf("late answer: peak %d (%s) value %.4f, trace[0..3] %.4f %.4f %.4f %.4f\n", peak,
+                readOut.c_str(), record.shortTrace[static_cast<std::size_t>(peak)], record.shortTrace[0],
+                record.shortTrace[1], record.shortTrace[2], record.shortTrace[3]);
+    guitest::pumpFor(100);
+    EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_fdr_late_board.png")));
 }

@@ -151,7 +151,9 @@ TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain
     screen.show();
     EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice) << "shown again on a silent board";
     analog.heard();
-    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    // The notice stands its time first, then the board's readings and the screen's own state are back.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Idle"; }, 10000))
+        << screen.statusText();
     EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
@@ -164,9 +166,60 @@ TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole)
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the board answers: its readings are still live";
     EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
     EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    const auto turned = std::chrono::steady_clock::now();
     for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
         analog.heard();
-    EXPECT_EQ(screen.statusText(), "Manual Test: Running");
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice) << "a notice stands its time: no flicker";
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 10000))
+        << screen.statusText();
+    EXPECT_GE(std::chrono::steady_clock::now() - turned,
+              std::chrono::milliseconds(TestRunScreen::kNoticeHoldMs / 2))
+        << "the notice went before it had stood";
+}
+
+TEST_F(DlgManualTest, ALineThatLostFramesBeforeTheScreenCameIsNotSaidOnIt) {
+    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    screen.hide();
+    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
+        analog.lost();
+    ASSERT_TRUE(analog.losingFrames());
+    screen.show();
+    EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "the last screen's frames are not this one's";
+    analog.lost(); // one of its own
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
+        analog.heard();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Ready"; }, 10000));
+}
+
+TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhereTheScreenUsesIt) {
+    Device& d = Device::instance();
+    BoardAnswering& analog = d.analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    BoardAnswering& pbx = d.analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
+    BoardAnswering& smc = d.smcLink().answering();
+    const auto silence = [](BoardAnswering& board) {
+        plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
+        for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+            board.sent();
+        plat::setTickOffsetForTest(0);
+    };
+    const auto shows = [&](const std::string& text) {
+        return guitest::pumpUntil([&] { return screen.statusText() == text; }, 10000);
+    };
+    silence(pbx);
+    EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "this screen does not use the PBX board";
+    silence(smc);
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice) << "keys, knob and battery: every screen";
+    EXPECT_TRUE(screen.answeringTurns.empty()) << "the readings come from the analog board, which answers";
+    silence(analog);
+    EXPECT_TRUE(shows(TestRunScreen::kSilentNotice)) << screen.statusText();
+    EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false});
+    analog.heard();
+    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
+    smc.heard();
+    pbx.heard();
+    EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
+    EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
 TEST_F(DlgManualTest, AnotherScreensTestKeepsThisOneIdle) {
