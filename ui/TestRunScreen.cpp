@@ -152,7 +152,8 @@ void TestRunScreen::attachHooks() {
     // A screen starts from what the boards say now, at once; only what its own frames bring counts as
     // the line losing them.
     lostOnArrival_ = analogAnswering().framesLost();
-    showNotice(noticeNow());
+    const Notice now = noticeNow();
+    if (now != notice_) showNotice(now);
     noticeTick_ = plat::tickCount() - kNoticeHoldMs; // what the screen comes to is not held
 }
 
