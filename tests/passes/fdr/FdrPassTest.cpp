@@ -1,5 +1,7 @@
 #include "tests/passes/fdr/FdrPassFixture.h"
 
+#include "passes/common/TryPace.h"
+
 #include "passes/fdr/FdrView.h"
 
 #include "platform/base/DeviceFileSystem.h"
@@ -196,4 +198,18 @@ TEST_F(FdrPassTest, ASweepWithoutAResultIsSentAgain) {
     EXPECT_EQ(pass->resentSweeps(), 1u);
     EXPECT_EQ(sim.analogInstruments().sweepsStarted(), before + 3) << "Short twice, then Long";
     EXPECT_EQ(record(4, 5).status, 1u);
+}
+
+TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterval) {
+    calibrate();
+    sim.frameLog().clear();
+    sim.analog().setSilent(true);
+    screen.pair = 0x0405;
+    screen.continuous = true;
+    start();
+    // Past the tries of the first sweeps, once the board is known silent and fails each try at once.
+    ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 16; }, 60000));
+    worker.stop(5000);
+    sim.analog().setSilent(false);
+    EXPECT_GE(shortestGapTo("AUC", AnalogFDRSweep::kSet), TryPace::kTryMs / 2.0) << "a silent board failed each try at once: 20 a second";
 }
