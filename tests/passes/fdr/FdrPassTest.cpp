@@ -211,5 +211,6 @@ TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterva
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 16; }, 60000));
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortestGapTo("AUC", AnalogFDRSweep::kSet), TryPace::kTryMs / 2.0) << "a silent board failed each try at once: 20 a second";
+    EXPECT_GE(shortestGapTo("AUC", AnalogFDRSweep::kSet), TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }

@@ -162,5 +162,6 @@ TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterv
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 16; }, 60000));
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortestGapTo("AUC", NljdConfig::kSetCommand), TryPace::kTryMs / 2.0) << "a silent board failed each try at once: 20 a second";
+    EXPECT_GE(shortestGapTo("AUC", NljdConfig::kSetCommand), TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }
