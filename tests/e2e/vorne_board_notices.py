@@ -15,7 +15,10 @@ turn and Start pressed where it runs without more set-up, then:
   status line must never say that the analog board does not answer (it does, the line spoils its
   frames), and a notice, once shown, must stand at least NOTICE_HOLD_S; the changes of the status
   line are counted and printed per minute;
-- the line whole again, the next screen must not come up with the last screen's losing frames.
+- the line whole again, the next screen must not come up with the last screen's losing frames;
+- on the FDR and NLJD screens, the analog board falls silent for SILENT_S: the sweeps (48) and the NLJD
+  set-ups (32) the board is sent meanwhile are counted from the simulator's frame log; they must come
+  no more often than one a try interval (400 ms) once the board is known silent.
 
 usage: vorne_board_notices.py VORNE VORNE-BOARDSIM manual|sequence OUT-DIR [GARBLE_S [SCREEN ...]]
 With --figures-only before the programs the rules are not checked (the figures of an older build)."""
@@ -45,6 +48,11 @@ SMC_NOTICE_LIMIT_S = 25
 RECOVER_LIMIT_S = 12
 GARBLE_S = 12
 PBX_SCREENS = ("Manual_Audio", "Seq_Audio")
+# The request the silent analog board keeps being sent on a screen: the FDR sweep (48), the NLJD set-up (32).
+SILENT_REQUESTS = {"Manual_FDR": 0x30, "Seq_FDR": 0x30, "Manual_NLJD": 0x20, "Seq_NLJD": 0x20}
+SILENT_S = 10
+TRY_S = 0.4
+SILENCE_KNOWN_S = 4  # eight tries 400 ms apart and a second without a word: the board is known silent
 
 
 def notice_of(text):
@@ -99,6 +107,27 @@ def pbx_returns(s, name, figures, failures):
         failures.append("%s: %r stayed once the PBX board answered" % (name, PBX_SILENT))
 
 
+def silent_requests(s, name, code, figures, failures, check):
+    """The requests a silent analog board is sent on the screen, per second, once it is known silent."""
+    sim_command(s, "silent auc on")
+    time.sleep(SILENCE_KNOWN_S)
+    mark = len(s.sim_log.snapshot())
+    t0 = time.monotonic()
+    time.sleep(SILENT_S)  # the span whose requests are counted: nothing is waited for here
+    t1 = time.monotonic()
+    lines = s.sim_log.snapshot()[mark:]
+    sim_command(s, "silent auc off")
+    sent = sum(1 for l in lines if " AUC <- %02X " % code in l + " ")
+    rate = sent / (t1 - t0)
+    figures.append("%s: %d requests %02X in %.1f s to the silent analog board (%.1f a second)"
+                   % (name, sent, code, t1 - t0, rate))
+    if check and sent > (t1 - t0) / TRY_S + 1:
+        failures.append("%s: %d requests in %.1f s to a silent board: more than one a try interval"
+                        % (name, sent, t1 - t0))
+    mark = len(s.log.snapshot())
+    status_after(s, name, lambda t: not t.startswith(ANALOG_SILENT), RECOVER_LIMIT_S, mark)
+
+
 def garble(s, name, rate, seconds, figures, failures, check):
     # The status line as it stands when the garbling begins counts as the first.
     mark = len(s.log.snapshot())
@@ -149,6 +178,8 @@ def visit(s, name, go, figures, failures, garble_s, check):
         elif any(t.startswith(PBX_SILENT) for _, t in statuses(s, name, before)):
             failures.append("%s: named the PBX board, which it does not use" % name)
     board_silence(s, name, "smc", SMC_SILENT, figures, failures)
+    if name in SILENT_REQUESTS:
+        silent_requests(s, name, SILENT_REQUESTS[name], figures, failures, check)
     for rate in (0.01, 0.05):
         garble(s, name, rate, garble_s, figures, failures, check)
     # The line whole again: the losing notice goes (a clean window of frames, or the hold).
