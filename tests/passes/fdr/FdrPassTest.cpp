@@ -202,13 +202,14 @@ TEST_F(FdrPassTest, ASweepWithoutAResultIsSentAgain) {
 
 TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterval) {
     calibrate();
-    sim.frameLog().clear();
     sim.analog().setSilent(true);
     screen.pair = 0x0405;
     screen.continuous = true;
     start();
-    // Past the tries of the first sweeps, once the board is known silent and fails each try at once.
-    ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 16; }, 60000));
+    // Once the board is known silent, and fails each try at once.
+    ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
+    sim.frameLog().clear();
+    ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 8; }, 60000));
     worker.stop(5000);
     sim.analog().setSilent(false);
     EXPECT_GE(shortestGapTo("AUC", AnalogFDRSweep::kSet), TryPace::kTryMs / 2.0)

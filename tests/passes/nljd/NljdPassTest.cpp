@@ -158,8 +158,10 @@ TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterv
     screen.continuous = true;
     sim.analog().setSilent(true);
     start([this] { pass->run(); });
-    // Past the tries of the first set-ups, once the board is known silent and fails each try at once.
-    ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 16; }, 60000));
+    // Once the board is known silent, and fails each try at once.
+    ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
+    sim.frameLog().clear();
+    ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 8; }, 60000));
     worker.stop(5000);
     sim.analog().setSilent(false);
     EXPECT_GE(shortestGapTo("AUC", NljdConfig::kSetCommand), TryPace::kTryMs / 2.0)
