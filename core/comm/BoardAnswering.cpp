@@ -26,9 +26,17 @@ void BoardAnswering::lost() {
 }
 
 void BoardAnswering::counted(bool garbled) {
-    if (garbled) ++windowLost_;
+    if (garbled) {
+        ++windowLost_;
+        lastLostTick_ = plat::tickCount();
+    } else if (losing_.load() && plat::ticksSince(lastLostTick_) >= kQuietEndMs) {
+        windowFrames_ = windowLost_ = 0;
+        losing_.store(false);
+        notify(0);
+        return;
+    }
     if (++windowFrames_ < kWindowFrames) return;
-    const bool losing = windowLost_ >= kLosingFrames || (windowLost_ > 0 && losing_.load());
+    const bool starts = windowLost_ >= kLosingFrames;
     windowFrames_ = windowLost_ = 0;
-    if (losing_.exchange(losing) != losing) notify(0);
+    if (starts && !losing_.exchange(true)) notify(0);
 }

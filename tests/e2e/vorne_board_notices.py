@@ -46,6 +46,8 @@ HOLD_SLACK_S = 0.25
 # keep-alive asks it twice a second once it has been quiet for five seconds.
 SMC_NOTICE_LIMIT_S = 25
 RECOVER_LIMIT_S = 12
+# A losing line ends ten seconds after its last garbled frame (one frame from the board after that).
+LOSING_END_LIMIT_S = 20
 GARBLE_S = 12
 PBX_SCREENS = ("Manual_Audio", "Seq_Audio")
 # The request the silent analog board keeps being sent on a screen: the FDR sweep (48), the NLJD set-up (32).
@@ -184,8 +186,8 @@ def visit(s, name, go, figures, failures, garble_s, check):
         garble(s, name, rate, garble_s, figures, failures, check)
     # The line whole again: the losing notice goes (a clean window of frames, or the hold).
     mark = len(s.log.snapshot())
-    if notice_of(last_status(s, name) or "") and status_after(s, name, lambda t: not notice_of(t), RECOVER_LIMIT_S,
-                                                                 mark)[0] is None:
+    if notice_of(last_status(s, name) or "") and status_after(s, name, lambda t: not notice_of(t),
+                                                                 LOSING_END_LIMIT_S, mark)[0] is None:
         failures.append("%s: %r stayed with the line whole" % (name, last_status(s, name)))
 
 

@@ -94,7 +94,7 @@ TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
 
 } // namespace
 
-TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowComesWhole) {
+TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilFramesComeWholeForAWhile) {
     AnsweringFixture f;
     BoardAnswering& analog = f.link.answering(kAnalog);
     const auto window = [&](std::uint32_t garbled) {
@@ -109,7 +109,10 @@ TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowC
     window(1);
     EXPECT_TRUE(analog.losingFrames()) << "it goes on while frames still come garbled";
     window(0);
-    EXPECT_FALSE(analog.losingFrames());
+    EXPECT_TRUE(analog.losingFrames()) << "a whole window soon after a garbled frame is chance";
+    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs);
+    f.hear();
+    EXPECT_FALSE(analog.losingFrames()) << "a whole frame long after the last garbled one";
     EXPECT_EQ(f.turns.count, 2);
     EXPECT_TRUE(f.answers(kAnalog)) << "a garbling line is no silent board";
     EXPECT_FALSE(f.link.answering(kPbx).losingFrames());

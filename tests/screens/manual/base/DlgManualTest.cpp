@@ -166,15 +166,13 @@ TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole)
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the board answers: its readings are still live";
     EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
     EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
-    const auto turned = std::chrono::steady_clock::now();
-    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
-        analog.heard();
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice) << "a notice stands its time: no flicker";
+    analog.heard();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice) << "a whole frame soon after is chance";
+    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs); // long after the last garbled frame
+    analog.heard();
+    plat::setTickOffsetForTest(0);
     EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 10000))
         << screen.statusText();
-    EXPECT_GE(std::chrono::steady_clock::now() - turned,
-              std::chrono::milliseconds(TestRunScreen::kNoticeHoldMs / 2))
-        << "the notice went before it had stood";
 }
 
 TEST_F(DlgManualTest, ALineThatLostFramesBeforeTheScreenCameIsNotSaidOnIt) {
@@ -187,8 +185,9 @@ TEST_F(DlgManualTest, ALineThatLostFramesBeforeTheScreenCameIsNotSaidOnIt) {
     EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "the last screen's frames are not this one's";
     analog.lost(); // one of its own
     EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
-    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
-        analog.heard();
+    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs);
+    analog.heard();
+    plat::setTickOffsetForTest(0);
     EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Ready"; }, 10000));
 }
 
@@ -211,6 +210,15 @@ TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhe
     silence(smc);
     EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice) << "keys, knob and battery: every screen";
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the readings come from the analog board, which answers";
+    // The SMC board answers again at once: its notice stands its time first, so nothing flickers.
+    const auto shown = std::chrono::steady_clock::now();
+    smc.heard();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice);
+    EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
+    EXPECT_GE(std::chrono::steady_clock::now() - shown,
+              std::chrono::milliseconds(TestRunScreen::kNoticeHoldMs / 2));
+    silence(smc);
+    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
     silence(analog);
     EXPECT_TRUE(shows(TestRunScreen::kSilentNotice)) << screen.statusText();
     EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false});
