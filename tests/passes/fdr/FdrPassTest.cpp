@@ -210,8 +210,9 @@ TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterva
     ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
     sim.frameLog().clear();
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 8; }, 60000));
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
+    const double shortest = shortestGapTo("AUC", AnalogFDRSweep::kSet);
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortestGapTo("AUC", AnalogFDRSweep::kSet), TryPace::kTryMs / 2.0)
-        << "a silent board fails each try at once: without the pace, 20 a second";
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0) << "a silent board fails each try at once: without the pace, 20 a second";
 }

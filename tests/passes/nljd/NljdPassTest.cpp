@@ -162,8 +162,9 @@ TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterv
     ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
     sim.frameLog().clear();
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 8; }, 60000));
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
+    const double shortest = shortestGapTo("AUC", NljdConfig::kSetCommand);
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortestGapTo("AUC", NljdConfig::kSetCommand), TryPace::kTryMs / 2.0)
-        << "a silent board fails each try at once: without the pace, 20 a second";
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0) << "a silent board fails each try at once: without the pace, 20 a second";
 }
