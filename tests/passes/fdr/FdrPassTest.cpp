@@ -214,5 +214,6 @@ TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterva
     const double shortest = shortestGapTo("AUC", AnalogFDRSweep::kSet);
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortest, TryPace::kTryMs / 2.0) << "a silent board fails each try at once: without the pace, 20 a second";
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }

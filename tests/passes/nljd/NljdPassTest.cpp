@@ -166,5 +166,6 @@ TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterv
     const double shortest = shortestGapTo("AUC", NljdConfig::kSetCommand);
     worker.stop(5000);
     sim.analog().setSilent(false);
-    EXPECT_GE(shortest, TryPace::kTryMs / 2.0) << "a silent board fails each try at once: without the pace, 20 a second";
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }
