@@ -189,6 +189,11 @@ def visit(s, name, go, figures, failures, garble_s, check):
     if notice_of(last_status(s, name) or "") and status_after(s, name, lambda t: not notice_of(t),
                                                                  LOSING_END_LIMIT_S, mark)[0] is None:
         failures.append("%s: %r stayed with the line whole" % (name, last_status(s, name)))
+    # A running sequence test greys the stage menu: the run is stopped before the next screen is chosen.
+    if "Running" in (last_status(s, name) or ""):
+        mark = len(s.log.snapshot())
+        s.press(START)
+        status_after(s, name, lambda t: "Running" not in t, RECOVER_LIMIT_S, mark)
 
 
 def main():
