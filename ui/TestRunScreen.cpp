@@ -2,7 +2,6 @@
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
-#include "platform/base/Tick.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
@@ -124,10 +123,13 @@ void TestRunScreen::followBoards() {
         if (exists()) killTimer(kNoticeHoldTimer);
         return;
     }
-    const std::uint32_t held = plat::ticksSince(noticeTick_);
-    if (held < kNoticeHoldMs) {
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            noticeSince_)
+                          .count();
+    if (held >= 0 && held < kNoticeHoldMs) {
         // Looked at again once the notice shown has stood its time.
-        if (exists() && !hasTimer(kNoticeHoldTimer)) setTimer(kNoticeHoldTimer, kNoticeHoldMs - held);
+        if (exists() && !hasTimer(kNoticeHoldTimer))
+            setTimer(kNoticeHoldTimer, static_cast<unsigned>(kNoticeHoldMs - held));
         return;
     }
     showNotice(wanted);
@@ -138,7 +140,7 @@ void TestRunScreen::showNotice(Notice notice) {
     const bool answering = notice != Notice::AnalogSilent;
     const bool turned = answering != boardsAnswering_;
     notice_ = notice;
-    noticeTick_ = plat::tickCount();
+    noticeSince_ = std::chrono::steady_clock::now();
     boardsAnswering_ = answering;
     setStatusLine(ownStatus_);
     if (turned) boardsAnsweringChanged(answering);
@@ -154,7 +156,7 @@ void TestRunScreen::attachHooks() {
     lostOnArrival_ = analogAnswering().framesLost();
     const Notice now = noticeNow();
     if (now != notice_) showNotice(now);
-    noticeTick_ = plat::tickCount() - kNoticeHoldMs; // what the screen comes to is not held
+    noticeSince_ = {}; // what the screen comes to is not held
 }
 
 void TestRunScreen::detachHooks() {

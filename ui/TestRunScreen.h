@@ -22,6 +22,7 @@
 #include "ui/TestScreenBase.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -135,7 +136,7 @@ private:
     std::string ownStatus_;
     bool boardsAnswering_ = true;
     Notice notice_ = Notice::None;
-    std::uint32_t noticeTick_ = 0;    // when the notice shown (or its end) came
+    std::chrono::steady_clock::time_point noticeSince_{}; // when the notice shown (or its end) came
     std::uint32_t lostOnArrival_ = 0; // the analog board's garbled frames before the screen was shown
     std::vector<const plat::Font*> statusFonts_;
 };

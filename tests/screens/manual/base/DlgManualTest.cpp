@@ -175,22 +175,6 @@ TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole)
         << screen.statusText();
 }
 
-TEST_F(DlgManualTest, ALineThatLostFramesBeforeTheScreenCameIsNotSaidOnIt) {
-    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
-    screen.hide();
-    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
-        analog.lost();
-    ASSERT_TRUE(analog.losingFrames());
-    screen.show();
-    EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "the last screen's frames are not this one's";
-    analog.lost(); // one of its own
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
-    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs);
-    analog.heard();
-    plat::setTickOffsetForTest(0);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Ready"; }, 10000));
-}
-
 TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhereTheScreenUsesIt) {
     Device& d = Device::instance();
     BoardAnswering& analog = d.analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);

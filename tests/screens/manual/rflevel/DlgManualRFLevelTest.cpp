@@ -149,6 +149,13 @@ TEST_F(DlgManualRFAntennaLevelTest, ARefusedStartSaysWhatIsWrongWithPair45Select
     };
     record();
     sim.analog().setSilent(true);
+    // Known silent, as after a few unanswered requests a second after its last word.
+    BoardAnswering& link = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        link.sent();
+    plat::setTickOffsetForTest(0);
+    ASSERT_FALSE(link.answering());
     clickStart();
     ASSERT_TRUE(waitIdle(30000));
     ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 10000));
