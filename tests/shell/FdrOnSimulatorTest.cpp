@@ -44,9 +44,10 @@ protected:
         if (!app.initInstance("", startup)) return nullptr;
         MainScreen& main = app.frame()->mainScreen();
         if (!guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) return nullptr;
-        if (!silentFromTheStart)
+        if (!silentFromTheStart) {
             EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos)
                 << startup.getLog();
+        }
         // One round: the shell's defaults repeat a test until it is stopped.
         ShellSettings::instance().continuousMode.set(0, 1);
         auto* fdr = dynamic_cast<DlgManualFDR*>(&main.screen(ScreenCatalogue::ManualFdr));
