@@ -85,9 +85,6 @@ TEST_F(FdrOnSimulator, TheStartKeyMeasuresAnOpenEndAt100Metres) {
     const auto record = measure(4, 5);
     ASSERT_EQ(record.status, 1u);
     const int peak = peakOf(record.shortTrace, 256);
-    std::printf("from the start: peak %d value %.4f, trace[0..3] %.4f %.4f %.4f %.4f\n", peak,
-                record.shortTrace[static_cast<std::size_t>(peak)], record.shortTrace[0], record.shortTrace[1],
-                record.shortTrace[2], record.shortTrace[3]);
     // The cursor on the echo: its read-out says 100 m within one position (1.23 m).
     FdrViewSettings::instance().shortView.setValue(peak, 1);
     fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
@@ -150,24 +147,15 @@ protected:
 } // namespace
 
 TEST_F(FdrOnLateBoard, ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheOpenEndAsOneThatAnsweredFromTheStart) {
-    // The simulator's bridge is not ideal: a trace is right only through the board's factory
-    // calibration.
+    // Without the board's factory calibration every trace would be flat: the run reads it first.
     DlgManualFDR* fdr = showFdrScreen();
     ASSERT_NE(fdr, nullptr) << startup.getLog();
-    EXPECT_NE(startup.getLog().find("Initializing FDR calibration... Failed"), std::string::npos)
-        << startup.getLog();
     simulator.analog().setSilent(false);
     const auto record = measure(4, 5);
     ASSERT_EQ(record.status, 1u);
     const int peak = peakOf(record.shortTrace, 256);
-    FdrViewSettings::instance().shortView.setValue(peak, 1);
-    fdr->sendMessage(plat::WM_COMMAND, plat::makeWParam(DlgManualFDR::kMetric, plat::BN_CLICKED), 0);
-    const std::string readOut = fdr->plot().cursorText();
-    EXPECT_NEAR(std::stod(readOut), 100.0, 1.3) << readOut;
-    EXPECT_GT(record.shortTrace[static_cast<std::size_t>(peak)], 0) << "an open end";
-    std::printf("late answer: peak %d (%s) value %.4f, trace[0..3] %.4f %.4f %.4f %.4f\n", peak,
-                readOut.c_str(), record.shortTrace[static_cast<std::size_t>(peak)], record.shortTrace[0],
-                record.shortTrace[1], record.shortTrace[2], record.shortTrace[3]);
+    EXPECT_NEAR(peak * FdrView::distance(1, 67, 4, false), 100.0, 1.3) << peak;
+    EXPECT_GT(record.shortTrace[static_cast<std::size_t>(peak)], 0.1) << "an open end, not a flat trace";
     guitest::pumpFor(100);
     EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_fdr_late_board.png")));
 }
