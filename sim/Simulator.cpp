@@ -180,7 +180,7 @@ bool Simulator::command(const std::string& line, std::string& why) {
     } else if (verb == "silent") {
         std::string name, state;
         in >> name >> state;
-        Board* board = name == "smc" ? static_cast<Board*>(&smc_)
+        Board* board = name == "smc"   ? static_cast<Board*>(&smc_)
                        : name == "auc" ? static_cast<Board*>(&analog_)
                        : name == "pbx" ? static_cast<Board*>(&pbx_)
                                        : nullptr;
@@ -189,9 +189,22 @@ bool Simulator::command(const std::string& line, std::string& why) {
             return false;
         }
         board->setSilent(state == "on");
+    } else if (verb == "garble") {
+        std::string name, extra;
+        double rate = -1;
+        in >> name >> rate;
+        const bool com6 = name == "com6";
+        if ((!com6 && name != "com7") || in.fail() || rate < 0 || rate > 1 || (in >> extra)) {
+            why = "garble com6 or com7, then the fraction of sent bytes garbled (0-1)";
+            return false;
+        }
+        const Port port = com6 ? Port::Com6 : Port::Com7;
+        FaultSettings f = faults(port);
+        f.garbleRate = rate;
+        setFaults(port, f);
     } else {
         why = "unknown command '" + verb +
-              "' (power, bias, volume, source, mode, phone, pair, antenna, calibration-load, silent)";
+              "' (power, bias, volume, source, mode, phone, pair, antenna, calibration-load, silent, garble)";
         return false;
     }
     return true;

@@ -13,6 +13,12 @@ namespace {
 BoardAnswering& analogAnswering() {
     return Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
 }
+BoardAnswering& pbxAnswering() {
+    return Device::instance().analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
+}
+BoardAnswering& smcAnswering() {
+    return Device::instance().smcLink().answering();
+}
 } // namespace
 
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
@@ -113,13 +119,28 @@ void TestRunScreen::setStatusLine(NameFit::Compose compose, std::vector<std::str
     showStatusLine();
 }
 
+const char* TestRunScreen::noticeText(Notice notice) {
+    switch (notice) {
+    case Notice::AnalogSilent:
+        return kSilentNotice;
+    case Notice::SmcSilent:
+        return kSmcSilentNotice;
+    case Notice::PbxSilent:
+        return kPbxSilentNotice;
+    case Notice::LosingFrames:
+        return kLosingNotice;
+    case Notice::None:
+        break;
+    }
+    return "";
+}
+
 void TestRunScreen::showStatusLine() {
     plat::Control* line = item(kStatusId);
     if (!line) return;
     // A board's notice stands in for the screen's own line, which has no names then.
-    const bool notice = !boardsAnswering_ || losingFrames_;
-    const std::string fixed =
-        notice ? std::string(!boardsAnswering_ ? kSilentNotice : kLosingNotice) + muteSuffix() : ownStatus_;
+    const bool notice = notice_ != Notice::None;
+    const std::string fixed = notice ? std::string(noticeText(notice_)) + muteSuffix() : ownStatus_;
     const NameFit::Line shown =
         notice || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,
@@ -129,14 +150,42 @@ void TestRunScreen::showStatusLine() {
     setControlText(kStatusId, shown.text);
 }
 
-void TestRunScreen::followBoards() {
+TestRunScreen::Notice TestRunScreen::noticeNow() const {
     const bool measures = measuresOnAnalogBoard();
-    const bool answering = !measures || analogAnswering().answering();
-    const bool losing = measures && analogAnswering().losingFrames();
-    if (answering == boardsAnswering_ && losing == losingFrames_) return;
+    const BoardAnswering& analog = analogAnswering();
+    if (measures && !analog.answering()) return Notice::AnalogSilent;
+    if (!smcAnswering().answering()) return Notice::SmcSilent;
+    if (usesPbxBoard() && !pbxAnswering().answering()) return Notice::PbxSilent;
+    if (measures && analog.losingFrames() && analog.framesLost() != lostOnArrival_)
+        return Notice::LosingFrames;
+    return Notice::None;
+}
+
+void TestRunScreen::followBoards() {
+    const Notice wanted = noticeNow();
+    if (wanted == notice_) {
+        if (exists()) killTimer(kNoticeHoldTimer);
+        return;
+    }
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            noticeSince_)
+                          .count();
+    if (held >= 0 && held < kNoticeHoldMs) {
+        // Looked at again once the notice shown has stood its time.
+        if (exists() && !hasTimer(kNoticeHoldTimer))
+            setTimer(kNoticeHoldTimer, static_cast<unsigned>(kNoticeHoldMs - held));
+        return;
+    }
+    showNotice(wanted);
+}
+
+void TestRunScreen::showNotice(Notice notice) {
+    if (exists()) killTimer(kNoticeHoldTimer);
+    const bool answering = notice != Notice::AnalogSilent;
     const bool turned = answering != boardsAnswering_;
+    notice_ = notice;
+    noticeSince_ = std::chrono::steady_clock::now();
     boardsAnswering_ = answering;
-    losingFrames_ = losing;
     showStatusLine();
     if (turned) boardsAnsweringChanged(answering);
 }
@@ -144,10 +193,20 @@ void TestRunScreen::followBoards() {
 void TestRunScreen::attachHooks() {
     TestScreenBase::attachHooks();
     analogAnswering().attach(this, EventId::BoardAnswering, 1);
-    followBoards();
+    pbxAnswering().attach(this, EventId::BoardAnswering, 1);
+    smcAnswering().attach(this, EventId::BoardAnswering, 1);
+    // A screen starts from what the boards say now, at once; only what its own frames bring counts as
+    // the line losing them.
+    lostOnArrival_ = analogAnswering().framesLost();
+    const Notice now = noticeNow();
+    if (now != notice_) showNotice(now);
+    noticeSince_ = {}; // what the screen comes to is not held
 }
 
 void TestRunScreen::detachHooks() {
+    if (exists()) killTimer(kNoticeHoldTimer);
+    smcAnswering().detach(this);
+    pbxAnswering().detach(this);
     analogAnswering().detach(this);
     TestScreenBase::detachHooks();
 }
@@ -197,6 +256,11 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == kBoardWork) {
         settleBoards();
+        return 0;
+    }
+    if (message == plat::WM_TIMER && w == kNoticeHoldTimer) {
+        killTimer(kNoticeHoldTimer);
+        followBoards();
         return 0;
     }
     if (message == plat::WM_APP_NOTIFY) {

@@ -10,8 +10,12 @@
 // While the analog board does not answer (BoardAnswering), the status line says so in place of the
 // screen's own status, and the screen is told (boardsAnsweringChanged) so it stops presenting its
 // last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
-// While the board answers but the line garbles its frames (BoardAnswering::losingFrames), the status
-// line says that instead: readings come slowly or a pair is given up for that reason.
+// A silent SMC board (keys, knob, battery) is said on every screen, a silent PBX board on the screens
+// that use it; the analog board, which measures, comes first. While the analog board answers but the
+// line garbles its frames (BoardAnswering::losingFrames), the status line says that instead: readings
+// come slowly or a pair is given up for that reason; only frames garbled while the screen is shown
+// count, so a line that was losing frames for the last screen is not said on this one.
+// A notice (or its end) stays at least kNoticeHoldMs, so a state that turns to and fro does not flicker.
 //
 // The UI thread never waits on a board. The screen's board requests run on a worker after the screen
 // has been painted (BoardWorkWait): coming up, the set-up (setUpBoards) is posted; being left, the run
@@ -26,6 +30,7 @@
 #include "ui/TestScreenBase.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -47,8 +52,14 @@ public:
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The status line while the analog board does not answer.
     static constexpr const char* kSilentNotice = "The analog board does not answer";
+    // The status line while the SMC board, or the PBX board of a screen that uses it, does not answer.
+    static constexpr const char* kSmcSilentNotice = "The SMC board does not answer";
+    static constexpr const char* kPbxSilentNotice = "The PBX board does not answer";
     // The status line while the line to the analog board garbles its frames.
     static constexpr const char* kLosingNotice = "The line is losing frames";
+    // The least time a notice, or the screen's own status after one, stays in the status line.
+    static constexpr std::uint32_t kNoticeHoldMs = 2000;
+    static constexpr unsigned kNoticeHoldTimer = 0x4E48; // clear of the screens' own timer ids
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -104,6 +115,8 @@ protected:
     virtual void boardsAnsweringChanged(bool /*answering*/) {}
     // False for a screen that measures nothing on the analog board (the network captures).
     virtual bool measuresOnAnalogBoard() const { return true; }
+    // True for a screen that uses the PBX board (the audio screens: the digital decoder).
+    virtual bool usesPbxBoard() const { return false; }
 
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
@@ -136,11 +149,18 @@ private:
     // The screen's own message: run the board work that waits.
     static constexpr std::uint32_t kBoardWork = plat::WM_APP + 100;
 
+    enum class Notice { None, AnalogSilent, SmcSilent, PbxSilent, LosingFrames };
+
     void toggleRun();
     // On the put-back's worker: waits for the run's body; once cancel is set, its put-back is cut.
     void endRunBody(plat::Event* cancel);
-    // The board's state taken up: the status line and the screen told when it turned.
+    // The notice the boards call for now.
+    Notice noticeNow() const;
+    static const char* noticeText(Notice notice);
+    // The boards' state taken up: the status line and the screen told when it turned, once the notice
+    // shown has stood its hold.
     void followBoards();
+    void showNotice(Notice notice);
     void showStatusLine();
 
     WorkerThread worker_;
@@ -152,6 +172,8 @@ private:
     NameFit::Compose composeStatus_;
     std::vector<std::string> statusNames_;
     bool boardsAnswering_ = true;
-    bool losingFrames_ = false;
+    Notice notice_ = Notice::None;
+    std::chrono::steady_clock::time_point noticeSince_{}; // when the notice shown (or its end) came
+    std::uint32_t lostOnArrival_ = 0; // the analog board's garbled frames before the screen was shown
     std::vector<const plat::Font*> statusFonts_;
 };

@@ -8,21 +8,35 @@ void BoardAnswering::sent() {
     if (answering_.exchange(false)) notify(0);
 }
 
-void BoardAnswering::heard() {
+void BoardAnswering::spoke() {
     lastHeardTick_.store(plat::tickCount());
     unanswered_.store(0);
     if (!answering_.exchange(true)) notify(0);
+}
+
+void BoardAnswering::heard() {
+    spoke();
     counted(false);
 }
 
 void BoardAnswering::lost() {
+    framesLost_.fetch_add(1);
+    spoke();
     counted(true);
 }
 
 void BoardAnswering::counted(bool garbled) {
-    if (garbled) ++windowLost_;
+    if (garbled) {
+        ++windowLost_;
+        lastLostTick_ = plat::tickCount();
+    } else if (losing_.load() && plat::ticksSince(lastLostTick_) >= kQuietEndMs) {
+        windowFrames_ = windowLost_ = 0;
+        losing_.store(false);
+        notify(0);
+        return;
+    }
     if (++windowFrames_ < kWindowFrames) return;
-    const bool losing = windowLost_ >= kLosingFrames || (windowLost_ > 0 && losing_.load());
+    const bool starts = windowLost_ >= kLosingFrames;
     windowFrames_ = windowLost_ = 0;
-    if (losing_.exchange(losing) != losing) notify(0);
+    if (starts && !losing_.exchange(true)) notify(0);
 }

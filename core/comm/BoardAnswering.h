@@ -2,7 +2,8 @@
 // Whether one board of a link answers: the frames sent to it since the last frame that came from it
 // are counted. From the eighth such frame, sent at least a second after the board was last heard, the
 // board counts as not answering and the observers are told; the next frame from the board turns it
-// back and tells them again. A board that reports of its own accord (a measurement stream) answers.
+// back and tells them again. A board that reports of its own accord (a measurement stream) answers, and
+// so does one whose frames the line garbles: the board speaks, the line is at fault.
 
 #include "core/model/Observable.h"
 
@@ -22,13 +23,20 @@ public:
     void lost();
 
     bool answering() const { return answering_.load(); }
-    // The line garbles the board's frames: of the last kWindowFrames frames, kLosingFrames or more came
-    // garbled; a window with none garbled ends it. Observers are told at both turns.
+    // The line garbles the board's frames: of a window of kWindowFrames frames, kLosingFrames or more
+    // came garbled; a frame that comes kQuietEndMs or more after the last garbled one ends it. A line
+    // that loses one frame in ten loses one every few seconds and stays losing; a window without one
+    // is chance there and would turn the state to and fro. Observers are told at both turns.
     bool losingFrames() const { return losing_.load(); }
     static constexpr std::uint32_t kWindowFrames = 16;
     static constexpr std::uint32_t kLosingFrames = 2;
+    static constexpr std::uint32_t kQuietEndMs = 10000;
+    // The garbled frames from the board so far (a screen tells its own from those before it came).
+    std::uint32_t framesLost() const { return framesLost_.load(); }
 
 private:
+    // A frame from the board, whole or garbled.
+    void spoke();
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint32_t> lastHeardTick_{0};
     std::atomic<bool> answering_{true};
@@ -36,5 +44,7 @@ private:
     void counted(bool garbled);
     std::uint32_t windowFrames_ = 0;
     std::uint32_t windowLost_ = 0;
+    std::uint32_t lastLostTick_ = 0;
     std::atomic<bool> losing_{false};
+    std::atomic<std::uint32_t> framesLost_{0};
 };

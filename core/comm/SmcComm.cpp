@@ -24,7 +24,9 @@ SmcComm& SmcComm::instance() {
 }
 
 bool SmcComm::send(std::uint8_t command, std::size_t length, const std::uint8_t* data) {
-    return sendFrame(kSmcAddress, command, length, data);
+    const bool sent = sendFrame(kSmcAddress, command, length, data);
+    if (sent) answering_.sent();
+    return sent;
 }
 
 bool SmcComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const {
@@ -35,7 +37,12 @@ bool SmcComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command, std:
 bool SmcComm::dispatch(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length,
                        const std::uint8_t* data) {
     if (!isValidFrame(frame, command, length)) return false;
+    answering_.heard();
     return replies_.parse(command, length, data) != 0;
+}
+
+void SmcComm::garbled(const std::uint8_t* frame) {
+    if (frame[0] == kSmcAddress[0] && frame[1] == kSmcAddress[1]) answering_.lost();
 }
 
 std::uint32_t SmcComm::write(const std::uint8_t* data, std::size_t length) {

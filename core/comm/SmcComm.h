@@ -1,6 +1,7 @@
 #pragma once
 // The link on port 6 to the SMC board: address "SM" both ways.
 
+#include "core/comm/BoardAnswering.h"
 #include "core/comm/FramedComm.h"
 
 class SmcComm : public FramedComm {
@@ -22,11 +23,17 @@ public:
                   const std::uint8_t* data) override;
     std::uint32_t write(const std::uint8_t* data, std::size_t length) override;
     void logReceived(const std::uint8_t* data, std::size_t length) override;
+    // A garbled frame from the board counts against its line (BoardAnswering::losingFrames).
+    void garbled(const std::uint8_t* frame) override;
     bool sendToBoard(int, std::uint8_t command, std::size_t length, const std::uint8_t* data) override {
         return send(command, length, data);
     }
     ReplyTable& replies(int) override { return replies_; }
+    // Whether the board answers the frames sent to it (a frame from it counts as an answer).
+    BoardAnswering& answering() { return answering_; }
+    bool answers(int) const override { return answering_.answering(); }
 
 private:
     ReplyTable replies_;
+    BoardAnswering answering_;
 };

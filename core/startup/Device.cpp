@@ -50,6 +50,7 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
           },
           pbxErase, pbxWrite) {
     wireMap.setModeSource(&wirePairs);
+    fdrCalibration.setBoard(&fdrBlockRead);
     CurrentTarget::setAvailableWiresSink([this](std::uint8_t mask) { wireMap.setAvailableWires(mask, 1); });
 }
 

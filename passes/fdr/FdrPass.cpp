@@ -28,6 +28,9 @@ void FdrPass::run() {
     if (calibrating_) {
         FdrMode.set(0, 0);
         if (!calibrate()) plat::debugRaw("FDR calibration not completed: the previous calibration stays\r\n");
+    } else if (!parts_.calibration.ensureInModel(kBlockTries, &worker_.stopEvent())) {
+        // A board silent since start-up gave no calibration, and a trace without one would be flat.
+        if (!worker_.shouldStop(0)) screen_.calibrationMissing();
     } else {
         rounds_.run([this](std::uint8_t a, std::uint8_t b) { return measurePair(a, b); });
     }

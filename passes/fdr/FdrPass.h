@@ -47,6 +47,9 @@ public:
         // The measured standards were refused (no calibration load); the old calibration stays. A
         // screen that never calibrates need not hear of it.
         virtual void calibrationRefused() {}
+        // No calibration in the file or from the board (a board silent since start-up): nothing was
+        // measured, since every trace would be flat.
+        virtual void calibrationMissing() {}
     };
     struct Parts {
         AnalogFDR& fdr;
@@ -75,6 +78,8 @@ public:
     };
     static constexpr std::array<Standard, 3> kStandards{{{1, 8}, {1, 1}, {4, 5}}};
     static constexpr const char* kRefusedText = "Calibration load not found.  Previous calibration kept.";
+    static constexpr const char* kMissingText =
+        "No FDR calibration: the analog board has not given it.  Nothing measured.";
 
     // The pair slot (natural pair index) of two of the wires 1-8; -1 for any other pair (a wire against
     // the shield or earth lead, or a wire with itself), whose traces have no slot.

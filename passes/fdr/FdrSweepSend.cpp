@@ -1,5 +1,7 @@
 #include "passes/fdr/FdrSweepSend.h"
 
+#include "passes/common/TryPace.h"
+
 #include "platform/base/DebugOutput.h"
 
 FdrSweepSend::Outcome FdrSweepSend::send(AnalogFDR& fdr, AnalogFDRSweep& sweep, WorkerThread& worker,
@@ -12,8 +14,9 @@ FdrSweepSend::Outcome FdrSweepSend::send(AnalogFDR& fdr, AnalogFDRSweep& sweep, 
             fdr.reset20K();
         if (!sweep.write(AnalogFDRSweep::kSweep, s.a, s.b, s.start, s.stop, s.step, s.dwell, kWriteTries,
                          &worker.stopEvent())) {
-            if (worker.shouldStop(0)) return Outcome::Stopped;
-            continue; // not confirmed: counts as a send without a result
+            // Not confirmed: counts as a send without a result, and a try interval passes before the next.
+            if (TryPace::pauseAfterUnconfirmed(worker)) return Outcome::Stopped;
+            continue;
         }
         for (std::uint32_t waited = 0; fdr.isBusy() && waited < waits.resultMs; waited += waits.pollMs)
             if (worker.shouldStop(waits.pollMs)) return Outcome::Stopped;

@@ -1,5 +1,7 @@
 #include "passes/nljd/NljdStep.h"
 
+#include "passes/common/TryPace.h"
+
 #include "core/feature/BoardCommand.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
@@ -16,10 +18,11 @@ NljdStep::Outcome NljdStep::measure(std::uint8_t a, std::uint8_t b, std::uint8_t
                                     std::uint32_t settleMs) {
     if (second) result_.setSecond(NljdResult::kKeepLevel, NljdResult::kNoSecond, 0);
     if (third) result_.setThird(NljdResult::kKeepLevel, NljdResult::kNoThird, 0);
-    // A set-up the board does not confirm is given up as a reading that never came: no reading.
+    // A set-up the board does not confirm is given up as a reading that never came: no reading. A try
+    // interval passes first, so a run that goes on does not ask a silent board again at once.
     if (!config_.write(flagsFor(second, third), a, b, power, kTone, kLevel, kLast, BoardCommand::kRunTries,
                        &worker_.stopEvent()))
-        return {worker_.shouldStop(0) ? Result::Stopped : Result::Done, {}, {}};
+        return {TryPace::pauseAfterUnconfirmed(worker_) ? Result::Stopped : Result::Done, {}, {}};
     if (settleMs && worker_.shouldStop(settleMs)) return {Result::Stopped, {}, {}};
     std::uint16_t s = 0, t = 0;
     std::uint8_t flags = 0;

@@ -24,7 +24,10 @@ namespace {
 
 class FdrOnSimulator : public AppOnSimulator {
 protected:
+    bool silentFromTheStart = false; // the analog board answers nothing until the test says so
+
     void onSimulatorStarted() override {
+        if (silentFromTheStart) simulator.analog().setSilent(true);
         std::string error;
         ASSERT_TRUE(simulator.lineModel().parse("reflection pair=4-5 distance=100 kind=open\n"
                                                 "reflection pair=1-2 distance=40 kind=short\n",
@@ -41,7 +44,10 @@ protected:
         if (!app.initInstance("", startup)) return nullptr;
         MainScreen& main = app.frame()->mainScreen();
         if (!guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) return nullptr;
-        EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos) << startup.getLog();
+        if (!silentFromTheStart) {
+            EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos)
+                << startup.getLog();
+        }
         // One round: the shell's defaults repeat a test until it is stopped.
         ShellSettings::instance().continuousMode.set(0, 1);
         auto* fdr = dynamic_cast<DlgManualFDR*>(&main.screen(ScreenCatalogue::ManualFdr));
@@ -130,4 +136,26 @@ TEST_F(FdrOnSimulator, FarEndsOnTheLongRangeReadTheirDistanceAndSign) {
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(end.png)));
         fdr->plot().setGain(1);
     }
+}
+
+namespace {
+// The analog board silent from the first byte: the start-up reads no factory calibration from it.
+class FdrOnLateBoard : public FdrOnSimulator {
+protected:
+    FdrOnLateBoard() { silentFromTheStart = true; }
+};
+} // namespace
+
+TEST_F(FdrOnLateBoard, ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheOpenEndAsOneThatAnsweredFromTheStart) {
+    // Without the board's factory calibration every trace would be flat: the run reads it first.
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    simulator.analog().setSilent(false);
+    const auto record = measure(4, 5);
+    ASSERT_EQ(record.status, 1u);
+    const int peak = peakOf(record.shortTrace, 256);
+    EXPECT_NEAR(peak * FdrView::distance(1, 67, 4, false), 100.0, 1.3) << peak;
+    EXPECT_GT(record.shortTrace[static_cast<std::size_t>(peak)], 0.1) << "an open end, not a flat trace";
+    guitest::pumpFor(100);
+    EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_fdr_late_board.png")));
 }

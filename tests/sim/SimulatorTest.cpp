@@ -110,7 +110,8 @@ void expectStartFailsAt(const std::string& content, int line) {
     options.scenarioFile = path;
     sim::Simulator simulator(options);
     EXPECT_FALSE(simulator.start());
-    EXPECT_NE(simulator.error().find(path + ":" + std::to_string(line) + ":"), std::string::npos) << simulator.error();
+    EXPECT_NE(simulator.error().find(path + ":" + std::to_string(line) + ":"), std::string::npos)
+        << simulator.error();
     EXPECT_FALSE(simulator.running());
     ::unlink(path.c_str());
 }
@@ -263,7 +264,8 @@ TEST(Simulator, StartFailsOnABadScenarioAndNamesTheLine) {
 }
 
 TEST(Simulator, StateCommandsChangeTheBoardsAndReportAtOnce) {
-    const std::string path = writeScenario("pair 4-5 vdc=-48\nset power 30 0   # low battery from the start\nset volume 60\n");
+    const std::string path =
+        writeScenario("pair 4-5 vdc=-48\nset power 30 0   # low battery from the start\nset volume 60\n");
     ASSERT_FALSE(path.empty());
     sim::SimulatorOptions options;
     options.scenarioFile = path;
@@ -308,12 +310,22 @@ TEST(Simulator, StateCommandsChangeTheBoardsAndReportAtOnce) {
     EXPECT_TRUE(simulator.smc().muted());
     EXPECT_EQ(simulator.analogInstruments().relays(), (std::array<std::uint8_t, 2>{3, 6}));
 
-    for (const char* bad : {"power", "power 300", "power 1 2 3", "bias up 3", "pair 1", "volume x", "jump 3"}) {
+    // A link's garbling, set while the programs run, leaves its other faults as they were.
+    std::string garbleWhy;
+    ASSERT_TRUE(simulator.command("garble com7 0.05", garbleWhy)) << garbleWhy;
+    EXPECT_EQ(simulator.faults(sim::Port::Com7).garbleRate, 0.05);
+    EXPECT_EQ(simulator.faults(sim::Port::Com6).garbleRate, 0.0);
+    ASSERT_TRUE(simulator.command("garble com7 0", garbleWhy)) << garbleWhy;
+    EXPECT_EQ(simulator.faults(sim::Port::Com7).garbleRate, 0.0);
+
+    for (const char* bad : {"power", "power 300", "power 1 2 3", "bias up 3", "pair 1", "volume x", "jump 3",
+                            "garble com8 0.1", "garble com7 2", "garble com7", "garble com7 0.1 x"}) {
         std::string why;
         EXPECT_FALSE(simulator.command(bad, why)) << bad;
         EXPECT_FALSE(why.empty()) << bad;
     }
     EXPECT_EQ(simulator.smc().batteryLevel(), 2); // the refused lines changed nothing
+    EXPECT_EQ(simulator.faults(sim::Port::Com7).garbleRate, 0.0);
 }
 
 TEST(Simulator, ABadSettingInTheScenarioStopsTheStartAndNamesTheLine) {

@@ -155,4 +155,19 @@ TEST_F(PbxBoardLink, KeepAliveQueriesTheAnalogBoardOnlyAfterSilence) {
     keepAlive.stop(3000);
 }
 
+TEST_F(PbxBoardLink, KeepAliveAsksASilentPbxBoardUntilItAnswersAgain) {
+    // Nothing else asks the PBX board anything while no screen uses it: without these queries a board
+    // once known silent would stay so in the status line after it answered again.
+    LinkKeepAlive keepAlive(com7, 20, 60000);
+    openLinks();
+    sim.pbx().setSilent(true);
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
+    ASSERT_FALSE(com7.answers(AnalogPbxComm::kPbxBoard));
+    ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
+    sim.pbx().setSilent(false);
+    EXPECT_TRUE(eventually([&] { return com7.answers(AnalogPbxComm::kPbxBoard); }));
+    keepAlive.stop(3000);
+}
+
 } // namespace

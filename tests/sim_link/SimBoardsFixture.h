@@ -69,6 +69,19 @@ struct SimBoards : boards_test::DeviceRoot {
         return testsupport::waitUntil(
             done, std::chrono::milliseconds(std::max(timeoutMs, testsupport::kShortestDeadlineMs)));
     }
+    // The shortest time between two frames the host sent to a board with a code (ms); -1 for fewer
+    // than two.
+    double shortestGapTo(const std::string& board, std::uint8_t code) {
+        double shortest = -1, last = -1;
+        for (const sim::FrameLogEntry& e : sim.frameLog().entries()) {
+            if (e.board != board || e.code != code || e.direction != sim::FrameLogEntry::Direction::ToBoard)
+                continue;
+            const double at = static_cast<double>(e.timeUs) / 1000.0;
+            if (last >= 0 && (shortest < 0 || at - last < shortest)) shortest = at - last;
+            last = at;
+        }
+        return shortest;
+    }
 };
 
 } // namespace simlink

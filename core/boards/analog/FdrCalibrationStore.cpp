@@ -1,6 +1,7 @@
 #include "core/boards/analog/FdrCalibrationStore.h"
 
 #include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRBlockRead.h"
 #include "core/boards/analog/AnalogSettings.h"
 
 #include "platform/base/DebugOutput.h"
@@ -102,5 +103,19 @@ bool FdrCalibrationStore::initialize(const BlockReader& readBlock) {
         if (ok) writeFDRCalibFile();
     }
     if (ok) loadIntoModel();
+    return ok;
+}
+
+bool FdrCalibrationStore::inModel() const {
+    for (int range = 0; range < 2; ++range)
+        for (int standard = 1; standard <= 3; ++standard)
+            if (!fdr_.hasStandard(range, standard)) return false;
+    return true;
+}
+
+bool FdrCalibrationStore::ensureInModel(std::uint32_t tries, plat::Event* cancel) {
+    if (inModel()) return true;
+    const bool ok = initialize(board_ ? board_->blockReader(tries, cancel) : BlockReader{});
+    plat::debugRaw("Initializing FDR calibration... %s\r\n", ok ? "OK" : "Failed");
     return ok;
 }

@@ -11,6 +11,10 @@
 #include <vector>
 
 class AnalogFDR;
+class AnalogFDRBlockRead;
+namespace plat {
+class Event;
+}
 
 class FdrCalibrationStore {
 public:
@@ -45,6 +49,13 @@ public:
     bool initialize(const BlockReader& readBlock);
     // Hands the modes' block pairs to the model as calibration standards: 1-3, and 5-7 when present.
     void loadIntoModel();
+    // Whether the model holds the three standards of both ranges: without them every trace is flat.
+    bool inModel() const;
+    // The board whose blocks ensureInModel reads (the device's; none: the file alone).
+    void setBoard(AnalogFDRBlockRead* board) { board_ = board; }
+    // The standards in the model, or loaded now as the start-up step loads them (file, else board): a
+    // board that was silent at start-up gives its calibration once it answers. False when neither has it.
+    bool ensureInModel(std::uint32_t tries, plat::Event* cancel);
 
     bool optionalPresent() const { return image_[6][0] != kAbsent; }
     const Block& block(std::size_t index) const { return image_[index]; }
@@ -53,5 +64,6 @@ private:
     void markOptionalAbsent() { image_[6][0] = kAbsent; }
 
     AnalogFDR& fdr_;
+    AnalogFDRBlockRead* board_ = nullptr;
     std::vector<Block> image_ = std::vector<Block>(kBlocks);
 };

@@ -14,6 +14,8 @@ LinkKeepAlive::~LinkKeepAlive() {
 
 void LinkKeepAlive::threadMain(std::uintptr_t) {
     while (!shouldStop(periodMs_)) {
+        if (!link_.answers(AnalogPbxComm::kPbxBoard))
+            BoardRequest(link_, AnalogPbxComm::kPbxBoard, kBootControlQuery).sendOnce();
         if (plat::ticksSince(link_.getLastReceiveTick()) <= silenceMs_) continue;
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kBootControlQuery).sendOnce();
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kSenseLinesQuery).sendOnce();

@@ -93,6 +93,7 @@ private:
     void refreshResults();
     void redrawDc();
     void boardsAnsweringChanged(bool /*answering*/) override { redrawDc(); }
+    bool usesPbxBoard() const override { return true; } // the digital decoder
     void drawCell(AudioPass::List list, plat::DrawContext& dc, const plat::Rect& cell, int row);
 
     DmmResultList pairList_{28, 1, true};

@@ -135,8 +135,8 @@ void DlgManualFDR::postPairless() {
     if (exists()) postMessage(kPairlessMessage);
 }
 
-void DlgManualFDR::postCalibrationRefused() {
-    if (exists()) postMessage(kRefusedMessage);
+void DlgManualFDR::postCalibrationRefused(const char* text) {
+    if (exists()) postMessage(kRefusedMessage, reinterpret_cast<plat::WParam>(text));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -257,7 +257,7 @@ plat::LResult DlgManualFDR::windowProc(std::uint32_t message, plat::WParam w, pl
         return 0;
     }
     if (message == kRefusedMessage) {
-        tell(FdrPass::kRefusedText);
+        tell(reinterpret_cast<const char*>(w)); // one of FdrPass's static texts
         return 0;
     }
     return DlgManual::windowProc(message, w, l);

@@ -80,7 +80,8 @@ public:
     void postFinished(std::uintptr_t run) { postRunFinished(run); }
     void postPairless();
     // Worker thread: tell the operator that the measured standards were refused.
-    void postCalibrationRefused();
+    // The run's calibration refused or missing: one of FdrPass's texts, told once the post arrives.
+    void postCalibrationRefused(const char* text);
 
     // For the tests and the screen capture.
     FdrTracePlot& plot() { return view_.plot; }

@@ -37,7 +37,10 @@ void FdrRunLink::pairlessStored(const jobdb::ManualResults::FdrRecord& record) {
     screen_.postPairless();
 }
 void FdrRunLink::calibrationRefused() {
-    screen_.postCalibrationRefused();
+    screen_.postCalibrationRefused(FdrPass::kRefusedText);
+}
+void FdrRunLink::calibrationMissing() {
+    screen_.postCalibrationRefused(FdrPass::kMissingText);
 }
 void FdrRunLink::finished() {
     screen_.postFinished(t_fdrRun);

@@ -27,6 +27,7 @@ public:
     void pairlessStored(const jobdb::ManualResults::FdrRecord& record) override;
     void finished() override;
     void calibrationRefused() override;
+    void calibrationMissing() override;
 
     // UI thread: the pair-less traces stored since the last call, if any.
     std::optional<jobdb::ManualResults::FdrRecord> takePairless();

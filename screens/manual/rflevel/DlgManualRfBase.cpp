@@ -99,7 +99,8 @@ void DlgManualRfBase::onCommand(int id, int code) {
 
 plat::LResult DlgManualRfBase::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == kRfRefusedMessage) {
-        tell("No pair selected.");
+        tell(refusalText(static_cast<std::uint16_t>(w),
+                         Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard)));
         return 0;
     }
     return DlgManual::windowProc(message, w, l);
@@ -125,8 +126,15 @@ void DlgManualRfBase::pairStored(int) {
     // The antenna keeps no per-pair readings.
 }
 
+const char* DlgManualRfBase::refusalText(std::uint16_t pair, const BoardAnswering& analog) {
+    if (pair == 0) return "No pair selected.";
+    if (!analog.answering()) return kSilentNotice;
+    if (analog.losingFrames()) return kLosingNotice;
+    return kNotConfirmedText;
+}
+
 void DlgManualRfBase::setupRefused() {
-    if (exists()) plat::postMessage(hwnd(), kRfRefusedMessage, 0, 0);
+    if (exists()) plat::postMessage(hwnd(), kRfRefusedMessage, testPair(), 0);
 }
 
 void DlgManualRfBase::finished() {

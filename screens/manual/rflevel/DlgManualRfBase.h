@@ -44,6 +44,11 @@ public:
     plat::ComboBox& timeCombo() { return views_.time(); }
     bool antenna() const { return antenna_; }
 
+    // Why the board refused the opening stream setting, as told to the operator: no pair selected, the
+    // analog board silent, the line losing its frames, or else the board's own refusal.
+    static const char* refusalText(std::uint16_t pair, const BoardAnswering& analog);
+    static constexpr const char* kNotConfirmedText = "The analog board did not confirm the RF level set-up.";
+
 protected:
     // The start of a run once the screen's own checks passed: worker, timers, history, base.
     void launchRun();

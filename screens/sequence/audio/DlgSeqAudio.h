@@ -64,6 +64,7 @@ protected:
 
 private:
     void showSequenceResults() override { refreshResults(); }
+    bool usesPbxBoard() const override { return true; } // the digital decoder
     // SeqAudioPass::Screen, on the worker thread.
     int stage() const override { return runStage_.load(); }
     bool digitalPass() const override { return digitalPass_.load(); }

@@ -1,4 +1,5 @@
 #include "core/comm/BoardAnswering.h"
+#include "core/comm/SmcComm.h"
 #include "core/feature/BoardRequest.h"
 #include "core/feature/BoardResult.h"
 #include "platform/base/Tick.h"
@@ -93,7 +94,7 @@ TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
 
 } // namespace
 
-TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowComesWhole) {
+TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilFramesComeWholeForAWhile) {
     AnsweringFixture f;
     BoardAnswering& analog = f.link.answering(kAnalog);
     const auto window = [&](std::uint32_t garbled) {
@@ -108,8 +109,47 @@ TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilAWindowC
     window(1);
     EXPECT_TRUE(analog.losingFrames()) << "it goes on while frames still come garbled";
     window(0);
-    EXPECT_FALSE(analog.losingFrames());
+    EXPECT_TRUE(analog.losingFrames()) << "a whole window soon after a garbled frame is chance";
+    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs);
+    f.hear();
+    EXPECT_FALSE(analog.losingFrames()) << "a whole frame long after the last garbled one";
     EXPECT_EQ(f.turns.count, 2);
     EXPECT_TRUE(f.answers(kAnalog)) << "a garbling line is no silent board";
     EXPECT_FALSE(f.link.answering(kPbx).losingFrames());
+}
+
+TEST(BoardAnswering, AGarbledFrameFromASilentBoardBringsItBack) {
+    // The board speaks; only the line spoils its frames: "does not answer" would name the wrong fault.
+    AnsweringFixture f;
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    ASSERT_FALSE(f.answers(kAnalog));
+    const std::uint32_t lostBefore = f.link.answering(kAnalog).framesLost();
+    f.hearGarbled();
+    EXPECT_TRUE(f.answers(kAnalog));
+    EXPECT_EQ(f.link.answering(kAnalog).framesLost(), lostBefore + 1);
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
+    EXPECT_TRUE(f.answers(kAnalog)) << "the garbled frame starts the count again";
+}
+
+TEST(BoardAnswering, TheSmcLinkFollowsItsBoardAsTheAnalogLinkDoes) {
+    CapturingLink<SmcComm> link;
+    Turns turns;
+    link.answering().attach(&turns, 1, 0);
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        link.sendToBoard(0, 0x1D, 0, nullptr);
+    EXPECT_FALSE(link.answers(0));
+    EXPECT_EQ(turns.count, 1);
+    BoardResult result;
+    BoardRequest request(link, 0, 0x1D);
+    const auto before = link.sent().size();
+    EXPECT_EQ(request.run(result, 5, nullptr, 400), 0);
+    EXPECT_EQ(link.sent().size(), before + 1) << "no retries to an SMC board known to be silent";
+
+    Bytes garbled = frame("SM", 0x1D, {7});
+    garbled.back() ^= 0x01;
+    link.addToCommBuffer(garbled.data(), garbled.size());
+    EXPECT_TRUE(link.answers(0)) << "a frame from the board, even garbled, is an answer";
+    EXPECT_EQ(link.answering().framesLost(), 1u);
+    EXPECT_EQ(turns.count, 2);
+    link.answering().detach(&turns);
 }

@@ -1,5 +1,7 @@
 #include "tests/passes/fdr/FdrPassFixture.h"
 
+#include "passes/common/TryPace.h"
+
 #include "passes/fdr/FdrView.h"
 
 #include "platform/base/DeviceFileSystem.h"
@@ -196,4 +198,22 @@ TEST_F(FdrPassTest, ASweepWithoutAResultIsSentAgain) {
     EXPECT_EQ(pass->resentSweeps(), 1u);
     EXPECT_EQ(sim.analogInstruments().sweepsStarted(), before + 3) << "Short twice, then Long";
     EXPECT_EQ(record(4, 5).status, 1u);
+}
+
+TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterval) {
+    calibrate();
+    sim.analog().setSilent(true);
+    screen.pair = 0x0405;
+    screen.continuous = true;
+    start();
+    // Once the board is known silent, and fails each try at once.
+    ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
+    sim.frameLog().clear();
+    ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 8; }, 60000));
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
+    const double shortest = shortestGapTo("AUC", AnalogFDRSweep::kSet);
+    worker.stop(5000);
+    sim.analog().setSilent(false);
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }

@@ -1,6 +1,7 @@
 #include "passes/nljd/NljdCells.h"
 #include "passes/nljd/NljdPass.h"
 #include "passes/nljd/SeqNljdPass.h"
+#include "passes/common/TryPace.h"
 
 #include "core/startup/Device.h"
 #include "jobdb/SequenceResults.h"
@@ -150,4 +151,21 @@ TEST(NljdCells, ManualLastAndHighestInTheCompareViews) {
     EXPECT_EQ(NljdCells::manual(results, 2, 0, {2, 0}), (NljdCells::Levels{0, 0}));
     EXPECT_EQ(NljdCells::manual(results, 2, 1, {2, 1}), (NljdCells::Levels{0, 0})) << "no reference: 0 - A";
     EXPECT_EQ(NljdCells::manual(results, 2, 1, {1, 0}), NljdCells::Levels{});
+}
+
+TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterval) {
+    screen.pair = 0x0405;
+    screen.continuous = true;
+    sim.analog().setSilent(true);
+    start([this] { pass->run(); });
+    // Once the board is known silent, and fails each try at once.
+    ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
+    sim.frameLog().clear();
+    ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 8; }, 60000));
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
+    const double shortest = shortestGapTo("AUC", NljdConfig::kSetCommand);
+    worker.stop(5000);
+    sim.analog().setSilent(false);
+    EXPECT_GE(shortest, TryPace::kTryMs / 2.0)
+        << "a silent board fails each try at once: without the pace, 20 a second";
 }

@@ -154,7 +154,9 @@ TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain
     screen.show();
     EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice) << "shown again on a silent board";
     analog.heard();
-    EXPECT_EQ(screen.statusText(), "Manual Test: Idle");
+    // The notice stands its time first, then the board's readings and the screen's own state are back.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Idle"; }, 10000))
+        << screen.statusText();
     EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
@@ -167,9 +169,52 @@ TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole)
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the board answers: its readings are still live";
     EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
     EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
-    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
-        analog.heard();
-    EXPECT_EQ(screen.statusText(), "Manual Test: Running");
+    analog.heard();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice) << "a whole frame soon after is chance";
+    plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs); // long after the last garbled frame
+    analog.heard();
+    plat::setTickOffsetForTest(0);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 10000))
+        << screen.statusText();
+}
+
+TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhereTheScreenUsesIt) {
+    Device& d = Device::instance();
+    BoardAnswering& analog = d.analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    BoardAnswering& pbx = d.analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
+    BoardAnswering& smc = d.smcLink().answering();
+    const auto silence = [](BoardAnswering& board) {
+        plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
+        for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+            board.sent();
+        plat::setTickOffsetForTest(0);
+    };
+    const auto shows = [&](const std::string& text) {
+        return guitest::pumpUntil([&] { return screen.statusText() == text; }, 10000);
+    };
+    silence(pbx);
+    EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "this screen does not use the PBX board";
+    silence(smc);
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice) << "keys, knob and battery: every screen";
+    EXPECT_TRUE(screen.answeringTurns.empty()) << "the readings come from the analog board, which answers";
+    // The SMC board answers again at once: its notice stands its time first, so nothing flickers.
+    const auto shown = std::chrono::steady_clock::now();
+    smc.heard();
+    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice);
+    EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
+    EXPECT_GE(std::chrono::steady_clock::now() - shown,
+              std::chrono::milliseconds(TestRunScreen::kNoticeHoldMs / 2));
+    silence(smc);
+    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
+    silence(analog);
+    EXPECT_TRUE(shows(TestRunScreen::kSilentNotice)) << screen.statusText();
+    EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false});
+    analog.heard();
+    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
+    smc.heard();
+    pbx.heard();
+    EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
+    EXPECT_EQ(screen.answeringTurns, (std::vector<bool>{false, true}));
 }
 
 TEST_F(DlgManualTest, AnotherScreensTestKeepsThisOneIdle) {

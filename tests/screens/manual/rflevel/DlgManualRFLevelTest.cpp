@@ -1,12 +1,17 @@
 #include "tests/screens/manual/rflevel/RfLevelScreenFixture.h"
 
+#include "core/model/ActiveTestKind.h"
+#include "platform/base/Tick.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
 #include "screens/manual/rflevel/DlgManualRFLevel.h"
 #include "ui/DlgBase.h"
-#include "core/model/ActiveTestKind.h"
+#include "ui/DlgMessageOK.h"
 #include "ui/ShellValues.h"
+
+#include <string>
+#include <vector>
 
 using Results = jobdb::ManualResults;
 
@@ -15,6 +20,16 @@ namespace {
 class DlgManualRFLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFLevel> {};
 
 class DlgManualRFAntennaLevelTest : public rflevelscreen_test::RfLevelScreenTest<DlgManualRFAntennaLevel> {};
+
+// A board's answering state of the test's own, silenced as the link would find it.
+struct CountedAnswering : BoardAnswering {
+    void silence() {
+        plat::setTickOffsetForTest(kSilentAfterMs);
+        for (std::uint32_t i = 0; i < kSilentAfterSends; ++i)
+            sent();
+        plat::setTickOffsetForTest(0);
+    }
+};
 
 TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level");
@@ -123,6 +138,41 @@ TEST_F(DlgManualRFAntennaLevelTest, AntennaRunDrawsTheStream) {
     // The body closes the stream after the stop, which does not wait for it.
     EXPECT_TRUE(guitest::pumpUntil(
         [] { return Device::instance().rfLevelConfig.get().flags == RfLevelStep::kAntennaIdle; }, 10000));
+}
+
+TEST_F(DlgManualRFAntennaLevelTest, ARefusedStartSaysWhatIsWrongWithPair45Selected) {
+    // The run ends with a message; with 4-5 selected it names the board or the line, not the pair.
+    std::vector<std::string> told;
+    const auto record = [&] {
+        runner.push([&](plat::Dialog& d) {
+            if (auto* box = dynamic_cast<DlgMessageOK*>(&d)) told.push_back(box->text());
+            return 1;
+        });
+    };
+    record();
+    sim.analog().setSilent(true);
+    // Known silent, as after a few unanswered requests a second after its last word.
+    BoardAnswering& link = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        link.sent();
+    plat::setTickOffsetForTest(0);
+    ASSERT_FALSE(link.answering());
+    clickStart();
+    ASSERT_TRUE(waitIdle(30000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 10000));
+    sim.analog().setSilent(false);
+    EXPECT_EQ(told.back(), TestRunScreen::kSilentNotice);
+
+    // Which text a refusal takes, by the pair and the board's state.
+    CountedAnswering analog;
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0, analog)), "No pair selected.");
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), DlgManualRfBase::kNotConfirmedText);
+    for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
+        analog.lost();
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), TestRunScreen::kLosingNotice);
+    analog.silence();
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), TestRunScreen::kSilentNotice);
 }
 
 } // namespace
