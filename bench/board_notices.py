@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""What the status line says of each board while the programs run, on every test screen: vorne-boardsim
+"""What the status line says of each board while the programs run, on every test screen, with its
+figures: run by hand on the release build (about ten minutes a group; its counts over fixed spans of
+garbling are figures of a quiet machine, so it is no CI test). vorne-boardsim
 on pseudo-terminals (its command input silences a board, "silent smc|auc|pbx on|off", and garbles a
 link, "garble com6|com7 RATE"), vorne offscreen on a device root of its own with pair 4-5 selected,
 every new status line told on stderr (--trace-ui) and saved as a PNG. One program per group (manual or
@@ -20,7 +22,7 @@ turn and Start pressed where it runs without more set-up, then:
   set-ups (32) the board is sent meanwhile are counted from the simulator's frame log; they must come
   no more often than one a try interval (400 ms) once the board is known silent.
 
-usage: vorne_board_notices.py VORNE VORNE-BOARDSIM manual|sequence OUT-DIR [GARBLE_S [SCREEN ...]]
+usage: board_notices.py VORNE VORNE-BOARDSIM manual|sequence OUT-DIR [GARBLE_S [SCREEN ...]]
 With --figures-only before the programs the rules are not checked (the figures of an older build)."""
 
 import os
@@ -28,7 +30,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import START, Failure, Session  # noqa: E402
