@@ -143,6 +143,9 @@ protected:
     // board). Whoever needs the body gone waits: the put-back of a screen left, the next run, the
     // destructor.
     void stopWorker() { worker_.stopEvent().set(); }
+    // Stops the run and waits for its body: for a run that talks to no board (the VoIP capture), whose
+    // screen takes away what the body uses (the adapter) once it returns.
+    void stopWorkerAndWait() { worker_.stop(kStopTimeoutMs); }
     void onWidgetGone() override;
 
 private:

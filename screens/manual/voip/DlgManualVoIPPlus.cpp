@@ -219,7 +219,7 @@ void DlgManualVoIPPlus::endRunNow() {
     // The worker is told by its flag, a pending receive is ended, then the worker is joined.
     options_.receiving = false;
     adapter_->interrupt();
-    stopWorker();
+    stopWorkerAndWait();
 }
 
 bool DlgManualVoIPPlus::screenChangeAllowed() {
