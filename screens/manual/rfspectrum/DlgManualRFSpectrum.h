@@ -24,7 +24,6 @@ public:
     static constexpr int kDialogId = T::kManualRfSpectrum;
     static constexpr std::uint8_t kTestKind = 2;
     static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
-    static constexpr std::uint8_t kRfInputPath = 0x10;
     static constexpr const char* kLockQuestion = "Option Lock mismatch with typical usage.  Unlock?";
 
     explicit DlgManualRFSpectrum(plat::Window* parent);

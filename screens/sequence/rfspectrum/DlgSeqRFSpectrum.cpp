@@ -8,7 +8,7 @@
 #include "passes/rfspectrum/RfSpectrumPass.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "screens/manual/shared/AnalogInputPath.h"
+#include "screens/manual/shared/RfSpectrumBoards.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
@@ -73,15 +73,11 @@ void DlgSeqRFSpectrum::reset() {
 }
 
 void DlgSeqRFSpectrum::setUpBoards(plat::Event* cancel) {
-    Device& d = Device::instance();
-    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kRfInputPath, cancel);
-    std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
-    RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s, cancel);
+    RfSpectrumBoards::setUp(cancel);
 }
 
 void DlgSeqRFSpectrum::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
+    RfSpectrumBoards::putBack(cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

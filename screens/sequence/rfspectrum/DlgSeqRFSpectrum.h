@@ -20,7 +20,6 @@ public:
     static constexpr int kDialogId = T::kSeqRfSpectrum;
     static constexpr std::uint8_t kTestKind = 13;
     static constexpr std::uint8_t kDisplayStyle = 3; // "Graph"
-    static constexpr std::uint8_t kRfInputPath = 0x10;
 
     explicit DlgSeqRFSpectrum(plat::Window* parent);
     ~DlgSeqRFSpectrum() override;

@@ -1,0 +1,16 @@
+#pragma once
+// The boards as the RF spectrum screens (manual and sequence) set them up when they come up and put
+// them back when they are left: the RF input path on the pair selected, the analyzer at its default
+// configuration; the line bias off afterwards.
+
+#include "platform/base/Event.h"
+
+#include <cstdint>
+
+class RfSpectrumBoards {
+public:
+    static constexpr std::uint8_t kInputPath = 0x10;
+
+    static void setUp(plat::Event* cancel);
+    static void putBack(plat::Event* cancel);
+};
