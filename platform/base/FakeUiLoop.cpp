@@ -16,6 +16,7 @@ FakeUiLoop::FakeUiLoop() : uiThread_(std::this_thread::get_id()) {
 FakeUiLoop::~FakeUiLoop() {
     shutdown();
     if (uiBridge() == this) setUiBridge(nullptr);
+    retireUiBridge();
 }
 
 Hwnd FakeUiLoop::createWindow(Handler handler) {

@@ -36,6 +36,21 @@ public:
 void setUiBridge(UiBridge* bridge);
 UiBridge* uiBridge();
 
+// A caller on any thread that found a bridge holds one of these while it calls it: a bridge being
+// destroyed waits in retireUiBridge() until no such caller is left, so no thread reaches a bridge (or
+// queues work for it) after it is gone. Nested uses on one thread are allowed.
+class UiBridgeUse {
+public:
+    UiBridgeUse();
+    ~UiBridgeUse();
+    UiBridgeUse(const UiBridgeUse&) = delete;
+    UiBridgeUse& operator=(const UiBridgeUse&) = delete;
+};
+
+// Called by a bridge's destructor once it has shut down (no blocked sender left) and is no longer
+// installed: returns when every UiBridgeUse that may have found it has ended.
+void retireUiBridge();
+
 // The main window's handle; 0 until the main screen exists, so early posts are dropped.
 void setMainWindow(Hwnd window);
 Hwnd mainWindow();

@@ -22,7 +22,11 @@ GuiBridge::GuiBridge() : uiThread_(std::this_thread::get_id()) {
 GuiBridge::~GuiBridge() {
     shutdown();
     if (uiBridge() == this) setUiBridge(nullptr);
-    g_instance.store(nullptr);
+    GuiBridge* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+    // Posts that got in before the retirement are queued on this object, and QObject's destructor drops
+    // them; none can come after it.
+    retireUiBridge();
 }
 
 GuiBridge* GuiBridge::instance() {

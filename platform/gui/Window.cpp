@@ -110,6 +110,7 @@ bool Window::postMessage(std::uint32_t message, WParam w, LParam l) {
 void Window::invalidate(bool) {
     const Hwnd h = hwnd();
     if (!h) return;
+    UiBridgeUse use; // any thread may ask for a repaint
     if (GuiBridge* b = GuiBridge::instance())
         b->runOnWindow(h, [](Window& win) {
             if (QWidget* wd = win.widget()) wd->update();

@@ -253,7 +253,8 @@ TEST_F(GuiTest, AFreshMenuStartsUpFromItsLastEntryAndDownFromItsFirst) {
         int key;
         int picked;
     };
-    for (const Case c : {Case{true, Qt::Key_Up, 33}, Case{false, Qt::Key_Up, 32}, Case{true, Qt::Key_Down, 31}}) {
+    for (const Case c :
+         {Case{true, Qt::Key_Up, 33}, Case{false, Qt::Key_Up, 32}, Case{true, Qt::Key_Down, 31}}) {
         plat::PopupMenu menu;
         menu.appendItem(31, "One");
         menu.appendItem(32, "Two");
@@ -265,7 +266,8 @@ TEST_F(GuiTest, AFreshMenuStartsUpFromItsLastEntryAndDownFromItsFirst) {
             t->key(c.key);
             t->key(Qt::Key_Return);
         });
-        EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), c.picked) << c.lastEnabled << c.key;
+        EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), c.picked)
+            << c.lastEnabled << c.key;
     }
 }
 
@@ -279,9 +281,15 @@ TEST_F(GuiTest, AModalDialogTakesOnlyKeysPressedAfterItOpened) {
         QApplication::instance(),
         [] { plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN, plat::Surface::queuedInputStamp()); },
         Qt::QueuedConnection);
-    QTimer::singleShot(150, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
-    QTimer::singleShot(10000, [&] { d.endDialog(99); }); // only if no key arrives
+    // Escape is pressed again until the dialog is up to take it: on a loaded machine the first press may
+    // come before the dialog opened, when it rightly goes nowhere.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout,
+                     [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    escape.start(150);
+    QTimer::singleShot(10000, &escape, [&] { d.endDialog(99); }); // only if no key arrives
     EXPECT_EQ(d.doModal(), plat::IDCANCEL);
+    escape.stop();
 }
 
 TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
@@ -303,7 +311,7 @@ TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
     QObject::connect(&escape, &QTimer::timeout,
                      [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
     escape.start(50);
-    QTimer::singleShot(10000, [&] { d.endDialog(99); }); // only if the key never arrives
+    QTimer::singleShot(10000, &escape, [&] { d.endDialog(99); }); // only if the key never arrives
     EXPECT_EQ(d.doModal(), plat::IDCANCEL);
     escape.stop();
     EXPECT_FALSE(plat::KeyInjector::inject(0x41));

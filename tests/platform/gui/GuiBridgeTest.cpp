@@ -126,3 +126,43 @@ TEST_F(GuiTest, InvalidateFromAnotherThreadRepaintsOnTheUiThread) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return w.paints.load() > before; }));
     EXPECT_FALSE(w.offUi.load());
 }
+
+// Threads that post and ask for repaints go on while bridges are destroyed and made anew (as between
+// two tests, or at the program's exit with a run still ending): none reaches a bridge that is gone, and
+// nothing queued for one is delivered after it.
+TEST_F(GuiTest, BridgesComeAndGoWhileOtherThreadsPostAndRepaint) {
+    struct Target : Recorder {
+        void onPaint(plat::DrawContext&, const plat::Rect&) override {}
+    };
+    std::atomic<plat::Hwnd> handle{0};
+    std::atomic<Target*> painted{nullptr};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            while (!stop.load()) {
+                plat::postMessage(handle.load(), plat::WM_APP + 3, static_cast<plat::WParam>(t), 0);
+                if (t == 0) (void)plat::isUiThread();
+                std::this_thread::yield();
+            }
+        });
+    std::size_t delivered = 0;
+    for (int round = 0; round < 200; ++round) {
+        bridge_.reset();
+        bridge_ = std::make_unique<plat::GuiBridge>();
+        Target r;
+        ASSERT_TRUE(r.create(nullptr, plat::Rect::fromXywh(0, 0, 10, 10), plat::WS_VISIBLE));
+        handle = r.hwnd();
+        std::thread repaint([&r] { r.invalidate(); });
+        QApplication::processEvents();
+        repaint.join();
+        handle = 0;
+        r.destroyWindow();
+        delivered += r.count();
+    }
+    stop = true;
+    for (auto& th : threads)
+        th.join();
+    QApplication::processEvents();
+    EXPECT_GT(delivered, 0u) << "the threads' posts reached the live windows";
+}
