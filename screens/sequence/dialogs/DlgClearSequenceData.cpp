@@ -65,15 +65,15 @@ bool DlgClearSequenceData::clearInFile(int what, int stage, int testCode) {
     if (!db) return false;
     if (what == kTestData) {
         // The file's rows of the same stage whose block the memory clears.
-        jobdb::DeleteTestStageOp op(sequenceId_, jobdb::LiveSequence, SequenceHeader::stageOfTest(testCode, stage),
-                                    testCode);
+        jobdb::DeleteTestStageOp op(sequenceId_, jobdb::LiveSequence,
+                                    SequenceHeader::stageOfTest(testCode, stage), testCode);
         return op.run(db, 1) == 1;
     }
     if (what == kStageData) {
         jobdb::DeleteStageOp op(sequenceId_, jobdb::LiveSequence, stage);
         return op.run(db, 1) == 1;
     }
-    // The sequence's row stays: it is still the live sequence's identity.
+    // The sequence's row and note stay: the row is still the live sequence's identity.
     jobdb::ClearSequenceDataOp op(sequenceId_, jobdb::LiveSequence);
     return op.run(db, 1) == 1;
 }

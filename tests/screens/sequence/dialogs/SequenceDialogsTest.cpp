@@ -64,7 +64,8 @@ protected:
     // A stored sequence of Desk with DMM data in two stages and a note; its id.
     std::int64_t storeSequence(const std::string& name) {
         std::int64_t id = 0;
-        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+                  1);
         fillDmm();
         EXPECT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence).runSync(db(), 1), 1);
         EXPECT_EQ(jobdb::SaveSequenceNoteOp(id, "north riser").runSync(db(), 1), 1);
@@ -83,7 +84,20 @@ protected:
                 queryInt("SELECT count(*) FROM T_SEQUENCE_NOTE WHERE PIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE WHERE SEQIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE RIID IN (SELECT ROWID FROM "
-                         "T_DMM_SEQUENCE WHERE SEQIID=" + seq + ")")};
+                         "T_DMM_SEQUENCE WHERE SEQIID=" +
+                         seq + ")")};
+    }
+    // The next dialog run: the radios tapped in turn, then OK; the picture is taken before OK.
+    void tapThenOk(std::vector<int> radios, std::string picture) {
+        runner_.push([radios, picture](plat::Dialog& d) {
+            for (int r : radios)
+                guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
+            guitest::pumpFor(30);
+            plat::Surface::savePng(guitest::outPath(picture));
+            guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
+            EXPECT_TRUE(d.ended());
+            return d.result();
+        });
     }
     static plat::ReportList& list(plat::Dialog& d) {
         return *dynamic_cast<plat::ReportList*>(d.item(DlgOpenSequence::kListId));
@@ -241,7 +255,8 @@ TEST_F(SequenceDialogs, SaveAsProposesTheNameOfThePlaceAndRefusesBlankAndTakenNa
     });
     DlgSaveSequenceAs dialog(nullptr);
     // "Survey" is taken by Desk; the other target's "Survey 2" does not count.
-    dialog.setRows({row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
+    dialog.setRows(
+        {row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
     EXPECT_EQ(dialog.runModal(), plat::IDOK);
     EXPECT_EQ(dialog.typedName(), "Survey 2");
     EXPECT_EQ(runner_.unscripted(), 0);
@@ -263,7 +278,8 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
 
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
     jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
     fillDmm();
     // The NLJD screen in On-hook: its data live in Open Circuit, and that is the stage named.
@@ -331,17 +347,6 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
     const std::vector<std::int64_t> stored = counts(id);
     ASSERT_EQ(stored, (std::vector<std::int64_t>{1, 1, 5, 5 * 28}));
-    // Taps the radios in turn, then OK; the picture is taken before OK.
-    const auto tapThenOk = [this](std::vector<int> radios, std::string picture) {
-        runner_.push([radios, picture](plat::Dialog& d) {
-            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
-            guitest::pumpFor(30);
-            plat::Surface::savePng(guitest::outPath(picture));
-            guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
-            EXPECT_TRUE(d.ended());
-            return d.result();
-        });
-    };
     using C = DlgClearSequenceData;
     tapThenOk({C::kSequenceData, C::kMemoryAndFile, C::kMemoryOnly}, "seq_clear_changed_mind.png");
     C keepFile(id, nullptr);
@@ -364,10 +369,45 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     EXPECT_EQ(counts(id)[3], 0);
 }
 
+// Clear "Sequence data" in memory and job file empties the stored sequence, it does not delete it: its
+// stage and data rows go, its row and note stay, so it is still listed, the live sequence still names
+// it, and the operator's next save goes under it. Other sequences are not touched.
+TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNote) {
+    openJobWithTarget();
+    const std::int64_t other = storeSequence("Other");
+    const std::int64_t id = storeSequence("Survey");
+    jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
+    const std::vector<std::int64_t> stored{1, 1, 5, 5 * 28};
+    ASSERT_EQ(counts(id), stored);
+
+    using C = DlgClearSequenceData;
+    tapThenOk({C::kSequenceData, C::kMemoryAndFile}, "seq_clear_sequence_in_file.png");
+    C clear(id, nullptr);
+    EXPECT_EQ(clear.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id), (std::vector<std::int64_t>{1, 1, 0, 0})) << "row and note stay, stage data go";
+    EXPECT_EQ(counts(other), stored);
+    jobdb::SequenceRowArray rows;
+    ASSERT_EQ(jobdb::ListSequencesOp(rows, jobdb::LiveSequence).runSync(db(), 0), 1);
+    EXPECT_EQ(rows.size(), 2u) << "the cleared sequence is still listed";
+    EXPECT_NE(jobdb::LiveSequence.isEmpty(), 0) << "the screen's data are cleared";
+    EXPECT_EQ(jobdb::LiveSequence.getSequenceId(), id);
+    EXPECT_EQ(jobdb::LiveSequence.getName(), "Survey");
+
+    // Tested again, the sequence saves under its own row.
+    fillDmm();
+    using S = DlgSaveSequenceData;
+    tapThenOk({S::kSequenceData, S::kAllData}, "seq_save_after_clear.png");
+    S save(id, nullptr);
+    EXPECT_EQ(save.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id), stored);
+    EXPECT_EQ(runner_.unscripted(), 0) << "no failure was said";
+}
+
 TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
     const auto live = [&] {
         jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
         fillDmm();
@@ -384,7 +424,8 @@ TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     bool stayedOpen = false;
     runner_.push([&](plat::Dialog& d) {
         EXPECT_EQ(d.itemText(DlgBase::kTitleId), "Save Sequence for Location Lobby, Target Desk");
-        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId), "Save current sequence before taking this action?");
+        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId),
+                  "Save current sequence before taking this action?");
         guitest::pumpFor(30);
         plat::Surface::savePng(guitest::outPath("seq_save_prompt.png"));
         runner_.pushResult(plat::IDCANCEL);
