@@ -65,8 +65,8 @@ bool DlgClearSequenceData::clearInFile(int what, int stage, int testCode) {
     if (!db) return false;
     if (what == kTestData) {
         // The file's rows of the same stage whose block the memory clears.
-        jobdb::DeleteTestStageOp op(sequenceId_, jobdb::LiveSequence,
-                                    SequenceHeader::stageOfTest(testCode, stage), testCode);
+        jobdb::DeleteTestStageOp op(sequenceId_, jobdb::LiveSequence, SequenceHeader::stageOfTest(testCode, stage),
+                                    testCode);
         return op.run(db, 1) == 1;
     }
     if (what == kStageData) {
