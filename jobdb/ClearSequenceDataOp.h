@@ -1,6 +1,7 @@
 #pragma once
 // Clears a sequence's data from the job file: the stage and data rows of every stage and family go,
-// the sequence row stays (it is still the live sequence's identity, and later saves go under it).
+// the sequence row and its note stay (the row is still the live sequence's identity, and later saves
+// go under it).
 
 #include "jobdb/DBOperation.h"
 #include "jobdb/SequenceTable.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Deletes a stored sequence: its row, its note and the stage and data rows of every family.
+// Deletes a stored sequence: its row, its note and the stage and data rows of every family. Clearing a
+// sequence's data keeps its row and note (ClearSequenceDataOp).
 
 #include "jobdb/DBOperation.h"
 #include "jobdb/SequenceTable.h"

@@ -73,7 +73,7 @@ bool DlgClearSequenceData::clearInFile(int what, int stage, int testCode) {
         jobdb::DeleteStageOp op(sequenceId_, jobdb::LiveSequence, stage);
         return op.run(db, 1) == 1;
     }
-    // The sequence's row stays: it is still the live sequence's identity.
+    // The sequence's row and note stay: the row is still the live sequence's identity.
     jobdb::ClearSequenceDataOp op(sequenceId_, jobdb::LiveSequence);
     return op.run(db, 1) == 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Clear Sequence Data" (dialog 205): clears the current test's data of its stage, the current stage or
-// the whole live sequence, in memory only or in memory and in the open job. A failed clear in the job
-// says "Error clearing sequence.", leaves the memory as it was and closes with Cancel.
+// the whole live sequence, in memory only or in memory and in the open job. The whole sequence cleared in
+// the job loses its stage data but keeps its row and note, so the live sequence still names it. A failed
+// clear in the job says "Error clearing sequence.", leaves the memory as it was and closes with OK.
 
 #include "resources/dialogs/sequence/SequenceTemplates.h"
 #include "ui/DlgPopup.h"

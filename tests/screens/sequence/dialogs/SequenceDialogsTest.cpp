@@ -85,6 +85,17 @@ protected:
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE RIID IN (SELECT ROWID FROM "
                          "T_DMM_SEQUENCE WHERE SEQIID=" + seq + ")")};
     }
+    // The next dialog run: the radios tapped in turn, then OK; the picture is taken before OK.
+    void tapThenOk(std::vector<int> radios, std::string picture) {
+        runner_.push([radios, picture](plat::Dialog& d) {
+            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
+            guitest::pumpFor(30);
+            plat::Surface::savePng(guitest::outPath(picture));
+            guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
+            EXPECT_TRUE(d.ended());
+            return d.result();
+        });
+    }
     static plat::ReportList& list(plat::Dialog& d) {
         return *dynamic_cast<plat::ReportList*>(d.item(DlgOpenSequence::kListId));
     }
@@ -331,17 +342,6 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
     const std::vector<std::int64_t> stored = counts(id);
     ASSERT_EQ(stored, (std::vector<std::int64_t>{1, 1, 5, 5 * 28}));
-    // Taps the radios in turn, then OK; the picture is taken before OK.
-    const auto tapThenOk = [this](std::vector<int> radios, std::string picture) {
-        runner_.push([radios, picture](plat::Dialog& d) {
-            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
-            guitest::pumpFor(30);
-            plat::Surface::savePng(guitest::outPath(picture));
-            guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
-            EXPECT_TRUE(d.ended());
-            return d.result();
-        });
-    };
     using C = DlgClearSequenceData;
     tapThenOk({C::kSequenceData, C::kMemoryAndFile, C::kMemoryOnly}, "seq_clear_changed_mind.png");
     C keepFile(id, nullptr);
@@ -362,6 +362,40 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     EXPECT_EQ(clearFile.runModal(), plat::IDOK);
     EXPECT_EQ(counts(id)[2], 0) << "cleared in the job file as chosen last";
     EXPECT_EQ(counts(id)[3], 0);
+}
+
+// Clear "Sequence data" in memory and job file empties the stored sequence, it does not delete it: its
+// stage and data rows go, its row and note stay, so it is still listed, the live sequence still names
+// it, and the operator's next save goes under it. Other sequences are not touched.
+TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNote) {
+    openJobWithTarget();
+    const std::int64_t other = storeSequence("Other");
+    const std::int64_t id = storeSequence("Survey");
+    jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
+    const std::vector<std::int64_t> stored{1, 1, 5, 5 * 28};
+    ASSERT_EQ(counts(id), stored);
+
+    using C = DlgClearSequenceData;
+    tapThenOk({C::kSequenceData, C::kMemoryAndFile}, "seq_clear_sequence_in_file.png");
+    C clear(id, nullptr);
+    EXPECT_EQ(clear.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id), (std::vector<std::int64_t>{1, 1, 0, 0})) << "row and note stay, stage data go";
+    EXPECT_EQ(counts(other), stored);
+    jobdb::SequenceRowArray rows;
+    ASSERT_EQ(jobdb::ListSequencesOp(rows, jobdb::LiveSequence).runSync(db(), 0), 1);
+    EXPECT_EQ(rows.size(), 2u) << "the cleared sequence is still listed";
+    EXPECT_NE(jobdb::LiveSequence.isEmpty(), 0) << "the screen's data are cleared";
+    EXPECT_EQ(jobdb::LiveSequence.getSequenceId(), id);
+    EXPECT_EQ(jobdb::LiveSequence.getName(), "Survey");
+
+    // Tested again, the sequence saves under its own row.
+    fillDmm();
+    using S = DlgSaveSequenceData;
+    tapThenOk({S::kSequenceData, S::kAllData}, "seq_save_after_clear.png");
+    S save(id, nullptr);
+    EXPECT_EQ(save.runModal(), plat::IDOK);
+    EXPECT_EQ(counts(id), stored);
+    EXPECT_EQ(runner_.unscripted(), 0) << "no failure was said";
 }
 
 TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
