@@ -34,7 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import START, Failure, Session  # noqa: E402
-from vorne_silent_screens import SCREENS, last_status, status_after  # noqa: E402
+from vorne_silent_screens import SCREENS, last_status, start, status_after  # noqa: E402
 
 ANALOG_SILENT = "The analog board does not answer"
 SMC_SILENT = "The SMC board does not answer"
@@ -165,7 +165,7 @@ def last_status_before(s, name, mark):
     return texts[-1][1] if texts else None
 
 
-def visit(s, name, go, figures, failures, garble_s, check):
+def visit(s, name, go, runs, figures, failures, garble_s, check):
     before = len(s.log.snapshot())
     go(s)
     arrived = status_after(s, name, lambda t: True, 30, before)
@@ -173,9 +173,8 @@ def visit(s, name, go, figures, failures, garble_s, check):
         raise Failure("%s: no status line after it was chosen" % name)
     if check and notice_of(arrived[1]) == LOSING:
         failures.append("%s: came up with %r from the screen before" % (name, arrived[1]))
-    mark = len(s.log.snapshot())
-    s.press(START)
-    status_after(s, name, lambda t: "Running" in t, 3, mark)
+    if runs:
+        start(s, name)
     if s.pbx_silent:
         if name in PBX_SCREENS:
             pbx_returns(s, name, figures, failures)
@@ -216,9 +215,9 @@ def main():
             s.expect(r"^vorne: application screen painted", "application screen", 90)
             if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
                 raise Failure("pair 4-5 was not selected on the analog board")
-            for name, go in SCREENS[group]:
+            for name, go, runs in SCREENS[group]:
                 if not only or name in only:
-                    visit(s, name, go, figures, failures, garble_s, check)
+                    visit(s, name, go, runs, figures, failures, garble_s, check)
         except Failure as e:
             failures.append(str(e))
         vorne.finish(failures)

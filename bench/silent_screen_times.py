@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne  # noqa: E402
 from vorne_job_by_key import ENTER, START, Failure, Session  # noqa: E402
-from vorne_silent_screens import SCREENS, manual, silence, status_after  # noqa: E402
+from vorne_silent_screens import SCREENS, manual, silence, start, status_after  # noqa: E402
 
 SILENT_BEFORE_S = 1.0  # the scenario: the boards have been silent this long when the operator acts
 START_SCREEN = "Manual_DMM"  # the program comes up on it: another screen is chosen before it
@@ -59,12 +59,6 @@ def choose(s, name, go):
     return shown - pressed
 
 
-def start_run(s, name):
-    mark = len(s.log.snapshot())
-    s.press(START)
-    return status_after(s, name, lambda t: "Running" in t, 10, mark)[0] is not None
-
-
 def late_bodies(vorne, name):
     """A worker body that outlived its stop's time-out is a fault: it is told on stderr."""
     for line in vorne.log.snapshot():
@@ -72,13 +66,13 @@ def late_bodies(vorne, name):
             print("%s: %s" % (name, line), file=sys.stderr)
 
 
-def quit_time(vorne_path, boardsim, name, go):
+def quit_time(vorne_path, boardsim, name, go, runs):
     with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
         sim, vorne, s = program(vorne_path, boardsim, root)
         try:
             if name != START_SCREEN:
                 choose(s, name, go)
-            running = start_run(s, name)
+            running = runs and start(s, name)
             silence(s, True, ("auc", "smc", "pbx"))
             time.sleep(SILENT_BEFORE_S)
             failures = []
@@ -94,7 +88,7 @@ def quit_time(vorne_path, boardsim, name, go):
     return (ended - asked if asked and ended else None), running
 
 
-def arrive_leave_times(vorne_path, boardsim, name, go):
+def arrive_leave_times(vorne_path, boardsim, name, go, runs):
     with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
         sim, vorne, s = program(vorne_path, boardsim, root)
         try:
@@ -104,7 +98,8 @@ def arrive_leave_times(vorne_path, boardsim, name, go):
             time.sleep(SILENT_BEFORE_S)
             arrive = choose(s, name, go)
             silence(s, False)
-            start_run(s, name)
+            if runs:
+                start(s, name)
             silence(s, True)
             time.sleep(SILENT_BEFORE_S)
             away = OTHER_SCREEN if name == START_SCREEN else (START_SCREEN, manual(2))
@@ -131,12 +126,12 @@ def main():
           "| Leave 1 s after it fell silent during a run (ms) |")
     print("|---|---|---|---|")
     for group in groups:
-        for name, go in SCREENS[group]:
+        for name, go, runs in SCREENS[group]:
             if only and name not in only:
                 continue
             try:
-                quit_s, running = quit_time(vorne_path, boardsim, name, go)
-                arrive, leave = arrive_leave_times(vorne_path, boardsim, name, go)
+                quit_s, running = quit_time(vorne_path, boardsim, name, go, runs)
+                arrive, leave = arrive_leave_times(vorne_path, boardsim, name, go, runs)
             except Failure as e:
                 print("| %s | %s | | |" % (name, e))
                 continue

@@ -5,8 +5,8 @@ a device root of its own with pair 4-5 selected, menus and every new status line
 (--trace-ui), the screen saved as a PNG at each new status line. One table of screens, manual or
 sequence as the first argument after the programs says, and the boards that fall silent as the second:
 analog, smc, pbx or all (the three at once). For each screen, a program of its own, the screen chosen
-by its menu, Start pressed (where it runs without more set-up: the sequence DMM screen needs its test
-types, so it stays idle), then:
+by its menu, Start pressed where it runs (the DMM screens do not: the manual one measures without a
+run, the sequence one needs its test types first), then:
 
 - analog: the board falls silent: the status line must say that the analog board does not answer, in
   place of "Running" or the idle state; the board answers again: the status line must come back by
@@ -42,7 +42,10 @@ QUIT_SAFETY_NET_MS = 20000
 NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
 SCREEN_LIMIT_S = 30
-RUN_LIMIT_S = 10  # a screen that runs says so at once; the sequence DMM screen never does (not waited for)
+# A screen's set-up after it is chosen takes no operator input until the boards have answered it, so a
+# Start pressed meanwhile is not heard: it is pressed again after this long without "Running".
+START_AGAIN_S = 10
+START_TRIES = 5
 BOARDS = {"analog": ["auc"], "smc": ["smc"], "pbx": ["pbx"], "all": ["auc", "smc", "pbx"]}
 
 
@@ -65,25 +68,25 @@ def stage(stage_downs, item_downs):
 DISCONNECTED, OPEN_CIRCUIT = 2, 3
 SCREENS = {
     "manual": [
-        ("Manual_Classify", manual(1)),
-        ("Manual_DMM", manual(2)),
-        ("Manual_Audio", manual(3)),
-        ("Manual_RF_Level", manual(4)),
-        ("Manual_RF_Spectrum", manual(5)),
-        ("Manual_Antenna", manual(6)),
-        ("Manual_NLJD", manual(7)),
-        ("Manual_FDR", manual(8)),
-        ("Manual_Tracer", manual(11)),
+        ("Manual_Classify", manual(1), True),
+        ("Manual_DMM", manual(2), False),
+        ("Manual_Audio", manual(3), True),
+        ("Manual_RF_Level", manual(4), True),
+        ("Manual_RF_Spectrum", manual(5), True),
+        ("Manual_Antenna", manual(6), True),
+        ("Manual_NLJD", manual(7), True),
+        ("Manual_FDR", manual(8), True),
+        ("Manual_Tracer", manual(11), True),
     ],
     "sequence": [
-        ("Seq_DMM", stage(OPEN_CIRCUIT, 0)),
-        ("Seq_Audio", stage(OPEN_CIRCUIT, 1)),
-        ("Seq_RF_Spectrum", stage(OPEN_CIRCUIT, 2)),
-        ("Seq_RF_Level", stage(OPEN_CIRCUIT, 3)),
-        ("Seq_Antenna", stage(OPEN_CIRCUIT, 4)),
-        ("Seq_FDR", stage(OPEN_CIRCUIT, 5)),
-        ("Seq_NLJD", stage(OPEN_CIRCUIT, 6)),
-        ("Seq_Classify", stage(DISCONNECTED, 6)),
+        ("Seq_DMM", stage(OPEN_CIRCUIT, 0), False),
+        ("Seq_Audio", stage(OPEN_CIRCUIT, 1), True),
+        ("Seq_RF_Spectrum", stage(OPEN_CIRCUIT, 2), True),
+        ("Seq_RF_Level", stage(OPEN_CIRCUIT, 3), True),
+        ("Seq_Antenna", stage(OPEN_CIRCUIT, 4), True),
+        ("Seq_FDR", stage(OPEN_CIRCUIT, 5), True),
+        ("Seq_NLJD", stage(OPEN_CIRCUIT, 6), True),
+        ("Seq_Classify", stage(DISCONNECTED, 6), True),
     ],
 }
 
@@ -123,7 +126,7 @@ def wait_notice(s, name, mark, what):
     return text, said - t0
 
 
-def visit(s, name, go, boards, figures):
+def visit(s, name, go, runs, boards, figures):
     go(s)
     started = time.monotonic()
     end = deadline(SCREEN_LIMIT_S)
@@ -132,10 +135,7 @@ def visit(s, name, go, boards, figures):
             raise Failure("%s: no status line %d s after it was chosen; the last one: %r"
                           % (name, time.monotonic() - started, last_line(s, "vorne: status ")))
         time.sleep(0.05)
-    # A run, where Start runs one without more set-up (a sequence DMM screen needs its test types).
-    mark = len(s.log.snapshot())
-    s.press(START)
-    running = name != "Seq_DMM" and status_after(s, name, lambda t: "Running" in t, RUN_LIMIT_S, mark)[0] is not None
+    running = runs and start(s, name)
 
     if boards == ["auc"]:
         mark = len(s.log.snapshot())
@@ -157,6 +157,20 @@ def visit(s, name, go, boards, figures):
     return running
 
 
+def start(s, name):
+    """Start pressed, again while it is not heard, until the screen says "Running"."""
+    for _ in range(START_TRIES):
+        mark = len(s.log.snapshot())
+        s.press(START)
+        end = time.monotonic() + START_AGAIN_S
+        while time.monotonic() < end:
+            if any(l.startswith("vorne: status %s: " % name) and "Running" in l for l in s.log.snapshot()[mark:]):
+                return True
+            time.sleep(0.05)
+    raise Failure("%s: not running after Start was pressed %d times; the status line: %r"
+                  % (name, START_TRIES, last_status(s, name)))
+
+
 def last_line(s, prefix):
     lines = [l for l in s.log.snapshot() if l.startswith(prefix)]
     return lines[-1] if lines else None
@@ -175,7 +189,7 @@ def main():
     pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[5], run_name)
     failures, figures = [], []
     vorne = sim = None
-    for name, go in SCREENS[group]:
+    for name, go, runs in SCREENS[group]:
         shots = os.path.join(pictures, name)
         os.makedirs(shots, exist_ok=True)
         sim = BoardSim(boardsim)
@@ -187,7 +201,7 @@ def main():
                 s.expect(r"^vorne: application screen painted", "application screen", 90)
                 if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
                     raise Failure("pair 4-5 was not selected on the analog board")
-                running = visit(s, name, go, BOARDS[silent], figures)
+                running = visit(s, name, go, runs, BOARDS[silent], figures)
             except Failure as e:
                 failures.append(str(e))
             vorne.finish(failures)
