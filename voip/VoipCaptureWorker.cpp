@@ -605,8 +605,12 @@ void VoipCaptureWorker::writtenCountText() {
 
 void VoipCaptureWorker::periodicTasks(bool force) {
     const std::uint64_t now = coarseNowMs();
+    // A replay comes here after every record, most of them within one tick of the clock: no interval
+    // can have come due since the look at the same tick.
+    const bool newTick = force || now != intervalsSeenAt_;
+    intervalsSeenAt_ = now;
     auto due = [&](std::uint64_t& last, std::uint64_t interval) {
-        if (!force && now - last < interval)
+        if (!newTick || (!force && now - last < interval))
             return false;
         last = now;
         return true;
@@ -655,7 +659,8 @@ void VoipCaptureWorker::periodicTasks(bool force) {
                 t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
             }
         });
-    if (options_.clearPending.exchange(false))
+    // Read before it is taken: the exchange's locked write on every record costs more than the read.
+    if (options_.clearPending.load() && options_.clearPending.exchange(false))
         tables_.write([&](VoipTables& t) {
             t.resetTables();
             t.text(VoipText::StartTime) = localStartTime();
