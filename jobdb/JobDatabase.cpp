@@ -2,9 +2,9 @@
 
 #include "jobdb/DBUtility.h"
 #include "jobdb/DevicePaths.h"
-#include "jobdb/GetSchemaVersionOp.h"
 #include "jobdb/JobJournal.h"
 #include "jobdb/JobTree.h"
+#include "jobdb/OpenJobOp.h"
 #include "jobdb/SaveJobTreeOp.h"
 #include "jobdb/SetSchemaVersionOp.h"
 #include "jobdb/VersionTable.h"
@@ -139,17 +139,42 @@ void JobDatabase::adopt(sqlite3* db, std::string_view path) {
     hostPath_ = host;
 }
 
-int JobDatabase::openExisting(const std::string& hostPath, sqlite3*& db) {
-    db = DBUtility::open(hostPath);
-    if (!db) return 0;
-    std::int32_t version = 0;
-    GetSchemaVersionOp op(version);
-    if (!op.run(db, 0)) {
-        DBUtility::close(db);
-        db = nullptr;
+int JobDatabase::takeOver(sqlite3* db, std::string_view path, const std::function<int()>& fillTree) {
+    JobTree::instance().clear();
+    close();
+    adopt(db, path);
+    notify(0);
+    if (!fillTree()) {
+        // A tree that did not load is not an open job: leave none rather than an empty tree over a
+        // full file.
+        plat::logAlways("JobDatabase::open", "the job tree did not load; job closed");
+        close();
         return 0;
     }
     return 1;
+}
+
+int JobDatabase::openExisting(std::string_view path, const std::string& hostPath) {
+    sqlite3* db = DBUtility::open(hostPath);
+    if (!db) return 0;
+    std::int32_t version = 0;
+    LocationRowArray locations;
+    TargetRowArray targets;
+    WireRowArray wires;
+    OpenJobOp read(version, locations, targets, wires);
+    const bool treeRead = read.run(db, 0) == 1;
+    if (!read.versionRead()) {
+        // Not a job: the job open before stays open.
+        DBUtility::close(db);
+        return 0;
+    }
+    return takeOver(db, path, [&] {
+        JobTree& tree = JobTree::instance();
+        tree.root()->setName(JobTree::jobName(path));
+        if (!treeRead) return 0;
+        tree.build(locations, targets, wires);
+        return 1;
+    });
 }
 
 int JobDatabase::makeNew(const std::string& hostPath, int copyTree, bool& keepOpen) {
@@ -213,29 +238,13 @@ int JobDatabase::open(std::string_view path, int create, int copyTree) {
     if (exists && fs::is_directory(status)) return 0;
     if (!exists && !create) return 0;
 
-    sqlite3* db = nullptr;
-    if (create) {
-        bool keepOpen = false;
-        if (!makeNew(hostPath, copyTree, keepOpen)) return 0;
-        if (!keepOpen) return 1; // Export: the new file is complete, the open job stays as it was
-        db = DBUtility::open(hostPath);
-        if (!db) return 0;
-    } else if (!openExisting(hostPath, db)) {
-        return 0;
-    }
-
-    JobTree::instance().clear();
-    close();
-    adopt(db, path);
-    notify(0);
-    if (!JobTree::instance().load()) {
-        // A tree that did not load is not an open job: leave none rather than an empty tree over a
-        // full file.
-        plat::logAlways("JobDatabase::open", "the job tree did not load; job closed");
-        close();
-        return 0;
-    }
-    return 1;
+    if (!create) return openExisting(path, hostPath);
+    bool keepOpen = false;
+    if (!makeNew(hostPath, copyTree, keepOpen)) return 0;
+    if (!keepOpen) return 1; // Export: the new file is complete, the open job stays as it was
+    sqlite3* db = DBUtility::open(hostPath);
+    if (!db) return 0;
+    return takeOver(db, path, [] { return JobTree::instance().load(); });
 }
 
 } // namespace jobdb

@@ -44,9 +44,13 @@ public:
     static void setLiveSequenceReset(std::function<void()> reset);
 
 private:
-    int openExisting(const std::string& hostPath, sqlite3*& db);
+    // Reads the version and the tree in one operation, then takes the file as the open job.
+    int openExisting(std::string_view path, const std::string& hostPath);
     int makeNew(const std::string& hostPath, int copyTree, bool& keepOpen);
     void adopt(sqlite3* db, std::string_view path);
+    // Closes the job open before, takes db as the open job and notifies, then fills the tree; a tree
+    // that did not fill closes the job again. 1 on success.
+    int takeOver(sqlite3* db, std::string_view path, const std::function<int()>& fillTree);
 
     mutable std::mutex mutex_;
     int noteLoaded_ = 0;

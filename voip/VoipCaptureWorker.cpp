@@ -392,17 +392,17 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     ++t.streamsReceived;
     int at = t.streamsInUse;
     if (t.streamsInUse >= VoipTables::kStreams) {
-        // Full: drop the trailing entries with the smallest count; with none to drop, reuse the last.
-        // Every entry of a full table has a packet: with one on the last entry, that is the smallest.
-        std::uint32_t smallest = t.streams[VoipTables::kStreams - 1].packets;
-        if (smallest > 1)
-            for (const VoipStreamEntry& s : t.streams)
-                smallest = std::min(smallest, s.packets);
-        int end = VoipTables::kStreams;
-        while (end > t.streamsFirstUsed && t.streams[end - 1].packets == smallest)
-            --end;
-        at = end < VoipTables::kStreams ? end : VoipTables::kStreams - 1;
-        t.dropStreamsFrom(at);
+        // Full: the stream with the fewest packets goes (the rearmost of equals, the newest of them) and
+        // the new one comes in at the end. One goes for each newcomer: dropping every trailing stream of
+        // the smallest count at once would empty a full table of one-packet streams for each new stream,
+        // and a capture with more stream keys than entries would never keep one. Every entry of a full
+        // table has a packet: one on the last entry is the smallest.
+        int fewest = VoipTables::kStreams - 1;
+        if (t.streams[fewest].packets > 1)
+            for (int i = fewest - 1; i >= t.streamsFirstUsed; --i)
+                if (t.streams[i].packets < t.streams[fewest].packets) fewest = i;
+        t.dropStream(fewest);
+        at = t.streamsInUse;
     }
     VoipStreamEntry& s = t.streams[at];
     s = VoipStreamEntry{};
@@ -605,8 +605,12 @@ void VoipCaptureWorker::writtenCountText() {
 
 void VoipCaptureWorker::periodicTasks(bool force) {
     const std::uint64_t now = coarseNowMs();
+    // A replay comes here after every record, most of them within one tick of the clock: no interval
+    // can have come due since the look at the same tick.
+    const bool newTick = force || now != intervalsSeenAt_;
+    intervalsSeenAt_ = now;
     auto due = [&](std::uint64_t& last, std::uint64_t interval) {
-        if (!force && now - last < interval)
+        if (!newTick || (!force && now - last < interval))
             return false;
         last = now;
         return true;
@@ -655,7 +659,8 @@ void VoipCaptureWorker::periodicTasks(bool force) {
                 t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
             }
         });
-    if (options_.clearPending.exchange(false))
+    // Read before it is taken: the exchange's locked write on every record costs more than the read.
+    if (options_.clearPending.load() && options_.clearPending.exchange(false))
         tables_.write([&](VoipTables& t) {
             t.resetTables();
             t.text(VoipText::StartTime) = localStartTime();

@@ -115,6 +115,7 @@ private:
     std::uint64_t startTick_ = 0;
     std::uint64_t lastCounters_ = 0, lastList_ = 0, lastStreams_ = 0, lastGraph_ = 0, lastSpectrum_ = 0,
                   lastStreamsText_ = 0, lastBytesText_ = 0, lastElapsed_ = 0, lastFrameType_ = 0;
+    std::uint64_t intervalsSeenAt_ = 0; // the clock's reading at the last look at the intervals
     std::uint32_t shownPackets_ = ~0u, shownStreams_ = ~0u, shownBytes_ = ~0u, shownWritten_ = ~0u;
     double lastLatest_ = -1.0;
     // Play buffers.

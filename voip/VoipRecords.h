@@ -39,7 +39,13 @@ struct StreamIdentity {
     std::uint32_t sourcePort = 0;
     std::uint32_t destinationPort = 0;
     std::uint8_t protocol = 0;
-    bool operator==(const StreamIdentity&) const = default;
+    // Each address as one block: a frame compares its stream's identity once, and the member-wise
+    // default compares the 32 address bytes one by one.
+    bool operator==(const StreamIdentity& o) const {
+        return std::memcmp(source, o.source, sizeof source) == 0 &&
+               std::memcmp(destination, o.destination, sizeof destination) == 0 &&
+               sourcePort == o.sourcePort && destinationPort == o.destinationPort && protocol == o.protocol;
+    }
 };
 
 struct VoipStreamEntry {

@@ -119,18 +119,16 @@ void VoipTables::placeStream(int position) {
     streamsInUse = position + 1;
 }
 
-void VoipTables::dropStreamsFrom(int position) {
-    const int from = std::max(position, streamsFirstUsed);
-    if (from >= streamsInUse) return;
-    // Most of the table going (a full table of streams with a packet each): made anew from what stays.
-    if (from - streamsFirstUsed < streamsInUse - from) {
-        streamsInUse = from;
-        reindexStreams();
+void VoipTables::dropStream(int position) {
+    if (position < streamsFirstUsed || position >= streamsInUse) return;
+    if (position == streamsInUse - 1) {
+        streamIndex.remove(streams.data(), position);
+        --streamsInUse;
         return;
     }
-    for (int i = from; i < streamsInUse; ++i)
-        streamIndex.remove(streams.data(), i);
-    streamsInUse = from;
+    std::move(streams.begin() + position + 1, streams.begin() + streamsInUse, streams.begin() + position);
+    --streamsInUse;
+    reindexStreams();
 }
 
 void VoipTables::reindexStreams() {

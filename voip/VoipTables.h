@@ -68,8 +68,8 @@ public:
     // The entry at `position` (streamsInUse, the entries from there on dropped first) is indexed as
     // its key's stream, and the table ends after it (lock held).
     void placeStream(int position);
-    // The entries from `position` on leave the table (lock held).
-    void dropStreamsFrom(int position);
+    // The entry at `position` leaves the table; the entries behind it move up one place (lock held).
+    void dropStream(int position);
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
     // Where the table holds the stream of `chosen`'s texts; -1: nowhere (lock held).

@@ -8,6 +8,7 @@
 #include "jobdb/DeleteLocationOp.h"
 #include "jobdb/DeleteTargetOp.h"
 #include "jobdb/DeleteWireOp.h"
+#include "jobdb/HeadlessProgressDialog.h"
 #include "jobdb/InsertLocationOp.h"
 #include "jobdb/InsertTargetOp.h"
 #include "jobdb/InsertWireOp.h"
@@ -30,6 +31,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <thread>
 
 using namespace jobdb;
 
@@ -148,6 +150,41 @@ TEST_F(Job, CreateOpenCloseAndTheFileAsTheCommandLineToolSeesIt) {
     job().close();
     EXPECT_EQ(counter.calls, 5) << "close with no job open still notifies";
     job().detach(&counter);
+}
+
+// The operator sees one "Accessing Database" dialog while a job opens, its version check and tree read
+// together on a worker, never on the thread that asked for the open; the tree is whole after it.
+TEST_F(Job, OpeningAJobIsOneDialogWithItsReadOffTheCallersThread) {
+    ASSERT_EQ(job().create("\\CF\\one.VRN", 0), 1);
+    buildSample();
+    job().close();
+    struct Counted : HeadlessProgressDialog {
+        std::thread::id* workerThread = nullptr;
+        void onSuccess() override {
+            *workerThread = std::this_thread::get_id();
+            HeadlessProgressDialog::onSuccess();
+        }
+    };
+    int dialogs = 0;
+    std::thread::id workerThread;
+    ProgressDialogFactory::setMaker([&](ProgressKind kind) {
+        dialogs += kind == ProgressKind::AccessingDatabase;
+        auto dialog = std::make_unique<Counted>();
+        dialog->workerThread = &workerThread;
+        return dialog;
+    });
+    ASSERT_EQ(job().open("\\CF\\one.VRN", 0, 0), 1);
+    ProgressDialogFactory::setMaker(nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_NE(workerThread, std::thread::id{});
+    EXPECT_NE(workerThread, std::this_thread::get_id());
+    LocationNode* root = JobTree::instance().root();
+    EXPECT_EQ(root->nameRef(), "one");
+    ASSERT_EQ(root->getLocationCount(), 2);
+    auto* panel = dynamic_cast<WireListTarget*>(
+        root->getLocation(1)->getLocation(0)->getLocation(0)->findTargetByName("Panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getWireCount(), 2);
 }
 
 TEST_F(Job, NoteRenameMoveAndDeleteKeepTheRestOfTheFile) {

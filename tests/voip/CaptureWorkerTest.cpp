@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -172,24 +174,72 @@ TEST(CaptureWorker, ReplayWithoutQuickScanLastsTheRecordedSpan) {
     run.tables.read([](const VoipTables& t) { EXPECT_EQ(t.packetsSeen, 3u); });
 }
 
-TEST(CaptureWorker, AFullTableDropsTheTrailingSmallestStreams) {
-    const auto dir = voiptest::scratch("fulltable");
-    std::string bytes = voiptest::pcapHeader();
-    auto frame = [](std::uint16_t port) { return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2}); };
-    // 200 streams; the first 100 get a second packet; then a new one.
-    for (std::uint16_t p = 1; p <= 200; ++p)
-        bytes += voiptest::pcapRecord({1u, p, frame(p)});
+// A new stream on a full table takes the place of one stream: the one with the fewest packets, the
+// rearmost of equals; the streams behind it move up and the new one is last. The streams that stay
+// keep every packet of theirs, also when more stream keys come than the table has entries.
+TEST(CaptureWorker, AFullTableDropsOneStreamWithTheFewestPacketsForEachNewOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> ports; // one frame each, in this order
+        std::uint16_t dropped;            // a port whose stream is no longer in the table
+        std::uint16_t last;               // the port of the table's last entry
+        std::uint32_t received;           // streams received
+    };
+    const auto rounds = [](std::uint16_t first, std::uint16_t last, int times,
+                           std::vector<std::uint16_t> tail = {}) {
+        std::vector<std::uint16_t> ports;
+        for (int r = 0; r < times; ++r)
+            for (std::uint16_t p = first; p <= last; ++p)
+                ports.push_back(p);
+        ports.insert(ports.end(), tail.begin(), tail.end());
+        return ports;
+    };
+    auto firstHalfTwice = rounds(1, 200, 1);
     for (std::uint16_t p = 1; p <= 100; ++p)
-        bytes += voiptest::pcapRecord({2u, p, frame(p)});
-    bytes += voiptest::pcapRecord({3u, 0u, frame(1000)});
-    voiptest::writeFile(dir / "full.pcap", bytes);
-    ReplayRun run((dir / "full.pcap").string());
-    run.worker.run();
-    run.tables.read([](const VoipTables& t) {
-        EXPECT_EQ(t.streamsInUse, 101);
-        EXPECT_EQ(t.streams[100].sourcePort, 1000u);
-        EXPECT_EQ(t.streamsReceived, 201u);
-    });
+        firstHalfTwice.push_back(p);
+    firstHalfTwice.push_back(1000);
+    auto allButOneTwice = rounds(1, 200, 2);
+    allButOneTwice.erase(allButOneTwice.begin() + 200 + 49); // port 50 has a single packet
+    allButOneTwice.push_back(1000);
+    const Case cases[] = {
+        {"the trailing one-packet streams: the last goes", firstHalfTwice, 200, 1000, 201},
+        {"the fewest packets mid-table", allButOneTwice, 50, 1000, 201},
+        {"220 stream keys, five rounds", rounds(1, 220, 5), 219, 220, 200 + 20 + 4 * 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = voiptest::scratch("fulltable");
+        std::string bytes = voiptest::pcapHeader();
+        std::map<std::uint16_t, std::uint32_t> sent;
+        std::uint32_t us = 0;
+        for (const std::uint16_t port : c.ports) {
+            bytes += voiptest::pcapRecord(
+                {1u + us / 1000000u, us % 1000000u,
+                 voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2})});
+            us += 1000;
+            ++sent[port];
+        }
+        voiptest::writeFile(dir / "full.pcap", bytes);
+        ReplayRun run((dir / "full.pcap").string());
+        run.worker.run();
+        run.tables.read([&](const VoipTables& t) {
+            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
+            EXPECT_EQ(t.streams[VoipTables::kStreams - 1].sourcePort, c.last);
+            EXPECT_EQ(t.streamsReceived, c.received);
+            std::set<std::uint32_t> ports;
+            std::uint32_t previous = 0;
+            for (int i = 0; i < t.streamsInUse; ++i) {
+                const VoipStreamEntry& s = t.streams[i];
+                EXPECT_TRUE(ports.insert(s.sourcePort).second) << "port " << s.sourcePort << " twice";
+                EXPECT_NE(s.sourcePort, c.dropped);
+                if (i < VoipTables::kStreams - 1) {
+                    EXPECT_EQ(s.packets, sent[std::uint16_t(s.sourcePort)]) << "port " << s.sourcePort;
+                    EXPECT_GT(s.sourcePort, previous) << "the streams stay in their order";
+                    previous = s.sourcePort;
+                }
+            }
+        });
+    }
 }
 
 TEST(CaptureWorker, ReplayMessagesEndTheRun) {

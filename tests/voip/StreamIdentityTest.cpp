@@ -158,8 +158,8 @@ TEST(StreamIdentity, EveryFrameFindsItsStreamAfterSortsAndDropsOfAFullTable) {
     for (int port = 0; port < 200; port += 7)
         frame(port);
     expectCounts("after a sort");
-    // New streams on a full table drop the trailing streams with the fewest packets (one each, after
-    // the sort); the streams of four packets stay and go on counting.
+    // New streams on a full table drop a stream with the fewest packets each (the rearmost, after the
+    // sort: the newest); the streams of four packets stay and go on counting, and the table stays full.
     for (int port = 200; port < 210; ++port)
         frame(port);
     for (int port = 3; port < 200; port += 4)
@@ -173,6 +173,6 @@ TEST(StreamIdentity, EveryFrameFindsItsStreamAfterSortsAndDropsOfAFullTable) {
         }
         EXPECT_EQ(newest, 1);
         EXPECT_EQ(earlier, 0);
-        EXPECT_LT(t.streamsInUse, VoipTables::kStreams);
+        EXPECT_EQ(t.streamsInUse, VoipTables::kStreams);
     });
 }
