@@ -272,6 +272,13 @@ Panel* MainScreen::panelById(int dialogId) const {
 }
 
 plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    // The operator's keys, knob and pair picks wait for board work under way; a pop-up that work put
+    // up takes them at once.
+    const bool operatorInput =
+        message == plat::WM_APP_KEY || message == plat::WM_APP_KNOB || message == plat::WM_APP_PAIR;
+    if (operatorInput && !DlgPopup::activePopup() &&
+        BoardWorkWait::holdInput([this, message, w, l] { postMessage(message, w, l); }))
+        return 0;
     switch (message) {
     case plat::WM_APP_NOTIFY:
         if (w == 0)

@@ -6,7 +6,27 @@
 #include <QMetaObject>
 #include <QTimer>
 
+int BoardWorkWait::running_ = 0;
+std::vector<std::function<void()>> BoardWorkWait::held_;
+
+bool BoardWorkWait::holdInput(std::function<void()> repost) {
+    if (running_ == 0) return false;
+    held_.push_back(std::move(repost));
+    return true;
+}
+
 void BoardWorkWait::run(const Work& work, std::uint32_t limitMs) {
+    // The held input goes again once the outermost run has ended, whichever way it ends.
+    struct Running {
+        Running() { ++running_; }
+        ~Running() {
+            if (--running_ != 0) return;
+            std::vector<std::function<void()>> held;
+            held.swap(held_);
+            for (const auto& repost : held)
+                repost();
+        }
+    } running;
     QEventLoop loop;
     BoardWorkWait wait(work, loop);
     if (!wait.worker_.start(&wait, 0, 0)) {

@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 
@@ -29,6 +30,13 @@ public:
     // screen's leave-taking goes through here.
     static void restore(const Work& work) { run(work, kRestoreLimitMs); }
 
+    // UI thread. The operator's input that comes as posted messages (front-panel keys, knob steps,
+    // pair picks) waits for the work as taps do: a pair picked while a screen's set-up ran went out
+    // between the set-up's reading of the pair and its sweep on the old one, and was lost. While work
+    // runs, `repost` is kept and called, in the order given, once the last work has ended (it posts
+    // the input again); true then. False, and nothing kept, when no work runs.
+    static bool holdInput(std::function<void()> repost);
+
     void proxyThreadProc(std::uintptr_t param) override;
 
 private:
@@ -37,4 +45,8 @@ private:
     const Work& work_;
     QEventLoop& loop_;
     WorkerThread worker_;
+
+    // The UI thread's: the runs under way (one inside another's loop counts too) and the input held.
+    static int running_;
+    static std::vector<std::function<void()>> held_;
 };

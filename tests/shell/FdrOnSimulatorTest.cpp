@@ -55,9 +55,13 @@ protected:
         EXPECT_EQ(main.currentScreen()->getName(), "Manual_FDR");
         return fdr;
     }
-    // The pair measured with the front-panel Start key; its record.
+    // The pair measured with the front-panel Start key; its record (none when the pair was not taken:
+    // Start would ask "No pair selected.  Continue?" and wait for an answer nobody gives).
     static jobdb::ManualResults::FdrRecord measure(int a, int b) {
-        EXPECT_TRUE(selectPair(a, b));
+        if (!selectPair(a, b)) {
+            ADD_FAILURE() << "the pair " << a << "-" << b << " was not selected";
+            return {};
+        }
         plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
         EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
         EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
@@ -146,9 +150,7 @@ protected:
 };
 } // namespace
 
-// Held back from the runs: on two busy cores under the sanitizers it once did not end within ten minutes,
-// and why is not found yet (run it with --gtest_also_run_disabled_tests).
-TEST_F(FdrOnLateBoard, DISABLED_ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheOpenEndAsOneThatAnsweredFromTheStart) {
+TEST_F(FdrOnLateBoard, ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheOpenEndAsOneThatAnsweredFromTheStart) {
     // Without the board's factory calibration every trace would be flat: the run reads it first.
     DlgManualFDR* fdr = showFdrScreen();
     ASSERT_NE(fdr, nullptr) << startup.getLog();
@@ -160,4 +162,21 @@ TEST_F(FdrOnLateBoard, DISABLED_ABoardThatAnswersOnlyAfterTheStartUpMeasuresTheO
     EXPECT_GT(record.shortTrace[static_cast<std::size_t>(peak)], 0.1) << "an open end, not a flat trace";
     guitest::pumpFor(100);
     EXPECT_TRUE(plat::Surface::savePng(guitest::outPath("application_fdr_late_board.png")));
+}
+
+// The operator picks a pair as the screen comes up and the board comes back slow: the screen's set-up
+// sends its load sweep on the pair it found, and the pick must not be lost between the two.
+TEST_F(FdrOnLateBoard, APairPickedWhileTheScreenSetsUpItsBoardsIsTheOneMeasured) {
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    sim::FaultSettings slow;
+    slow.delayMs = 500; // every echo comes after the set-up's requests and the pick have all gone out
+    simulator.setFaults(sim::Port::Com7, slow);
+    simulator.analog().setSilent(false);
+    ASSERT_TRUE(selectPair(4, 5));
+    simulator.setFaults(sim::Port::Com7, {});
+    const auto record = measure(4, 5);
+    ASSERT_EQ(record.status, 1u);
+    const int peak = peakOf(record.shortTrace, 256);
+    EXPECT_NEAR(peak * FdrView::distance(1, 67, 4, false), 100.0, 1.3) << peak;
 }
