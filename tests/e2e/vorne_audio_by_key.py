@@ -27,18 +27,10 @@ def run(s, audio_socket):
     s.menu(MANUAL_TAB, AUDIO)
     if not s.wait_sim(lambda l: DC_VOLTS.match(l) is not None, 20, mark):
         raise Failure("the audio screen did not ask for DC volts on range 3")
-    # The screen's board set-up turns a loop that takes no operator input until its last reply is in:
-    # a Start pressed meanwhile is not heard, so it is pressed again until the pass has begun.
+    # A Start pressed while the screen's board set-up runs waits for its end: one press begins the pass.
     before = len(s.sim_log.snapshot())
-    for _ in range(5):
-        s.press(START)
-        try:
-            s.expect(r".*getValues\(Audio\):: tpri=4,tsec=5", "the listening pass on pair 4-5", again_after=10)
-            break
-        except Failure:
-            continue
-    else:
-        raise Failure("Start did not begin the listening pass on pair 4-5")
+    s.press(START)
+    s.expect(r".*getValues\(Audio\):: tpri=4,tsec=5", "the listening pass on pair 4-5")
     if not s.wait_sim(lambda l: DMM_POLL.match(l) is not None, 20, before):
         raise Failure("no DC reading polled while listening")
     if not any(("line audio from the simulator (%s)" % audio_socket) in l for l in s.log.snapshot()):

@@ -42,10 +42,7 @@ QUIT_SAFETY_NET_MS = 20000
 NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
 SCREEN_LIMIT_S = 30
-# A screen's set-up after it is chosen takes no operator input until the boards have answered it, so a
-# Start pressed meanwhile is not heard: it is pressed again after this long without "Running".
-START_AGAIN_S = 10
-START_TRIES = 5
+RUN_LIMIT_S = 30  # a screen that runs says so at once (a key pressed during its set-up waits for its end)
 BOARDS = {"analog": ["auc"], "smc": ["smc"], "pbx": ["pbx"], "all": ["auc", "smc", "pbx"]}
 
 
@@ -158,17 +155,12 @@ def visit(s, name, go, runs, boards, figures):
 
 
 def start(s, name):
-    """Start pressed, again while it is not heard, until the screen says "Running"."""
-    for _ in range(START_TRIES):
-        mark = len(s.log.snapshot())
-        s.press(START)
-        end = time.monotonic() + START_AGAIN_S
-        while time.monotonic() < end:
-            if any(l.startswith("vorne: status %s: " % name) and "Running" in l for l in s.log.snapshot()[mark:]):
-                return True
-            time.sleep(0.05)
-    raise Failure("%s: not running after Start was pressed %d times; the status line: %r"
-                  % (name, START_TRIES, last_status(s, name)))
+    """Start pressed once: the screen must say "Running"."""
+    mark = len(s.log.snapshot())
+    s.press(START)
+    if status_after(s, name, lambda t: "Running" in t, RUN_LIMIT_S, mark)[0] is None:
+        raise Failure("%s: not running after Start; the status line: %r" % (name, last_status(s, name)))
+    return True
 
 
 def last_line(s, prefix):
