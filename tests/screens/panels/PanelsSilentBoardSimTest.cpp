@@ -18,8 +18,6 @@
 
 namespace {
 
-using R = AudioPanelRules;
-
 // Where a finger taps a slider for a page step: off the thumb, at the end of the groove farther from it,
 // in screen coordinates.
 QPoint grooveAwayFromThumb(plat::Slider& slider) {
@@ -90,17 +88,19 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
         {"volume slider, SMC silent", audio, sim.smc(),
          [&] { return grooveAwayFromThumb(audio.volumeSlider()); },
          [&] { return audio.volumeSlider().getPos(); }, [&] { return audio.sending(); },
-         [&] { return audio.volumeSlider().getPos() == R::volumePosition(sim.smc().volume()); }},
+         [&] {
+             return audio.volumeSlider().getPos() == AudioPanelRules::volumePosition(sim.smc().volume());
+         }},
         {"gain slider, analog board silent", audio, sim.analog(),
          [&] { return grooveAwayFromThumb(audio.gainSlider()); }, [&] { return audio.gainSlider().getPos(); },
          [&] { return audio.sending(); },
          [&] {
              return audio.gainSlider().getPos() ==
-                    R::gainPosition(static_cast<std::uint8_t>(boardMode().second));
+                    AudioPanelRules::gainPosition(static_cast<std::uint8_t>(boardMode().second));
          }},
         {"pre check, analog board silent", audio, sim.analog(), [&] { return checkBoxOf(audio.preCheck()); },
          [&] { return int{audio.preCheck().getCheck()}; }, [&] { return audio.sending(); },
-         [&] { return audio.preCheck().getCheck() == ((boardMode().first & R::kPre) != 0); }},
+         [&] { return audio.preCheck().getCheck() == ((boardMode().first & AudioPanelRules::kPre) != 0); }},
         {"decode check, SMC silent", audio, sim.smc(), [&] { return checkBoxOf(audio.decodeCheck()); },
          [&] { return int{audio.decodeCheck().getCheck()}; }, [&] { return audio.sending(); },
          [&] { return audio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
