@@ -11,10 +11,16 @@
 #include "core/comm/AnalogPbxComm.h"
 #include "core/model/EventIds.h"
 
+#include <functional>
+
 namespace {
 
 class BiasPanelsSim : public panels_test::PanelSim<> {
 protected:
+    // The backlight panel's settings go from its request queue: the condition, once the last has ended.
+    static bool settled(PanelBacklight& panel, const std::function<bool()>& condition) {
+        return guitest::pumpUntil([&] { return !panel.sending() && condition(); });
+    }
     // The bias the simulated board holds: mode, level, min, max, frequency, trip.
     std::vector<int> boardBias() const {
         const sim::Board::Bytes s = sim.analog().state(24);
@@ -34,11 +40,11 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
 
     // Dragged to the top: full brightness.
     drag(panel.slider(), 0);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().backlight() == 255; }));
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 255; }));
     // A page step carries no position: the slider's own one (5) is sent.
     step(panel.slider(), QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(panel.slider().getPos(), 5);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().backlight() == 250; }));
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 250; }));
 
     // The board's own change moves the slider.
     ASSERT_EQ(device().backlight.set(10, 2, nullptr), 1);
@@ -47,8 +53,7 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
     // A silent board: the drag is not confirmed and the slider goes back to the board's level.
     sim.smc().setSilent(true);
     drag(panel.slider(), 100);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.sending(); }));
-    EXPECT_EQ(panel.slider().getPos(), 245);
+    EXPECT_TRUE(settled(panel, [&] { return panel.slider().getPos() == 245; }));
     sim.smc().setSilent(false);
 
     // The knob: a third of its steps on the focused slider, rounded up; -2 moves nothing.
@@ -58,9 +63,9 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
     EXPECT_EQ(panel.slider().getPos(), 245);
     EXPECT_TRUE(panel.onKnob(4));
     EXPECT_EQ(panel.slider().getPos(), 247);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().backlight() == 8; }));
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 8; }));
     EXPECT_TRUE(panel.onKnob(-6));
-    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().backlight() == 10; }));
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 10; }));
     // Level 0 puts the slider at the bottom.
     ASSERT_EQ(device().backlight.set(0, 2, nullptr), 1);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.slider().getPos() == 255; }));
@@ -96,8 +101,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     EXPECT_EQ(boardBias().at(1), 128);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().getPos() == 128; }));
     step(panel.dcSlider(), QAbstractSlider::SliderPageStepSub);
-    EXPECT_TRUE(
-        guitest::pumpUntil([&] { return boardBias().at(1) == 123; })); // one try: its answer may come late
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 123; })); // one try: its answer may come late
 
     // AC: the kept power 128 goes out as 129, the slider at its bottom; then power and frequency.
     click(panel.acRadio());
@@ -107,11 +111,9 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     EXPECT_FALSE(panel.dcSlider().isVisible());
     EXPECT_EQ(panel.acSlider().getPos(), 255);
     step(panel.acSlider(), QAbstractSlider::SliderPageStepSub);
-    EXPECT_TRUE(
-        guitest::pumpUntil([&] { return boardBias().at(1) == 134; })); // one try: its answer may come late
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(1) == 134; })); // one try: its answer may come late
     drag(panel.frequencySlider(), 94);
-    EXPECT_TRUE(
-        guitest::pumpUntil([&] { return boardBias().at(4) == 100; })); // one try: its answer may come late
+    EXPECT_TRUE(guitest::pumpUntil([&] { return boardBias().at(4) == 100; })); // one try: its answer may come late
     EXPECT_EQ(boardBias().at(1), 134);
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_line_bias_ac.png"));
@@ -130,8 +132,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     // The board speaks again (its bias report, unchanged); the host hears it before the knob's one-try
     // write, which a board still taken for silent is given only a moment to answer.
     command("bias dc 128");
-    ASSERT_TRUE(
-        guitest::pumpUntil([] { return AnalogPbxComm::instance().answers(AnalogPbxComm::kAnalogBoard); }));
+    ASSERT_TRUE(guitest::pumpUntil([] { return AnalogPbxComm::instance().answers(AnalogPbxComm::kAnalogBoard); }));
 
     // The knob: a quarter of its steps on the focused slider; one step down moves nothing.
     panel.dcSlider().setFocus();
