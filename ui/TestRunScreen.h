@@ -21,11 +21,14 @@
 // has been painted (BoardWorkWait): coming up, the set-up (setUpBoards) is posted; being left, the run
 // is asked to stop and the put-back is posted, which waits for the run's body and its own put-back,
 // then sends the screen's (putBackBoards), all within BoardWorkWait::kRestoreLimitMs. So the next
-// screen is up at once, and a silent board holds neither it nor the exit longer than that.
+// screen is up at once, and a silent board holds neither it nor the exit longer than that. The board
+// requests of the screen's own handlers (a view toggle, a stop) go through its request queue
+// (boardRequests): sent from a worker, their answers back through the UI loop.
 
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/base/Messages.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/NameFit.h"
 #include "ui/TestScreenBase.h"
 
@@ -79,6 +82,8 @@ public:
 
     std::uint32_t currentRun() const { return run_.load(); }
     WorkerThread& worker() { return worker_; }
+    // The board requests of the screen's handlers; their work may use only the device, never the screen.
+    BoardRequestQueue& boardRequests() { return requests_; }
     std::string statusText() const;
     // False while the analog board does not answer (as the screen last heard it).
     bool boardsAnswering() const { return boardsAnswering_; }
@@ -179,4 +184,5 @@ private:
     std::chrono::steady_clock::time_point noticeSince_{}; // when the notice shown (or its end) came
     std::uint32_t lostOnArrival_ = 0; // the analog board's garbled frames before the screen was shown
     std::vector<const plat::Font*> statusFonts_;
+    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

@@ -30,7 +30,11 @@ void SeqFdrPass::run() {
     parts_.modeSelect.getMode(mode, level);
     parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kFdrInputPath), 0, kModeTries, &worker_.stopEvent());
 
-    if (!worker_.shouldStop(0)) {
+    if (!worker_.shouldStop(0) &&
+        !parts_.calibration.ensureInModel(FdrPass::kBlockTries, &worker_.stopEvent())) {
+        // A board silent since start-up gave no calibration, and a trace without one would be flat.
+        if (!worker_.shouldStop(0)) screen_.calibrationMissing();
+    } else if (!worker_.shouldStop(0)) {
         // The On Hook and Off Hook stages keep no traces: the End of Line block is written, so it is
         // cleared first.
         if (current != stage_)

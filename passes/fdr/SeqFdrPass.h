@@ -7,6 +7,10 @@
 // block first, so old traces never mix with new ones. The front end is put back at the end, whatever
 // ended the run.
 //
+// A run on a model without the board's FDR calibration (a board silent since start-up) reads it first,
+// as the start-up does; when neither the file nor the board gives it, the run measures nothing and the
+// screen is told (every trace would be flat).
+//
 // A sweep whose result does not come within 20 polls is sent again, a bounded number of times
 // (FdrSweepSend); a pair without a result is then marked as holding no data (flag 255) and the pass goes
 // on to the next.
@@ -17,6 +21,7 @@
 #include "core/boards/analog/AnalogFDR.h"
 #include "core/boards/analog/AnalogFDRSweep.h"
 #include "core/boards/analog/AnalogModeSelect.h"
+#include "core/boards/analog/FdrCalibrationStore.h"
 #include "core/model/WorkerThread.h"
 #include "core/wires/WireMap.h"
 #include "passes/fdr/FdrSweepSend.h"
@@ -34,12 +39,15 @@ public:
         virtual int stage() const = 0;        // the current stage, read once as the run starts
         virtual void pairStored(int row) = 0; // the row (in the wire order) of a stored record
         virtual void finished() = 0;          // end of the run: the post-when-finished post
+        // No calibration in the file or from the board: nothing was measured (FdrPass::kMissingText).
+        virtual void calibrationMissing() {}
     };
     struct Parts {
         AnalogFDR& fdr;
         AnalogFDRSweep& sweep;
         WireMap& wireMap;
         AnalogModeSelect& modeSelect;
+        FdrCalibrationStore& calibration;
         jobdb::SequenceResults& results;
     };
 

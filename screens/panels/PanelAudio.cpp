@@ -156,18 +156,34 @@ void PanelAudio::onCommand(int id, int code) {
     }
 }
 
+namespace {
+// The requests a newer one of the same kind replaces while they wait: a slider's settings.
+constexpr int kVolumeSetting = 1;
+constexpr int kGainSetting = 2;
+} // namespace
+
 void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
-    if (device().volume.set(level, tries, nullptr) != 1) update(EventId::Volume);
+    requests_.post([level, tries](plat::Event* cancel) { return device().volume.set(level, tries, cancel); },
+                   [this](int result) {
+                       if (result != 1) update(EventId::Volume);
+                   },
+                   tries == kSliderTries ? kVolumeSetting : 0);
 }
 
 void PanelAudio::writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save) {
-    const int result = device().modeSelect.setMode(mode, level, tries, nullptr);
     if (save) device().modeSelect.saveMode(mode, level);
-    if (result == 1 || tries > kSliderTries)
-        unreported_.reset();
-    else
-        unreported_ = ModeWrite{mode, level};
-    if (result != 1) update(EventId::AnalogModeSelect);
+    unreported_ = ModeWrite{mode, level};
+    requests_.post(
+        [mode, level, tries](plat::Event* cancel) {
+            return device().modeSelect.setMode(mode, level, tries, cancel);
+        },
+        [this, mode, level, tries](int result) {
+            // A one-try write the board may still answer stays the mode in use; a newer write is left alone.
+            const bool latest = unreported_ && unreported_->mode == mode && unreported_->level == level;
+            if (latest && (result == 1 || tries > kSliderTries)) unreported_.reset();
+            if (result != 1) update(EventId::AnalogModeSelect);
+        },
+        tries == kSliderTries ? kGainSetting : 0);
 }
 
 void PanelAudio::currentMode(std::uint8_t& mode, std::uint8_t& level) const {
@@ -219,11 +235,17 @@ void PanelAudio::onDecode() {
     std::uint8_t mode = 0, level = 0;
     currentMode(mode, level);
     unreported_.reset();
-    if (DecodePathSwitch::applyFrom(device().audioSource, device().modeSelect, mode, level, decode_.getCheck(),
-                                    kButtonTries) != 1) {
-        update(EventId::AudioSource);
-        update(EventId::AnalogModeSelect);
-    }
+    const bool digital = decode_.getCheck();
+    requests_.post(
+        [mode, level, digital](plat::Event* cancel) {
+            return DecodePathSwitch::applyFrom(device().audioSource, device().modeSelect, mode, level,
+                                               digital, kButtonTries, cancel);
+        },
+        [this](int result) {
+            if (result == 1) return;
+            update(EventId::AudioSource);
+            update(EventId::AnalogModeSelect);
+        });
 }
 
 bool PanelAudio::onKnob(int steps) {

@@ -3,8 +3,10 @@
 // preamplifier, band-pass filter and AM/FM input path, and the digital decode path. Every control
 // writes straight to its board model and the panel redraws from the models' notifications; a write the
 // board does not confirm, or a click the test kind refuses, leaves the controls showing the models.
+// The writes go to the boards from the panel's request queue: a silent board never holds the screen.
 
 #include "screens/panels/PanelSlider.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -40,6 +42,8 @@ public:
     plat::RadioButton& amRadio() { return am_; }
     plat::RadioButton& fmRadio() { return fm_; }
     PanelButton& digitalButton() { return digital_; }
+    // Whether a write is still on its way to a board (tests).
+    bool sending() const { return requests_.busy(); }
 
 private:
     void showEnables();
@@ -70,4 +74,5 @@ private:
         std::uint8_t mode = 0, level = 0;
     };
     std::optional<ModeWrite> unreported_;
+    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

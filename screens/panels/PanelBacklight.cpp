@@ -49,8 +49,14 @@ void PanelBacklight::update(std::int32_t) {
 
 // A setting the board did not confirm leaves the slider showing the board's level.
 void PanelBacklight::send(int position) {
-    if (Device::instance().backlight.set(M::backlightLevel(position), kTries, nullptr) != 1)
-        update(EventId::Backlight);
+    constexpr int kLevel = 1; // the one kind of request: a newer level replaces one not yet sent
+    const std::uint8_t level = M::backlightLevel(position);
+    requests_.post(
+        [level](plat::Event* cancel) { return Device::instance().backlight.set(level, kTries, cancel); },
+        [this](int result) {
+            if (result != 1) update(EventId::Backlight);
+        },
+        kLevel);
 }
 
 // The knob moves the focused slider a third of its steps; the hook always answers handled.

@@ -1,9 +1,11 @@
 #pragma once
 // The Backlight panel (140): one slider for the SMC board's display backlight, full at the top and off
 // at the bottom. It follows the board's reports; the operator's moves and knob steps on the focused
-// slider set the board, and a refused setting puts the slider back where the board is.
+// slider set the board, and a refused setting puts the slider back where the board is. The settings
+// go to the board from the panel's request queue: a silent SMC board never holds the screen.
 
 #include "screens/panels/PanelSlider.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/ObservingPanel.h"
 
 
@@ -25,9 +27,12 @@ public:
     bool onKnob(int steps) override;
 
     PanelSlider& slider() { return slider_; }
+    // Whether a setting is still on its way to the board (tests).
+    bool sending() const { return requests_.busy(); }
 
 private:
     void send(int position);
 
     PanelSlider slider_;
+    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

@@ -32,7 +32,7 @@ constexpr int kAudioShieldEarthIds[] = {A::kShieldTitleId, A::kShieldChoiceId, A
 
 DlgManualAudio::DlgManualAudio(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::Audio),
-      view_(*this, firstCombo_, secondCombo_,
+      view_(*this, boardRequests(), firstCombo_, secondCombo_,
             {kAudioPairsViewIds, kAudioShieldEarthIds, A::kNoticeId, A::kNoticeOkId}),
       pass_(link_, worker(),
             AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
@@ -118,7 +118,7 @@ void DlgManualAudio::putBackBoards(plat::Event* cancel) {
 void DlgManualAudio::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
-    d.lineBias.writeOff();
+    boardRequests().post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
     const auto [p, s] = view_.toggle(2);
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);

@@ -64,7 +64,7 @@ constexpr int kShieldEarthIds[] = {D::kShieldTitle,      D::kShieldChoice,     D
 
 DlgManualDMM::DlgManualDMM(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::Dmm),
-      view_(*this, firstCombo_, secondCombo_,
+      view_(*this, boardRequests(), firstCombo_, secondCombo_,
             {kPairsViewIds, kShieldEarthIds, kNotice, kNoticeOk, &wireStrip_}),
       model_(ManualResults::global(), Device::instance().wireMap),
       pass_(link_, worker(),
@@ -210,7 +210,7 @@ void DlgManualDMM::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
     const auto [p, s] = view_.toggle(0);
-    d.lineBias.writeOff();
+    boardRequests().post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
     // Every observer of the pairs choice redraws for the new view.
@@ -373,7 +373,10 @@ void DlgManualDMM::stop() {
     DlgManual::stop();
     ShellSettings& s = ShellSettings::instance();
     if (s.dmmCalibrationMode.get() != 0) {
-        Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 3, 0, 0, 1, nullptr);
+        boardRequests().post([](plat::Event* cancel) {
+            return Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 3, 0, 0, 1,
+                                                           cancel);
+        });
         setMessages("Calibration halted", "DMM not calibrated");
         s.dmmCalibrationMode.set(0, 1);
     }

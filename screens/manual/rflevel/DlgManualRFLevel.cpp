@@ -56,7 +56,9 @@ void DlgManualRFLevel::start() {
     }
     Device& d = Device::instance();
     // Without headphones the speaker is silenced (the RF stream is not for listening).
-    if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted()) d.volume.silence(kBoardTries, nullptr);
+    if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted())
+        boardRequests().post(
+            [](plat::Event* cancel) { return Device::instance().volume.silence(kBoardTries, cancel); });
     launchRun();
     if (exists()) setFocus();
 }

@@ -3,6 +3,7 @@
 #include "core/startup/Device.h"
 #include "platform/gui/ComboBox.h"
 #include "ui/AppFonts.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/ShellSettings.h"
 #include "ui/TestScreenBase.h"
 
@@ -10,9 +11,11 @@ namespace {
 constexpr const char* kWireChoices[] = {"All Available Wires", "Selected Wire", "None"};
 } // namespace
 
-ShieldEarthView::ShieldEarthView(TestScreenBase& screen, plat::ComboBox& shieldChoice,
-                                 plat::ComboBox& earthChoice, const Controls& controls)
-    : screen_(screen), shieldChoice_(shieldChoice), earthChoice_(earthChoice), controls_(controls) {}
+ShieldEarthView::ShieldEarthView(TestScreenBase& screen, BoardRequestQueue& requests,
+                                 plat::ComboBox& shieldChoice, plat::ComboBox& earthChoice,
+                                 const Controls& controls)
+    : screen_(screen), requests_(requests), shieldChoice_(shieldChoice), earthChoice_(earthChoice),
+      controls_(controls) {}
 
 void ShieldEarthView::setUp() {
     screen_.attachOwnerDrawButton(noticeOk_, controls_.noticeOk);
@@ -134,7 +137,7 @@ void ShieldEarthView::onWireChoice(bool shield) {
     std::uint8_t current = 0, count = 0;
     d.wirePairs.getPairMode(current, count);
     if (current != mode) {
-        d.lineBias.writeOff();
+        requests_.post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
         d.wirePairs.setPairMode(mode, 1);
     }
     std::uint8_t p = 0, q = 0;

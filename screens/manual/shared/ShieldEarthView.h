@@ -15,6 +15,7 @@ namespace plat {
 class ComboBox;
 class Window;
 } // namespace plat
+class BoardRequestQueue;
 class TestScreenBase;
 
 class ShieldEarthView {
@@ -33,8 +34,9 @@ public:
         plat::Window* pairsExtra = nullptr; // a control of the pairs view outside the template, or none
     };
 
-    ShieldEarthView(TestScreenBase& screen, plat::ComboBox& shieldChoice, plat::ComboBox& earthChoice,
-                    const Controls& controls);
+    // requests: the screen's, which send the line bias off when the pair mode changes.
+    ShieldEarthView(TestScreenBase& screen, BoardRequestQueue& requests, plat::ComboBox& shieldChoice,
+                    plat::ComboBox& earthChoice, const Controls& controls);
 
     // From onInitDialog, with the choices attached: the notice over the client area (hidden), its
     // button 200 x 40 at 250 pixels in from the right and 100 up (hidden), the choices' items with the
@@ -70,6 +72,7 @@ private:
     void showControls();
 
     TestScreenBase& screen_;
+    BoardRequestQueue& requests_;
     plat::ComboBox& shieldChoice_;
     plat::ComboBox& earthChoice_;
     Controls controls_;

@@ -5,6 +5,7 @@
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
+#include "passes/fdr/FdrPass.h"
 #include "passes/fdr/FdrViewSettings.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
@@ -17,12 +18,16 @@ namespace {
 
 thread_local std::uintptr_t t_seqFdrRun = 0;
 
+// The screen's own message: the run found no calibration (lParam unused).
+constexpr std::uint32_t kCalibrationMissingMessage = plat::WM_APP + 40;
+
 // The screen watches the FDR blocks of this stage and the later ones.
 constexpr int kFirstFdrStage = 2;
 
 SeqFdrPass::Parts seqFdrParts() {
     Device& d = Device::instance();
-    return SeqFdrPass::Parts{d.fdr, d.fdrSweep, d.wireMap, d.modeSelect, jobdb::LiveSequence};
+    return SeqFdrPass::Parts{d.fdr,        d.fdrSweep,       d.wireMap,
+                             d.modeSelect, d.fdrCalibration, jobdb::LiveSequence};
 }
 
 } // namespace
@@ -122,6 +127,10 @@ void DlgSeqFDR::pairStored(int row) {
 
 void DlgSeqFDR::finished() {
     postRunFinished(t_seqFdrRun);
+}
+
+void DlgSeqFDR::calibrationMissing() {
+    if (exists()) postMessage(kCalibrationMissingMessage);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -232,6 +241,10 @@ void DlgSeqFDR::onCommand(int id, int code) {
 plat::LResult DlgSeqFDR::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == plat::WM_APP_PAIR_DONE) {
         view_.redrawList();
+        return 0;
+    }
+    if (message == kCalibrationMissingMessage) {
+        tell(FdrPass::kMissingText);
         return 0;
     }
     return DlgSeqBase::windowProc(message, w, l);

@@ -72,6 +72,7 @@ private:
     int stage() const override { return runStage_.load(); }
     void pairStored(int row) override;
     void finished() override;
+    void calibrationMissing() override;
 
     void refreshResults();
     void redraw();

@@ -1,6 +1,7 @@
 #include "passes/fdr/SeqFdrPass.h"
 
 #include "passes/fdr/FdrPass.h"
+#include "passes/fdr/FdrView.h"
 #include "passes/fdr/SeqFdrSource.h"
 
 #include "core/boards/analog/AnalogSettings.h"
@@ -9,7 +10,9 @@
 
 #include "tests/passes/fdr/FdrPassFixture.h"
 
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -19,9 +22,19 @@ namespace {
 class FakeSeqFdrScreen : public passtest::RecordingScreen<SeqFdrPass::Screen> {
 public:
     std::atomic<int> currentStage{2};
+    std::atomic<int> missingCount{0};
 
     int stage() const override { return currentStage; }
+    void calibrationMissing() override { ++missingCount; }
 };
+
+// The position of the strongest echo of a trace's first 256 positions, past the line's own start.
+int echoPositionOf(const double* trace) {
+    int best = 2;
+    for (int i = 2; i < 256; ++i)
+        if (std::fabs(trace[i]) > std::fabs(trace[best])) best = i;
+    return best;
+}
 
 // A record of two traces whose values tell them apart.
 jobdb::FdrResultBlock::Record markedRecord(double value) {
@@ -44,8 +57,10 @@ protected:
         FdrSim::SetUp();
         if (HasFatalFailure()) return;
         sim.analogInstruments().setResultDelayMs(60);
-        pass = std::make_unique<SeqFdrPass>(
-            screen, worker, SeqFdrPass::Parts{device->fdr, device->fdrSweep, device->wireMap, device->modeSelect, results});
+        pass = std::make_unique<SeqFdrPass>(screen, worker,
+                                            SeqFdrPass::Parts{device->fdr, device->fdrSweep, device->wireMap,
+                                                              device->modeSelect, device->fdrCalibration,
+                                                              results});
     }
     void releasePasses() override { pass.reset(); }
     void runPass() override { pass->run(); }
@@ -156,6 +171,8 @@ TEST_F(SeqFdrPassTest, ASweepWithoutAResultIsSentAgain) {
 
 TEST_F(SeqFdrPassTest, APairWhoseSweepNeverAnswersIsGivenUpAsNoDataAndThePassGoesOn) {
     threeWires();
+    ASSERT_TRUE(device->fdrCalibration.ensureInModel(FdrPass::kBlockTries, nullptr))
+        << "the board's calibration";
     const auto old = markedRecord(0.5);
     SeqFdrPass::blockOf(results, 2)->set(FdrPass::slotOf(1, 3), 3, old.data(), old.data() + 4096, 0);
     sim.analog().setSilent(true);
@@ -166,6 +183,38 @@ TEST_F(SeqFdrPassTest, APairWhoseSweepNeverAnswersIsGivenUpAsNoDataAndThePassGoe
     EXPECT_EQ(screen.rows().size(), 3u) << "every pair is told, given up or not";
     for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
         EXPECT_EQ(flagOf(2, a, b), SeqFdrPass::kNoData) << a << "-" << b << ": no old traces pass for new ones";
+}
+
+// An analog board silent since start-up gave no FDR calibration, and without one every trace is flat: a
+// run then measures nothing and says why, and once the board answers the next run reads the calibration
+// and measures the end where it is.
+TEST_F(SeqFdrPassTest, ABoardSilentFromTheStartGivesItsCalibrationOnceItAnswersAndNoFlatTraceBefore) {
+    threeWires();
+    std::string error;
+    ASSERT_TRUE(sim.lineModel().parse("reflection pair=1-2 distance=100 kind=open\n", error)) << error;
+    ASSERT_FALSE(device->fdrCalibration.inModel()) << "nothing read since the links opened";
+    const auto old = markedRecord(0.5);
+    SeqFdrPass::blockOf(results, 2)->set(FdrPass::slotOf(2, 3), 3, old.data(), old.data() + 4096, 0);
+    sim.analog().setSilent(true);
+    runToEnd();
+    EXPECT_EQ(screen.missingCount.load(), 1);
+    EXPECT_EQ(screen.finishedCount.load(), 1);
+    EXPECT_TRUE(screen.rows().empty()) << "no pair measured";
+    EXPECT_EQ(flagOf(2, 1, 2), jobdb::ResultsLayout::kNoRecord);
+    EXPECT_EQ(flagOf(2, 2, 3), 3) << "the traces before stay untouched";
+
+    sim.analog().setSilent(false);
+    runToEnd();
+    EXPECT_EQ(screen.missingCount.load(), 1);
+    EXPECT_TRUE(device->fdrCalibration.inModel());
+    ASSERT_EQ(flagOf(2, 1, 2), SeqFdrPass::kBothTraces);
+    jobdb::FdrResultBlock::Record stored{};
+    SeqFdrPass::blockOf(results, 2)->get(FdrPass::slotOf(1, 2), nullptr, &stored);
+    std::array<double, 512> shortTrace{};
+    std::memcpy(shortTrace.data(), stored.data(), 4096);
+    const int peak = echoPositionOf(shortTrace.data());
+    EXPECT_NEAR(peak * FdrView::distance(1, 67, SeqFdrPass::kShortStep, false), 100.0, 1.3) << peak;
+    EXPECT_GT(shortTrace[static_cast<std::size_t>(peak)], 0.1) << "an open end, not a flat trace";
 }
 
 TEST_F(SeqFdrPassTest, TheSourceReadsTheFlagsAsTracesPresent) {

@@ -10,6 +10,8 @@
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/model/ActiveTestKind.h"
 
+#include <functional>
+
 namespace {
 
 class AudioPanelSim : public panels_test::PanelSim<> {
@@ -24,6 +26,10 @@ protected:
     void TearDown() override {
         ActiveTestKind.set(0, 1);
         PanelSim::TearDown();
+    }
+    // The panel's writes go from its request queue: the condition, once the last has ended.
+    static bool settled(PanelAudio& panel, const std::function<bool()>& condition) {
+        return guitest::pumpUntil([&] { return !panel.sending() && condition(); });
     }
     // The front end's mode and level as the simulated board holds them.
     std::pair<int, int> boardMode() const {
@@ -43,11 +49,11 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     // Volume: position 38 (top) is level 108; mute sends 0 and unmute the kept level.
     drag(panel.volumeSlider(), 38);
     // A slider writes once: on a loaded machine its answer may come after the write gave up waiting.
-    EXPECT_TRUE(guitest::pumpUntil([&] { return sim.smc().volume() == 108; }));
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().volume() == 108; }));
     click(panel.muteCheck());
-    EXPECT_TRUE(sim.smc().muted());
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().muted(); }));
     click(panel.muteCheck());
-    EXPECT_FALSE(sim.smc().muted());
+    EXPECT_TRUE(settled(panel, [&] { return !sim.smc().muted(); }));
     EXPECT_EQ(sim.smc().volume(), 108);
     // The board's own level 20 shows at the bottom.
     std::string why;
@@ -56,24 +62,25 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
 
     // Gain: a drag sends 200 - position with automatic gain cleared; position 200 sends nothing.
     click(panel.autoCheck());
-    EXPECT_EQ(boardMode().first & 0x80, 0x80);
+    EXPECT_TRUE(settled(panel, [&] { return (boardMode().first & 0x80) == 0x80; }));
     drag(panel.gainSlider(), 50);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x00, 150); }));
+    EXPECT_TRUE(settled(panel, [&] { return boardMode() == std::make_pair(0x00, 150); }));
     drag(panel.gainSlider(), 200);
+    EXPECT_TRUE(settled(panel, [] { return true; }));
     EXPECT_EQ(boardMode(), std::make_pair(0x00, 150));
     EXPECT_EQ(device().modeSelect.getGainPosition(), 50u);
 
     // Pre and band-pass.
     click(panel.preCheck());
-    EXPECT_EQ(boardMode().first, 0x02);
+    EXPECT_TRUE(settled(panel, [&] { return boardMode().first == 0x02; }));
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.bandpassCheck().getCheck(); }));
     click(panel.bandpassCheck());
-    EXPECT_EQ(boardMode().first, 0x06);
+    EXPECT_TRUE(settled(panel, [&] { return boardMode().first == 0x06; }));
 
     // A silent analog board: the gain drag is not confirmed and the slider shows the model again.
     sim.analog().setSilent(true);
     drag(panel.gainSlider(), 10);
-    EXPECT_EQ(panel.gainSlider().getPos(), 50);
+    EXPECT_TRUE(settled(panel, [&] { return panel.gainSlider().getPos() == 50; }));
     sim.analog().setSilent(false);
 
     // The knob's gain is kept over a decode toggle: the analog mode comes back with it.
@@ -82,14 +89,14 @@ TEST_F(AudioPanelSim, ControlsWriteTheBoardsAndFollowThem) {
     EXPECT_TRUE(panel.onKnob(-3));
     EXPECT_EQ(panel.gainSlider().getPos(), 50);
     EXPECT_TRUE(panel.onKnob(8));
-    EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x06, 148); }));
+    EXPECT_TRUE(settled(panel, [&] { return boardMode() == std::make_pair(0x06, 148); }));
     click(panel.decodeCheck());
-    EXPECT_EQ(sim.smc().audioSource(), 1);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().audioSource() == 1; }));
     EXPECT_EQ(boardMode().first & 0x40, 0x40);
     ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.bandpassCheck().isEnabled(); }));
     EXPECT_FALSE(panel.preCheck().isEnabled());
     click(panel.decodeCheck());
-    EXPECT_EQ(sim.smc().audioSource(), 0);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().audioSource() == 0; }));
     EXPECT_EQ(boardMode(), std::make_pair(0x06, 148));
     guitest::pumpFor(30);
     panel.grabImage().save(QString::fromStdString(outDir() + "/panel_audio.png"));
@@ -109,14 +116,14 @@ TEST_F(AudioPanelSim, DecodeToggleKeepsAKnobGainTheBoardReportsLate) {
     sim.setFaults(sim::Port::Com7, slow);
     EXPECT_TRUE(panel.onKnob(8));
     click(panel.decodeCheck());
-    EXPECT_EQ(sim.smc().audioSource(), 1);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().audioSource() == 1; }));
     EXPECT_TRUE(guitest::pumpUntil([&] { return (boardMode().first & 0x40) == 0x40; }));
     sim.setFaults(sim::Port::Com7, {});
     std::uint8_t mode = 0, level = 0;
     device().modeSelect.getSavedMode(0, mode, level);
     EXPECT_EQ(std::make_pair(int{mode}, int{level}), std::make_pair(0x00, 98));
     click(panel.decodeCheck());
-    EXPECT_EQ(sim.smc().audioSource(), 0);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().audioSource() == 0; }));
     EXPECT_TRUE(guitest::pumpUntil([&] { return boardMode() == std::make_pair(0x00, 98); }));
 }
 
@@ -128,7 +135,7 @@ TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {
     ActiveTestKind.set(2, 1);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.amRadio().isEnabled(); }));
     click(panel.fmRadio());
-    EXPECT_EQ(boardMode().first & 0x38, 0x08);
+    EXPECT_TRUE(settled(panel, [&] { return (boardMode().first & 0x38) == 0x08; }));
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.fmRadio().getCheck(); }));
 
     // Kind 13 shows the radios but a click sends nothing and they go back.
@@ -136,6 +143,7 @@ TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {
     guitest::pumpFor(30);
     const std::size_t before = framesTo("AUH", 36);
     click(panel.amRadio());
+    EXPECT_TRUE(settled(panel, [] { return true; }));
     EXPECT_EQ(framesTo("AUH", 36), before);
     EXPECT_FALSE(panel.amRadio().getCheck());
     EXPECT_TRUE(panel.fmRadio().getCheck());
@@ -145,6 +153,7 @@ TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {
     guitest::pumpFor(30);
     const std::size_t modes = framesTo("AUH", 36);
     drag(panel.gainSlider(), 30);
+    EXPECT_TRUE(settled(panel, [] { return true; }));
     EXPECT_EQ(framesTo("AUH", 36), modes);
     EXPECT_EQ(device().modeSelect.getGainPosition(), 30u);
 }

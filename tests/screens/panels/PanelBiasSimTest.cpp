@@ -11,10 +11,16 @@
 #include "core/comm/AnalogPbxComm.h"
 #include "core/model/EventIds.h"
 
+#include <functional>
+
 namespace {
 
 class BiasPanelsSim : public panels_test::PanelSim<> {
 protected:
+    // The backlight panel's settings go from its request queue: the condition, once the last has ended.
+    static bool settled(PanelBacklight& panel, const std::function<bool()>& condition) {
+        return guitest::pumpUntil([&] { return !panel.sending() && condition(); });
+    }
     // The bias the simulated board holds: mode, level, min, max, frequency, trip.
     std::vector<int> boardBias() const {
         const sim::Board::Bytes s = sim.analog().state(24);
@@ -34,11 +40,11 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
 
     // Dragged to the top: full brightness.
     drag(panel.slider(), 0);
-    EXPECT_EQ(sim.smc().backlight(), 255);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 255; }));
     // A page step carries no position: the slider's own one (5) is sent.
     step(panel.slider(), QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(panel.slider().getPos(), 5);
-    EXPECT_EQ(sim.smc().backlight(), 250);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 250; }));
 
     // The board's own change moves the slider.
     ASSERT_EQ(device().backlight.set(10, 2, nullptr), 1);
@@ -47,7 +53,7 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
     // A silent board: the drag is not confirmed and the slider goes back to the board's level.
     sim.smc().setSilent(true);
     drag(panel.slider(), 100);
-    EXPECT_EQ(panel.slider().getPos(), 245);
+    EXPECT_TRUE(settled(panel, [&] { return panel.slider().getPos() == 245; }));
     sim.smc().setSilent(false);
 
     // The knob: a third of its steps on the focused slider, rounded up; -2 moves nothing.
@@ -57,9 +63,9 @@ TEST_F(BiasPanelsSim, BacklightSliderSetsTheBoardAndFollowsIt) {
     EXPECT_EQ(panel.slider().getPos(), 245);
     EXPECT_TRUE(panel.onKnob(4));
     EXPECT_EQ(panel.slider().getPos(), 247);
-    EXPECT_EQ(sim.smc().backlight(), 8);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 8; }));
     EXPECT_TRUE(panel.onKnob(-6));
-    EXPECT_EQ(sim.smc().backlight(), 10);
+    EXPECT_TRUE(settled(panel, [&] { return sim.smc().backlight() == 10; }));
     // Level 0 puts the slider at the bottom.
     ASSERT_EQ(device().backlight.set(0, 2, nullptr), 1);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.slider().getPos() == 255; }));

@@ -2,6 +2,7 @@
 // start refusals, the pair modes and the shield and earth view, the live and reference commands, and
 // runs saved to, recalled from and deleted in a job.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/manual/dmm/DmmScreenFixture.h"
 #include "tests/screens/support/SqliteTool.h"
 #include "ui/DevicePairModel.h"
@@ -131,6 +132,37 @@ TEST_F(DmmScreenTest, ASilentBoardIsSaidAndItsLastReadingGoesUntilItAnswersAgain
     EXPECT_EQ(screen->messageLine(0), "");
     clickStart();
     EXPECT_FALSE(running());
+}
+
+// The analog board silent: the view toggle's line-bias write and a calibration's halt go from the
+// screen's request queue, so a tap through the window is taken at once, and the next one too, while
+// the board is still tried.
+TEST_F(DmmScreenTest, WithTheAnalogBoardSilentTheToggleAndTheCalibrationsStopAreTakenAtOnce) {
+    const QPoint toggle = guitest::centreOf(*screen->item(DlgManualDMM::kViewToggle)->widget());
+    const QPoint startStop = guitest::centreOf(*screen->item(DlgManualDMM::kStartStopId)->widget());
+    sim.analog().setSilent(true);
+    guitest::tapAt(toggle);
+    EXPECT_TRUE(screen->shieldEarthView());
+    // The line bias's end has not come back yet: the tap did not wait for the board's tries.
+    EXPECT_TRUE(screen->boardRequests().busy());
+    guitest::tapAt(toggle);
+    EXPECT_FALSE(screen->shieldEarthView()) << "the next tap is taken while the board is still tried";
+    EXPECT_TRUE(screen->boardRequests().busy());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+
+    sim.analog().setSilent(false);
+    ShellSettings::instance().dmmCalibrationMode.set(1, 1);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return running(); }));
+    sim.analog().setSilent(true);
+    guitest::tapAt(startStop);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(screen->messageLine(0), "Calibration halted");
+    EXPECT_TRUE(screen->boardRequests().busy()) << "the halt is still tried";
+    guitest::tapAt(toggle);
+    EXPECT_TRUE(screen->shieldEarthView()) << "the next tap is taken while the board is still tried";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    sim.analog().setSilent(false);
+    ASSERT_TRUE(waitIdle());
 }
 
 TEST_F(DmmScreenTest, StartRefusalsWriteTheirTwoLinesAndStayIdle) {

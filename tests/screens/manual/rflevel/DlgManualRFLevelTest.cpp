@@ -1,3 +1,4 @@
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/manual/rflevel/RfLevelScreenFixture.h"
 
 #include "core/model/ActiveTestKind.h"
@@ -71,6 +72,26 @@ TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
     EXPECT_EQ(screen->rowValue(row0), 60);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "RF Level - |A-B|");
     savePng("rf_level_difference.png");
+}
+
+// The SMC board silent: the speaker's silencing at Start goes from the screen's request queue, so the
+// Start tap through the window is taken at once, and the Stop tap too, while the board is still tried.
+TEST_F(DlgManualRFLevelTest, WithTheSmcSilentStartAndStopAreTakenAtOnce) {
+    Device& d = Device::instance();
+    ASSERT_EQ(d.volume.set(20, 5, nullptr), 1);
+    ASSERT_EQ(d.senseInputs.value(SenseInputs::kHeadphone), 0) << "no headphones: the speaker is silenced";
+    const QPoint startStop = guitest::centreOf(*screen->item(DlgManualRFLevel::kStartStopId)->widget());
+    sim.smc().setSilent(true);
+    guitest::tapAt(startStop);
+    EXPECT_TRUE(running());
+    // The speaker's end has not come back yet: the tap did not wait for the board's tries.
+    EXPECT_TRUE(screen->boardRequests().busy());
+    guitest::tapAt(startStop);
+    EXPECT_FALSE(running()) << "the Stop is taken while the board is still tried";
+    EXPECT_TRUE(screen->boardRequests().busy());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    sim.smc().setSilent(false);
+    ASSERT_TRUE(waitIdle());
 }
 
 TEST_F(DlgManualRFLevelTest, ChoosingTheTimeWindowRedrawsTheGraph) {

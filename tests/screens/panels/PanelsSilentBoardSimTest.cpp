@@ -1,0 +1,129 @@
+// The backlight and audio panels with their board silent: a tap through the screen's window is taken at
+// once, and the next tap too, while the board's tries for the first still go (the UI thread never waits
+// on a board); once the board answers again the panel ends showing what the board holds.
+
+#include "tests/platform/gui/ScreenTaps.h"
+#include "tests/screens/panels/PanelSimFixture.h"
+
+#include "screens/panels/AudioPanelRules.h"
+#include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelBacklight.h"
+
+#include "core/model/ActiveTestKind.h"
+
+#include <QAbstractSlider>
+#include <QStyleOptionButton>
+
+#include <functional>
+
+namespace {
+
+// Where a finger taps a slider for a page step: off the thumb, at the end of the groove farther from it,
+// in screen coordinates.
+QPoint grooveAwayFromThumb(plat::Slider& slider) {
+    const auto* q = static_cast<QAbstractSlider*>(slider.widget());
+    const bool tapSmallEnd = q->value() - q->minimum() > q->maximum() - q->value();
+    const bool smallAtStart =
+        q->orientation() == Qt::Vertical ? q->invertedAppearance() : !q->invertedAppearance();
+    const bool atStart = tapSmallEnd == smallAtStart; // the start: the top, or the left
+    const QRect r = q->rect();
+    const QPoint local = q->orientation() == Qt::Vertical
+                             ? QPoint(r.center().x(), atStart ? r.top() + 3 : r.bottom() - 3)
+                             : QPoint(atStart ? r.left() + 3 : r.right() - 3, r.center().y());
+    return q->mapTo(plat::Surface::widget(), local);
+}
+
+// Where a finger taps a check box: on its box, in screen coordinates.
+QPoint checkBoxOf(plat::Control& check) {
+    const QWidget& box = *check.widget();
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect r = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    return box.mapTo(plat::Surface::widget(), r.center());
+}
+
+class SilentBoardPanelsSim : public panels_test::PanelSim<> {
+protected:
+    void SetUp() override {
+        PanelSim::SetUp();
+        if (HasFatalFailure()) return;
+        ActiveTestKind.set(8, 1); // the audio screen: the gain and the decode path are the operator's
+        ASSERT_EQ(device().backlight.query(2, nullptr), 1);
+        ASSERT_EQ(device().volume.set(60, 2, nullptr), 1);
+        ASSERT_EQ(device().audioSource.query(2, nullptr), 1);
+        ASSERT_EQ(device().modeSelect.setMode(0x00, 100, 2, nullptr), 1);
+    }
+    void TearDown() override {
+        ActiveTestKind.set(0, 1);
+        PanelSim::TearDown();
+    }
+    std::pair<int, int> boardMode() const {
+        const sim::Board::Bytes s = sim.analog().state(36);
+        return {s.at(0), s.at(1)};
+    }
+};
+
+TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoardIsTried) {
+    PanelBacklight backlight(&main);
+    PanelAudio audio(&main);
+    for (ObservingPanel* panel :
+         {static_cast<ObservingPanel*>(&backlight), static_cast<ObservingPanel*>(&audio)}) {
+        ASSERT_TRUE(panel->create());
+        panel->reset();
+    }
+    struct Case {
+        const char* name;
+        ObservingPanel& panel;
+        sim::Board& board;
+        std::function<QPoint()> where;
+        std::function<int()> shown;          // what the tapped control shows
+        std::function<bool()> sending;       // the panel's request still on its way
+        std::function<bool()> showsTheBoard; // the control shows what the board holds
+    };
+    const Case cases[] = {
+        {"backlight slider, SMC silent", backlight, sim.smc(),
+         [&] { return grooveAwayFromThumb(backlight.slider()); }, [&] { return backlight.slider().getPos(); },
+         [&] { return backlight.sending(); },
+         [&] { return backlight.slider().getPos() == 255 - sim.smc().backlight(); }},
+        {"volume slider, SMC silent", audio, sim.smc(),
+         [&] { return grooveAwayFromThumb(audio.volumeSlider()); },
+         [&] { return audio.volumeSlider().getPos(); }, [&] { return audio.sending(); },
+         [&] {
+             return audio.volumeSlider().getPos() == AudioPanelRules::volumePosition(sim.smc().volume());
+         }},
+        {"gain slider, analog board silent", audio, sim.analog(),
+         [&] { return grooveAwayFromThumb(audio.gainSlider()); }, [&] { return audio.gainSlider().getPos(); },
+         [&] { return audio.sending(); },
+         [&] {
+             return audio.gainSlider().getPos() ==
+                    AudioPanelRules::gainPosition(static_cast<std::uint8_t>(boardMode().second));
+         }},
+        {"pre check, analog board silent", audio, sim.analog(), [&] { return checkBoxOf(audio.preCheck()); },
+         [&] { return int{audio.preCheck().getCheck()}; }, [&] { return audio.sending(); },
+         [&] { return audio.preCheck().getCheck() == ((boardMode().first & AudioPanelRules::kPre) != 0); }},
+        {"decode check, SMC silent", audio, sim.smc(), [&] { return checkBoxOf(audio.decodeCheck()); },
+         [&] { return int{audio.decodeCheck().getCheck()}; }, [&] { return audio.sending(); },
+         [&] { return audio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (&c.panel == &backlight ? static_cast<ObservingPanel&>(audio) : backlight).hide();
+        c.panel.show();
+        ASSERT_TRUE(guitest::pumpUntil([&] { return c.panel.isVisible() && !c.sending(); }));
+        c.board.setSilent(true);
+        const int before = c.shown();
+        guitest::tapAt(c.where());
+        const int first = c.shown();
+        EXPECT_NE(first, before) << "the tap is taken";
+        // Its request's end has not come back yet: the tap did not wait for the board's tries.
+        EXPECT_TRUE(c.sending());
+        guitest::tapAt(c.where());
+        EXPECT_NE(c.shown(), first) << "the next tap is taken while the board is still tried";
+        EXPECT_TRUE(c.sending());
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !c.sending(); }, 60000)) << "the requests end";
+        c.board.setSilent(false);
+        EXPECT_TRUE(guitest::pumpUntil(c.showsTheBoard)) << "the panel shows the board again";
+    }
+}
+
+} // namespace
