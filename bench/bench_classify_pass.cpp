@@ -112,6 +112,8 @@ void BM_SeqClassifyPass(benchmark::State& state) {
                                                     device.modeSelect, device.volume, results, changed});
         benchsim::RunBody body;
         body.run = [&] { pass.run(); };
+        // The smoke run only shows that the pass runs to its end: its waits are cut short.
+        DmmPass::setWaitDivisor(benchsmoke::pick(1u, 20u));
         for (auto _ : state) {
             worker.waitedMs = 0;
             const std::uint64_t confirmationBefore = device.dmm.confirmationWaitMs();
@@ -127,6 +129,7 @@ void BM_SeqClassifyPass(benchmark::State& state) {
             benchref::report(state, "wall_s", seconds, "prescribed_waits_s",
                              double(worker.waitedMs.load()) / 1000.0 - confirmation);
         }
+        DmmPass::setWaitDivisor(1);
     }
     FdrScalarResult.set(-1, 0);
 }
