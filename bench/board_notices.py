@@ -31,7 +31,6 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import START, Failure, Session  # noqa: E402
 from vorne_silent_screens import SCREENS, last_status, start, status_after  # noqa: E402
@@ -212,9 +211,7 @@ def main():
         s = Session(sim, vorne, pictures)
         s.pbx_silent = True
         try:
-            s.expect(r"^vorne: application screen painted", "application screen", 90)
-            if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
-                raise Failure("pair 4-5 was not selected on the analog board")
+            s.painted_on_pair_4_5()
             for name, go, runs in SCREENS[group]:
                 if not only or name in only:
                     visit(s, name, go, runs, figures, failures, garble_s, check)

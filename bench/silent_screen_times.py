@@ -22,7 +22,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne  # noqa: E402
 from vorne_job_by_key import ENTER, START, Failure, Session  # noqa: E402
 from vorne_silent_screens import SCREENS, manual, silence, start, status_after  # noqa: E402
@@ -36,9 +35,7 @@ def program(vorne_path, boardsim, root):
     sim = BoardSim(boardsim)
     vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "5"])
     s = Session(sim, vorne, None)
-    s.expect(r"^vorne: application screen painted", "application screen", 90)
-    if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
-        raise Failure("pair 4-5 was not selected on the analog board")
+    s.painted_on_pair_4_5()
     return sim, vorne, s
 
 

@@ -93,6 +93,12 @@ class Session:
         raise Failure("no %s within %d s; the last lines: %s"
                       % (what, time.monotonic() - started, lines[self.mark:][-5:]))
 
+    def painted_on_pair_4_5(self):
+        """Waits for the application screen and for pair 4-5 (--select-pair) set on the analog board."""
+        self.expect(r"^vorne: application screen painted", "application screen", 90)
+        if not self.wait_sim(lambda l: PAIR_4_5.match(l), 20):
+            raise Failure("pair 4-5 was not selected on the analog board")
+
     def settle(self, timeout=30):
         """Waits until no "Accessing Database" progress is open: keys pressed under it go to it."""
         end = deadline(timeout)

@@ -25,7 +25,6 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import START, Failure, Session  # noqa: E402
 from vorne_silent_screens import SCREENS, last_status, status_after  # noqa: E402
@@ -36,7 +35,7 @@ LOSING = "The line is losing frames"
 NOTICE_LIMIT_S = 30  # a safety net: a silent board is known within about a second of frames
 NOT_SHOWN_S = 4
 GARBLE_RATE = 0.05
-CHOOSE = dict(SCREENS["manual"])
+CHOOSE = {name: go for name, go, _runs in SCREENS["manual"]}
 
 
 def sim_command(s, line):
@@ -126,9 +125,7 @@ def main():
         vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", pictures, "5"])
         s = Session(sim, vorne, pictures)
         try:
-            s.expect(r"^vorne: application screen painted", "application screen", 90)
-            if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
-                raise Failure("pair 4-5 was not selected on the analog board")
+            s.painted_on_pair_4_5()
             for what, case in CASES:
                 nxt, notice, afterwards = case(s)
                 mark, chosen = len(s.log.snapshot()), time.monotonic()

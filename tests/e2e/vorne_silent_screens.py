@@ -28,7 +28,6 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from vorne_dmm_by_key import PAIR_4_5  # noqa: E402
 from vorne_e2e import BoardSim, Vorne, deadline, fresh_pictures, report  # noqa: E402
 from vorne_job_by_key import DOWN, ENTER, MANUAL_TAB, START, Failure, Session  # noqa: E402
 from vorne_sequence_by_key import RIGHT, SEQUENCE_TAB, UP  # noqa: E402
@@ -190,9 +189,7 @@ def main():
             vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "--screenshots", shots, "5"])
             s = Session(sim, vorne, shots)
             try:
-                s.expect(r"^vorne: application screen painted", "application screen", 90)
-                if not s.wait_sim(lambda l: PAIR_4_5.match(l), 20):
-                    raise Failure("pair 4-5 was not selected on the analog board")
+                s.painted_on_pair_4_5()
                 running = visit(s, name, go, runs, BOARDS[silent], figures)
             except Failure as e:
                 failures.append(str(e))
