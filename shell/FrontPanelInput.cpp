@@ -171,18 +171,35 @@ void FrontPanelInput::onKnob(std::int32_t steps) {
     if (TestScreenBase* screen = main_.currentScreen()) screen->onKnob(steps);
 }
 
+// The level goes from the input's request queue: a silent SMC holds the volume, not the keys. A press
+// that follows one the board has not answered yet steps from the level asked, not the board's.
 void FrontPanelInput::volumeKey(int code) {
     const int kind = ActiveTestKind.get();
     if (!volume_ || kind == 5 || kind == 9 || kind == 16) return;
-    const int level = volume_->get();
+    int level = volume_->get();
+    bool muted = volume_->isMuted();
+    if (askedVolume_) {
+        muted = *askedVolume_ == 0;
+        if (!muted) level = *askedVolume_; // muting keeps the level the board has
+    }
     std::optional<int> next;
     if (code == 47)
-        next = volume_->isMuted() ? level : 0;
+        next = muted ? level : 0;
     else if (code == 49)
-        next = volumeSteps_.up(level, volume_->isMuted(), plat::tickCount());
+        next = volumeSteps_.up(level, muted, plat::tickCount());
     else
         next = volumeSteps_.down(level, plat::tickCount());
-    if (next) volume_->set(static_cast<std::uint8_t>(*next), kMaxVolumeTries, nullptr);
+    if (!next) return;
+    askedVolume_ = *next;
+    const unsigned asked = ++volumeAsks_;
+    Volume* volume = volume_;
+    const auto setting = static_cast<std::uint8_t>(*next);
+    volumeRequests_.post(
+        [volume, setting](plat::Event* cancel) { return volume->set(setting, kMaxVolumeTries, cancel); },
+        [this, asked](int) {
+            if (asked == volumeAsks_) askedVolume_.reset();
+        },
+        kVolumeSetting);
 }
 
 void FrontPanelInput::runAction(std::uint32_t action) {

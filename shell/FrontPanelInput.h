@@ -3,10 +3,13 @@
 // and help commands, tab menus, volume and power), the tab menus of menu resource 139 with the
 // enabling state of the moment they open, the knob, and the pending actions of the main window.
 
+#include "ui/BoardRequestQueue.h"
+
 #include "core/util/VolumeSteps.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class MainScreen;
 class RotaryKnob;
@@ -50,4 +53,9 @@ private:
     RotaryKnob* knob_;
     core::VolumeSteps volumeSteps_;
     Dialogs dialogs_;
+    // The level last asked of the board, until its request has ended; each ask numbered.
+    std::optional<int> askedVolume_;
+    unsigned volumeAsks_ = 0;
+    static constexpr int kVolumeSetting = 1; // a waiting level is replaced by the next
+    BoardRequestQueue volumeRequests_;       // last: gone, with its answers, before what they use
 };

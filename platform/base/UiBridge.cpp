@@ -1,6 +1,7 @@
 #include "platform/base/UiBridge.h"
 
 #include <atomic>
+#include <mutex>
 #include <shared_mutex>
 
 namespace plat {

@@ -146,6 +146,27 @@ void PanelDigitalAudio::showChannels() {
     selectChannel(second_, c2);
 }
 
+// The writes go from the panel's request queue; what the system keeps, or the controls put back, is
+// decided once the board has answered.
+void PanelDigitalAudio::writeAudioByte(std::uint8_t next, std::optional<bool> keepMuLaw) {
+    requests_.post([next](plat::Event* cancel) { return device().pbxAudioMode.write(next, kTries, cancel); },
+                   [this, keepMuLaw](int result) {
+                       if (result != 1) return showAudioByte();
+                       PhoneSystemEntry* entry = device().phoneSystems.current();
+                       if (entry && keepMuLaw) entry->setCodecFlag(*keepMuLaw ? 1 : 0);
+                   });
+}
+
+void PanelDigitalAudio::writeChannels(std::uint8_t c1, std::uint8_t c2, bool keep) {
+    requests_.post(
+        [c1, c2](plat::Event* cancel) { return device().pbxChannels.write(c1, c2, kTries, cancel); },
+        [this, c1, c2, keep](int result) {
+            if (result != 1) return showChannels();
+            PhoneSystemEntry* entry = device().phoneSystems.current();
+            if (entry && keep) entry->setChannels(c1, c2);
+        });
+}
+
 void PanelDigitalAudio::applySettings() {
     Device& d = device();
     PhoneSystemEntry* entry = d.phoneSystems.current();
@@ -154,21 +175,19 @@ void PanelDigitalAudio::applySettings() {
     const bool muLaw = muLaw_.getCheck();
     const std::uint8_t next = DR::audioByte(b, mode, muLaw);
     // The system keeps a setting only when the board took it (or already had it).
-    if (next == b || d.pbxAudioMode.write(next, kTries, nullptr) == 1) {
-        if (entry) entry->setCodecFlag(muLaw ? 1 : 0);
-    } else {
-        showAudioByte();
-    }
+    if (next != b)
+        writeAudioByte(next, muLaw);
+    else if (entry)
+        entry->setCodecFlag(muLaw ? 1 : 0);
     std::uint8_t c1 = 0, c2 = 0;
     d.pbxChannels.get(&c1, &c2);
     std::uint8_t n1 = c1, n2 = c2;
     if (first_.getCurSel() >= 0) n1 = static_cast<std::uint8_t>(first_.getItemData(first_.getCurSel()) & 0xFF);
     if (second_.getCurSel() >= 0) n2 = static_cast<std::uint8_t>(second_.getItemData(second_.getCurSel()) & 0xFF);
-    if ((n1 == c1 && n2 == c2) || d.pbxChannels.write(n1, n2, kTries, nullptr) == 1) {
-        if (entry) entry->setChannels(n1, n2);
-    } else {
-        showChannels();
-    }
+    if (n1 != c1 || n2 != c2)
+        writeChannels(n1, n2, true);
+    else if (entry)
+        entry->setChannels(n1, n2);
 }
 
 void PanelDigitalAudio::resetToDefaults() {
@@ -179,15 +198,12 @@ void PanelDigitalAudio::resetToDefaults() {
     entry->setChannels(entry->defaultChannelA(), entry->defaultChannelB());
     const std::uint8_t b = d.pbxAudioMode.get();
     const bool muLaw = entry->codecFlag() != 0;
-    if (muLaw != ((b & DR::kMuLaw) != 0)) {
-        const auto next = static_cast<std::uint8_t>(muLaw ? b | DR::kMuLaw : b & ~DR::kMuLaw);
-        if (d.pbxAudioMode.write(next, kTries, nullptr) != 1) showAudioByte();
-    }
+    if (muLaw != ((b & DR::kMuLaw) != 0))
+        writeAudioByte(static_cast<std::uint8_t>(muLaw ? b | DR::kMuLaw : b & ~DR::kMuLaw), std::nullopt);
     std::uint8_t c1 = 0, c2 = 0;
     d.pbxChannels.get(&c1, &c2);
-    if ((c1 != entry->channelA() || c2 != entry->channelB()) &&
-        d.pbxChannels.write(entry->channelA(), entry->channelB(), kTries, nullptr) != 1)
-        showChannels();
+    if (c1 != entry->channelA() || c2 != entry->channelB())
+        writeChannels(entry->channelA(), entry->channelB(), false);
 }
 
 void PanelDigitalAudio::install() {
@@ -199,8 +215,15 @@ void PanelDigitalAudio::install() {
 }
 
 void PanelDigitalAudio::onDecode() {
-    if (DecodePathSwitch::apply(device().audioSource, device().modeSelect, decode_.getCheck(), kTries) != 1)
-        update(EventId::AudioSource);
+    const bool digital = decode_.getCheck();
+    requests_.post(
+        [digital](plat::Event* cancel) {
+            return DecodePathSwitch::apply(device().audioSource, device().modeSelect, digital, kTries,
+                                           cancel);
+        },
+        [this](int result) {
+            if (result != 1) update(EventId::AudioSource);
+        });
 }
 
 void PanelDigitalAudio::onCommand(int id, int code) {

@@ -1,10 +1,12 @@
 #pragma once
 // The Digital Audio panel (204): the installed phone system, the PBX board's channel mode, codec law
 // and two decode channels, and the digital decode path. Every control writes straight to its board
-// model and the panel redraws from the models' notifications; a write the board does not confirm
+// model and the panel redraws from the models' notifications (the writes go from the panel's request
+// queue: a silent board never holds the screen); a write the board does not confirm
 // leaves the controls showing the models, and the phone system's own settings follow only what the
 // board took.
 
+#include "ui/BoardRequestQueue.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -13,6 +15,7 @@
 #include "platform/gui/RadioButton.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class PanelDigitalAudio : public ObservingPanel {
@@ -40,11 +43,16 @@ public:
     plat::CheckBox& decodeCheck() { return decode_; }
     PanelButton& installButton() { return install_; }
     PanelButton& resetButton() { return reset_; }
+    // Whether a write is still on its way to a board (tests).
+    bool sending() const { return requests_.busy(); }
 
 private:
     void showEnables();
     void showAudioByte();
     void showChannels();
+    // A refusal puts the controls back; a write taken is kept by the system when asked to.
+    void writeAudioByte(std::uint8_t next, std::optional<bool> keepMuLaw);
+    void writeChannels(std::uint8_t c1, std::uint8_t c2, bool keep);
     // The radios and combos as they stand now sent to the board; the system's settings follow.
     void applySettings();
     void resetToDefaults();
@@ -63,4 +71,5 @@ private:
     plat::RadioButton muLaw_;
     plat::ComboBox first_;
     plat::ComboBox second_;
+    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

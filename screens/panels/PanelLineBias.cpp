@@ -10,6 +10,7 @@
 #include "platform/gui/GuiMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 using T = PanelTemplates;
 using M = PanelSliderMath;
@@ -111,22 +112,43 @@ void PanelLineBias::resyncOnFailure(int result) {
     if (result != 1) update(EventId::AnalogLineBias);
 }
 
+namespace {
+// The requests a newer one of the same kind replaces while they wait: a slider's settings.
+constexpr int kDcSetting = 1;
+constexpr int kAcSetting = 2;
+} // namespace
+
+// The writes go from the panel's request queue: a silent board never holds the screen. The bias's
+// limits are read as the write is sent, after the writes before it.
 void PanelLineBias::writeDc(std::uint8_t level, std::uint32_t tries) {
-    const AnalogLineBias::State s = bias().getState();
-    resyncOnFailure(bias().write(AnalogLineBias::kDc, level, s.min, s.max, s.freq, s.trip, tries, nullptr));
+    send(
+        [level, tries](plat::Event* cancel) {
+            const AnalogLineBias::State s = bias().getState();
+            return bias().write(AnalogLineBias::kDc, level, s.min, s.max, s.freq, s.trip, tries, cancel);
+        },
+        tries == kSliderTries ? kDcSetting : 0);
 }
 
 // An AC power below 129 (the model starts at 128) is sent as 129, the lowest the slider shows.
 void PanelLineBias::writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries) {
-    const AnalogLineBias::State s = bias().getState();
-    resyncOnFailure(bias().write(AnalogLineBias::kAc, M::sendableAcLevel(level), s.min, s.max, frequency, s.trip,
-                                 tries, nullptr));
+    send(
+        [level, frequency, tries](plat::Event* cancel) {
+            const AnalogLineBias::State s = bias().getState();
+            return bias().write(AnalogLineBias::kAc, M::sendableAcLevel(level), s.min, s.max, frequency,
+                                s.trip, tries, cancel);
+        },
+        tries == kSliderTries ? kAcSetting : 0);
+}
+
+void PanelLineBias::send(BoardRequestQueue::Work work, int kind) {
+    requests_.post(
+        std::move(work), [this](int result) { resyncOnFailure(result); }, kind);
 }
 
 void PanelLineBias::onOnClicked() {
     const bool dc = bias().getMode() == AnalogLineBias::kDc;
     if (!on_.getCheck()) {
-        resyncOnFailure(bias().writeOff());
+        send([](plat::Event* cancel) { return bias().writeOff(cancel); });
     } else if (dc) {
         writeDc(bias().getDcLevel(), kButtonTries);
     } else {

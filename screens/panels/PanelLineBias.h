@@ -3,9 +3,11 @@
 // (a static level, 128 the zero point) or AC (a sine of a power and a frequency). The DC and AC power
 // sliders share one place and only the one of the selected mode shows. While the bias is off, the
 // operator's changes are kept in the model and sent with the next "On". A write the board does not
-// confirm leaves the controls showing the board's state. It swallows front-panel key 14.
+// confirm leaves the controls showing the board's state; the writes go from the panel's request queue,
+// so a silent board never holds the screen. It swallows front-panel key 14.
 
 #include "screens/panels/PanelSlider.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -43,6 +45,8 @@ public:
     PanelSlider& frequencySlider() { return freq_; }
     PanelSlider& dcSlider() { return dcLevel_; }
     PanelSlider& acSlider() { return acLevel_; }
+    // Whether a write is still on its way to the board (tests).
+    bool sending() const { return requests_.busy(); }
 
 private:
     void onOnClicked();
@@ -58,6 +62,8 @@ private:
     void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency, std::uint32_t tries);
     // After a write the board did not confirm, the controls show the board's state again.
     void resyncOnFailure(int result);
+    // A write from the queue; kind as the queue's (a slider's setting replaces the one waiting).
+    void send(BoardRequestQueue::Work work, int kind = 0);
     void showMode(bool dc);
 
     PanelSlider freq_;
@@ -67,4 +73,5 @@ private:
     plat::RadioButton dc_;
     plat::RadioButton ac_;
     PanelButton zero_;
+    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

@@ -144,23 +144,34 @@ void DlgManualAudio::onWireRowTapped(bool shield, int row) {
 // Listening paths and the DC reading
 
 void DlgManualAudio::selectAnalog() {
-    Device& d = Device::instance();
-    DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries);
+    selectPath(false);
 }
 
 void DlgManualAudio::selectDigital() {
-    Device& d = Device::instance();
-    DecodePathSwitch::apply(d.audioSource, d.modeSelect, true, kBoardTries);
+    selectPath(true);
+}
+
+// From the screen's request queue: a silent board holds the switch, not the screen. A switch the boards
+// do not confirm puts the radios back as the source stands.
+void DlgManualAudio::selectPath(bool digital) {
+    boardRequests().post(
+        [digital](plat::Event* cancel) {
+            Device& d = Device::instance();
+            return DecodePathSwitch::apply(d.audioSource, d.modeSelect, digital, kBoardTries, cancel);
+        },
+        [this](int result) {
+            if (result != 1) listen_.showSource();
+        });
 }
 
 void DlgManualAudio::onReadDc() {
     const bool on = readDc_.getCheck();
     readsDc_.store(on);
-    AnalogDMM& dmm = Device::instance().dmm;
-    if (on)
-        dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, nullptr);
-    else
-        dmm.writeOff(kBoardTries, nullptr);
+    boardRequests().post([on](plat::Event* cancel) {
+        AnalogDMM& dmm = Device::instance().dmm;
+        return on ? dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel)
+                  : dmm.writeOff(kBoardTries, cancel);
+    });
     dc_.show(on);
     redrawDc();
 }

@@ -58,6 +58,7 @@ public:
     // The listening paths (the radios).
     void selectAnalog();
     void selectDigital();
+    void selectPath(bool digital);
 
     // For the tests and the screen capture.
     bool shieldEarthView() const { return view_.shown(); }

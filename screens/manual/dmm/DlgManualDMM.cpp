@@ -320,7 +320,12 @@ void DlgManualDMM::start() {
 
     if (calibrating) {
         if (testCode_.load() != kCalibrationCode) {
-            d.dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 1, 0, 0, 1, nullptr);
+            // From the screen's request queue, as the halt goes: a silent board holds the start, not the
+            // screen.
+            boardRequests().post([](plat::Event* cancel) {
+                return Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 1, 0, 0,
+                                                               1, cancel);
+            });
             setMessages("Calibration started", "");
             testCode_.store(kCalibrationCode);
         }

@@ -57,12 +57,17 @@ void DlgManualVoIP::start() {
     prepareRun();
     if (!launchWorker(*this)) return;
     DlgManual::start();
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, nullptr);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), level, kBoardTries, nullptr);
-    d.lineBias.writeOff();
+    // From the screen's request queue: a silent board holds the set-up, not the screen.
+    boardRequests().post([](plat::Event* cancel) {
+        Device& d = Device::instance();
+        std::uint8_t mode = 0, level = 0;
+        d.modeSelect.getMode(mode, level);
+        const int source = d.audioSource.set(0, kBoardTries, cancel);
+        const int front =
+            d.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), level, kBoardTries, cancel);
+        const int bias = d.lineBias.writeOff(cancel);
+        return source == 1 && front == 1 && bias == 1 ? 1 : 0;
+    });
     displayModeValue().set(displayOption(), 1);
     ActiveTestKind.set(kTestKind, 1);
 

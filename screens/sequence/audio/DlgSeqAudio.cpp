@@ -120,21 +120,32 @@ void DlgSeqAudio::putBackBoards(plat::Event* cancel) {
 // Listening paths
 
 void DlgSeqAudio::selectAnalog() {
-    Device& d = Device::instance();
-    d.audioSource.set(0, kBoardTries, nullptr);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
-                         nullptr);
+    selectPath(false);
 }
 
 void DlgSeqAudio::selectDigital() {
-    Device& d = Device::instance();
-    d.audioSource.set(1, kBoardTries, nullptr);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & SeqAudioPass::kDigitalKeep) | SeqAudioPass::kDigitalBits),
-                         level, kBoardTries, nullptr);
+    selectPath(true);
+}
+
+// From the screen's request queue: a silent board holds the switch, not the screen. The mode is read
+// there, after the requests before it. A switch the boards do not confirm puts the radios back as the
+// source stands.
+void DlgSeqAudio::selectPath(bool digital) {
+    boardRequests().post(
+        [digital](plat::Event* cancel) {
+            Device& d = Device::instance();
+            const int source = d.audioSource.set(digital ? 1 : 0, kBoardTries, cancel);
+            std::uint8_t mode = 0, level = 0;
+            d.modeSelect.getMode(mode, level);
+            const auto next = digital ? static_cast<std::uint8_t>((mode & SeqAudioPass::kDigitalKeep) |
+                                                                  SeqAudioPass::kDigitalBits)
+                                      : static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect);
+            const int front = d.modeSelect.setMode(next, level, kBoardTries, cancel);
+            return source == 1 && front == 1 ? 1 : 0;
+        },
+        [this](int result) {
+            if (result != 1) listen_.showSource();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------

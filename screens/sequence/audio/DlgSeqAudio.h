@@ -45,6 +45,7 @@ public:
     void toggleDetect(int row);
     void selectAnalog();
     void selectDigital();
+    void selectPath(bool digital);
 
     void proxyThreadProc(std::uintptr_t run) override;
 

@@ -63,4 +63,12 @@ inline QPoint radioBoxOf(const QWidget& radio) {
     return radio.mapTo(plat::Surface::widget(), box.center());
 }
 
+// Where a finger taps a check box: on its box, in screen coordinates.
+inline QPoint checkBoxOf(const QWidget& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect r = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    return box.mapTo(plat::Surface::widget(), r.center());
+}
+
 } // namespace guitest

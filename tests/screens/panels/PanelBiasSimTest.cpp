@@ -91,13 +91,17 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     drag(panel.dcSlider(), 40);
     EXPECT_EQ(framesTo("AUH", 24), before);
     EXPECT_EQ(device().lineBias.getDcLevel(), 40);
+    // The writes go from the panel's request queue: each is checked once it has ended.
+    const auto writesEnd = [&] { return guitest::pumpUntil([&] { return !panel.sending(); }, 60000); };
     click(panel.onCheck());
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(boardBias().at(0), 1);
     EXPECT_EQ(boardBias().at(1), 40);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.onCheck().getCheck(); }));
 
     // On: "0" sends the zero point, a page step the slider's own position.
     click(panel.zeroButton());
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(boardBias().at(1), 128);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().getPos() == 128; }));
     step(panel.dcSlider(), QAbstractSlider::SliderPageStepSub);
@@ -105,6 +109,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
 
     // AC: the kept power 128 goes out as 129, the slider at its bottom; then power and frequency.
     click(panel.acRadio());
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(boardBias().at(0), 2);
     EXPECT_EQ(boardBias().at(1), 129);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.acSlider().isVisible(); }));
@@ -120,6 +125,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
 
     // "0" with the bias on sends DC 128 even in AC mode.
     click(panel.zeroButton());
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(boardBias().at(0), 1);
     EXPECT_EQ(boardBias().at(1), 128);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.dcSlider().isVisible(); }));
@@ -127,6 +133,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
     // A silent board: the drag is not confirmed and the slider shows the board's level again.
     sim.analog().setSilent(true);
     drag(panel.dcSlider(), 10);
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(panel.dcSlider().getPos(), 128);
     sim.analog().setSilent(false);
     // The board speaks again (its bias report, unchanged); the host hears it before the knob's one-try
@@ -150,6 +157,7 @@ TEST_F(BiasPanelsSim, LineBiasWritesEachControlAndKeepsChangesWhileOff) {
 
     // Off again: the board reports mode 0.
     click(panel.onCheck());
+    ASSERT_TRUE(writesEnd());
     EXPECT_EQ(boardBias().at(0), 0);
 
     // Key 14 is swallowed, others pass.

@@ -3,6 +3,7 @@
 // Reset brings the system's defaults back; a write the board does not answer leaves the controls and
 // the system as the board has them; the enabling by the audio source and the test kind.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/panels/PanelSimFixture.h"
 
 #include "screens/panels/DigitalAudioRules.h"
@@ -74,13 +75,18 @@ TEST_F(DigitalAudioPanelSim, RadiosAndCombosWriteTheBoardAndTheSystemKeepsWhatIt
     EXPECT_EQ(panel.secondChannel().getCurSel(), 1);
     EXPECT_TRUE(panel.primaryRadio().isEnabled());
 
+    // The writes go from the panel's request queue: each is checked once it has ended.
+    const auto settled = [&] { return guitest::pumpUntil([&] { return !panel.sending(); }, 60000); };
     click(panel.secondaryRadio());
+    ASSERT_TRUE(settled());
     EXPECT_EQ(boardByte(), 0x21);
     click(panel.aLawRadio());
+    ASSERT_TRUE(settled());
     EXPECT_EQ(boardByte(), 0x01);
     const PhoneSystemEntry* entry = device().phoneSystems.current();
     EXPECT_EQ(entry->codecFlag(), 0u);
     choose(panel, panel.firstChannel(), 3);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(boardChannels(), std::make_pair(3, 1));
     EXPECT_EQ(entry->channelA(), 3);
     EXPECT_EQ(entry->channelB(), 1);
@@ -90,19 +96,47 @@ TEST_F(DigitalAudioPanelSim, RadiosAndCombosWriteTheBoardAndTheSystemKeepsWhatIt
     // A PBX board that does not answer: the controls and the system stay as the board has them.
     sim.pbx().setSilent(true);
     click(panel.mixedRadio());
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(panel.secondaryRadio().getCheck());
     choose(panel, panel.secondChannel(), 2);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(panel.secondChannel().getCurSel(), 1);
     EXPECT_EQ(entry->channelB(), 1);
     sim.pbx().setSilent(false);
 
     // Reset: the system's defaults (µ-law, channels 1 and 2) back on the board.
     click(panel.resetButton());
+    ASSERT_TRUE(settled());
     EXPECT_EQ(boardByte() & R::kMuLaw, R::kMuLaw);
     EXPECT_EQ(boardChannels(), std::make_pair(1, 2));
     EXPECT_EQ(entry->codecFlag(), 1u);
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.muLawRadio().getCheck(); }));
     EXPECT_EQ(panel.firstChannel().getCurSel(), 1);
+}
+
+// The PBX board silent: a tap on a radio through the screen's window is taken at once, and the next
+// one too, while the board is still tried; once it answers again the radios show what it holds.
+TEST_F(DigitalAudioPanelSim, WithThePbxSilentATapIsTakenAtOnceAndTheNextOneToo) {
+    PanelDigitalAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.isVisible(); }));
+    ASSERT_TRUE(panel.primaryRadio().getCheck());
+    sim.pbx().setSilent(true);
+    guitest::tapAt(guitest::radioBoxOf(*panel.mixedRadio().widget()));
+    EXPECT_TRUE(panel.mixedRadio().getCheck()) << "the tap is taken";
+    // Its write's end has not come back yet: the tap did not wait for the board's tries.
+    EXPECT_TRUE(panel.sending());
+    guitest::tapAt(guitest::radioBoxOf(*panel.aLawRadio().widget()));
+    EXPECT_TRUE(panel.aLawRadio().getCheck()) << "the next tap is taken while the board is still tried";
+    EXPECT_TRUE(panel.sending());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.sending(); }, 60000)) << "the writes end";
+    sim.pbx().setSilent(false);
+    EXPECT_TRUE(guitest::pumpUntil([&] {
+        return panel.primaryRadio().getCheck() && panel.muLawRadio().getCheck();
+    })) << "the radios show the board";
+    EXPECT_EQ(boardByte(), 0x22);
 }
 
 TEST_F(DigitalAudioPanelSim, SettingsOnlyOnTheDecodePathOfAnAudioScreen) {
@@ -111,6 +145,7 @@ TEST_F(DigitalAudioPanelSim, SettingsOnlyOnTheDecodePathOfAnAudioScreen) {
     panel.reset();
     panel.show();
     click(panel.decodeCheck());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.sending(); }, 60000));
     EXPECT_EQ(sim.smc().audioSource(), 0);
     ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.primaryRadio().isEnabled(); }));
     EXPECT_FALSE(panel.resetButton().isEnabled());

@@ -1,6 +1,7 @@
-// The backlight and audio panels with their board silent: a tap through the screen's window is taken at
-// once, and the next tap too, while the board's tries for the first still go (the UI thread never waits
-// on a board); once the board answers again the panel ends showing what the board holds.
+// The backlight, audio, digital audio and line bias panels with their board silent: a tap through the
+// screen's window is taken at once, and the next tap too, while the board's tries for the first still go (the
+// UI thread never waits on a board); once the board answers again the panel ends showing what the board
+// holds.
 
 #include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/panels/PanelSimFixture.h"
@@ -8,11 +9,12 @@
 #include "screens/panels/AudioPanelRules.h"
 #include "screens/panels/PanelAudio.h"
 #include "screens/panels/PanelBacklight.h"
+#include "screens/panels/PanelDigitalAudio.h"
+#include "screens/panels/PanelLineBias.h"
 
 #include "core/model/ActiveTestKind.h"
 
 #include <QAbstractSlider>
-#include <QStyleOptionButton>
 
 #include <functional>
 
@@ -33,15 +35,6 @@ QPoint grooveAwayFromThumb(plat::Slider& slider) {
     return q->mapTo(plat::Surface::widget(), local);
 }
 
-// Where a finger taps a check box: on its box, in screen coordinates.
-QPoint checkBoxOf(plat::Control& check) {
-    const QWidget& box = *check.widget();
-    QStyleOptionButton option;
-    option.initFrom(&box);
-    const QRect r = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
-    return box.mapTo(plat::Surface::widget(), r.center());
-}
-
 class SilentBoardPanelsSim : public panels_test::PanelSim<> {
 protected:
     void SetUp() override {
@@ -52,6 +45,7 @@ protected:
         ASSERT_EQ(device().volume.set(60, 2, nullptr), 1);
         ASSERT_EQ(device().audioSource.query(2, nullptr), 1);
         ASSERT_EQ(device().modeSelect.setMode(0x00, 100, 2, nullptr), 1);
+        ASSERT_EQ(device().lineBias.writeOff(nullptr), 1);
     }
     void TearDown() override {
         ActiveTestKind.set(0, 1);
@@ -66,8 +60,10 @@ protected:
 TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoardIsTried) {
     PanelBacklight backlight(&main);
     PanelAudio audio(&main);
-    for (ObservingPanel* panel :
-         {static_cast<ObservingPanel*>(&backlight), static_cast<ObservingPanel*>(&audio)}) {
+    PanelDigitalAudio digitalAudio(&main);
+    PanelLineBias lineBias(&main);
+    ObservingPanel* const panels[] = {&backlight, &audio, &digitalAudio, &lineBias};
+    for (ObservingPanel* panel : panels) {
         ASSERT_TRUE(panel->create());
         panel->reset();
     }
@@ -98,16 +94,27 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
              return audio.gainSlider().getPos() ==
                     AudioPanelRules::gainPosition(static_cast<std::uint8_t>(boardMode().second));
          }},
-        {"pre check, analog board silent", audio, sim.analog(), [&] { return checkBoxOf(audio.preCheck()); },
+        {"pre check, analog board silent", audio, sim.analog(),
+         [&] { return guitest::checkBoxOf(*audio.preCheck().widget()); },
          [&] { return int{audio.preCheck().getCheck()}; }, [&] { return audio.sending(); },
          [&] { return audio.preCheck().getCheck() == ((boardMode().first & AudioPanelRules::kPre) != 0); }},
-        {"decode check, SMC silent", audio, sim.smc(), [&] { return checkBoxOf(audio.decodeCheck()); },
+        {"decode check, SMC silent", audio, sim.smc(),
+         [&] { return guitest::checkBoxOf(*audio.decodeCheck().widget()); },
          [&] { return int{audio.decodeCheck().getCheck()}; }, [&] { return audio.sending(); },
          [&] { return audio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
+        {"digital audio's decode check, SMC silent", digitalAudio, sim.smc(),
+         [&] { return guitest::checkBoxOf(*digitalAudio.decodeCheck().widget()); },
+         [&] { return int{digitalAudio.decodeCheck().getCheck()}; }, [&] { return digitalAudio.sending(); },
+         [&] { return digitalAudio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
+        {"line bias's on check, analog board silent", lineBias, sim.analog(),
+         [&] { return guitest::checkBoxOf(*lineBias.onCheck().widget()); },
+         [&] { return int{lineBias.onCheck().getCheck()}; }, [&] { return lineBias.sending(); },
+         [&] { return lineBias.onCheck().getCheck() == (sim.analog().state(24).at(0) != 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (&c.panel == &backlight ? static_cast<ObservingPanel&>(audio) : backlight).hide();
+        for (ObservingPanel* panel : panels)
+            if (panel != &c.panel) panel->hide();
         c.panel.show();
         ASSERT_TRUE(guitest::pumpUntil([&] { return c.panel.isVisible() && !c.sending(); }));
         c.board.setSilent(true);

@@ -1,6 +1,7 @@
 // The manual audio screen over the in-process simulator (ScreenOnSimulator), its audio input on the
 // simulator's line audio, on pair 1-2 of a line with tones on 1-2 and 3-6.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/support/ScreenOnSimulator.h"
 #include "tests/screens/support/SqliteTool.h"
 
@@ -11,6 +12,10 @@
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "screens/manual/audio/DlgManualAudio.h"
 #include "ui/ShellValues.h"
+
+#include <QAbstractButton>
+
+#include <functional>
 
 namespace {
 
@@ -97,14 +102,58 @@ TEST_F(ManualAudioScreenTest, AllPairsShowsEveryPairAsTheLineCarriesIt) {
 TEST_F(ManualAudioScreenTest, DigitalRadioSwitchesTheSourceAndTheTexts) {
     command(AudioIds::kDigitalId, plat::BN_CLICKED);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the switch ends";
     EXPECT_EQ(Device::instance().audioSource.get(), 1);
     std::uint8_t mode = 0, level = 0;
     Device::instance().modeSelect.getMode(mode, level);
     EXPECT_NE(mode & AnalogModeSelect::kPairSelect, 0);
     command(AudioIds::kAnalogId, plat::BN_CLICKED);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == " Analog Audio "; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the switch ends";
     Device::instance().modeSelect.getMode(mode, level);
     EXPECT_EQ(mode & AnalogModeSelect::kPairSelect, 0);
+}
+
+// The analog board silent: the radios' path switch and the Read DC check's write go from the screen's
+// request queue, so a tap through the window is taken at once, and the next one too, while the board is
+// still tried; once the board answers again the controls show what the boards hold.
+TEST_F(ManualAudioScreenTest, WithTheAnalogBoardSilentThePathsAndReadDcAreTakenAtOnce) {
+    const auto checked = [&](int id) {
+        return static_cast<QAbstractButton*>(screen->item(id)->widget())->isChecked();
+    };
+    const auto radio = [&](int id) { return guitest::radioBoxOf(*screen->item(id)->widget()); };
+    struct Case {
+        const char* name;
+        QPoint first, second;
+        int shownId; // the control the taps change
+        std::function<bool()> showsTheBoards;
+    };
+    const Case cases[] = {
+        {"Digital, then Analog", radio(AudioIds::kDigitalId), radio(AudioIds::kAnalogId),
+         AudioIds::kDigitalId,
+         [&] { return !checked(AudioIds::kDigitalId) && Device::instance().audioSource.get() == 0; }},
+        {"Read DC twice", guitest::checkBoxOf(*screen->item(AudioIds::kReadDcId)->widget()),
+         guitest::checkBoxOf(*screen->item(AudioIds::kReadDcId)->widget()), AudioIds::kReadDcId,
+         [&] { return checked(AudioIds::kReadDcId) && screen->readsDc(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.analog().setSilent(true);
+        const bool before = checked(c.shownId);
+        guitest::tapAt(c.first);
+        EXPECT_NE(checked(c.shownId), before) << "the tap is taken";
+        // Its request's end has not come back yet: the tap did not wait for the board's tries.
+        EXPECT_TRUE(screen->boardRequests().busy());
+        guitest::tapAt(c.second);
+        EXPECT_EQ(checked(c.shownId), before) << "the next tap is taken while the board is still tried";
+        EXPECT_TRUE(screen->boardRequests().busy());
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+            << "the requests end";
+        sim.analog().setSilent(false);
+        EXPECT_TRUE(guitest::pumpUntil(c.showsTheBoards)) << "the controls show the boards";
+    }
 }
 
 TEST_F(ManualAudioScreenTest, ShieldViewWithoutTheHardwareShowsTheNoticeAndStartsNothing) {

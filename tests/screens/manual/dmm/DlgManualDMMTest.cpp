@@ -134,10 +134,10 @@ TEST_F(DmmScreenTest, ASilentBoardIsSaidAndItsLastReadingGoesUntilItAnswersAgain
     EXPECT_FALSE(running());
 }
 
-// The analog board silent: the view toggle's line-bias write and a calibration's halt go from the
-// screen's request queue, so a tap through the window is taken at once, and the next one too, while
+// The analog board silent: the view toggle's line-bias write and a calibration's start and halt go
+// from the screen's request queue, so a tap through the window is taken at once, and the next one too, while
 // the board is still tried.
-TEST_F(DmmScreenTest, WithTheAnalogBoardSilentTheToggleAndTheCalibrationsStopAreTakenAtOnce) {
+TEST_F(DmmScreenTest, WithTheAnalogBoardSilentTheToggleAndTheCalibrationsStartAndStopAreTakenAtOnce) {
     const QPoint toggle = guitest::centreOf(*screen->item(DlgManualDMM::kViewToggle)->widget());
     const QPoint startStop = guitest::centreOf(*screen->item(DlgManualDMM::kStartStopId)->widget());
     sim.analog().setSilent(true);
@@ -150,10 +150,10 @@ TEST_F(DmmScreenTest, WithTheAnalogBoardSilentTheToggleAndTheCalibrationsStopAre
     EXPECT_TRUE(screen->boardRequests().busy());
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
 
-    sim.analog().setSilent(false);
     ShellSettings::instance().dmmCalibrationMode.set(1, 1);
     ASSERT_TRUE(guitest::pumpUntil([&] { return running(); }));
-    sim.analog().setSilent(true);
+    EXPECT_EQ(screen->messageLine(0), "Calibration started");
+    EXPECT_TRUE(screen->boardRequests().busy()) << "the start is still tried";
     guitest::tapAt(startStop);
     EXPECT_FALSE(running());
     EXPECT_EQ(screen->messageLine(0), "Calibration halted");

@@ -1,6 +1,8 @@
 // The manual VoIP launcher: Start runs the program at "\windows\duDereriz.exe" and waits for it to end.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/support/DeviceRootTest.h"
+#include "tests/screens/support/ScreenOnSimulator.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "platform/base/DeviceFileSystem.h"
@@ -51,6 +53,11 @@ protected:
     std::unique_ptr<DlgManualVoIP> screen;
 };
 
+class VoipOnSimulatorTest : public screentest::ScreenOnSimulator<DlgManualVoIP> {
+protected:
+    void prepare(Device& d) override { manualSettings(d, 1, 2); }
+};
+
 } // namespace
 
 TEST_F(VoipLauncherTest, StartRunsTheProgramAndWaitsForIt) {
@@ -76,4 +83,27 @@ TEST_F(VoipLauncherTest, WithoutTheProgramNothingRunsAndTheScreenReturnsToIdle) 
     ASSERT_TRUE(guitest::pumpUntil([&] { return ShellSettings::instance().testRunning.get() == 0; }, 5000));
     EXPECT_EQ(screen->statusText(), "Manual Test: Idle");
     EXPECT_FALSE(std::filesystem::exists(root / "ran.txt"));
+}
+
+// The analog board and the SMC silent, no program to run: Start's set-up of the boards goes from the
+// screen's request queue, so the tap is taken at once, the run ends by itself, and the next Start is
+// taken too while the boards are still tried.
+TEST_F(VoipOnSimulatorTest, WithTheBoardsSilentStartIsTakenAtOnceAndTheNextOneToo) {
+    const QPoint startStop = guitest::centreOf(*screen->item(DlgManual::kStartStopId)->widget());
+    sim.analog().setSilent(true);
+    sim.smc().setSilent(true);
+    guitest::tapAt(startStop);
+    EXPECT_EQ(screen->statusText(), "Manual Test: Running") << "the tap is taken";
+    // The set-up's end has not come back yet: the tap did not wait for the boards' tries.
+    EXPECT_TRUE(screen->boardRequests().busy());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !running(); }, 60000)) << "no program: the run ends";
+    EXPECT_TRUE(screen->boardRequests().busy());
+    guitest::tapAt(startStop);
+    EXPECT_EQ(screen->statusText(), "Manual Test: Running")
+        << "the next tap is taken while the boards are tried";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the set-ups end";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !running(); }, 60000));
+    sim.analog().setSilent(false);
+    sim.smc().setSilent(false);
 }

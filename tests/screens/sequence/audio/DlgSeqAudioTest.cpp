@@ -2,12 +2,15 @@
 // stage, a digital pass that keeps the analog levels, the Detect marks, the list's cells against the
 // line model, and the screenshot.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/support/SeqScreenOnSimulator.h"
 
 #include "core/model/ActiveTestKind.h"
 #include "passes/common/DividedWaits.h"
 #include "screens/sequence/audio/DlgSeqAudio.h"
 #include "ui/ShellValues.h"
+
+#include <QAbstractButton>
 
 namespace {
 
@@ -75,6 +78,8 @@ TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheL
     Device::instance().wireMap.setAvailableWires(0x07, 1);
     click(SeqAudioIds::kDigitalId);
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the switch ends";
     std::uint8_t modeBefore = 0, levelBefore = 0;
     Device::instance().modeSelect.getMode(modeBefore, levelBefore);
     runPass();
@@ -95,4 +100,28 @@ TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheL
     screen->toggleDetect(rowOf(4, 5));
     guitest::pumpFor(20);
     EXPECT_EQ(screen->cellText(rowOf(4, 5), SeqAudioList::kDetect), "");
+}
+
+// The analog board silent: the radios' path switch goes from the screen's request queue, so a tap
+// through the window is taken at once, and the next one too, while the board is still tried; once it
+// answers again the radios show the source the boards hold.
+TEST_F(SeqAudioScreenTest, WithTheAnalogBoardSilentTheRadiosAreTakenAtOnce) {
+    const auto checked = [&](int id) {
+        return static_cast<QAbstractButton*>(screen->item(id)->widget())->isChecked();
+    };
+    sim.analog().setSilent(true);
+    guitest::tapAt(guitest::radioBoxOf(*screen->item(SeqAudioIds::kDigitalId)->widget()));
+    EXPECT_TRUE(checked(SeqAudioIds::kDigitalId)) << "the tap is taken";
+    // The switch's end has not come back yet: the tap did not wait for the board's tries.
+    EXPECT_TRUE(screen->boardRequests().busy());
+    guitest::tapAt(guitest::radioBoxOf(*screen->item(SeqAudioIds::kAnalogId)->widget()));
+    EXPECT_TRUE(checked(SeqAudioIds::kAnalogId)) << "the next tap is taken while the board is still tried";
+    EXPECT_TRUE(screen->boardRequests().busy());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the switches end";
+    sim.analog().setSilent(false);
+    EXPECT_TRUE(guitest::pumpUntil([&] {
+        return checked(SeqAudioIds::kAnalogId) && Device::instance().audioSource.get() == 0;
+    })) << "the radios show the boards";
+    EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
 }

@@ -1,0 +1,61 @@
+// The front panel's volume keys in the running application, against the simulator in this process, with
+// the SMC board silent (the keys come as its reader posts them): a volume key's level goes from a request
+// queue, so the next key is taken while the board is still tried; once it answers again a try left
+// reaches it.
+
+#include "tests/shell/AppOnSimulator.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/FrontPanelInput.h"
+#include "shell/MainScreen.h"
+
+#include "core/boards/smc/Volume.h"
+#include "core/startup/Device.h"
+#include "platform/base/Messages.h"
+#include "sim/SmcBoard.h"
+
+#include <cstddef>
+
+namespace {
+
+class VolumeKeysOnSimulator : public AppOnSimulator {
+protected:
+    // A front-panel key as the SMC reader hands it to the main window.
+    static void pressKey(int code) {
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, static_cast<plat::WParam>(code), 1);
+    }
+    // The volume levels sent to the SMC board so far.
+    std::size_t volumeSets() {
+        std::size_t n = 0;
+        for (const sim::FrameLogEntry& e : simulator.frameLog().entries())
+            n += e.board == "SMC" && e.direction == sim::FrameLogEntry::Direction::ToBoard &&
+                 e.code == Volume::kSetCommand;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(VolumeKeysOnSimulator, WithTheSmcSilentTheNextKeyIsTakenWhileTheVolumeIsTried) {
+    ASSERT_TRUE(app.initInstance("", startup));
+    MainScreen& main = app.frame()->mainScreen();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
+    Panel* const audio = &main.panel(ScreenCatalogue::Audio);
+    ASSERT_NE(main.currentPanel(), audio);
+    ASSERT_FALSE(Device::instance().volume.isMuted());
+
+    simulator.smc().setSilent(true);
+    const std::size_t sets = volumeSets();
+    pressKey(47); // mute
+    ASSERT_TRUE(guitest::pumpUntil([&] { return volumeSets() > sets; })) << "the key asked the board";
+    pressKey(13); // Config Audio
+    ASSERT_TRUE(guitest::pumpUntil([&] { return main.currentPanel() == audio; })) << "the next key is taken";
+    EXPECT_LT(volumeSets() - sets, static_cast<std::size_t>(FrontPanelInput::kMaxVolumeTries))
+        << "while the board is still tried";
+    EXPECT_FALSE(simulator.smc().muted());
+
+    // The board answers again: one of the tries left reaches it, and the speaker is muted.
+    simulator.smc().setSilent(false);
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return simulator.smc().muted() && Device::instance().volume.isMuted(); }, 60000));
+}
