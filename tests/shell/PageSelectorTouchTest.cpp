@@ -27,11 +27,20 @@ protected:
         plat::Control* c = main().panel(ScreenCatalogue::PageSelector).item(PanelTemplates::kPageComboId);
         return *dynamic_cast<QComboBox*>(c->widget());
     }
-    // Taps the box; the list's place on the screen once it is open.
+    // Taps the box; the list's place on the screen once it is open. The list takes the release of the
+    // tap that opened it as a choice once the double-tap time has passed since it showed, and a release
+    // outside it closes it: on a machine so busy that the release is handled that late, the list has
+    // closed again, and the operator taps the box again.
     QRect openList() {
-        guitest::tapAt(guitest::centreOf(combo()));
-        opened_.start();
-        EXPECT_TRUE(guitest::pumpUntil([this] { return combo().view()->isVisible(); }));
+        for (int tap = 0; tap < 5 && !combo().view()->isVisible(); ++tap) {
+            guitest::tapAt(guitest::centreOf(combo()));
+            opened_.start();
+            QElapsedTimer again;
+            again.start();
+            while (!combo().view()->isVisible() && again.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_TRUE(combo().view()->isVisible());
         return combo().view()->window()->geometry();
     }
     // A finger's next tap comes after the double-tap time (the list takes no tap quicker than that, so
