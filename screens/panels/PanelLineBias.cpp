@@ -87,8 +87,8 @@ void PanelLineBias::update(std::int32_t) {
 void PanelLineBias::showMode(bool dc) {
     for (int id : {T::kBiasDcSliderId, T::kBiasZeroId, T::kBiasMinusId})
         if (plat::Control* c = item(id)) c->show(dc);
-    for (int id : {T::kBiasFreqSliderId, T::kBiasAcSliderId, T::kBiasFreqLabelId, T::kBias300HzId, T::kBias10HzId,
-                   T::kBiasOnePercentId})
+    for (int id : {T::kBiasFreqSliderId, T::kBiasAcSliderId, T::kBiasFreqLabelId, T::kBias300HzId,
+                   T::kBias10HzId, T::kBiasOnePercentId})
         if (plat::Control* c = item(id)) c->show(!dc);
 }
 
@@ -109,7 +109,17 @@ void PanelLineBias::onCommand(int id, int code) {
 }
 
 void PanelLineBias::resyncOnFailure(int result) {
+    if (!requests_.busy()) acAsked_.reset();
     if (result != 1) update(EventId::AnalogLineBias);
+}
+
+void PanelLineBias::acSettings(std::uint8_t& level, std::uint16_t& frequency) const {
+    if (acAsked_) {
+        level = acAsked_->level;
+        frequency = acAsked_->frequency;
+    } else {
+        bias().getAcSettings(level, frequency);
+    }
 }
 
 namespace {
@@ -131,6 +141,7 @@ void PanelLineBias::writeDc(std::uint8_t level, std::uint32_t tries) {
 
 // An AC power below 129 (the model starts at 128) is sent as 129, the lowest the slider shows.
 void PanelLineBias::writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries) {
+    acAsked_ = AcAsked{level, frequency};
     send(
         [level, frequency, tries](plat::Event* cancel) {
             const AnalogLineBias::State s = bias().getState();
@@ -154,7 +165,7 @@ void PanelLineBias::onOnClicked() {
     } else {
         std::uint8_t level = 0;
         std::uint16_t frequency = 0;
-        bias().getAcSettings(level, frequency);
+        acSettings(level, frequency);
         writeAc(level, frequency, kButtonTries);
     }
     (dc ? dcLevel_ : acLevel_).setFocus();
@@ -168,7 +179,7 @@ void PanelLineBias::onModeClicked(std::uint8_t mode) {
         } else {
             std::uint8_t level = 0;
             std::uint16_t frequency = 0;
-            bias().getAcSettings(level, frequency);
+            acSettings(level, frequency);
             writeAc(level, frequency, kButtonTries);
         }
     }
@@ -190,11 +201,13 @@ void PanelLineBias::changeAc(std::optional<std::uint8_t> level, std::optional<st
                              std::uint32_t tries) {
     std::uint8_t keptLevel = 0;
     std::uint16_t keptFrequency = 0;
-    bias().getAcSettings(keptLevel, keptFrequency);
+    acSettings(keptLevel, keptFrequency);
     const std::uint8_t l = level.value_or(keptLevel);
     const std::uint16_t f = frequency.value_or(keptFrequency);
-    if (!bias().isOff()) writeAc(l, f, tries);
-    else bias().setAcSettings(l, f);
+    if (!bias().isOff())
+        writeAc(l, f, tries);
+    else
+        bias().setAcSettings(l, f);
 }
 
 void PanelLineBias::onFrequency(int position, std::uint32_t tries) {
@@ -203,8 +216,10 @@ void PanelLineBias::onFrequency(int position, std::uint32_t tries) {
 
 void PanelLineBias::onDcLevel(int position, std::uint32_t tries) {
     const std::uint8_t level = M::dcLevel(position);
-    if (!bias().isOff()) writeDc(level, tries);
-    else bias().setDcLevel(level);
+    if (!bias().isOff())
+        writeDc(level, tries);
+    else
+        bias().setDcLevel(level);
 }
 
 void PanelLineBias::onAcLevel(int position, std::uint32_t tries) {
@@ -228,9 +243,12 @@ bool PanelLineBias::onKnob(int steps) {
     const int position =
         std::clamp(focused->getPos() + delta, focused->getRangeMin(), focused->getRangeMax());
     focused->setPos(position);
-    if (focused == &freq_) onFrequency(position, kSliderTries);
-    else if (focused == &dcLevel_) onDcLevel(position, kSliderTries);
-    else onAcLevel(position, kSliderTries);
+    if (focused == &freq_)
+        onFrequency(position, kSliderTries);
+    else if (focused == &dcLevel_)
+        onDcLevel(position, kSliderTries);
+    else
+        onAcLevel(position, kSliderTries);
     if (bias().isOff()) update(EventId::AnalogLineBias);
     return true;
 }

@@ -11,7 +11,6 @@
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
-
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 
@@ -59,12 +58,16 @@ private:
     void writeDc(std::uint8_t level, std::uint32_t tries);
     void writeAc(std::uint8_t level, std::uint16_t frequency, std::uint32_t tries);
     // The AC setting with its level or its frequency replaced: sent while the bias is on, else kept.
-    void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency, std::uint32_t tries);
+    void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency,
+                  std::uint32_t tries);
     // After a write the board did not confirm, the controls show the board's state again.
     void resyncOnFailure(int result);
     // A write from the queue; kind as the queue's (a slider's setting replaces the one waiting).
     void send(BoardRequestQueue::Work work, int kind = 0);
     void showMode(bool dc);
+    // The AC power and frequency as last asked while an AC write waits or is sent, else as the board
+    // holds them: a change made before the last one's answer builds on that one, not on the older setting.
+    void acSettings(std::uint8_t& level, std::uint16_t& frequency) const;
 
     PanelSlider freq_;
     PanelSlider dcLevel_;
@@ -73,5 +76,10 @@ private:
     plat::RadioButton dc_;
     plat::RadioButton ac_;
     PanelButton zero_;
-    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
+    struct AcAsked {
+        std::uint8_t level;
+        std::uint16_t frequency;
+    };
+    std::optional<AcAsked> acAsked_; // UI thread
+    BoardRequestQueue requests_;     // last: gone, with its answers, before what they use
 };

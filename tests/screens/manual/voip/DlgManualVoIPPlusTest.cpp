@@ -18,7 +18,8 @@ namespace {
 const std::string kCaptures = VORNE_VOIP_TEST_DIR "/captures/";
 
 int tsharkStreamCount(const std::string& file) {
-    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) +
+                                           " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
     int count = 0;
     std::string line;
     while (std::getline(lines, line))
@@ -82,10 +83,12 @@ TEST_F(VoipScreenTest, AnIPv6CallIsListedAsRtpInBothLists) {
     std::string bytes = voiptest::pcapHeader();
     for (int n = 0; n < 100; ++n) {
         const std::uint32_t us = 20000u * static_cast<std::uint32_t>(n);
-        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u,
-                                       voiptest::ipv6UdpFrame(a, b, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n)))});
-        bytes += voiptest::pcapRecord({2000u + us / 1000000u, us % 1000000u + 500u,
-                                       voiptest::ipv6UdpFrame(b, a, 30002, 30000, voiptest::rtpPacket(std::uint16_t(n), 0x40))});
+        bytes += voiptest::pcapRecord(
+            {2000u + us / 1000000u, us % 1000000u,
+             voiptest::ipv6UdpFrame(a, b, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n)))});
+        bytes += voiptest::pcapRecord(
+            {2000u + us / 1000000u, us % 1000000u + 500u,
+             voiptest::ipv6UdpFrame(b, a, 30002, 30000, voiptest::rtpPacket(std::uint16_t(n), 0x40))});
     }
     voiptest::writeFile(root / "ipv6.pcap", bytes);
     ASSERT_TRUE(replay(placeCapture(root / "ipv6.pcap", "ipv6.pcap")));
@@ -208,11 +211,13 @@ TEST_F(VoipScreenTest, PortAndAddressFilters) {
 TEST_F(VoipScreenTest, ListenPlaysTheSelectedStreamIntoTheSink) {
     voipscreen_test::writeCall(root / "call.pcap", 4);
     ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap"), false, false));
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->streamList().getItemCount() >= 2; }, 20000));
+    // The call's stream from port 40000, whichever rows came before it.
     int row = -1;
-    for (int r = 0; r < screen->streamList().getItemCount(); ++r)
-        if (screen->streamList().getItemText(r, ListText::SrcPort) == "40000") row = r;
-    ASSERT_GE(row, 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        for (int r = 0; r < screen->streamList().getItemCount(); ++r)
+            if (screen->streamList().getItemText(r, ListText::SrcPort) == "40000") row = r;
+        return row >= 0;
+    }));
     screen->streamList().setSelectedRow(row);
     screen->onStreamSelected(row);
     EXPECT_TRUE(screen->item(VoipIds::kListenId)->isVisible());
@@ -304,15 +309,19 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
 TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
     if (!voiptest::have("capinfos")) GTEST_SKIP() << "skipped: capinfos is not installed";
     voipscreen_test::writeCall(root / "live.pcap", 3);
-    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    screen->useDriver(
+        std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
     command(VoipIds::kStartReceivingId);
     ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Stop Receiving"; }));
     EXPECT_FALSE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "no replay while live";
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) > 20; }, 10000));
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }) > 20; },
+        10000));
     command(VoipIds::kCaptureId);
     EXPECT_EQ(text(VoipIds::kCaptureId), "Queued");
     EXPECT_FALSE(screen->item(VoipIds::kSaveToFileId)->isEnabled());
-    ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 20000));
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 20000));
     guitest::pumpFor(100);
     EXPECT_EQ(text(VoipIds::kCaptureId), "Capture");
     const std::string count = text(VoipIds::kCapturedId);
@@ -405,12 +414,17 @@ TEST_F(VoipScreenTest, WithoutThePlusHardwareTheNoticeShowsAndNoLiveRunStarts) {
 
 TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
     voipscreen_test::writeCall(root / "live.pcap", 12);
-    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    screen->useDriver(
+        std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
     command(VoipIds::kStartReceivingId);
-    auto seen = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
+    auto seen = [&] {
+        return screen->tables().read([](const voip::VoipTables& t) { return t.packetsSeen; });
+    };
     ASSERT_TRUE(guitest::pumpUntil([&] { return seen() > 0; }, 10000));
     command(VoipIds::kCaptureId);
-    auto written = [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }); };
+    auto written = [&] {
+        return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; });
+    };
     ASSERT_TRUE(guitest::pumpUntil([&] { return written() > 0; }, 10000));
     command(VoipIds::kCaptureId); // stop capturing
     ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kCaptureId) == "Captured"; }, 10000));
@@ -435,17 +449,21 @@ TEST_F(VoipScreenTest, ANewCaptureOverUnsavedDataAsksFirst) {
     EXPECT_FALSE(screen->options().captureQueued.load());
     EXPECT_TRUE(std::filesystem::exists(screen->savedPath()));
     command(VoipIds::kStartReceivingId); // stops the live run
-    EXPECT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 10000));
+    EXPECT_TRUE(
+        guitest::pumpUntil([&] { return text(VoipIds::kStartReceivingId) == "Start Receiving"; }, 10000));
 }
 
 TEST_F(VoipScreenTest, LeavingWhileCapturingClosesTheFileAndUnloadsTheDriver) {
     voipscreen_test::writeCall(root / "live.pcap", 12);
-    screen->useDriver(std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
+    screen->useDriver(
+        std::make_unique<voip::PcapReplayDriver>(root / "live.pcap", "lpd_SMSC91C111_ASYNC1", true));
     command(VoipIds::kStartReceivingId);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->options().receiving.load() && screen->workerActive(); }, 10000));
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen->options().receiving.load() && screen->workerActive(); }, 10000));
     command(VoipIds::kCaptureId);
     ASSERT_TRUE(guitest::pumpUntil(
-        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; }, 10000));
+        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; },
+        10000));
     EXPECT_TRUE(screen->screenChangeAllowed());
     EXPECT_FALSE(screen->workerActive());
     EXPECT_EQ(text(VoipIds::kCaptureId), "Captured");
@@ -481,7 +499,8 @@ TEST_F(VoipScreenTest, DisabledCaptionsAreEtchedGreyAndStayReadable) {
         return count;
     };
     const QRgb grey = qRgb(128, 128, 128), highlight = qRgb(255, 255, 255);
-    for (int id : {VoipIds::kCaptureId, VoipIds::kSaveToFileId, VoipIds::kLongerId, VoipIds::kLongestId, VoipIds::kSaveCaptionId}) {
+    for (int id : {VoipIds::kCaptureId, VoipIds::kSaveToFileId, VoipIds::kLongerId, VoipIds::kLongestId,
+                   VoipIds::kSaveCaptionId}) {
         ASSERT_FALSE(screen->item(id)->isEnabled()) << id;
         EXPECT_GE(pixels(id, grey), 3) << "control " << id;
         EXPECT_GE(pixels(id, highlight), 3) << "control " << id;
