@@ -72,13 +72,11 @@ void DlgManualNLJD::reset() {
 }
 
 void DlgManualNLJD::setUpBoards(plat::Event* cancel) {
-    NljdView::selectInput(cancel);
-    NljdView::writeTransmitter(NljdStep::kIdle, cancel);
+    NljdView::setUpBoards(cancel);
 }
 
 void DlgManualNLJD::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
-    NljdView::writeTransmitter(NljdStep::kOff, cancel);
+    NljdView::putBackBoards(cancel);
 }
 
 std::uint8_t DlgManualNLJD::chosenHarmonics() const {

@@ -98,6 +98,16 @@ void NljdView::redrawList() {
     if (pairList.exists()) pairList.invalidate(false);
 }
 
+void NljdView::setUpBoards(plat::Event* cancel) {
+    selectInput(cancel);
+    writeTransmitter(NljdStep::kIdle, cancel);
+}
+
+void NljdView::putBackBoards(plat::Event* cancel) {
+    Device::instance().lineBias.writeOff(cancel);
+    writeTransmitter(NljdStep::kOff, cancel);
+}
+
 void NljdView::selectInput(plat::Event* cancel) {
     AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath, cancel);
 }

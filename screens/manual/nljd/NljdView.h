@@ -42,15 +42,19 @@ public:
     std::uint8_t display() const { return display_; }
     void redrawList();
 
-    // The analog input path of the NLJD with the speaker on the line and the bias off.
-    static void selectInput(plat::Event* cancel = nullptr);
-    // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
-    static void writeTransmitter(std::uint8_t step, plat::Event* cancel = nullptr);
+    // Both NLJD screens' board work: coming up, the NLJD's input path with the speaker on the line, the
+    // bias off and the transmitter idle on the selected pair; leaving, the bias and the transmitter off.
+    static void setUpBoards(plat::Event* cancel);
+    static void putBackBoards(plat::Event* cancel);
 
     NljdBars bars;
     NljdPairList pairList;
 
 private:
+    // The analog input path of the NLJD with the speaker on the line and the bias off.
+    static void selectInput(plat::Event* cancel);
+    // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
+    static void writeTransmitter(std::uint8_t step, plat::Event* cancel);
     void showPower();
 
     TestScreenBase& screen_;

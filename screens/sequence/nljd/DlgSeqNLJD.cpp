@@ -65,13 +65,11 @@ void DlgSeqNLJD::reset() {
 }
 
 void DlgSeqNLJD::setUpBoards(plat::Event* cancel) {
-    NljdView::selectInput(cancel);
-    NljdView::writeTransmitter(NljdStep::kIdle, cancel);
+    NljdView::setUpBoards(cancel);
 }
 
 void DlgSeqNLJD::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
-    NljdView::writeTransmitter(NljdStep::kOff, cancel);
+    NljdView::putBackBoards(cancel);
 }
 
 int DlgSeqNLJD::start() {
