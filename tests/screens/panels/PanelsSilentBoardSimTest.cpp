@@ -14,6 +14,7 @@
 
 #include "core/model/ActiveTestKind.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 
 #include <functional>
@@ -33,6 +34,32 @@ QPoint grooveAwayFromThumb(plat::Slider& slider) {
                              ? QPoint(r.center().x(), atStart ? r.top() + 3 : r.bottom() - 3)
                              : QPoint(atStart ? r.left() + 3 : r.right() - 3, r.center().y());
     return q->mapTo(plat::Surface::widget(), local);
+}
+
+// What a tapped control shows and whether the panel's request is on its way, read the moment the control
+// has handled the tap: right after the panel's handler returned, before the UI loop runs again (where a
+// board's late answer could already have come back on a slow machine).
+struct TakenTap {
+    bool taken = false;
+    int shown = 0;
+    bool sending = false;
+};
+
+TakenTap tapAndRead(QWidget* control, QPoint at, const std::function<int()>& shown,
+                    const std::function<bool()>& sending) {
+    TakenTap tap;
+    const auto read = [&] {
+        if (tap.taken) return;
+        tap = {true, shown(), sending()};
+    };
+    QMetaObject::Connection handled;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+        handled = QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, read);
+    else
+        handled = QObject::connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, control, read);
+    guitest::tapAt(at);
+    QObject::disconnect(handled);
+    return tap;
 }
 
 class SilentBoardPanelsSim : public panels_test::PanelSim<> {
@@ -71,42 +98,43 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
         const char* name;
         ObservingPanel& panel;
         sim::Board& board;
+        QWidget* control;
         std::function<QPoint()> where;
         std::function<int()> shown;          // what the tapped control shows
         std::function<bool()> sending;       // the panel's request still on its way
         std::function<bool()> showsTheBoard; // the control shows what the board holds
     };
     const Case cases[] = {
-        {"backlight slider, SMC silent", backlight, sim.smc(),
+        {"backlight slider, SMC silent", backlight, sim.smc(), backlight.slider().widget(),
          [&] { return grooveAwayFromThumb(backlight.slider()); }, [&] { return backlight.slider().getPos(); },
          [&] { return backlight.sending(); },
          [&] { return backlight.slider().getPos() == 255 - sim.smc().backlight(); }},
-        {"volume slider, SMC silent", audio, sim.smc(),
+        {"volume slider, SMC silent", audio, sim.smc(), audio.volumeSlider().widget(),
          [&] { return grooveAwayFromThumb(audio.volumeSlider()); },
          [&] { return audio.volumeSlider().getPos(); }, [&] { return audio.sending(); },
          [&] {
              return audio.volumeSlider().getPos() == AudioPanelRules::volumePosition(sim.smc().volume());
          }},
-        {"gain slider, analog board silent", audio, sim.analog(),
+        {"gain slider, analog board silent", audio, sim.analog(), audio.gainSlider().widget(),
          [&] { return grooveAwayFromThumb(audio.gainSlider()); }, [&] { return audio.gainSlider().getPos(); },
          [&] { return audio.sending(); },
          [&] {
              return audio.gainSlider().getPos() ==
                     AudioPanelRules::gainPosition(static_cast<std::uint8_t>(boardMode().second));
          }},
-        {"pre check, analog board silent", audio, sim.analog(),
+        {"pre check, analog board silent", audio, sim.analog(), audio.preCheck().widget(),
          [&] { return guitest::checkBoxOf(*audio.preCheck().widget()); },
          [&] { return int{audio.preCheck().getCheck()}; }, [&] { return audio.sending(); },
          [&] { return audio.preCheck().getCheck() == ((boardMode().first & AudioPanelRules::kPre) != 0); }},
-        {"decode check, SMC silent", audio, sim.smc(),
+        {"decode check, SMC silent", audio, sim.smc(), audio.decodeCheck().widget(),
          [&] { return guitest::checkBoxOf(*audio.decodeCheck().widget()); },
          [&] { return int{audio.decodeCheck().getCheck()}; }, [&] { return audio.sending(); },
          [&] { return audio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
-        {"digital audio's decode check, SMC silent", digitalAudio, sim.smc(),
+        {"digital audio's decode check, SMC silent", digitalAudio, sim.smc(), digitalAudio.decodeCheck().widget(),
          [&] { return guitest::checkBoxOf(*digitalAudio.decodeCheck().widget()); },
          [&] { return int{digitalAudio.decodeCheck().getCheck()}; }, [&] { return digitalAudio.sending(); },
          [&] { return digitalAudio.decodeCheck().getCheck() == (sim.smc().audioSource() != 0); }},
-        {"line bias's on check, analog board silent", lineBias, sim.analog(),
+        {"line bias's on check, analog board silent", lineBias, sim.analog(), lineBias.onCheck().widget(),
          [&] { return guitest::checkBoxOf(*lineBias.onCheck().widget()); },
          [&] { return int{lineBias.onCheck().getCheck()}; }, [&] { return lineBias.sending(); },
          [&] { return lineBias.onCheck().getCheck() == (sim.analog().state(24).at(0) != 0); }},
@@ -118,15 +146,15 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
         c.panel.show();
         ASSERT_TRUE(guitest::pumpUntil([&] { return c.panel.isVisible() && !c.sending(); }));
         c.board.setSilent(true);
-        const int before = c.shown();
-        guitest::tapAt(c.where());
-        const int first = c.shown();
-        EXPECT_NE(first, before) << "the tap is taken";
-        // Its request's end has not come back yet: the tap did not wait for the board's tries.
-        EXPECT_TRUE(c.sending());
-        guitest::tapAt(c.where());
-        EXPECT_NE(c.shown(), first) << "the next tap is taken while the board is still tried";
-        EXPECT_TRUE(c.sending());
+        // Each tap is taken, and its request is on its way when the panel's handler returns: the tap did
+        // not wait for the board's tries. The second comes while the first may still be tried.
+        for (const char* which : {"the tap", "the next tap"}) {
+            const int before = c.shown();
+            const TakenTap tap = tapAndRead(c.control, c.where(), c.shown, c.sending);
+            ASSERT_TRUE(tap.taken) << which << " reached the control";
+            EXPECT_NE(tap.shown, before) << which << " is taken";
+            EXPECT_TRUE(tap.sending) << which << "'s request is on its way";
+        }
         ASSERT_TRUE(guitest::pumpUntil([&] { return !c.sending(); }, 60000)) << "the requests end";
         c.board.setSilent(false);
         EXPECT_TRUE(guitest::pumpUntil(c.showsTheBoard)) << "the panel shows the board again";
