@@ -7,12 +7,16 @@
 #include "platform/gui/Geometry.h"
 #include "platform/gui/Surface.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
 
 namespace guitest {
 
@@ -40,6 +44,26 @@ inline void releaseAt(QPoint at) {
 inline void tapAt(QPoint at) {
     pressAt(at);
     releaseAt(at);
+}
+
+// A tap on a control, and what read() returns the moment the control has handled it: right after the
+// handlers of its click (a button, check or radio) or of its step (a slider) returned, before the UI
+// loop runs again, where a board's late answer may already come back on a slow machine. Empty when the
+// tap never reached the control.
+template <typename Read>
+auto tapAndRead(QWidget& control, QPoint at, Read read) -> std::optional<decltype(read())> {
+    std::optional<decltype(read())> seen;
+    const auto handled = [&] {
+        if (!seen) seen = read();
+    };
+    QMetaObject::Connection connection;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(&control))
+        connection = QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, handled);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&control))
+        connection = QObject::connect(button, &QAbstractButton::clicked, button, handled);
+    tapAt(at);
+    QObject::disconnect(connection);
+    return seen;
 }
 
 inline QPoint centreOf(const plat::Rect& r) {

@@ -14,6 +14,8 @@
 
 #include <QAbstractButton>
 
+#include <utility>
+
 namespace {
 
 using R = DigitalAudioRules;
@@ -124,13 +126,17 @@ TEST_F(DigitalAudioPanelSim, WithThePbxSilentATapIsTakenAtOnceAndTheNextOneToo) 
     ASSERT_TRUE(guitest::pumpUntil([&] { return panel.isVisible(); }));
     ASSERT_TRUE(panel.primaryRadio().getCheck());
     sim.pbx().setSilent(true);
-    guitest::tapAt(guitest::radioBoxOf(*panel.mixedRadio().widget()));
-    EXPECT_TRUE(panel.mixedRadio().getCheck()) << "the tap is taken";
-    // Its write's end has not come back yet: the tap did not wait for the board's tries.
-    EXPECT_TRUE(panel.sending());
-    guitest::tapAt(guitest::radioBoxOf(*panel.aLawRadio().widget()));
-    EXPECT_TRUE(panel.aLawRadio().getCheck()) << "the next tap is taken while the board is still tried";
-    EXPECT_TRUE(panel.sending());
+    // Each tap is taken, and its write is on its way when the panel's handler returns: the tap did not
+    // wait for the board's tries. The second comes while the first may still be tried.
+    for (plat::RadioButton* radio : {&panel.mixedRadio(), &panel.aLawRadio()}) {
+        QWidget& control = *radio->widget();
+        const auto tap = guitest::tapAndRead(control, guitest::radioBoxOf(control), [&] {
+            return std::pair{radio->getCheck(), panel.sending()};
+        });
+        ASSERT_TRUE(tap) << "the tap reached the radio";
+        EXPECT_TRUE(tap->first) << "the tap is taken";
+        EXPECT_TRUE(tap->second) << "its write is on its way";
+    }
     ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.sending(); }, 60000)) << "the writes end";
     sim.pbx().setSilent(false);
     EXPECT_TRUE(guitest::pumpUntil([&] {

@@ -14,10 +14,10 @@
 
 #include "core/model/ActiveTestKind.h"
 
-#include <QAbstractButton>
 #include <QAbstractSlider>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -34,32 +34,6 @@ QPoint grooveAwayFromThumb(plat::Slider& slider) {
                              ? QPoint(r.center().x(), atStart ? r.top() + 3 : r.bottom() - 3)
                              : QPoint(atStart ? r.left() + 3 : r.right() - 3, r.center().y());
     return q->mapTo(plat::Surface::widget(), local);
-}
-
-// What a tapped control shows and whether the panel's request is on its way, read the moment the control
-// has handled the tap: right after the panel's handler returned, before the UI loop runs again (where a
-// board's late answer could already have come back on a slow machine).
-struct TakenTap {
-    bool taken = false;
-    int shown = 0;
-    bool sending = false;
-};
-
-TakenTap tapAndRead(QWidget* control, QPoint at, const std::function<int()>& shown,
-                    const std::function<bool()>& sending) {
-    TakenTap tap;
-    const auto read = [&] {
-        if (tap.taken) return;
-        tap = {true, shown(), sending()};
-    };
-    QMetaObject::Connection handled;
-    if (auto* slider = qobject_cast<QAbstractSlider*>(control))
-        handled = QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, read);
-    else
-        handled = QObject::connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, control, read);
-    guitest::tapAt(at);
-    QObject::disconnect(handled);
-    return tap;
 }
 
 class SilentBoardPanelsSim : public panels_test::PanelSim<> {
@@ -150,10 +124,12 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
         // not wait for the board's tries. The second comes while the first may still be tried.
         for (const char* which : {"the tap", "the next tap"}) {
             const int before = c.shown();
-            const TakenTap tap = tapAndRead(c.control, c.where(), c.shown, c.sending);
-            ASSERT_TRUE(tap.taken) << which << " reached the control";
-            EXPECT_NE(tap.shown, before) << which << " is taken";
-            EXPECT_TRUE(tap.sending) << which << "'s request is on its way";
+            const auto tap = guitest::tapAndRead(*c.control, c.where(), [&] {
+                return std::pair{c.shown(), c.sending()};
+            });
+            ASSERT_TRUE(tap) << which << " reached the control";
+            EXPECT_NE(tap->first, before) << which << " is taken";
+            EXPECT_TRUE(tap->second) << which << "'s request is on its way";
         }
         ASSERT_TRUE(guitest::pumpUntil([&] { return !c.sending(); }, 60000)) << "the requests end";
         c.board.setSilent(false);

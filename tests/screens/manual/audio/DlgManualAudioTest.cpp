@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -123,32 +124,39 @@ TEST_F(ManualAudioScreenTest, WithTheAnalogBoardSilentThePathsAndReadDcAreTakenA
     const auto checked = [&](int id) {
         return static_cast<QAbstractButton*>(screen->item(id)->widget())->isChecked();
     };
-    const auto radio = [&](int id) { return guitest::radioBoxOf(*screen->item(id)->widget()); };
     struct Case {
         const char* name;
-        QPoint first, second;
+        int firstId, secondId; // the controls tapped
+        QPoint (*where)(const QWidget&);
         int shownId; // the control the taps change
         std::function<bool()> showsTheBoards;
     };
     const Case cases[] = {
-        {"Digital, then Analog", radio(AudioIds::kDigitalId), radio(AudioIds::kAnalogId),
-         AudioIds::kDigitalId,
+        {"Digital, then Analog", AudioIds::kDigitalId, AudioIds::kAnalogId, guitest::radioBoxOf, AudioIds::kDigitalId,
          [&] { return !checked(AudioIds::kDigitalId) && Device::instance().audioSource.get() == 0; }},
-        {"Read DC twice", guitest::checkBoxOf(*screen->item(AudioIds::kReadDcId)->widget()),
-         guitest::checkBoxOf(*screen->item(AudioIds::kReadDcId)->widget()), AudioIds::kReadDcId,
+        {"Read DC twice", AudioIds::kReadDcId, AudioIds::kReadDcId, guitest::checkBoxOf, AudioIds::kReadDcId,
          [&] { return checked(AudioIds::kReadDcId) && screen->readsDc(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.analog().setSilent(true);
         const bool before = checked(c.shownId);
-        guitest::tapAt(c.first);
-        EXPECT_NE(checked(c.shownId), before) << "the tap is taken";
-        // Its request's end has not come back yet: the tap did not wait for the board's tries.
-        EXPECT_TRUE(screen->boardRequests().busy());
-        guitest::tapAt(c.second);
-        EXPECT_EQ(checked(c.shownId), before) << "the next tap is taken while the board is still tried";
-        EXPECT_TRUE(screen->boardRequests().busy());
+        // Each tap is taken, and its request is on its way when the screen's handler returns: the tap did
+        // not wait for the board's tries. The second comes while the first may still be tried.
+        const auto tap = [&](int id) {
+            QWidget& control = *screen->item(id)->widget();
+            return guitest::tapAndRead(control, c.where(control), [&] {
+                return std::pair{checked(c.shownId), screen->boardRequests().busy()};
+            });
+        };
+        const auto first = tap(c.firstId);
+        ASSERT_TRUE(first) << "the tap reached the control";
+        EXPECT_NE(first->first, before) << "the tap is taken";
+        EXPECT_TRUE(first->second) << "its request is on its way";
+        const auto second = tap(c.secondId);
+        ASSERT_TRUE(second) << "the next tap reached the control";
+        EXPECT_EQ(second->first, before) << "the next tap is taken while the board is still tried";
+        EXPECT_TRUE(second->second) << "its request is on its way";
         ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
             << "the requests end";
         sim.analog().setSilent(false);

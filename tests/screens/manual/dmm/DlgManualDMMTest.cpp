@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 using namespace dmmscreen_test;
 
@@ -138,28 +139,40 @@ TEST_F(DmmScreenTest, ASilentBoardIsSaidAndItsLastReadingGoesUntilItAnswersAgain
 // from the screen's request queue, so a tap through the window is taken at once, and the next one too, while
 // the board is still tried.
 TEST_F(DmmScreenTest, WithTheAnalogBoardSilentTheToggleAndTheCalibrationsStartAndStopAreTakenAtOnce) {
-    const QPoint toggle = guitest::centreOf(*screen->item(DlgManualDMM::kViewToggle)->widget());
-    const QPoint startStop = guitest::centreOf(*screen->item(DlgManualDMM::kStartStopId)->widget());
+    QWidget& toggle = *screen->item(DlgManualDMM::kViewToggle)->widget();
+    QWidget& startStop = *screen->item(DlgManualDMM::kStartStopId)->widget();
+    // Each tap's request's end has not come back yet: the tap did not wait for the board's tries. (The
+    // toggle's work runs from a message its tap posts: it is read once the tap's events have run.)
+    const auto tapToggle = [&] {
+        guitest::tapAt(guitest::centreOf(toggle));
+        return std::pair{screen->shieldEarthView(), screen->boardRequests().busy()};
+    };
     sim.analog().setSilent(true);
-    guitest::tapAt(toggle);
-    EXPECT_TRUE(screen->shieldEarthView());
-    // The line bias's end has not come back yet: the tap did not wait for the board's tries.
-    EXPECT_TRUE(screen->boardRequests().busy());
-    guitest::tapAt(toggle);
-    EXPECT_FALSE(screen->shieldEarthView()) << "the next tap is taken while the board is still tried";
-    EXPECT_TRUE(screen->boardRequests().busy());
+    const auto first = tapToggle();
+    EXPECT_TRUE(first.first);
+    EXPECT_TRUE(first.second) << "the line bias's write is on its way";
+    const auto second = tapToggle();
+    EXPECT_FALSE(second.first) << "the next tap is taken while the board is still tried";
+    EXPECT_TRUE(second.second);
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
 
     ShellSettings::instance().dmmCalibrationMode.set(1, 1);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return running(); }));
+    bool startTried = false;
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        startTried = screen->boardRequests().busy();
+        return running();
+    }));
     EXPECT_EQ(screen->messageLine(0), "Calibration started");
-    EXPECT_TRUE(screen->boardRequests().busy()) << "the start is still tried";
-    guitest::tapAt(startStop);
-    EXPECT_FALSE(running());
+    EXPECT_TRUE(startTried) << "the start is still tried";
+    const auto halt = guitest::tapAndRead(startStop, guitest::centreOf(startStop), [&] {
+        return std::pair{running(), screen->boardRequests().busy()};
+    });
+    ASSERT_TRUE(halt) << "the tap reached Stop";
+    EXPECT_FALSE(halt->first);
     EXPECT_EQ(screen->messageLine(0), "Calibration halted");
-    EXPECT_TRUE(screen->boardRequests().busy()) << "the halt is still tried";
-    guitest::tapAt(toggle);
-    EXPECT_TRUE(screen->shieldEarthView()) << "the next tap is taken while the board is still tried";
+    EXPECT_TRUE(halt->second) << "the halt is still tried";
+    const auto third = tapToggle();
+    EXPECT_TRUE(third.first) << "the next tap is taken while the board is still tried";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
     sim.analog().setSilent(false);
     ASSERT_TRUE(waitIdle());

@@ -12,6 +12,7 @@
 #include "ui/ShellValues.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using Results = jobdb::ManualResults;
@@ -80,15 +81,22 @@ TEST_F(DlgManualRFLevelTest, WithTheSmcSilentStartAndStopAreTakenAtOnce) {
     Device& d = Device::instance();
     ASSERT_EQ(d.volume.set(20, 5, nullptr), 1);
     ASSERT_EQ(d.senseInputs.value(SenseInputs::kHeadphone), 0) << "no headphones: the speaker is silenced";
-    const QPoint startStop = guitest::centreOf(*screen->item(DlgManualRFLevel::kStartStopId)->widget());
+    QWidget& startStop = *screen->item(DlgManualRFLevel::kStartStopId)->widget();
+    // Read the moment the screen's handler returns: the speaker's end has not come back yet, the tap did
+    // not wait for the board's tries.
+    const auto tap = [&] {
+        return guitest::tapAndRead(startStop, guitest::centreOf(startStop),
+                                   [&] { return std::pair{running(), screen->boardRequests().busy()}; });
+    };
     sim.smc().setSilent(true);
-    guitest::tapAt(startStop);
-    EXPECT_TRUE(running());
-    // The speaker's end has not come back yet: the tap did not wait for the board's tries.
-    EXPECT_TRUE(screen->boardRequests().busy());
-    guitest::tapAt(startStop);
-    EXPECT_FALSE(running()) << "the Stop is taken while the board is still tried";
-    EXPECT_TRUE(screen->boardRequests().busy());
+    const auto start = tap();
+    ASSERT_TRUE(start) << "the tap reached Start";
+    EXPECT_TRUE(start->first);
+    EXPECT_TRUE(start->second) << "the speaker's silencing is on its way";
+    const auto stop = tap();
+    ASSERT_TRUE(stop) << "the tap reached Stop";
+    EXPECT_FALSE(stop->first) << "the Stop is taken while the board is still tried";
+    EXPECT_TRUE(stop->second);
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
     sim.smc().setSilent(false);
     ASSERT_TRUE(waitIdle());

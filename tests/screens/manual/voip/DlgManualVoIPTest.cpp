@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -89,16 +90,22 @@ TEST_F(VoipLauncherTest, WithoutTheProgramNothingRunsAndTheScreenReturnsToIdle) 
 // screen's request queue, so the tap is taken at once, the run ends by itself, and the next Start is
 // taken too while the boards are still tried.
 TEST_F(VoipOnSimulatorTest, WithTheBoardsSilentStartIsTakenAtOnceAndTheNextOneToo) {
-    const QPoint startStop = guitest::centreOf(*screen->item(DlgManual::kStartStopId)->widget());
+    QWidget& startStop = *screen->item(DlgManual::kStartStopId)->widget();
+    // The set-up is on its way when the screen's handler returns: the tap did not wait for the boards'
+    // tries. (With no program the run may end at once, so the status line is not asked here.)
+    const auto tapStart = [&] {
+        return guitest::tapAndRead(startStop, guitest::centreOf(startStop),
+                                   [&] { return screen->boardRequests().busy(); });
+    };
     sim.analog().setSilent(true);
     sim.smc().setSilent(true);
-    guitest::tapAt(startStop);
-    // The set-up's end has not come back yet: the tap did not wait for the boards' tries. (With no
-    // program the run may end at once, so the status line is not asked here.)
-    EXPECT_TRUE(screen->boardRequests().busy()) << "the tap waited for the boards";
+    const auto first = tapStart();
+    ASSERT_TRUE(first) << "the tap reached Start";
+    EXPECT_TRUE(*first) << "the tap waited for the boards";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !running(); }, 60000)) << "no program: the run ends";
-    guitest::tapAt(startStop);
-    EXPECT_TRUE(screen->boardRequests().busy()) << "the next tap waited for the boards";
+    const auto second = tapStart();
+    ASSERT_TRUE(second) << "the next tap reached Start";
+    EXPECT_TRUE(*second) << "the next tap waited for the boards";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
         << "the set-ups end";
     ASSERT_TRUE(guitest::pumpUntil([&] { return !running(); }, 60000));

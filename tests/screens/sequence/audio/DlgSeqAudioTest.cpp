@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 
+#include <utility>
+
 namespace {
 
 using SeqAudioIds = SeqAudioTemplates;
@@ -110,13 +112,18 @@ TEST_F(SeqAudioScreenTest, WithTheAnalogBoardSilentTheRadiosAreTakenAtOnce) {
         return static_cast<QAbstractButton*>(screen->item(id)->widget())->isChecked();
     };
     sim.analog().setSilent(true);
-    guitest::tapAt(guitest::radioBoxOf(*screen->item(SeqAudioIds::kDigitalId)->widget()));
-    EXPECT_TRUE(checked(SeqAudioIds::kDigitalId)) << "the tap is taken";
-    // The switch's end has not come back yet: the tap did not wait for the board's tries.
-    EXPECT_TRUE(screen->boardRequests().busy());
-    guitest::tapAt(guitest::radioBoxOf(*screen->item(SeqAudioIds::kAnalogId)->widget()));
-    EXPECT_TRUE(checked(SeqAudioIds::kAnalogId)) << "the next tap is taken while the board is still tried";
-    EXPECT_TRUE(screen->boardRequests().busy());
+    // Each tap is taken, and its switch is on its way when the screen's handler returns: the tap did not
+    // wait for the board's tries. The second comes while the first may still be tried.
+    for (const int id : {SeqAudioIds::kDigitalId, SeqAudioIds::kAnalogId}) {
+        SCOPED_TRACE(id);
+        QWidget& radio = *screen->item(id)->widget();
+        const auto tap = guitest::tapAndRead(radio, guitest::radioBoxOf(radio), [&] {
+            return std::pair{checked(id), screen->boardRequests().busy()};
+        });
+        ASSERT_TRUE(tap) << "the tap reached the radio";
+        EXPECT_TRUE(tap->first) << "the tap is taken";
+        EXPECT_TRUE(tap->second) << "its switch is on its way";
+    }
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
         << "the switches end";
     sim.analog().setSilent(false);
