@@ -56,7 +56,8 @@ void BM_PairStepRepaint(benchmark::State& state) {
         int step = 0;
         std::int64_t replies = 0;
         for (auto _ : state) {
-            const auto [a, b] = pairAt(step++ % 28);
+            const std::pair<std::uint8_t, std::uint8_t> pair = pairAt(step++ % 28);
+            const std::uint8_t a = pair.first, b = pair.second;
             const std::uint8_t reply[2] = {a, b};
             const auto selected = [&] {
                 std::uint8_t p = 0, s = 0;

@@ -305,7 +305,9 @@ void MenuPanel::paintEvent(QPaintEvent*) {
         const Rect row = Rect::fromXywh(2, top, width() - 4, rowHeight());
         const bool hot = i == hot_ && it.enabled;
         if (hot) dc.fillSolidRect(row, SystemColors::get(SystemColors::Highlight));
-        const auto [label, accel] = splitAccel(it.text);
+        const std::pair<std::string, std::string> split = splitAccel(it.text);
+        const std::string& label = split.first;
+        const std::string& accel = split.second;
         const auto drawEntry = [&](ColorRef colour, int offset) {
             dc.setTextColor(colour);
             const auto at = [offset](int x, int y, int cx, int cy) {

@@ -102,16 +102,16 @@ TEST_F(UiTest, ScreenshotsOfTheProgressDialogs) {
     DlgProgressDatabase db(nullptr, nullptr);
     DlgProgressCopySequence copy(nullptr, nullptr);
     DlgProgressUpdateFile update(nullptr, nullptr);
-    for (auto [d, name] : {std::pair<DlgProgress*, const char*>{&db, "progress_database.png"},
+    for (auto [dialog, file] : {std::pair<DlgProgress*, const char*>{&db, "progress_database.png"},
                            {&copy, "progress_copy_sequence.png"},
                            {&update, "progress_update_file.png"}}) {
-        runner.push([d, name](plat::Dialog&) {
+        runner.push([d = dialog, name = file](plat::Dialog&) {
             d->busyBar().setFrame(9);
             d->busyBar().invalidate();
             save(name);
             return 2;
         });
-        EXPECT_EQ(d->doModal(), 2);
+        EXPECT_EQ(dialog->doModal(), 2);
     }
 }
 

@@ -40,8 +40,8 @@ DlgManualAudio::DlgManualAudio(plat::Window* parent)
     AudioTemplates::registerAll();
     const std::pair<DmmResultList*, List> lists[] = {
         {&pairList_, List::Pairs}, {&shieldList_, List::Shield}, {&earthList_, List::Earth}};
-    for (const auto& [control, list] : lists)
-        control->setPainter([this, list](plat::DrawContext& dc, const plat::Rect& r, int row, int) {
+    for (const auto& [control, which] : lists)
+        control->setPainter([this, list = which](plat::DrawContext& dc, const plat::Rect& r, int row, int) {
             drawCell(list, dc, r, row);
         });
     shieldList_.setRowTap([this](int row) { onWireRowTapped(true, row); });

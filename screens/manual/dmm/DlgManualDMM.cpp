@@ -76,8 +76,8 @@ DlgManualDMM::DlgManualDMM(plat::Window* parent)
                                                         {&currentList_, DmmList::Currents},
                                                         {&shieldList_, DmmList::Shield},
                                                         {&earthList_, DmmList::Earth}};
-    for (const auto& [control, list] : lists)
-        control->setPainter([this, list](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
+    for (const auto& [control, which] : lists)
+        control->setPainter([this, list = which](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
             drawResultCell(list, dc, r, row, column);
         });
 }

@@ -135,7 +135,6 @@ TEST_F(GuiTest, BridgesComeAndGoWhileOtherThreadsPostAndRepaint) {
         void onPaint(plat::DrawContext&, const plat::Rect&) override {}
     };
     std::atomic<plat::Hwnd> handle{0};
-    std::atomic<Target*> painted{nullptr};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
