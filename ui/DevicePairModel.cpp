@@ -36,9 +36,9 @@ std::uint8_t DevicePairModel::leadState(int pairMode) const {
     return 2;
 }
 
-int DevicePairModel::write(std::uint8_t primary, std::uint8_t secondary, int tries) {
+int DevicePairModel::write(std::uint8_t primary, std::uint8_t secondary, int tries, plat::Event* cancel) {
     return device_.wirePairs.write(primary, secondary, tries > 0 ? static_cast<std::uint32_t>(tries) : 0,
-                                   nullptr);
+                                   cancel);
 }
 
 std::uint32_t DevicePairModel::wireOrder() const {

@@ -24,8 +24,7 @@ public:
     // the earth choice for pair mode 2 (lead 11); 0 all available wires, 1 the selected wire, 2 none.
     // Any other mode has no lead: 2.
     std::uint8_t leadState(int pairMode) const override;
-    // Waits for the board without a cancel object (the tries bound it).
-    int write(std::uint8_t primary, std::uint8_t secondary, int tries) override;
+    int write(std::uint8_t primary, std::uint8_t secondary, int tries, plat::Event* cancel) override;
 
     std::uint32_t wireOrder() const override;
     // The 28 pairs of the eight wires in the operator's order, whatever the pair mode: the strips and

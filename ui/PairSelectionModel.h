@@ -5,6 +5,7 @@
 // the strips draw nothing selected and taps do nothing.
 
 #include "core/model/Observable.h"
+#include "platform/base/Event.h"
 
 #include <cstdint>
 
@@ -21,8 +22,9 @@ public:
     virtual std::uint32_t plusHW() const = 0;
     // The lead state of pair mode 1 (lead 12) or 2 (lead 11).
     virtual std::uint8_t leadState(int pairMode) const = 0;
-    // The board request that selects the pair, with the given number of tries; 1 on success.
-    virtual int write(std::uint8_t primary, std::uint8_t secondary, int tries) = 0;
+    // The board request that selects the pair, with the given number of tries; 1 on success. Any thread;
+    // a set cancel object ends the tries.
+    virtual int write(std::uint8_t primary, std::uint8_t secondary, int tries, plat::Event* cancel) = 0;
 
     // The wire map.
     virtual std::uint32_t wireOrder() const = 0; // 0x76543210 is the default order

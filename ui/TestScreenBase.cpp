@@ -3,6 +3,7 @@
 #include "core/model/EventIds.h"
 #include "platform/base/InputPanel.h"
 #include "platform/gui/GuiMessages.h"
+#include "ui/BoardWorkWait.h"
 #include "ui/PairSelectionModel.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellValues.h"
@@ -18,7 +19,12 @@ TestScreenBase::~TestScreenBase() {
 
 int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     PairSelectionModel* m = PairSelectionModel::current();
-    return m ? m->write(primary, secondary, 5) : 0;
+    if (!m) return 0;
+    // The board's tries run on a worker while the screen paints; a key or pick meanwhile waits for them,
+    // so a Start pressed after the pick measures the pair picked.
+    int result = 0;
+    BoardWorkWait::run([&](plat::Event* cancel) { result = m->write(primary, secondary, kPairTries, cancel); });
+    return result;
 }
 
 void TestScreenBase::setWiresPresent(std::uint32_t wireMask) {

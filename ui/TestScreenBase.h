@@ -24,7 +24,10 @@ public:
     // Runs at once the board work the screen has left for later (its put-back as it was left, its
     // set-up as it came up): the exit does, so nothing is left unsent as the program ends. Empty here.
     virtual void settleBoards() {}
+    // The pair selected on the analog board, with kPairTries tries; 1 on success. UI thread: the screen
+    // keeps painting while the board is tried (BoardWorkWait).
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
+    static constexpr int kPairTries = 5;
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;
 

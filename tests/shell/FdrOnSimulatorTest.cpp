@@ -15,6 +15,9 @@
 
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
+#include "ui/TestScreenBase.h"
+
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -140,6 +143,34 @@ TEST_F(FdrOnSimulator, FarEndsOnTheLongRangeReadTheirDistanceAndSign) {
         EXPECT_TRUE(plat::Surface::savePng(guitest::outPath(end.png)));
         fdr->plot().setGain(1);
     }
+}
+
+// The analog board falls silent and the operator picks a pair: the screen's loop keeps turning while
+// the pick's tries go to the board (a tick comes between its first frame and its last), and once the
+// board answers again the next pick is taken and measured.
+TEST_F(FdrOnSimulator, APickOnASilentBoardLeavesTheScreenTurningWhileItIsTried) {
+    DlgManualFDR* fdr = showFdrScreen();
+    ASSERT_NE(fdr, nullptr) << startup.getLog();
+    ASSERT_TRUE(selectPair(4, 5));
+    sim::Board& analog = simulator.analog();
+    analog.setSilent(true);
+    const std::size_t before = analog.framesReceived();
+    bool turnedWhileTried = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const std::size_t sent = analog.framesReceived() - before;
+        if (sent > 0 && sent < static_cast<std::size_t>(TestScreenBase::kPairTries)) turnedWhileTried = true;
+    });
+    tick.start(10);
+    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, static_cast<plat::LParam>((1 << 8) | 2));
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return analog.framesReceived() - before >= static_cast<std::size_t>(TestScreenBase::kPairTries); },
+        60000));
+    tick.stop();
+    EXPECT_TRUE(turnedWhileTried) << "the loop stood still while the board was tried";
+    analog.setSilent(false);
+    const auto record = measure(1, 2);
+    EXPECT_EQ(record.status, 1u);
 }
 
 namespace {

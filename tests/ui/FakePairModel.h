@@ -43,7 +43,7 @@ public:
     }
     std::uint32_t plusHW() const override { return plus; }
     std::uint8_t leadState(int pairMode) const override { return leads[static_cast<std::size_t>(pairMode)]; }
-    int write(std::uint8_t p, std::uint8_t s, int tries) override {
+    int write(std::uint8_t p, std::uint8_t s, int tries, plat::Event*) override {
         writes.emplace_back(p, s);
         EXPECT_EQ(tries, 5);
         primary = p;
