@@ -1,6 +1,7 @@
 #include "screens/system/DBSysClock.h"
 
 #include "ui/AppFonts.h"
+#include "ui/BoardWorkWait.h"
 #include "ui/DlgMessageOK.h"
 
 #include "core/util/RegistryHelpers.h"
@@ -121,9 +122,12 @@ void DBSysClock::onOK() {
         jobdb::SettingsDB::instance().saveTimeZone();
     }
     plat::debugRaw("Writing to RTC: %d:%02d:%02d\r\n", hour, minute, second);
+    // The board's tries run on a worker while the dialog paints (a silent SMC held the screen).
     if (boardClock_)
-        boardClock_(static_cast<unsigned>(year - 2000), static_cast<unsigned>(month), static_cast<unsigned>(day),
-                    dayOfWeek(year, month, day) + 1, static_cast<unsigned>(hour), static_cast<unsigned>(minute),
-                    static_cast<unsigned>(second));
+        BoardWorkWait::run([&](plat::Event*) {
+            boardClock_(static_cast<unsigned>(year - 2000), static_cast<unsigned>(month),
+                        static_cast<unsigned>(day), dayOfWeek(year, month, day) + 1, static_cast<unsigned>(hour),
+                        static_cast<unsigned>(minute), static_cast<unsigned>(second));
+        });
     endDialog(plat::IDOK);
 }

@@ -1,6 +1,7 @@
 #include "screens/system/DlgPowerOff.h"
 
 #include "ui/AppFonts.h"
+#include "ui/BoardWorkWait.h"
 
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
@@ -37,5 +38,6 @@ void DlgPowerOff::powerOffSteps() {
     Device& device = Device::instance();
     device.balancedPairs.save();
     device.balancedPairs.saveTestTypes();
-    device.powerOff.execute(kPowerOffTries, nullptr);
+    // The board's tries run on a worker while the dialog paints (a silent SMC held the screen).
+    BoardWorkWait::run([&](plat::Event* cancel) { device.powerOff.execute(kPowerOffTries, cancel); });
 }

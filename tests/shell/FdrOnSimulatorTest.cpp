@@ -15,9 +15,6 @@
 
 #include "platform/base/Messages.h"
 #include "platform/gui/Surface.h"
-#include "ui/TestScreenBase.h"
-
-#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -154,20 +151,9 @@ TEST_F(FdrOnSimulator, APickOnASilentBoardLeavesTheScreenTurningWhileItIsTried) 
     ASSERT_TRUE(selectPair(4, 5));
     sim::Board& analog = simulator.analog();
     analog.setSilent(true);
-    const std::size_t before = analog.framesReceived();
-    bool turnedWhileTried = false;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const std::size_t sent = analog.framesReceived() - before;
-        if (sent > 0 && sent < static_cast<std::size_t>(TestScreenBase::kPairTries)) turnedWhileTried = true;
-    });
-    tick.start(10);
-    plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, static_cast<plat::LParam>((1 << 8) | 2));
-    ASSERT_TRUE(guitest::pumpUntil(
-        [&] { return analog.framesReceived() - before >= static_cast<std::size_t>(TestScreenBase::kPairTries); },
-        60000));
-    tick.stop();
-    EXPECT_TRUE(turnedWhileTried) << "the loop stood still while the board was tried";
+    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(); }, [] {
+        plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, static_cast<plat::LParam>((1 << 8) | 2));
+    })) << "the loop stood still while the board was tried";
     analog.setSilent(false);
     const auto record = measure(1, 2);
     EXPECT_EQ(record.status, 1u);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,23 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = testsup
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Whether the UI loop turned while a board was tried: act() makes the UI send a request with several
+// tries to a silent board that does not yet count as silent (frames() counts the frames of the request
+// the board received), and a tick of the loop came between the first of them and the second. A UI
+// thread that waits on the board turns only once all of them have gone.
+inline bool loopTurnedWhileTried(const std::function<std::size_t()>& frames, const std::function<void()>& act) {
+    const std::size_t before = frames();
+    bool turned = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (frames() - before == 1) turned = true;
+    });
+    tick.start(10);
+    act();
+    pumpUntil([&] { return frames() - before >= 2; }, 60000);
+    return turned;
 }
 
 inline plat::Point sipPosition() {

@@ -48,4 +48,15 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     plat::DeviceClock::instance().setSystemTime(saved);
 }
 
+// With the SMC silent, the screen's loop keeps turning while OK's clock is tried, and the dialog ends.
+TEST_F(ClockDialogSimTest, WithTheSmcSilentTheLoopTurnsWhileTheClockIsTried) {
+    const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
+    sim.smc().setSilent(true);
+    int result = 0;
+    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return framesTo("SMC", 42); }, [&] { result = setClock(2090, 1, 2, 3, 4, 5); }));
+    EXPECT_EQ(result, plat::IDOK);
+    sim.smc().setSilent(false);
+    plat::DeviceClock::instance().setSystemTime(saved);
+}
+
 } // namespace
