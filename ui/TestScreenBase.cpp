@@ -23,7 +23,8 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     // The board's tries run on a worker while the screen paints; a key or pick meanwhile waits for them,
     // so a Start pressed after the pick measures the pair picked.
     int result = 0;
-    BoardWorkWait::run([&](plat::Event* cancel) { result = m->write(primary, secondary, kPairTries, cancel); });
+    BoardWorkWait::run(
+        [&](plat::Event* cancel) { result = m->write(primary, secondary, kPairTries, cancel); });
     return result;
 }
 

@@ -33,8 +33,9 @@ void trace(const char* where) {
     if (!plat::DebugOutput::enabled()) return;
     const plat::SystemTime l = plat::DeviceClock::instance().getLocalTime();
     const plat::SystemTime u = plat::DeviceClock::instance().getSystemTime();
-    plat::debugRaw("%s LOC: %d/%d/%d::%02d:%02d:%02d ; SYS: %d/%d/%d::%02d:%02d:%02d\r\n", where, l.wMonth, l.wDay,
-                   l.wYear, l.wHour, l.wMinute, l.wSecond, u.wMonth, u.wDay, u.wYear, u.wHour, u.wMinute, u.wSecond);
+    plat::debugRaw("%s LOC: %d/%d/%d::%02d:%02d:%02d ; SYS: %d/%d/%d::%02d:%02d:%02d\r\n", where, l.wMonth,
+                   l.wDay, l.wYear, l.wHour, l.wMinute, l.wSecond, u.wMonth, u.wDay, u.wYear, u.wHour,
+                   u.wMinute, u.wSecond);
 }
 } // namespace
 
@@ -68,7 +69,8 @@ bool DBSysClock::onInitDialog() {
         !core::regReadString(plat::HKEY_LOCAL_MACHINE, kZonesKey, "Default", current))
         current = kDefaultZone;
     std::vector<std::string> keys;
-    if (const auto reg = plat::Registry::current()) reg->enumSubkeys(plat::HKEY_LOCAL_MACHINE, kZonesKey, keys);
+    if (const auto reg = plat::Registry::current())
+        reg->enumSubkeys(plat::HKEY_LOCAL_MACHINE, kZonesKey, keys);
     zone_.resetContent();
     for (const std::string& key : keys) {
         if (key.size() > kMaxZoneName) continue;
@@ -110,7 +112,8 @@ void DBSysClock::onOK() {
     time_.getTime(hour, minute, second);
     if (year < 2000 || year > 2098) {
         DlgMessageOK box("Invalid year.", this);
-        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0, reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box)));
         return;
     }
     if (const int sel = zone_.getCurSel(); sel >= 0) {
@@ -126,8 +129,9 @@ void DBSysClock::onOK() {
     if (boardClock_)
         BoardWorkWait::run([&](plat::Event*) {
             boardClock_(static_cast<unsigned>(year - 2000), static_cast<unsigned>(month),
-                        static_cast<unsigned>(day), dayOfWeek(year, month, day) + 1, static_cast<unsigned>(hour),
-                        static_cast<unsigned>(minute), static_cast<unsigned>(second));
+                        static_cast<unsigned>(day), dayOfWeek(year, month, day) + 1,
+                        static_cast<unsigned>(hour), static_cast<unsigned>(minute),
+                        static_cast<unsigned>(second));
         });
     endDialog(plat::IDOK);
 }

@@ -63,8 +63,10 @@ protected:
             return {};
         }
         plat::postMessage(plat::mainWindow(), plat::WM_APP_KEY, 22, 1);
-        EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
-        EXPECT_TRUE(guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
+        EXPECT_TRUE(
+            guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() != 0; }, 5000));
+        EXPECT_TRUE(
+            guitest::pumpUntil([] { return ShellSettings::instance().testRunning.get() == 0; }, 60000));
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
         return jobdb::ManualResults::global().read(
@@ -75,7 +77,8 @@ protected:
     static int peakOf(const std::array<double, 512>& trace, int positions) {
         int peak = 2;
         for (int i = 2; i < positions; ++i)
-            if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(peak)]))
+            if (std::fabs(trace[static_cast<std::size_t>(i)]) >
+                std::fabs(trace[static_cast<std::size_t>(peak)]))
                 peak = i;
         return peak;
     }
@@ -151,9 +154,12 @@ TEST_F(FdrOnSimulator, APickOnASilentBoardLeavesTheScreenTurningWhileItIsTried) 
     ASSERT_TRUE(selectPair(4, 5));
     sim::Board& analog = simulator.analog();
     analog.setSilent(true);
-    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(); }, [] {
-        plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0, static_cast<plat::LParam>((1 << 8) | 2));
-    })) << "the loop stood still while the board was tried";
+    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(); },
+                                              [] {
+                                                  plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0,
+                                                                    static_cast<plat::LParam>((1 << 8) | 2));
+                                              }))
+        << "the loop stood still while the board was tried";
     analog.setSilent(false);
     const auto record = measure(1, 2);
     EXPECT_EQ(record.status, 1u);

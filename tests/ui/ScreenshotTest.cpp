@@ -82,9 +82,10 @@ TEST_F(UiTest, ScreenshotsOfTheMessageBoxes) {
     EXPECT_EQ(shoot(runner, wide, "message_yes_no_wide.png"), 1);
 
     // The longest texts the program shows: every line of them on the screen.
-    DlgMessageOK jumbo("Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 9018bytes not supported\r\n"
-                       "Packet Number: 4294967295\r\nPacket Length reported: 4294967295",
-                       nullptr);
+    DlgMessageOK jumbo(
+        "Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 9018bytes not supported\r\n"
+        "Packet Number: 4294967295\r\nPacket Length reported: 4294967295",
+        nullptr);
     EXPECT_EQ(shoot(runner, jumbo, "message_ok_longest_lines.png"), 1);
     DlgMessageOK refused("Error deleting file: Code = 32 (the job's last save is unfinished)", nullptr);
     EXPECT_EQ(shoot(runner, refused, "message_ok_code_in_words.png"), 1);
@@ -103,8 +104,8 @@ TEST_F(UiTest, ScreenshotsOfTheProgressDialogs) {
     DlgProgressCopySequence copy(nullptr, nullptr);
     DlgProgressUpdateFile update(nullptr, nullptr);
     for (auto [dialog, file] : {std::pair<DlgProgress*, const char*>{&db, "progress_database.png"},
-                           {&copy, "progress_copy_sequence.png"},
-                           {&update, "progress_update_file.png"}}) {
+                                {&copy, "progress_copy_sequence.png"},
+                                {&update, "progress_update_file.png"}}) {
         runner.push([d = dialog, name = file](plat::Dialog&) {
             d->busyBar().setFrame(9);
             d->busyBar().invalidate();

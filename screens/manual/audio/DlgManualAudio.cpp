@@ -25,8 +25,9 @@ using A = AudioTemplates;
 constexpr std::uint32_t kAudioToggleView = plat::WM_APP + 1;
 
 constexpr int kAudioPairsViewIds[] = {A::kLevelHeadingId, A::kPairListId};
-constexpr int kAudioShieldEarthIds[] = {A::kShieldTitleId, A::kShieldChoiceId, A::kShieldLabelId, A::kShieldListId,
-                                        A::kEarthTitleId,  A::kEarthChoiceId,  A::kEarthLabelId,  A::kEarthListId};
+constexpr int kAudioShieldEarthIds[] = {A::kShieldTitleId, A::kShieldChoiceId, A::kShieldLabelId,
+                                        A::kShieldListId,  A::kEarthTitleId,   A::kEarthChoiceId,
+                                        A::kEarthLabelId,  A::kEarthListId};
 
 } // namespace
 
@@ -35,8 +36,9 @@ DlgManualAudio::DlgManualAudio(plat::Window* parent)
       view_(*this, boardRequests(), firstCombo_, secondCombo_,
             {kAudioPairsViewIds, kAudioShieldEarthIds, A::kNoticeId, A::kNoticeOkId}),
       pass_(link_, worker(),
-            AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap, Device::instance().balancedPairs,
-                             Device::instance().audioInput, Device::instance().dmm, ManualResults::global()}) {
+            AudioPass::Parts{Device::instance().wirePairs, Device::instance().wireMap,
+                             Device::instance().balancedPairs, Device::instance().audioInput,
+                             Device::instance().dmm, ManualResults::global()}) {
     AudioTemplates::registerAll();
     const std::pair<DmmResultList*, List> lists[] = {
         {&pairList_, List::Pairs}, {&shieldList_, List::Shield}, {&earthList_, List::Earth}};
@@ -195,7 +197,7 @@ void DlgManualAudio::redrawDc() {
 void DlgManualAudio::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    settleBoards(); // a run never overtakes the screen's own set-up of the boards
+    settleBoards();                       // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     d.wirePairs.setPendingFlag(false);
@@ -362,7 +364,8 @@ DlgManualAudio::CellLook DlgManualAudio::cellLook(List list, int row, int innerW
     int index = row;
     if (list == List::Pairs && !Device::instance().wireMap.orderedToNaturalPair(row, &index)) return {};
     const ShellSettings& s = ShellSettings::instance();
-    const AudioCellMath::Shown shown = model_.cell(list, index, s.compareMode.get(), s.compareDifference.get());
+    const AudioCellMath::Shown shown =
+        model_.cell(list, index, s.compareMode.get(), s.compareDifference.get());
     CellLook look;
     look.drawn = shown.drawn;
     look.text = AudioCellMath::text(shown, lastDisplay_);
@@ -382,11 +385,13 @@ void DlgManualAudio::drawCell(List list, plat::DrawContext& dc, const plat::Rect
         dc.rectangle(bar);
         const plat::Rect body{bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1};
         if (look.bars.peak > 0)
-            dc.fillSolidRect({body.left, body.top, std::min(body.right, body.left + look.bars.peak), body.bottom},
-                             kDarkRed);
+            dc.fillSolidRect(
+                {body.left, body.top, std::min(body.right, body.left + look.bars.peak), body.bottom},
+                kDarkRed);
         if (look.bars.level > 0)
-            dc.fillSolidRect({body.left, body.top, std::min(body.right, body.left + look.bars.level), body.bottom},
-                             kBrightRed);
+            dc.fillSolidRect(
+                {body.left, body.top, std::min(body.right, body.left + look.bars.level), body.bottom},
+                kBrightRed);
         return;
     }
     dc.setBkMode(plat::BkMode::Transparent);

@@ -77,9 +77,8 @@ DlgManualDMM::DlgManualDMM(plat::Window* parent)
                                                         {&shieldList_, DmmList::Shield},
                                                         {&earthList_, DmmList::Earth}};
     for (const auto& [control, which] : lists)
-        control->setPainter([this, list = which](plat::DrawContext& dc, const plat::Rect& r, int row, int column) {
-            drawResultCell(list, dc, r, row, column);
-        });
+        control->setPainter([this, list = which](plat::DrawContext& dc, const plat::Rect& r, int row,
+                                                 int column) { drawResultCell(list, dc, r, row, column); });
 }
 
 DlgManualDMM::~DlgManualDMM() {
@@ -195,7 +194,8 @@ void DlgManualDMM::setUpBoards(plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries, cancel);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
+                         cancel);
     d.audioSource.set(0, 1, cancel);
     d.lineBias.writeOff(cancel);
     d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
@@ -282,7 +282,7 @@ void DlgManualDMM::onRangeChosen() {
 void DlgManualDMM::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    settleBoards(); // a run never overtakes the screen's own set-up of the boards
+    settleBoards();                       // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);

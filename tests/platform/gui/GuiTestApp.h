@@ -61,7 +61,8 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = testsup
 // tries to a silent board that does not yet count as silent (frames() counts the frames of the request
 // the board received), and a tick of the loop came between the first of them and the second. A UI
 // thread that waits on the board turns only once all of them have gone.
-inline bool loopTurnedWhileTried(const std::function<std::size_t()>& frames, const std::function<void()>& act) {
+inline bool loopTurnedWhileTried(const std::function<std::size_t()>& frames,
+                                 const std::function<void()>& act) {
     const std::size_t before = frames();
     bool turned = false;
     QTimer tick;
@@ -109,7 +110,8 @@ protected:
         QWidget* screen = plat::Surface::widget();
         if (QApplication::activeWindow() != screen) {
             screen->activateWindow();
-            EXPECT_TRUE(pumpUntil([screen] { return QApplication::activeWindow() == screen; })) << "the screen took the activation";
+            EXPECT_TRUE(pumpUntil([screen] { return QApplication::activeWindow() == screen; }))
+                << "the screen took the activation";
         }
     }
     void TearDown() override {

@@ -36,7 +36,8 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     const std::size_t before = framesTo("SMC", 42);
     ASSERT_EQ(setClock(2098, 3, 4, 5, 6, 7), plat::IDOK);
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
-    ASSERT_TRUE(guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2098; }));
+    ASSERT_TRUE(
+        guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2098; }));
     const plat::SystemTime t = plat::DeviceClock::instance().getLocalTime();
     EXPECT_EQ(t.wMonth, 3);
     EXPECT_EQ(t.wDay, 4);
@@ -53,7 +54,8 @@ TEST_F(ClockDialogSimTest, WithTheSmcSilentTheLoopTurnsWhileTheClockIsTried) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     sim.smc().setSilent(true);
     int result = 0;
-    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return framesTo("SMC", 42); }, [&] { result = setClock(2090, 1, 2, 3, 4, 5); }));
+    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return framesTo("SMC", 42); },
+                                              [&] { result = setClock(2090, 1, 2, 3, 4, 5); }));
     EXPECT_EQ(result, plat::IDOK);
     sim.smc().setSilent(false);
     plat::DeviceClock::instance().setSystemTime(saved);

@@ -17,9 +17,8 @@ TEST_F(PowerOffSimTest, TheSmcIsToldOnceWhenItAnswersAndTriedWhileTheLoopTurnsWh
     EXPECT_EQ(announced(), before + 1);
 
     sim.smc().setSilent(true);
-    EXPECT_TRUE(guitest::loopTurnedWhileTried(announced, [] {
-        DlgPowerOff::powerOffSteps();
-    })) << "the loop stood still while the SMC was tried";
+    EXPECT_TRUE(guitest::loopTurnedWhileTried(announced, [] { DlgPowerOff::powerOffSteps(); }))
+        << "the loop stood still while the SMC was tried";
 }
 
 } // namespace

@@ -52,14 +52,16 @@ protected:
     static Results::AudioCell cell(Results::Set set, int a, int b) {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
-        return Results::global().read(set, [&](const Results::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
+        return Results::global().read(
+            set, [&](const Results::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
     }
 };
 
 TEST_F(ManualAudioScreenTest, StartMeasuresThePairAndTheCellShowsTheLinesPeak) {
     EXPECT_EQ(ActiveTestKind.get(), DlgManualAudio::kTestKind);
     EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
-    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode") << "no phone system installed: no empty brackets";
+    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode")
+        << "no phone system installed: no empty brackets";
     ShellSettings::instance().continuousMode.set(1, 1);
     clickStart();
     ASSERT_TRUE(running());
@@ -132,7 +134,8 @@ TEST_F(ManualAudioScreenTest, WithTheAnalogBoardSilentThePathsAndReadDcAreTakenA
         std::function<bool()> showsTheBoards;
     };
     const Case cases[] = {
-        {"Digital, then Analog", AudioIds::kDigitalId, AudioIds::kAnalogId, guitest::radioBoxOf, AudioIds::kDigitalId,
+        {"Digital, then Analog", AudioIds::kDigitalId, AudioIds::kAnalogId, guitest::radioBoxOf,
+         AudioIds::kDigitalId,
          [&] { return !checked(AudioIds::kDigitalId) && Device::instance().audioSource.get() == 0; }},
         {"Read DC twice", AudioIds::kReadDcId, AudioIds::kReadDcId, guitest::checkBoxOf, AudioIds::kReadDcId,
          [&] { return checked(AudioIds::kReadDcId) && screen->readsDc(); }},

@@ -123,7 +123,8 @@ TEST_F(DmmScreenTest, ASilentBoardIsSaidAndItsLastReadingGoesUntilItAnswersAgain
     clickStart();
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->readingDisplay().fieldText().empty(); }, 20000));
     sim.analog().setSilent(true);
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->messageLine(0) == DlgManualDMM::kSilentLine1; }, 30000));
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen->messageLine(0) == DlgManualDMM::kSilentLine1; }, 30000));
     EXPECT_EQ(screen->messageLine(1), DlgManualDMM::kSilentLine2);
     EXPECT_EQ(screen->readingDisplay().fieldText(), "") << "no stale reading while the board is silent";
     EXPECT_TRUE(running());

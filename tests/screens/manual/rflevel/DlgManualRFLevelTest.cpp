@@ -85,8 +85,9 @@ TEST_F(DlgManualRFLevelTest, WithTheSmcSilentStartAndStopAreTakenAtOnce) {
     // Read the moment the screen's handler returns: the speaker's end has not come back yet, the tap did
     // not wait for the board's tries.
     const auto tap = [&] {
-        return guitest::tapAndRead(startStop, guitest::centreOf(startStop),
-                                   [&] { return std::pair{running(), screen->boardRequests().busy()}; });
+        return guitest::tapAndRead(startStop, guitest::centreOf(startStop), [&] {
+            return std::pair{running(), screen->boardRequests().busy()};
+        });
     };
     sim.smc().setSilent(true);
     const auto start = tap();
@@ -141,10 +142,11 @@ TEST_F(DlgManualRFLevelTest, SaveAndRecallThroughTheJob) {
     ASSERT_TRUE(measured.has_value());
     openJob("rf.VRN");
     saveData("Closet");
-    EXPECT_EQ(rflevelscreen_test::sqliteTool(root / "CF" / "rf.VRN",
-                                             "SELECT m.NAME, d.PRI, d.SEC, d.VALUE FROM T_RF_LEVEL_MANUAL m "
-                                             "JOIN T_RF_LEVEL_MANUAL_DATA d ON d.RIID=m.ROWID WHERE d.FLAGS<>0;"),
-              "Closet|4|5|" + std::to_string(*measured) + "\n");
+    EXPECT_EQ(
+        rflevelscreen_test::sqliteTool(root / "CF" / "rf.VRN",
+                                       "SELECT m.NAME, d.PRI, d.SEC, d.VALUE FROM T_RF_LEVEL_MANUAL m "
+                                       "JOIN T_RF_LEVEL_MANUAL_DATA d ON d.RIID=m.ROWID WHERE d.FLAGS<>0;"),
+        "Closet|4|5|" + std::to_string(*measured) + "\n");
     screen->clearLive();
     EXPECT_FALSE(screen->rowValue(row).has_value());
     recallData();

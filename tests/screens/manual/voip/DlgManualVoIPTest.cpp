@@ -47,7 +47,8 @@ protected:
     // The stand-in program: notes the status it saw in a file, then waits a little.
     void placeProgram() {
         const auto program = root / "windows" / "duDereriz.exe";
-        std::ofstream(program) << "#!/bin/sh\necho ran > '" << (root / "ran.txt").string() << "'\nsleep 0.3\n";
+        std::ofstream(program) << "#!/bin/sh\necho ran > '" << (root / "ran.txt").string()
+                               << "'\nsleep 0.3\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 
@@ -70,7 +71,8 @@ TEST_F(VoipLauncherTest, StartRunsTheProgramAndWaitsForIt) {
     placeProgram();
     const auto started = std::chrono::steady_clock::now();
     clickStart();
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "waited for the program";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300))
+        << "waited for the program";
     EXPECT_TRUE(std::filesystem::exists(root / "ran.txt"));
     EXPECT_EQ(screen->statusText(), "Manual Test: Idle");
     EXPECT_EQ(ShellSettings::instance().testRunning.get(), 0);

@@ -58,7 +58,8 @@ protected:
 TEST_F(SeqAudioScreenTest, AnalogThenDigitalPassFillTheStageAndTheCellsEqualTheLine) {
     EXPECT_EQ(ActiveTestKind.get(), DlgSeqAudio::kTestKind);
     EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
-    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode") << "no phone system installed: no empty brackets";
+    EXPECT_EQ(screen->digitalRadioText(), "Test Digital Decode")
+        << "no phone system installed: no empty brackets";
     runPass();
     displayModeValue().set(0, 1);
     guitest::pumpFor(30);
