@@ -31,6 +31,12 @@ AnalogPbxComm& AnalogPbxComm::instance() {
     return link;
 }
 
+void AnalogPbxComm::close() {
+    FramedComm::close();
+    analogAnswering_.restart();
+    pbxAnswering_.restart();
+}
+
 bool AnalogPbxComm::send(int board, std::uint8_t command, std::size_t length, const std::uint8_t* data) {
     const bool sent = sendFrame(board == kAnalogBoard ? kToAnalog : kToPbx, command, length, data);
     if (sent) answering(board).sent();
@@ -45,7 +51,8 @@ bool AnalogPbxComm::isAnalogReply(const std::uint8_t* frame) const {
     return std::memcmp(frame, kFromAnalog, 3) == 0;
 }
 
-bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const {
+bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command,
+                                 std::uint16_t length) const {
     if (length > FrameFormat::kMaxReceivedLength) return false;
     if (isAnalogReply(frame)) return length <= analogReplies_.largestReply(command);
     return isPbxReply(frame) && length <= pbxReplies_.largestReply(command);

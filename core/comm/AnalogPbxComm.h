@@ -35,6 +35,9 @@ public:
         return send(board, command, length, data);
     }
     ReplyTable& replies(int board) override { return board == kAnalogBoard ? analogReplies_ : pbxReplies_; }
+    // A closed link knows nothing of its boards: opened again, both are taken to answer until that
+    // link's frames say otherwise.
+    void close() override;
     // Whether the board answers the frames sent to it (a valid frame from it counts as an answer).
     BoardAnswering& answering(int board) { return board == kAnalogBoard ? analogAnswering_ : pbxAnswering_; }
     bool answers(int board) const override {

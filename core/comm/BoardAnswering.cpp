@@ -8,6 +8,15 @@ void BoardAnswering::sent() {
     if (answering_.exchange(false)) notify(0);
 }
 
+void BoardAnswering::restart() {
+    windowFrames_ = windowLost_ = 0;
+    lastLostTick_ = 0;
+    unanswered_.store(0);
+    lastHeardTick_.store(0); // never heard, as at start-up
+    const bool wasLosing = losing_.exchange(false);
+    if (!answering_.exchange(true) || wasLosing) notify(0);
+}
+
 void BoardAnswering::spoke() {
     lastHeardTick_.store(plat::tickCount());
     unanswered_.store(0);

@@ -15,6 +15,10 @@ public:
     static constexpr std::uint32_t kSilentAfterSends = 8;
     static constexpr std::uint32_t kSilentAfterMs = 1000;
 
+    // The link closed: nothing is known of the board, so it answers until the frames sent on the link
+    // opened again say otherwise (observers are told if that changes the state). Only while no reader
+    // runs.
+    void restart();
     // Any thread: a frame went out to the board.
     void sent();
     // The reader's thread: a whole frame came from the board.

@@ -23,6 +23,11 @@ SmcComm& SmcComm::instance() {
     return link;
 }
 
+void SmcComm::close() {
+    FramedComm::close();
+    answering_.restart();
+}
+
 bool SmcComm::send(std::uint8_t command, std::size_t length, const std::uint8_t* data) {
     const bool sent = sendFrame(kSmcAddress, command, length, data);
     if (sent) answering_.sent();

@@ -29,6 +29,9 @@ public:
         return send(command, length, data);
     }
     ReplyTable& replies(int) override { return replies_; }
+    // A closed link knows nothing of its board: opened again, the board is taken to answer until that
+    // link's frames say otherwise.
+    void close() override;
     // Whether the board answers the frames sent to it (a frame from it counts as an answer).
     BoardAnswering& answering() { return answering_; }
     bool answers(int) const override { return answering_.answering(); }

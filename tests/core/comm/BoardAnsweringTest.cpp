@@ -67,6 +67,21 @@ TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameB
     EXPECT_TRUE(f.answers(kAnalog)) << "a reply starts the count again";
 }
 
+TEST(BoardAnswering, AClosedLinkTakesItsBoardsToAnswerAgain) {
+    AnsweringFixture f;
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    ASSERT_FALSE(f.answers(kAnalog));
+    f.link.close();
+    EXPECT_TRUE(f.answers(kAnalog));
+    EXPECT_EQ(f.turns.count, 2) << "observers are told of the turn back";
+    f.link.reopen();
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
+    EXPECT_TRUE(f.answers(kAnalog)) << "the count starts again on the new link";
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    f.send(kAnalog, 1);
+    EXPECT_FALSE(f.answers(kAnalog));
+}
+
 TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFramesWentOut) {
     AnsweringFixture f;
     f.hear();

@@ -235,10 +235,12 @@ TEST_F(DmmPassSim, OneKeyPressMovesOnePairAndStops) {
     RunAdjustment.set(RunAdjustment.get() + 1.0, 1);
     ASSERT_TRUE(eventually([&] { return screen->pair.load() == next; }));
     ASSERT_TRUE(eventually([&] { return RunAdjustment.get() == 0.0 && ReplyHold.get() == 0; }));
-    // Settled: the next pair is measured pass after pass and the pair stays there.
-    ASSERT_TRUE(eventually([&] { return readsOn(nextA, nextB).size() >= 3; }));
+    // Settled: the next pair is measured pass after pass, its cell filled, and the pair stays there.
+    ASSERT_TRUE(eventually([&] {
+        return readsOn(nextA, nextB).size() >= 3 &&
+               pairCell(nextA, nextB, DmmRow::Vdc).status != jobdb::ManualResults::kDmmNoValue;
+    }));
     EXPECT_EQ(screen->pair.load(), next);
-    EXPECT_NE(pairCell(nextA, nextB, DmmRow::Vdc).status, jobdb::ManualResults::kDmmNoValue);
 
     RunAdjustment.set(RunAdjustment.get() - 1.0, 1);
     ASSERT_TRUE(eventually([&] { return screen->pair.load() == 0x0405; }));
