@@ -145,7 +145,6 @@ TEST_F(GuiTest, BridgesComeAndGoWhileOtherThreadsPostAndRepaint) {
                 std::this_thread::yield();
             }
         });
-    std::size_t delivered = 0;
     for (int round = 0; round < 200; ++round) {
         bridge_.reset();
         bridge_ = std::make_unique<plat::GuiBridge>();
@@ -157,11 +156,18 @@ TEST_F(GuiTest, BridgesComeAndGoWhileOtherThreadsPostAndRepaint) {
         repaint.join();
         handle = 0;
         r.destroyWindow();
-        delivered += r.count();
     }
+    // The last bridge still carries the threads' posts to a live window (a round above may pass before a
+    // busy machine gives the threads a turn).
+    Target live;
+    ASSERT_TRUE(live.create(nullptr, plat::Rect::fromXywh(0, 0, 10, 10), plat::WS_VISIBLE));
+    handle = live.hwnd();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return live.count() > 0; }))
+        << "the threads' posts reach a live window";
+    handle = 0;
     stop = true;
     for (auto& th : threads)
         th.join();
+    live.destroyWindow();
     QApplication::processEvents();
-    EXPECT_GT(delivered, 0u) << "the threads' posts reached the live windows";
 }
