@@ -133,9 +133,9 @@ TEST_F(SmcBoardLink, SettingsClockPowerEepromAndPowerOff) {
     ASSERT_EQ(power.query(2, nullptr), 1);
     power.getStatus(nullptr, &level, nullptr, nullptr);
     EXPECT_EQ(level, 80);
-    sim.smc().setBatteryDrain(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    sim.smc().setBatteryDrain(std::chrono::milliseconds(0));
+    // The battery drains well below: readings that follow each other, none low enough to be taken at
+    // once (a timed drain could run down to the last levels on a slow machine).
+    sim.smc().setPowerStatus(0x01, 30, 3, 4100);
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(power.query(2, nullptr), 1);
         power.getStatus(nullptr, &level, nullptr, nullptr);
