@@ -65,6 +65,12 @@ protected:
         ShellSettings::instance().continuousMode.set(0, 0);
         jobdb::PairLabels::setPlusHW(false);
     }
+    // The program started on the simulator and its start-up ended (the main screen is then
+    // app.frame()->mainScreen()).
+    bool startToMainScreen() {
+        if (!app.initInstance("", startup)) return false;
+        return guitest::pumpUntil([this] { return app.frame()->mainScreen().startupCompleted(); }, 60000);
+    }
     // The pair a-b picked as the connection panel picks it (WM_APP+15 to the main window); whether the
     // device's selection followed.
     static bool selectPair(int a, int b) {

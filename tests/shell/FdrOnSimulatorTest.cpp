@@ -41,9 +41,8 @@ protected:
     }
     // Start-up to the main screen, one round a run, and the FDR screen shown.
     DlgManualFDR* showFdrScreen() {
-        if (!app.initInstance("", startup)) return nullptr;
+        if (!startToMainScreen()) return nullptr;
         MainScreen& main = app.frame()->mainScreen();
-        if (!guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) return nullptr;
         if (!silentFromTheStart) {
             EXPECT_NE(startup.getLog().find("Initializing FDR calibration... OK"), std::string::npos)
                 << startup.getLog();

@@ -34,9 +34,8 @@ protected:
 } // namespace
 
 TEST_F(RfSpectrumOnSimulator, TheStartKeySweepsAPairAndGoFindsItsCarrier) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
 
     auto* rf = dynamic_cast<DlgManualRFSpectrum*>(&main.screen(ScreenCatalogue::ManualRfSpectrum));
     ASSERT_NE(rf, nullptr);

@@ -42,9 +42,8 @@ jobdb::ResultCell vdcOf(int stage, int a, int b) {
 } // namespace
 
 TEST_F(SeqDmmInApp, TheSequenceDmmScreenMeasuresAllPairsOfTheLine) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
     auto& screen = dynamic_cast<DlgSeqDMM&>(main.screen(ScreenCatalogue::SeqDmm));
     ASSERT_EQ(main.switchScreen(&screen), 1);
     EXPECT_EQ(main.currentScreen()->getName(), "Seq_DMM");
@@ -72,9 +71,8 @@ TEST_F(SeqDmmInApp, TheSequenceDmmScreenMeasuresAllPairsOfTheLine) {
 }
 
 TEST_F(SeqDmmInApp, CustomOpensTheTestTypesDialogThroughTheMainWindowsCommands) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
     auto& screen = dynamic_cast<DlgSeqDMM&>(main.screen(ScreenCatalogue::SeqDmm));
     ASSERT_EQ(main.switchScreen(&screen), 1);
     guitest::pumpFor(100);

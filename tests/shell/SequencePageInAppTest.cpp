@@ -98,9 +98,8 @@ protected:
 } // namespace
 
 TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
     OperatorScript script;
 
     // A job with the target Lobby / Desk, current.
@@ -242,9 +241,8 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
 }
 
 TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
     OperatorScript script;
     ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\drop.VRN", 0), 1);
     ASSERT_TRUE(jobdb::DevicePaths::toHost("\\CF\\drop.VRN", jobFile));

@@ -37,9 +37,8 @@ protected:
 } // namespace
 
 TEST_F(VolumeKeysOnSimulator, WithTheSmcSilentTheNextKeyIsTakenWhileTheVolumeIsTried) {
-    ASSERT_TRUE(app.initInstance("", startup));
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    ASSERT_TRUE(guitest::pumpUntil([&] { return main.startupCompleted(); }, 60000)) << startup.getLog();
     Panel* const audio = &main.panel(ScreenCatalogue::Audio);
     ASSERT_NE(main.currentPanel(), audio);
     ASSERT_FALSE(Device::instance().volume.isMuted());
