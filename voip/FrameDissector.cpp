@@ -129,7 +129,7 @@ void dissectTransport(FrameInfo& info, const std::uint8_t* t, const std::uint8_t
 
 void dissectFrame(const std::uint8_t* frame, std::uint32_t capturedLength, const DissectOptions& options,
                   FrameInfo& info) {
-    info = FrameInfo{};
+    info.reset();
     const std::uint8_t* end = frame + capturedLength;
     if (capturedLength >= 12) {
         info.textSource.hasMacs = true;

@@ -186,4 +186,35 @@ PcapReader::Step PcapReader::readRecord(std::uint8_t* receiveBuffer, std::uint32
     return Step::Record;
 }
 
+CaptureRecordHeader PcapReader::recordHeader(const std::uint8_t* record) {
+    CaptureRecordHeader h;
+    h.seconds = u32le(record);
+    h.microseconds = u32le(record + 4);
+    h.capturedLength = u32le(record + 8);
+    h.wireLength = u32le(record + 12);
+    h.headerLength = kPcapRecordHeaderBytes;
+    return h;
+}
+
+std::span<const std::uint8_t> PcapReader::takeWholeRecords(std::size_t maxBytes) {
+    // Locals, written back once: the loop runs for thousands of records.
+    const std::uint32_t start = position_;
+    std::uint32_t at = position_, next = nextOffset_;
+    const std::uint32_t end = std::min<std::uint32_t>(windowLength_, fileSize_ - std::min(fileSize_, next) + at);
+    while (std::size_t{at} + 16 <= end) {
+        // Only a record that the window and the file hold whole and that readRecord would take as it
+        // is: no larger than the receive buffer's records.
+        const std::uint32_t caplen = u32le(window_.data() + at + 8);
+        if (caplen > kReceiveBufferBytes - kRecordHeaderBytes || std::size_t{at} + 16 + caplen > end ||
+            std::size_t{at} + 16 + caplen - start > maxBytes)
+            break;
+        at += 16 + caplen;
+        next += 16 + caplen;
+    }
+    consumed_ += at - start;
+    position_ = at;
+    nextOffset_ = next;
+    return {window_.data() + start, at - start};
+}
+
 } // namespace voip

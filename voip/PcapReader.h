@@ -2,8 +2,8 @@
 // Replays a classic PCAP file record by record. The file is checked (little-endian microsecond magic,
 // version 2.4, link type 1) and read in windows of 681,856 bytes; a record header or record crossing
 // the window end is completed in a spill area after the window (records up to 11,455 bytes), then the
-// window is refilled from the next record on. Each record is copied into the receive buffer as a
-// capture record with header length 20.
+// window is refilled from the next record on. A record is copied into the receive buffer as a capture
+// record with header length 20, or the records the window holds whole are handed over in place.
 //
 // Every read is bounded by what the file holds: a record that the end of the file cuts short is
 // reported as such and never copied from stale bytes.
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ public:
     // number the record would have, for the messages.
     Step readRecord(std::uint8_t* receiveBuffer, std::uint32_t& delivered, std::uint32_t packetNumber,
                     std::string& message);
+    // The records after the last one read that the loaded window holds whole, in place, up to
+    // `maxBytes` of them: PCAP records one after the other, each its 16-byte header (`recordHeader`)
+    // and its frame. The reader moves past them; they stay where they are until the next read. Empty
+    // where the next record needs the window refilled or is one that `readRecord` refuses: read it
+    // with `readRecord`, which reports it.
+    std::span<const std::uint8_t> takeWholeRecords(std::size_t maxBytes);
+    // The header of a record that `takeWholeRecords` gave (the frame follows it).
+    static CaptureRecordHeader recordHeader(const std::uint8_t* record);
+    static constexpr std::uint16_t kPcapRecordHeaderBytes = 16;
 
     // Called with "!!LOADING!!" before a window is loaded and "Stop File" after.
     std::function<void(const char*)> onLoadButtonText;

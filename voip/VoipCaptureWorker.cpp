@@ -148,30 +148,29 @@ void VoipCaptureWorker::run() {
     started_ = false;
     if (startOfRun()) {
         while (options_.receiving.load()) {
-            std::uint32_t delivered = 0;
-            if (replaying_) {
-                if (!replayStep(delivered))
-                    break;
+            // QuickScan takes the records the reader's window holds whole where they lie, thousands at a
+            // step, as live capture takes what the driver delivered. A paced replay takes one record a
+            // step, so the periodic tasks and a stop are seen between records that are seconds apart;
+            // so does a record that needs the window refilled, or that the reader refuses.
+            const std::span<const std::uint8_t> inPlace =
+                replaying_ && options_.quickScan.load() && reader_ && reader_->isOpen()
+                    ? reader_->takeWholeRecords(kReceiveBufferBytes)
+                    : std::span<const std::uint8_t>{};
+            if (!inPlace.empty()) {
+                processPcapRecords(inPlace);
             } else {
-                plat::PacketAdapter* adapter = adapter_ ? adapter_->adapter() : nullptr;
-                if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered))
+                std::uint32_t delivered = 0;
+                if (replaying_) {
+                    if (!replayStep(delivered))
+                        break;
+                } else {
+                    plat::PacketAdapter* adapter = adapter_ ? adapter_->adapter() : nullptr;
+                    if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered))
+                        break;
+                }
+                if (delivered > kReceiveBufferBytes)
                     break;
-            }
-            if (delivered > kReceiveBufferBytes)
-                break;
-            // Every record that starts below the delivered count is taken, an empty one (captured length
-            // 0, delivered as 16 bytes) too; nothing is read past the record's own captured bytes.
-            std::size_t offset = 0;
-            while (offset < delivered && options_.receiving.load()) {
-                if (offset + kRecordHeaderBytes > kReceiveBufferBytes)
-                    break;
-                const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
-                // A record the buffer does not hold whole is not read; nor one that would not move on.
-                const std::size_t next = nextRecordOffset(offset, h);
-                if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes || next <= offset)
-                    break;
-                processRecord(receive_.data() + offset);
-                offset = next;
+                processReceived(delivered);
             }
             periodicTasks();
             if (screen_.stopRequested())
@@ -181,14 +180,43 @@ void VoipCaptureWorker::run() {
     endOfRun();
 }
 
+void VoipCaptureWorker::processReceived(std::uint32_t delivered) {
+    // Every record that starts below the delivered count is taken, an empty one (captured length 0,
+    // delivered as 16 bytes) too; nothing is read past the record's own captured bytes.
+    std::size_t offset = 0;
+    while (offset < delivered && options_.receiving.load()) {
+        if (offset + kRecordHeaderBytes > kReceiveBufferBytes)
+            break;
+        const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
+        // A record the buffer does not hold whole is not read; nor one that would not move on.
+        const std::size_t next = nextRecordOffset(offset, h);
+        if (offset + h.headerLength + std::size_t(h.capturedLength) > kReceiveBufferBytes || next <= offset)
+            break;
+        processFrame(h, receive_.data() + offset + h.headerLength);
+        offset = next;
+    }
+}
+
+void VoipCaptureWorker::processPcapRecords(std::span<const std::uint8_t> records) {
+    // The reader gave records it holds whole: each header's length leads to the next.
+    const std::uint8_t* at = records.data();
+    const std::uint8_t* const end = at + records.size();
+    while (at < end && options_.receiving.load()) {
+        const CaptureRecordHeader h = PcapReader::recordHeader(at);
+        processFrame(h, at + h.headerLength);
+        at += h.headerLength + std::size_t{h.capturedLength};
+    }
+}
+
 bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
     std::string message;
-    PcapReader::Step step = reader_ && reader_->isOpen()
-                                ? reader_->readRecord(receive_.data(), delivered, tables_.read([](const VoipTables& t) {
-                                                          return t.packetsSeen + 1;
-                                                      }),
-                                                      message)
-                                : PcapReader::Step::End;
+    auto read = [&](std::uint32_t packetNumber) {
+        return reader_->readRecord(receive_.data(), delivered, packetNumber, message);
+    };
+    PcapReader::Step step =
+        reader_ && reader_->isOpen()
+            ? read(tables_.read([](const VoipTables& t) { return t.packetsSeen + 1; }))
+            : PcapReader::Step::End;
     if (step == PcapReader::Step::End) {
         periodicTasks(true);
         if (!options_.loop || !reader_ || !screen_.reopenReplay(*reader_))
@@ -199,7 +227,7 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
             return false;
         }
         startRun();
-        step = reader_->readRecord(receive_.data(), delivered, 1, message);
+        step = read(1);
     }
     if (step != PcapReader::Step::Record) {
         if (!message.empty())
@@ -240,7 +268,10 @@ bool VoipCaptureWorker::pace(double recordMs) {
 
 void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     const CaptureRecordHeader h = readRecordHeader(record);
-    const std::uint8_t* frame = record + h.headerLength;
+    processFrame(h, record + h.headerLength);
+}
+
+void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::uint8_t* frame) {
     const double time = h.seconds + h.microseconds * 1e-6;
     if (replaying_) {
         pace(time * 1000.0);
@@ -248,7 +279,9 @@ void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
     }
     // Every frame goes to the capture file before filtering.
     if (options_.capturing && writer_.isOpen()) {
-        if (writer_.write(record, frame, h.capturedLength))
+        std::uint8_t header[kRecordHeaderBytes];
+        writeRecordHeader(header, h);
+        if (writer_.write(header, frame, h.capturedLength))
             tables_.write([](VoipTables& t) { ++t.packetsWritten; });
     }
     FrameInfo& f = frame_;
@@ -326,15 +359,15 @@ bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const
 
 void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time) {
     ++t.packetsListed;
-    VoipListRow& row = t.listRows[t.listWrite];
+    VoipListEntry& row = t.listRows[t.listWrite];
     row.lineNumber = ++t.listedLines;
     row.source = f.textSource;
     row.typeIndex = f.typeIndex;
     row.serviceIndex = f.serviceIndex;
     row.wireLength = h.wireLength;
-    t.listWrite = (t.listWrite + 1) % VoipTables::kListRows;
+    t.listWrite = VoipTables::following(t.listWrite, VoipTables::kListRows);
     if (t.listWrite == t.listOldest)
-        t.listOldest = (t.listOldest + 1) % VoipTables::kListRows;
+        t.listOldest = VoipTables::following(t.listOldest, VoipTables::kListRows);
 
     VoipPacketRingEntry& e = t.ring[t.ringNext];
     e.packetNumber = t.packetsSeen;
@@ -353,9 +386,9 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
     e.streamKey = f.streamKey;
     if (time > t.latestPacketTime)
         t.latestPacketTime = time;
-    t.ringNext = (t.ringNext + 1) % VoipTables::kRingEntries;
+    t.ringNext = VoipTables::following(t.ringNext, VoipTables::kRingEntries);
     if (t.ringNext == t.ringOldest)
-        t.ringOldest = (t.ringOldest + 1) % VoipTables::kRingEntries;
+        t.ringOldest = VoipTables::following(t.ringOldest, VoipTables::kRingEntries);
 }
 
 bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
@@ -691,11 +724,10 @@ void VoipCaptureWorker::elapsedText() {
 void VoipCaptureWorker::appendPacketList() {
     tables_.write([&](VoipTables& t) {
         for (int i = t.listOldest; i != t.listWrite; i = (i + 1) % VoipTables::kListRows) {
-            const VoipListRow& row = t.listRows[i];
-            if (!t.packetList.empty() && t.packetList.back().lineNumber >= row.lineNumber)
+            const VoipListEntry& entry = t.listRows[i];
+            if (!t.packetList.empty() && t.packetList.back().lineNumber >= entry.lineNumber)
                 continue; // already listed
-            t.packetList.push_back(row);
-            t.packetList.back().makeTexts();
+            t.packetList.push_back(VoipListRow::of(entry));
         }
         while (t.packetList.size() > static_cast<std::size_t>(VoipTables::kPacketListLines))
             t.packetList.pop_front();

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
 
     // One record of the receive buffer through the pipeline (the benchmark and tests drive it).
     void processRecord(const std::uint8_t* record);
+    // One frame through the pipeline: written to the capture file, dissected, filtered, listed and
+    // counted to its stream.
+    void processFrame(const CaptureRecordHeader& h, const std::uint8_t* frame);
     // Resets the per-run counters and timers.
     void startRun();
     void periodicTasks(bool force = false);
@@ -72,6 +76,9 @@ private:
     bool startOfRun();
     void endOfRun();
     bool replayStep(std::uint32_t& delivered);
+    // The capture records of the receive buffer's first `delivered` bytes; PCAP records in place.
+    void processReceived(std::uint32_t delivered);
+    void processPcapRecords(std::span<const std::uint8_t> records);
     bool pace(double recordMs);
     bool filterMatches(const FrameInfo& f, bool& candidate) const;
     // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.

@@ -15,6 +15,13 @@ void copyName(char* to, std::uint32_t index) {
 
 } // namespace
 
+VoipListRow VoipListRow::of(const VoipListEntry& entry) {
+    VoipListRow row;
+    static_cast<VoipListEntry&>(row) = entry;
+    row.makeTexts();
+    return row;
+}
+
 void VoipListRow::makeTexts() {
     // "%7u": right-aligned in seven places (wider numbers take what they need).
     char digits[12];

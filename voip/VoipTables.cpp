@@ -8,7 +8,7 @@ namespace voip {
 VoipTables::VoipTables() { resetTables(); }
 
 void VoipTables::resetTables() {
-    listRows.fill(VoipListRow{});
+    listRows.fill(VoipListEntry{});
     listWrite = listOldest = 0;
     listedLines = 0;
     packetList.clear();

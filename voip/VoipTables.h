@@ -34,6 +34,10 @@ public:
 
     VoipTables();
 
+    // The place after `i` in a ring of `size` places (a compare where a remainder costs a multiply and
+    // shifts, on every frame).
+    static constexpr int following(int i, int size) { return i + 1 == size ? 0 : i + 1; }
+
     // Empties the rings, the stream table, the packet list and the graph (the screen's Clear).
     void resetTables();
 
@@ -76,7 +80,7 @@ public:
     int streamIndexOf(const SelectedStream& chosen) const;
 
     // Packet-list ring.
-    std::array<VoipListRow, kListRows> listRows;
+    std::array<VoipListEntry, kListRows> listRows;
     int listWrite = 0;
     int listOldest = 0;
     std::uint32_t listedLines = 0;

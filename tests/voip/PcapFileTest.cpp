@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
+
 using namespace voip;
 using voiptest::Record;
 
@@ -20,7 +23,10 @@ struct Replay {
     PcapReader::Step last = PcapReader::Step::End;
 };
 
-Replay replay(const std::filesystem::path& path) {
+// The file's records as a replay takes them: with `inPlaceBytes` 0 one record a step, copied into the
+// receive buffer; else as QuickScan does, the records the window holds whole in place, at most
+// `inPlaceBytes` of them a step, and any other record copied.
+Replay replay(const std::filesystem::path& path, std::size_t inPlaceBytes = 0) {
     Replay r;
     PcapReader reader;
     reader.onLoadButtonText = [&](const char* t) { r.buttons.emplace_back(t); };
@@ -31,9 +37,23 @@ Replay replay(const std::filesystem::path& path) {
         return r;
     }
     std::vector<std::uint8_t> buffer(kReceiveBufferBytes);
-    for (std::uint32_t n = 1;; ++n) {
+    for (std::uint32_t n = 1;;) {
+        if (inPlaceBytes > 0) {
+            const std::span<const std::uint8_t> records = reader.takeWholeRecords(inPlaceBytes);
+            EXPECT_LE(records.size(), inPlaceBytes);
+            for (std::size_t at = 0; at < records.size(); ++n) {
+                const CaptureRecordHeader h = PcapReader::recordHeader(records.data() + at);
+                const std::uint8_t* frame = records.data() + at + h.headerLength;
+                r.records.push_back(
+                    {h.seconds, h.microseconds, std::vector<std::uint8_t>(frame, frame + h.capturedLength), h.wireLength});
+                at += h.headerLength + h.capturedLength;
+                EXPECT_LE(at, records.size()) << "a record in place runs past the records given";
+            }
+            if (!records.empty())
+                continue;
+        }
         std::uint32_t delivered = 0;
-        r.last = reader.readRecord(buffer.data(), delivered, n, message);
+        r.last = reader.readRecord(buffer.data(), delivered, n++, message);
         if (r.last != PcapReader::Step::Record) {
             if (!message.empty())
                 r.messages.push_back(message);
@@ -48,6 +68,9 @@ Replay replay(const std::filesystem::path& path) {
     }
     return r;
 }
+
+// One record a step, and in place as QuickScan takes them (whole windows, and a few records a step).
+constexpr std::size_t kReplayModes[] = {0, kReceiveBufferBytes, 5000};
 
 std::vector<std::uint8_t> frameOf(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> f(size);
@@ -147,12 +170,17 @@ TEST(PcapFile, RecordsCrossingTheWindowEndAreReadWhole) {
     add(9000); // crosses the second window end
     add(60);
     voiptest::writeFile(dir / "cross.pcap", file);
-    const Replay r = replay(dir / "cross.pcap");
-    EXPECT_TRUE(r.messages.empty()) << r.messages[0];
-    ASSERT_EQ(r.records.size(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        ASSERT_EQ(r.records[i].frame, records[i].frame) << i;
-    EXPECT_GE(std::count(r.buttons.begin(), r.buttons.end(), "!!LOADING!!"), 3);
+    for (const std::size_t mode : kReplayModes) {
+        SCOPED_TRACE("in place: " + std::to_string(mode));
+        const Replay r = replay(dir / "cross.pcap", mode);
+        EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+        ASSERT_EQ(r.records.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(r.records[i].frame, records[i].frame) << i;
+            ASSERT_EQ(r.records[i].microseconds, records[i].microseconds) << i;
+        }
+        EXPECT_GE(std::count(r.buttons.begin(), r.buttons.end(), "!!LOADING!!"), 3);
+    }
     // A 12,000-byte record crossing the end stops the replay with the jumbo message.
     std::string jumbo = voiptest::pcapHeader();
     std::vector<Record> small;
@@ -162,26 +190,45 @@ TEST(PcapFile, RecordsCrossingTheWindowEndAreReadWhole) {
     }
     jumbo += voiptest::pcapRecord({1u, 0u, frameOf(12000, 2)});
     voiptest::writeFile(dir / "jumbo.pcap", jumbo);
-    const Replay j = replay(dir / "jumbo.pcap");
-    EXPECT_EQ(j.last, PcapReader::Step::Jumbo);
-    EXPECT_EQ(j.records.size(), small.size());
-    ASSERT_EQ(j.messages.size(), 1u);
-    EXPECT_EQ(j.messages[0], "Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 1522bytes not supported\r\n"
-                             "Packet Number: " + std::to_string(small.size() + 1) + "\r\nPacket Length reported: 12000");
+    for (const std::size_t mode : kReplayModes) {
+        SCOPED_TRACE("in place: " + std::to_string(mode));
+        const Replay j = replay(dir / "jumbo.pcap", mode);
+        EXPECT_EQ(j.last, PcapReader::Step::Jumbo);
+        EXPECT_EQ(j.records.size(), small.size());
+        ASSERT_EQ(j.messages.size(), 1u);
+        EXPECT_EQ(j.messages[0], "Error! Invalid PCAP File Packet\r\nJumbo Frames larger than 1522bytes not supported\r\n"
+                                 "Packet Number: " + std::to_string(small.size() + 1) + "\r\nPacket Length reported: 12000");
+    }
 }
 
-TEST(PcapFile, ATruncatedTailIsReportedNotReadFromStaleBytes) {
+TEST(PcapFile, ATruncatedTailOrAnOversizeRecordIsReportedNotReadFromStaleBytes) {
     const auto dir = voiptest::scratch("pcaptrunc");
     std::string file = voiptest::pcapHeader();
     for (int i = 0; i < 3; ++i)
         file += voiptest::pcapRecord({1u, std::uint32_t(i), frameOf(100, std::uint8_t(i))});
-    for (std::size_t cut : {std::size_t{10}, std::size_t{16 + 50}}) {
-        voiptest::writeFile(dir / "cut.pcap", file.substr(0, file.size() - 116 + cut));
-        const Replay r = replay(dir / "cut.pcap");
+    for (std::size_t cut : {std::size_t{10}, std::size_t{16 + 50}})
+        for (const std::size_t mode : kReplayModes) {
+            SCOPED_TRACE("cut " + std::to_string(cut) + ", in place: " + std::to_string(mode));
+            voiptest::writeFile(dir / "cut.pcap", file.substr(0, file.size() - 116 + cut));
+            const Replay r = replay(dir / "cut.pcap", mode);
+            EXPECT_EQ(r.records.size(), 2u);
+            EXPECT_EQ(r.last, PcapReader::Step::CutShort);
+            ASSERT_EQ(r.messages.size(), 1u);
+            EXPECT_NE(r.messages[0].find("cut short in packet 3"), std::string::npos) << r.messages[0];
+        }
+    // A third record claiming more than the receive buffer holds stops the replay after the two before.
+    std::string oversize = file.substr(0, file.size() - 116);
+    std::string header = voiptest::pcapRecord({1u, 2u, frameOf(100, 2)}).substr(0, 16);
+    const std::uint32_t claimed = 700000;
+    std::memcpy(header.data() + 8, &claimed, 4);
+    voiptest::writeFile(dir / "oversize.pcap", oversize + header + std::string(100, 'x'));
+    for (const std::size_t mode : kReplayModes) {
+        SCOPED_TRACE("in place: " + std::to_string(mode));
+        const Replay r = replay(dir / "oversize.pcap", mode);
         EXPECT_EQ(r.records.size(), 2u);
-        EXPECT_EQ(r.last, PcapReader::Step::CutShort);
+        EXPECT_EQ(r.last, PcapReader::Step::Oversize);
         ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_NE(r.messages[0].find("cut short in packet 3"), std::string::npos) << r.messages[0];
+        EXPECT_EQ(r.messages[0], "Error! Invalid PCAP File Packet\r\nPacket Number: 3\r\nPacket Length reported: 700000");
     }
 }
 
