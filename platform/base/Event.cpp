@@ -32,11 +32,11 @@ void Event::reset() {
 }
 
 bool Event::isSet() const {
-    std::lock_guard lock(mutex_);
-    return set_;
+    return set_.load(std::memory_order_acquire);
 }
 
 bool Event::tryTake() {
+    if (!set_.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(mutex_);
     if (!set_) return false;
     if (reset_ == Reset::Auto) set_ = false;
@@ -60,15 +60,15 @@ bool Event::wait(std::uint32_t timeoutMs) {
 int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const bool forever = timeoutMs == kInfinite;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
-
     if (first && first->tryTake()) return 0;
     if (second && second->tryTake()) return 1;
+    // A poll reads no clock: a worker polls its stop once a row or a frame.
+    if (!forever && timeoutMs == 0) return -1;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
     if (!first && !second) {
         if (!forever) std::this_thread::sleep_until(deadline);
         return -1;
     }
-    if (!forever && timeoutMs == 0) return -1;
 
     auto waiter = std::make_shared<Waiter>();
     if (first) first->addWaiter(waiter);

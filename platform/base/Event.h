@@ -2,6 +2,7 @@
 // Events with the handheld's semantics: manual or auto reset, set/reset from any thread,
 // and a wait on one or two events with a time-out in milliseconds.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -44,7 +45,9 @@ private:
 
     const Reset reset_;
     mutable std::mutex mutex_;
-    bool set_;
+    // Changed under the mutex; read without it where an event not set is all a poll needs to know
+    // (a worker's stop is polled once a row or a frame).
+    std::atomic<bool> set_;
     std::vector<std::shared_ptr<Waiter>> waiters_;
 };
 
