@@ -186,16 +186,6 @@ PcapReader::Step PcapReader::readRecord(std::uint8_t* receiveBuffer, std::uint32
     return Step::Record;
 }
 
-CaptureRecordHeader PcapReader::recordHeader(const std::uint8_t* record) {
-    CaptureRecordHeader h;
-    h.seconds = u32le(record);
-    h.microseconds = u32le(record + 4);
-    h.capturedLength = u32le(record + 8);
-    h.wireLength = u32le(record + 12);
-    h.headerLength = kPcapRecordHeaderBytes;
-    return h;
-}
-
 std::span<const std::uint8_t> PcapReader::takeWholeRecords(std::size_t maxBytes) {
     // Locals, written back once: the loop runs for thousands of records.
     const std::uint32_t start = position_;

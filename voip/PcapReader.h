@@ -59,9 +59,22 @@ public:
     // where the next record needs the window refilled or is one that `readRecord` refuses: read it
     // with `readRecord`, which reports it.
     std::span<const std::uint8_t> takeWholeRecords(std::size_t maxBytes);
-    // The header of a record that `takeWholeRecords` gave (the frame follows it).
-    static CaptureRecordHeader recordHeader(const std::uint8_t* record);
+    // The header of a record that `takeWholeRecords` gave (the frame follows it): little-endian
+    // fields, read the same on any host.
     static constexpr std::uint16_t kPcapRecordHeaderBytes = 16;
+    static CaptureRecordHeader recordHeader(const std::uint8_t* record) {
+        auto u32 = [record](int at) {
+            return std::uint32_t(record[at]) | std::uint32_t(record[at + 1]) << 8 | std::uint32_t(record[at + 2]) << 16 |
+                   std::uint32_t(record[at + 3]) << 24;
+        };
+        CaptureRecordHeader h;
+        h.seconds = u32(0);
+        h.microseconds = u32(4);
+        h.capturedLength = u32(8);
+        h.wireLength = u32(12);
+        h.headerLength = kPcapRecordHeaderBytes;
+        return h;
+    }
 
     // Called with "!!LOADING!!" before a window is loaded and "Stop File" after.
     std::function<void(const char*)> onLoadButtonText;

@@ -5,11 +5,10 @@ namespace voip {
 std::uint32_t StreamIndex::hashOf(const StreamLookupKey& key) {
     // Streams that share the addresses' numbers and the stream key differ in their full addresses
     // only after an address table overflow: the three numbers spread them well enough.
-    std::uint64_t h =
-        (std::uint64_t(key.sourceAddressNumber) << 32 | key.destinationAddressNumber) * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) + std::uint64_t(key.streamKey) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return static_cast<std::uint32_t>(h);
+    // One multiply over the three, its upper half taken (a frame waits for the hash before its look-up).
+    const std::uint64_t h = (std::uint64_t(key.sourceAddressNumber) << 32 | key.destinationAddressNumber) ^
+                            std::uint64_t(key.streamKey) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 int StreamIndex::find(const VoipStreamEntry* streams, const StreamLookupKey& key) const {

@@ -38,7 +38,7 @@ StreamListText::Line StreamListText::line(const VoipStreamEntry& s, double clock
     l[Packets] = format("%d", static_cast<int>(s.packets));
     l[Latest] = latest(clockSeconds * 1000.0 - s.latestMs);
     l[Bytes] = bytes(s.totalWireBytes);
-    l[Average] = format("%d", static_cast<int>(s.averageCapturedBytes));
+    l[Average] = format("%d", static_cast<int>(s.averageCapturedBytes()));
     l[Type] = s.typeText;
     l[SrcIp] = s.sourceAddress;
     l[DstIp] = s.destinationAddress;

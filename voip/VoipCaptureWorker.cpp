@@ -237,24 +237,27 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
     return true;
 }
 
-bool VoipCaptureWorker::pace(double recordMs) {
+void VoipCaptureWorker::pace(double recordMs) {
     if (!haveReference_) {
         haveReference_ = true;
         referenceMs_ = recordMs;
         referenceTick_ = nowMs();
         firstRecordMs_ = recordMs;
-        return true;
+        return;
     }
     const double previousMs = referenceMs_;
     referenceMs_ = recordMs;
     if (options_.quickScan) {
         // No clock is read per frame: a later switch to paced replay starts its reference anew.
         referenceTick_ = 0;
-        return true;
+        return;
     }
+    sleepOutGap(recordMs - previousMs);
+}
+
+void VoipCaptureWorker::sleepOutGap(double gap) {
     if (referenceTick_ != 0) {
         // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
-        const double gap = recordMs - previousMs;
         for (;;) {
             const double due = gap - static_cast<double>(nowMs() - referenceTick_);
             if (due <= 0.0 || !options_.receiving.load())
@@ -263,7 +266,6 @@ bool VoipCaptureWorker::pace(double recordMs) {
         }
     }
     referenceTick_ = nowMs();
-    return true;
 }
 
 void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
@@ -336,10 +338,16 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
 
 bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const {
     candidate = false;
+    // Filter All, the usual choice, asks nothing of the frame.
+    bool match = options_.all || chosenFilterMatches(f, candidate);
+    if (f.arp && options_.ignoreArps)
+        match = candidate = false;
+    return match;
+}
+
+bool VoipCaptureWorker::chosenFilterMatches(const FrameInfo& f, bool& candidate) const {
     bool match = false;
-    if (options_.all) {
-        match = true;
-    } else if (options_.portsMode) {
+    if (options_.portsMode) {
         if (f.sourcePort != 0 && f.destinationPort != 0)
             for (const auto& port : options_.filterPorts) {
                 const std::uint32_t p = port.load();
@@ -352,8 +360,6 @@ bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const
     } else {
         candidate = options_.notEthernet2 || options_.suspect || options_.voipPorts;
     }
-    if (f.arp && options_.ignoreArps)
-        match = candidate = false;
     return match;
 }
 
@@ -392,13 +398,17 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
 }
 
 bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
-    StreamIdentity id;
+    StreamLookupKey key;
+    StreamIdentity& id = key.identity;
     std::memcpy(id.source, f.sourceAddressBytes, 16);
     std::memcpy(id.destination, f.destinationAddressBytes, 16);
     id.sourcePort = f.sourcePort;
     id.destinationPort = f.destinationPort;
     id.protocol = f.ipProtocol;
-    const int found = t.findStream({id, f.sourceAddressNumber, f.destinationAddressNumber, f.streamKey});
+    key.sourceAddressNumber = f.sourceAddressNumber;
+    key.destinationAddressNumber = f.destinationAddressNumber;
+    key.streamKey = f.streamKey;
+    const int found = t.findStream(key);
     if (found >= 0) {
         VoipStreamEntry& s = t.streams[found];
         ++s.packets;
@@ -408,7 +418,6 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.latestMs = time * 1000.0;
         s.totalCapturedBytes += h.capturedLength;
         s.lastWireLength = h.wireLength;
-        s.averageCapturedBytes = s.totalCapturedBytes / s.packets;
         s.totalWireBytes += h.wireLength;
         SelectedStream& sel = t.selection;
         if (sel.selected && sel.names(s)) {
@@ -458,7 +467,6 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.latestMs = time * 1000.0;
     s.totalCapturedBytes = h.capturedLength;
     s.lastWireLength = h.wireLength;
-    s.averageCapturedBytes = h.capturedLength;
     s.totalWireBytes = h.wireLength;
     s.streamKey = f.streamKey;
     s.identity = id;

@@ -79,8 +79,11 @@ private:
     // The capture records of the receive buffer's first `delivered` bytes; PCAP records in place.
     void processReceived(std::uint32_t delivered);
     void processPcapRecords(std::span<const std::uint8_t> records);
-    bool pace(double recordMs);
+    void pace(double recordMs);
+    void sleepOutGap(double gapMs);
     bool filterMatches(const FrameInfo& f, bool& candidate) const;
+    // The Ports, IP addresses and chosen-kinds filters (not Filter All).
+    bool chosenFilterMatches(const FrameInfo& f, bool& candidate) const;
     // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.
     void listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time);
     bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time);

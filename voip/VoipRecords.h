@@ -70,11 +70,13 @@ struct VoipStreamEntry {
     double latestMs = 0.0;
     std::uint32_t totalCapturedBytes = 0;
     std::uint32_t lastWireLength = 0;
-    std::uint32_t averageCapturedBytes = 0;
     std::uint32_t totalWireBytes = 0;
     std::uint32_t streamKey = 1;
     StreamIdentity identity;
 
+    // Average captured bytes a packet (computed when shown: a division on every frame costs more than
+    // the rest of the stream's update).
+    std::uint32_t averageCapturedBytes() const { return packets == 0 ? 0 : totalCapturedBytes / packets; }
     // Average inter-packet gap in ms: (last - first) x 1000 / (packets - 1), 0 below 2 packets.
     double averageGapMs() const { return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1); }
 };

@@ -69,7 +69,7 @@ void expectStreamsMatch(const std::string& file) {
             ASSERT_NE(found, nullptr) << e.source << ":" << e.sourcePort << " > " << e.destination << ":" << e.destinationPort;
             EXPECT_EQ(found->packets, e.packets);
             EXPECT_EQ(found->totalWireBytes, e.bytes);
-            EXPECT_EQ(found->averageCapturedBytes, e.average);
+            EXPECT_EQ(found->averageCapturedBytes(), e.average);
             EXPECT_NEAR(found->firstTime, e.first, 1e-6);
             EXPECT_NEAR(found->lastTime, e.last, 1e-6);
             EXPECT_NEAR(found->averageGapMs(), e.gap, 1e-5);

@@ -64,7 +64,7 @@ TEST(StreamListText, SortsLargestFirstAndWritesTheLine) {
     s.packets = 250;
     s.latestMs = 10000.0;
     s.totalWireBytes = 53500;
-    s.averageCapturedBytes = 214;
+    s.totalCapturedBytes = 250 * 214;
     std::snprintf(s.typeText, sizeof s.typeText, "UDP");
     std::snprintf(s.sourceAddress, sizeof s.sourceAddress, "10.0.0.1");
     std::snprintf(s.destinationAddress, sizeof s.destinationAddress, "10.0.0.2");
