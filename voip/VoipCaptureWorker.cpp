@@ -60,7 +60,7 @@ VoipCaptureWorker::VoipCaptureWorker(VoipTables& tables, VoipOptions& options, S
     : tables_(tables), options_(options), screen_(screen), receive_(kReceiveBufferBytes) {}
 
 void VoipCaptureWorker::startRun() {
-    tables_.write([](VoipTables& t) {
+    writeTables([](VoipTables& t) {
         t.packetsSeen = t.packetsListed = t.bytesReceived = t.streamsReceived = 0;
         t.spinner = 0;
     });
@@ -77,14 +77,14 @@ void VoipCaptureWorker::startRun() {
 bool VoipCaptureWorker::startOfRun() {
     replaying_ = options_.replaying.load();
     if (!replaying_) {
-        tables_.write([](VoipTables& t) {
+        writeTables([](VoipTables& t) {
             t.text(VoipText::StartButton) = "Stop Receiving";
             t.text(VoipText::FileName) = "Live Data";
         });
         if (adapter_ && !adapter_->driverLoaded())
             adapter_->openAdapter();
         if (adapter_)
-            tables_.write([&](VoipTables& t) { t.text(VoipText::AdapterLabel) = adapter_->label(); });
+            writeTables([&](VoipTables& t) { t.text(VoipText::AdapterLabel) = adapter_->label(); });
     } else {
         if (!reader_ || !reader_->isOpen()) {
             screen_.showMessage("Error! Unable to open the PCAP input file");
@@ -126,7 +126,7 @@ bool VoipCaptureWorker::startOfRun() {
     int mode = options_.graphMode.load();
     if (mode != 0 && mode != 1)
         options_.graphMode = mode = 2;
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         t.text(VoipText::StartTime) = localStartTime();
         t.text(VoipText::ElapsedTime) = "--";
         t.text(VoipText::FilterCaption) = caption;
@@ -198,13 +198,27 @@ void VoipCaptureWorker::processReceived(std::uint32_t delivered) {
 }
 
 void VoipCaptureWorker::processPcapRecords(std::span<const std::uint8_t> records) {
-    // The reader gave records it holds whole: each header's length leads to the next.
+    // The reader gave records it holds whole: each header's length leads to the next. The tables are
+    // held over kFramesPerHold frames at a time (a few tens of microseconds, which a screen's read waits
+    // at most); never while a replay is paced, where a frame's pacing sleeps, nor while listening, where
+    // a frame may hand the sound output a buffer and wait for it to take it.
+    auto mayHold = [this] { return options_.quickScan.load() && !options_.listen.load(); };
     const std::uint8_t* at = records.data();
     const std::uint8_t* const end = at + records.size();
     while (at < end && options_.receiving.load()) {
-        const CaptureRecordHeader h = PcapReader::recordHeader(at);
-        processFrame(h, at + h.headerLength);
-        at += h.headerLength + std::size_t{h.capturedLength};
+        std::unique_lock<std::mutex> held;
+        if (mayHold()) {
+            held = tables_.hold();
+            tablesHeld_ = true;
+        }
+        for (int n = 0; n < kFramesPerHold && at < end && options_.receiving.load(); ++n) {
+            if (tablesHeld_ && !mayHold())
+                break; // let go first
+            const CaptureRecordHeader h = PcapReader::recordHeader(at);
+            processFrame(h, at + h.headerLength);
+            at += h.headerLength + std::size_t{h.capturedLength};
+        }
+        tablesHeld_ = false;
     }
 }
 
@@ -215,13 +229,13 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
     };
     PcapReader::Step step =
         reader_ && reader_->isOpen()
-            ? read(tables_.read([](const VoipTables& t) { return t.packetsSeen + 1; }))
+            ? read(readTables([](const VoipTables& t) { return t.packetsSeen + 1; }))
             : PcapReader::Step::End;
     if (step == PcapReader::Step::End) {
         periodicTasks(true);
         if (!options_.loop || !reader_ || !screen_.reopenReplay(*reader_))
             return false;
-        tables_.write([](VoipTables& t) { t.resetTables(); });
+        writeTables([](VoipTables& t) { t.resetTables(); });
         if (!reader_->load(message)) {
             screen_.showMessage(message);
             return false;
@@ -284,7 +298,7 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
         std::uint8_t header[kRecordHeaderBytes];
         writeRecordHeader(header, h);
         if (writer_.write(header, frame, h.capturedLength))
-            tables_.write([](VoipTables& t) { ++t.packetsWritten; });
+            writeTables([](VoipTables& t) { ++t.packetsWritten; });
     }
     FrameInfo& f = frame_;
     // The frame's texts are made only where they are needed: the address filter, a new stream, and
@@ -294,7 +308,7 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
     dissectFrame(frame, h.capturedLength, dissect, f);
     if (f.frameTypeLine) {
         lastFrameType_ = coarseNowMs();
-        tables_.write([&](VoipTables& t) { t.text(VoipText::FrameType) = f.frameTypeLine; });
+        writeTables([&](VoipTables& t) { t.text(VoipText::FrameType) = f.frameTypeLine; });
     }
     bool candidate = false;
     const bool match = filterMatches(f, candidate);
@@ -304,7 +318,7 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
         if (f.serviceIndex == kZrtp) {
             f.zrtp = true;
             lastFrameType_ = coarseNowMs();
-            tables_.write([](VoipTables& t) { t.text(VoipText::FrameType) = "ZRTP"; });
+            writeTables([](VoipTables& t) { t.text(VoipText::FrameType) = "ZRTP"; });
         }
     }
     bool listed = match;
@@ -323,7 +337,7 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
     }
     // One hold of the tables per frame: the counters, the lists and the stream.
     bool listenNow = false;
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         ++t.packetsSeen;
         t.bytesReceived += h.wireLength;
         if (listed) {
@@ -546,7 +560,7 @@ void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, st
     std::int32_t halves[kMaxPlayPayload];
     for (std::size_t i = 0; i < count; ++i)
         halves[i] = samples[i] / 2;
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         if (t.scope.add(halves, count)) ++t.scopeGeneration;
     });
 }
@@ -578,7 +592,7 @@ void VoipCaptureWorker::captureControl() {
     if (options_.captureStopRequested) {
         options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
         writer_.close();
-        tables_.write([](VoipTables& t) {
+        writeTables([](VoipTables& t) {
             t.text(VoipText::CaptureButton) = "Captured";
             t.captureSave = VoipTables::CaptureSave::Ready;
         });
@@ -614,14 +628,14 @@ void VoipCaptureWorker::openCaptureFile() {
     saveName_ = format("%sVorneIP_%4.0d%0.2d%0.2d_%0.2d_%0.2d_%0.2d.pcap",
                        deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(), tm.tm_year + 1900,
                        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    tables_.write([](VoipTables& t) {
+    writeTables([](VoipTables& t) {
         t.text(VoipText::CaptureButton) = "Stop Capturing";
         t.text(VoipText::CapturedCaption) = "Packets Captured";
     });
 }
 
 void VoipCaptureWorker::writtenCountText() {
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         const std::uint32_t n = t.packetsWritten;
         if (n == shownWritten_)
             return;
@@ -657,7 +671,7 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         return true;
     };
     if (due(lastCounters_, 430))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             if (t.packetsSeen != shownPackets_) {
                 shownPackets_ = t.packetsSeen;
                 t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
@@ -666,7 +680,7 @@ void VoipCaptureWorker::periodicTasks(bool force) {
     if (options_.packetListShown && due(lastList_, 1500))
         appendPacketList();
     if (options_.streamListShown && due(lastStreams_, 1500))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             if (t.latestPacketTime == lastLatest_ && !replaying_)
                 t.latestPacketTime += 1.0;
             lastLatest_ = t.latestPacketTime;
@@ -674,7 +688,7 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         });
     const int mode = options_.graphMode.load();
     if (mode == 1 && due(lastGraph_, 1500))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             const double window = options_.packetHitsWindowMs.load();
             const VoipTables::ArrivalResult r = t.arrivalStatistics(false, window, options_.graphPoints.load());
             t.graphMax = r.largestBin;
@@ -687,14 +701,14 @@ void VoipCaptureWorker::periodicTasks(bool force) {
     if (mode == 0 && due(lastSpectrum_, 1075))
         spectrum();
     if (due(lastStreamsText_, 438))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             if (t.streamsReceived != shownStreams_) {
                 shownStreams_ = t.streamsReceived;
                 t.text(VoipText::StreamsReceived) = format(": %-u (%u)", t.streamsReceived, t.streamsInUse);
             }
         });
     if (due(lastBytesText_, 505))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             if (t.bytesReceived != shownBytes_) {
                 shownBytes_ = t.bytesReceived;
                 t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
@@ -702,7 +716,7 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         });
     // Read before it is taken: the exchange's locked write on every record costs more than the read.
     if (options_.clearPending.load() && options_.clearPending.exchange(false))
-        tables_.write([&](VoipTables& t) {
+        writeTables([&](VoipTables& t) {
             t.resetTables();
             t.text(VoipText::StartTime) = localStartTime();
             t.text(VoipText::ElapsedTime) = "--";
@@ -710,7 +724,7 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         });
     if (lastFrameType_ != 0 && now - lastFrameType_ >= 10000) {
         lastFrameType_ = 0;
-        tables_.write([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
+        writeTables([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
     }
     // A run refused before it started has no start time, so no elapsed time either.
     if (started_ && due(lastElapsed_, 1000))
@@ -726,11 +740,11 @@ void VoipCaptureWorker::elapsedText() {
         text += format(" (%-d:%02d:%02d)", static_cast<int>(file / 3600), static_cast<int>(file / 60 % 60),
                        static_cast<int>(file % 60));
     }
-    tables_.write([&](VoipTables& t) { t.text(VoipText::ElapsedTime) = text; });
+    writeTables([&](VoipTables& t) { t.text(VoipText::ElapsedTime) = text; });
 }
 
 void VoipCaptureWorker::appendPacketList() {
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         for (int i = t.listOldest; i != t.listWrite; i = (i + 1) % VoipTables::kListRows) {
             const VoipListEntry& entry = t.listRows[i];
             if (!t.packetList.empty() && t.packetList.back().lineNumber >= entry.lineNumber)
@@ -743,7 +757,7 @@ void VoipCaptureWorker::appendPacketList() {
 }
 
 void VoipCaptureWorker::payloadGraph() {
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         const double window = options_.payloadWindowMs.load();
         const int points = std::clamp(options_.graphPoints.load(), 1, VoipTables::kGraphValues);
         t.graph.fill(0.0);
@@ -777,7 +791,7 @@ void VoipCaptureWorker::spectrum() {
     std::uint32_t hits = 0;
     double histogramMax = 0.0;
     std::array<double, VoipTables::kGraphValues> histogram{};
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         const VoipTables::ArrivalResult r = t.arrivalStatistics(true, 0.0, VoipTables::kGraphValues);
         hits = r.hits;
         histogramMax = r.largestBin;
@@ -829,7 +843,7 @@ void VoipCaptureWorker::spectrum() {
     const float peakMagnitude = fft_.magnitude(fft_.peakBin());
     const double scale = options_.scaleValue.load();
     const int points = std::clamp(options_.graphPoints.load(), 1, VoipTables::kGraphValues);
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         t.graph.fill(0.0);
         t.graphMax = 0.0;
         // A silent spectrum (peak magnitude 0) draws flat.
@@ -846,7 +860,7 @@ void VoipCaptureWorker::spectrum() {
 
 void VoipCaptureWorker::endOfRun() {
     periodicTasks(true);
-    tables_.write([](VoipTables& t) {
+    writeTables([](VoipTables& t) {
         t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
         t.text(VoipText::StreamsReceived) = format(": %-u (%u)", t.streamsReceived, t.streamsInUse);
         t.text(VoipText::BytesReceived) = format(": %-u", t.bytesReceived);
@@ -858,7 +872,7 @@ void VoipCaptureWorker::endOfRun() {
     const bool capture = options_.capturing || options_.captureQueued || options_.captureStopRequested;
     writer_.close();
     options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
-    tables_.write([&](VoipTables& t) {
+    writeTables([&](VoipTables& t) {
         t.text(VoipText::CaptureButton) = "Capture";
         if (capture) {
             t.captureSave = VoipTables::CaptureSave::Ready;
@@ -874,12 +888,12 @@ void VoipCaptureWorker::endOfRun() {
         adapter_->unloadDriver();
     options_.receiving = false;
     active_ = false;
-    tables_.write([](VoipTables& t) {
+    writeTables([](VoipTables& t) {
         t.text(VoipText::StartButton) = "Start Receiving";
         t.text(VoipText::LoadButton) = "Load File";
     });
     if (options_.clearPending.exchange(false))
-        tables_.write([](VoipTables& t) { t.resetTables(); });
+        writeTables([](VoipTables& t) { t.resetTables(); });
     screen_.runEnded();
 }
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace voip {
@@ -97,7 +98,21 @@ private:
     void appendPacketList();
     void elapsedText();
 
+    // The tables, through the hold of a run of frames when the worker has one, else under their lock.
+    template <class F> decltype(auto) writeTables(F&& f) {
+        if (tablesHeld_)
+            return f(tables_);
+        return tables_.write(std::forward<F>(f));
+    }
+    template <class F> decltype(auto) readTables(F&& f) {
+        if (tablesHeld_)
+            return f(std::as_const(tables_));
+        return tables_.read(std::forward<F>(f));
+    }
+    static constexpr int kFramesPerHold = 256;
+
     VoipTables& tables_;
+    bool tablesHeld_ = false;
     VoipOptions& options_;
     Screen& screen_;
     AdapterAccess* adapter_ = nullptr;

@@ -50,6 +50,9 @@ public:
         std::lock_guard lock(mutex_);
         return f(*this);
     }
+    // The lock, held over a run of changes (the capture worker's QuickScan holds it over a few hundred
+    // frames rather than taking it for each).
+    std::unique_lock<std::mutex> hold() { return std::unique_lock(mutex_); }
 
     // Outputs of the arrival statistics.
     struct ArrivalResult {
