@@ -125,7 +125,15 @@ TEST(CaptureWorker, PlayedBytesOfAMuLawStreamAreItsRtpPayload) {
         std::snprintf(s.destinationPortText, sizeof s.destinationPortText, "40000");
         s.selected = true;
     });
+    // A sound output may make the worker wait while it takes a buffer: the tables stay free for the
+    // screen meanwhile (QuickScan holds them over runs of frames, but not while listening).
+    int readsWhilePlaying = 0;
+    run.screen.onPlay = [&] {
+        std::thread screen([&] { run.tables.read([&](const VoipTables&) { ++readsWhilePlaying; }); });
+        screen.join();
+    };
     run.worker.run();
+    EXPECT_GT(readsWhilePlaying, 0);
     // The first packet makes the stream; playing starts with the second. Whole buffers of 16,000 bytes
     // (twice the play sample rate) are handed over.
     std::vector<std::uint8_t> expected;

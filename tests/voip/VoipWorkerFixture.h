@@ -6,6 +6,7 @@
 #include "voip/VoipCaptureWorker.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,8 +21,12 @@ public:
     }
     bool stopRequested() override { return stop.load(); }
     void play(const std::uint8_t* bytes, std::size_t length) override {
-        std::lock_guard lock(mutex);
-        played.insert(played.end(), bytes, bytes + length);
+        {
+            std::lock_guard lock(mutex);
+            played.insert(played.end(), bytes, bytes + length);
+        }
+        if (onPlay)
+            onPlay();
     }
     void runEnded() override { ended = true; }
     bool reopenReplay(voip::PcapReader& reader) override { return !replayPath.empty() && reader.open(replayPath); }
@@ -32,6 +37,8 @@ public:
     std::atomic<bool> stop{false};
     std::atomic<bool> ended{false};
     std::string replayPath;
+    // Called on the worker's thread after a play buffer was taken (as a sound output that waits).
+    std::function<void()> onPlay;
 };
 
 // Replays `path` through a worker, QuickScan, to its end.
