@@ -200,9 +200,13 @@ void VoipCaptureWorker::processReceived(std::uint32_t delivered) {
 void VoipCaptureWorker::processPcapRecords(std::span<const std::uint8_t> records) {
     // The reader gave records it holds whole: each header's length leads to the next. The tables are
     // held over kFramesPerHold frames at a time (a few tens of microseconds, which a screen's read waits
-    // at most); never while a replay is paced, where a frame's pacing sleeps, nor while listening, where
-    // a frame may hand the sound output a buffer and wait for it to take it.
-    auto mayHold = [this] { return options_.quickScan.load() && !options_.listen.load(); };
+    // at most); never while a frame may wait: paced, where its pacing sleeps, listening, where it may
+    // hand the sound output a buffer and wait for it to take it, or capturing, where it goes to a file
+    // on a card.
+    auto mayHold = [this] {
+        return options_.quickScan.load() && !options_.listen.load() && !options_.capturing.load() &&
+               !options_.captureQueued.load();
+    };
     const std::uint8_t* at = records.data();
     const std::uint8_t* const end = at + records.size();
     while (at < end && options_.receiving.load()) {
