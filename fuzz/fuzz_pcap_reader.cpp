@@ -1,8 +1,8 @@
 // libFuzzer target: any file replayed through the windowed PCAP reader, one record a step or (the last
 // byte odd) as QuickScan takes them, the records the window holds whole in place first. Every record it
-// delivers must lie inside the receive buffer and the file, and records in place inside what was given; a bad file ends with a message, never a crash. One reader
-// (and its window) serves every input, as the screen's one reader serves every file it opens; the input
-// file is removed when the process ends.
+// delivers must lie inside the receive buffer and the file, and records in place inside what was given;
+// a bad file ends with a message, never a crash. One reader (and its window) serves every input, as the
+// screen's one reader serves every file it opens; the input file is removed when the process ends.
 
 #include "voip/CaptureRecord.h"
 #include "voip/PcapReader.h"
@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::span<const std::uint8_t> records = reader.takeWholeRecords(voip::kReceiveBufferBytes);
             std::size_t at = 0;
             while (at < records.size()) {
-                if (records.size() - at < 16)
+                if (records.size() - at < voip::PcapReader::kPcapRecordHeaderBytes)
                     std::abort();
                 const voip::CaptureRecordHeader h = voip::PcapReader::recordHeader(records.data() + at);
-                at += 16 + std::size_t{h.capturedLength};
+                at += h.headerLength + std::size_t{h.capturedLength};
                 if (at > records.size() || h.capturedLength > size)
                     std::abort();
             }

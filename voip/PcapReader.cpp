@@ -8,9 +8,6 @@
 namespace voip {
 
 namespace {
-std::uint32_t u32le(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 std::uint16_t u16le(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 constexpr const char* kHeaderError = "Error! Invalid PCAP File Header\r\n";
 } // namespace
@@ -125,11 +122,9 @@ PcapReader::Step PcapReader::readRecord(std::uint8_t* receiveBuffer, std::uint32
         refill = true;
     }
     const std::uint8_t* h = window_.data() + position_;
-    CaptureRecordHeader header;
-    header.seconds = u32le(h);
-    header.microseconds = u32le(h + 4);
-    header.capturedLength = u32le(h + 8);
-    header.wireLength = u32le(h + 12);
+    // Delivered as a capture record: the same fields behind the driver's longer header.
+    CaptureRecordHeader header = recordHeader(h);
+    header.headerLength = kRecordHeaderBytes;
     position_ += 16;
     consumed_ += 16;
     nextOffset_ += 16;

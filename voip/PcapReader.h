@@ -63,15 +63,11 @@ public:
     // fields, read the same on any host.
     static constexpr std::uint16_t kPcapRecordHeaderBytes = 16;
     static CaptureRecordHeader recordHeader(const std::uint8_t* record) {
-        auto u32 = [record](int at) {
-            return std::uint32_t(record[at]) | std::uint32_t(record[at + 1]) << 8 | std::uint32_t(record[at + 2]) << 16 |
-                   std::uint32_t(record[at + 3]) << 24;
-        };
         CaptureRecordHeader h;
-        h.seconds = u32(0);
-        h.microseconds = u32(4);
-        h.capturedLength = u32(8);
-        h.wireLength = u32(12);
+        h.seconds = u32le(record);
+        h.microseconds = u32le(record + 4);
+        h.capturedLength = u32le(record + 8);
+        h.wireLength = u32le(record + 12);
         h.headerLength = kPcapRecordHeaderBytes;
         return h;
     }
@@ -85,6 +81,11 @@ public:
     bool ended() const { return !file_ || nextOffset_ >= fileSize_; }
 
 private:
+    // A little-endian field of the file.
+    static std::uint32_t u32le(const std::uint8_t* p) {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+               std::uint32_t(p[3]) << 24;
+    }
     bool readAt(std::uint8_t* into, std::size_t bytes);
     void loadWindow(std::uint32_t bytes);
     void buttonText(const char* text);

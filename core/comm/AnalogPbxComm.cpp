@@ -51,8 +51,7 @@ bool AnalogPbxComm::isAnalogReply(const std::uint8_t* frame) const {
     return std::memcmp(frame, kFromAnalog, 3) == 0;
 }
 
-bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command,
-                                 std::uint16_t length) const {
+bool AnalogPbxComm::isValidFrame(const std::uint8_t* frame, std::uint8_t command, std::uint16_t length) const {
     if (length > FrameFormat::kMaxReceivedLength) return false;
     if (isAnalogReply(frame)) return length <= analogReplies_.largestReply(command);
     return isPbxReply(frame) && length <= pbxReplies_.largestReply(command);
