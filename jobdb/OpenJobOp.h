@@ -1,7 +1,7 @@
 #pragma once
 // What opening a job reads, in one operation: the schema version, then every location, target and wire
-// for the tree. One worker and one "Accessing Database" dialog for the whole read, where a version
-// check and a tree load apart would each start their own.
+// for the tree. One worker and one "Accessing Database" dialog for the whole read (a deviation: see the
+// list in docs/architecture.md).
 
 #include "jobdb/LoadJobTreeOp.h"
 

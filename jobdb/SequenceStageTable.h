@@ -6,7 +6,7 @@
 // (StageTableFactory makes the table of a family).
 //
 // Saving a stage again keeps its stage row (a new date) and replaces that row's data, all in the
-// caller's transaction: superseded results never stay behind and the file does not grow per save.
+// caller's transaction (a deviation: see the list in docs/architecture.md).
 // Cells are labelled with explicit pair modes; nothing here reads or changes the operator's pair
 // mode. Every value travels as a bound parameter.
 

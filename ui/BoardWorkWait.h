@@ -31,10 +31,9 @@ public:
     static void restore(const Work& work) { run(work, kRestoreLimitMs); }
 
     // UI thread. The operator's input that comes as posted messages (front-panel keys, knob steps,
-    // pair picks) waits for the work as taps do: a pair picked while a screen's set-up ran went out
-    // between the set-up's reading of the pair and its sweep on the old one, and was lost. While work
-    // runs, `repost` is kept and called, in the order given, once the last work has ended (it posts
-    // the input again); true then. False, and nothing kept, when no work runs.
+    // pair picks) waits for the work as taps do (a deviation: see the list in docs/architecture.md).
+    // While work runs, `repost` is kept and called, in the order given, once the last work has ended
+    // (it posts the input again); true then. False, and nothing kept, when no work runs.
     static bool holdInput(std::function<void()> repost);
 
     void proxyThreadProc(std::uintptr_t param) override;

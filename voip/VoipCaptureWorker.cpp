@@ -453,10 +453,9 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     int at = t.streamsInUse;
     if (t.streamsInUse >= VoipTables::kStreams) {
         // Full: the stream with the fewest packets goes (the rearmost of equals, the newest of them) and
-        // the new one comes in at the end. One goes for each newcomer: dropping every trailing stream of
-        // the smallest count at once would empty a full table of one-packet streams for each new stream,
-        // and a capture with more stream keys than entries would never keep one. Every entry of a full
-        // table has a packet: one on the last entry is the smallest.
+        // the new one comes in at the end, one for each newcomer (a deviation: see the list in
+        // docs/architecture.md). Every entry of a full table has a packet: one on the last entry is the
+        // smallest.
         int fewest = VoipTables::kStreams - 1;
         if (t.streams[fewest].packets > 1)
             for (int i = fewest - 1; i >= t.streamsFirstUsed; --i)

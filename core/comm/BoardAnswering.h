@@ -28,9 +28,8 @@ public:
 
     bool answering() const { return answering_.load(); }
     // The line garbles the board's frames: of a window of kWindowFrames frames, kLosingFrames or more
-    // came garbled; a frame that comes kQuietEndMs or more after the last garbled one ends it. A line
-    // that loses one frame in ten loses one every few seconds and stays losing; a window without one
-    // is chance there and would turn the state to and fro. Observers are told at both turns.
+    // came garbled; a frame that comes kQuietEndMs or more after the last garbled one ends it (a
+    // deviation: see the list in docs/architecture.md). Observers are told at both turns.
     bool losingFrames() const { return losing_.load(); }
     static constexpr std::uint32_t kWindowFrames = 16;
     static constexpr std::uint32_t kLosingFrames = 2;

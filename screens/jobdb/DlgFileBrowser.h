@@ -21,7 +21,7 @@ class DlgFileBrowser : public DlgPopup {
 public:
     using Mode = jobdb::FileBrowserModel::Mode;
     // The date and time whole in the list's font ("12/31/2026 23:59:59"); the three columns beside
-    // a scroll bar within the list, so none hides under it.
+    // a scroll bar within the list (a deviation: see the list in docs/architecture.md).
     static constexpr int kNameWidth = 210;
     static constexpr int kSizeWidth = 67;
     static constexpr int kDateWidth = 130;

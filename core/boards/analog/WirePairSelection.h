@@ -19,8 +19,7 @@ public:
     static constexpr std::uint32_t kTimeoutMs = 400;
     static constexpr std::uint32_t kSyncResendMs = 300;
 
-    // Both limits start at 11 (not 0) so that a board whose identity checks failed still reaches every
-    // pair of the line instead of clamping everything to (0, 0).
+    // Both limits start at 11 (a deviation: see the list in docs/architecture.md).
     static constexpr std::uint8_t kDefaultLimit = 11;
     static constexpr std::uint8_t kPlusHWSecondaryLimit = 12;
 

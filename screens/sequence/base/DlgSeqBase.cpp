@@ -213,8 +213,7 @@ void DlgSeqBase::update(std::int32_t eventId) {
                      viewSuffix(s.seqCompareMode.get(), s.seqCompareDifference.get()));
         repaintTitle();
     } else if (eventId == EventId::Volume) {
-        // Composed again rather than cut at the first " - ": the line of a sequence without target
-        // ends in a lone hyphen, which a cut would take away with the suffix.
+        // Composed again with the whole line (a deviation: see the list in docs/architecture.md).
         showStatus();
         repaintTitle();
     }
