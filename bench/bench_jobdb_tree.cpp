@@ -238,6 +238,7 @@ void BM_OpenJobRatio(benchmark::State& state) {
         ratios.push_back(one / ref);
 
         state.PauseTiming();
+        job.close(); // the fresh processes open a file no other holds open
         const bool minimalFirst = (iteration++ % 2) == 1;
         double firstRef = minimalFirst ? firstOpen("minimal", file) : 0;
         const double first = firstOpen("ours", root.path.string() + " " + name);
