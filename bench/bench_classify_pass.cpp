@@ -11,6 +11,7 @@
 #include "jobdb/SequenceResults.h"
 #include "sim/Simulator.h"
 
+#include "bench/BenchDmmConfirmation.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
 #include "bench/BenchSmoke.h"
@@ -96,7 +97,8 @@ struct WholeClassification : BalanceOnly {
 // The whole sequence classification (the balance pass, then each pair classified from its DMM
 // readings) on the simulator's default line, undivided. Its reference is what the operator waits at the
 // least, the waits the boards prescribe: every wait the run asks of its worker, counted as it is asked,
-// less the polls the DMM's reply confirmation adds (AnalogDMM::confirmationWaitMs).
+// less the polls the DMM's reply confirmation adds (counted from the simulator's frame log,
+// bench/BenchDmmConfirmation.h).
 void BM_SeqClassifyPass(benchmark::State& state) {
     {
         benchsim::SimulatedDevice sim(
@@ -116,7 +118,7 @@ void BM_SeqClassifyPass(benchmark::State& state) {
         DmmPass::setWaitDivisor(benchsmoke::pick(1u, 20u));
         for (auto _ : state) {
             worker.waitedMs = 0;
-            const std::uint64_t confirmationBefore = device.dmm.confirmationWaitMs();
+            sim.simulator.frameLog().clear();
             const auto begin = std::chrono::steady_clock::now();
             if (!benchsim::runToEnd(worker, body, 600000)) {
                 state.SkipWithError("the run did not end");
@@ -124,7 +126,9 @@ void BM_SeqClassifyPass(benchmark::State& state) {
             }
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            const double confirmation = double(device.dmm.confirmationWaitMs() - confirmationBefore) / 1000.0;
+            const double confirmation = benchdmm::confirmationPollSeconds(
+                sim.simulator.frameLog().entries(), device.wirePairs.plusHW() != 0, device.dmm.getSettling(),
+                DmmPass::waitDivisor());
             state.counters["confirmation_waits_s"] = confirmation;
             benchref::report(state, "wall_s", seconds, "prescribed_waits_s",
                              double(worker.waitedMs.load()) / 1000.0 - confirmation);

@@ -4,23 +4,31 @@
 // statements, the same rows with their ROWIDs, blobs included) in one transaction into a copy of the
 // same file, then writes it again as the layer's second save does (each stage row's date updated, its
 // data rows deleted and inserted again); its connection, as ours, is opened before the clock starts.
-// Ours runs in this process, set up as the program is (the heap keeps what it frees). The minimal
+// Ours runs in this process, set up as the program is (the heap keeps what it frees), and each save and
+// load takes the program's path: the operation on its worker under the "Accessing Database" dialog
+// (DlgProgressDatabase, offscreen), run modally by the main window on the UI thread. The minimal
 // load reads the sequence back from the very job file the layer wrote (same tables, same rows, same
 // key lookups) in one read transaction; each load, ours and the minimal program's, opens a fresh
 // connection on that file: a read on the connection that just wrote the rows would find every page
 // still in its cache. Run by hand: build/release/bench/bench_jobdb_results; the "ratio" counters are
 // ours / minimal, each with its min, median and max over the iterations.
 
+#include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchTempDir.h"
 #include "jobdb/CreateSequenceOp.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/LoadSequenceOp.h"
 #include "jobdb/PairLabels.h"
+#include "jobdb/ProgressDialogFactory.h"
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
 #include "platform/base/HeapRetention.h"
+#include "platform/base/Messages.h"
+#include "platform/gui/GuiBridge.h"
+#include "ui/AppFonts.h"
+#include "ui/DlgProgressDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -151,8 +159,30 @@ double minimalLoad(const std::string& path, std::int64_t sequenceId) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The program's main window as far as a database operation needs it: it runs the operation's progress
+// dialog modally.
+struct ModalMainWindow : plat::Window {
+    plat::LResult windowProc(std::uint32_t message, plat::WParam, plat::LParam l) override {
+        if (message == plat::WM_APP_RUN_MODAL) return reinterpret_cast<plat::ModalRequest*>(l)->runModal();
+        return 0;
+    }
+};
+
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     plat::retainFreedHeap(); // as the program does at start-up
+    // The UI as the program sets it up for its database operations (shell/App.cpp).
+    benchgui::app();
+    plat::GuiBridge bridge;
+    AppFonts::create();
+    ModalMainWindow main;
+    if (!main.createMessageOnly()) {
+        state.SkipWithError("the main window did not open");
+        return;
+    }
+    plat::setMainWindow(main.hwnd());
+    ProgressDialogFactory::setMaker([](ProgressKind) -> std::unique_ptr<ProgressDialogBase> {
+        return std::make_unique<DlgProgressDatabase>(nullptr, nullptr);
+    });
     PairLabels::setPlusHW(true);
     BenchTempDir dir;
     const std::string empty = (dir.path / "empty.VRN").string(); // the sequence row only
@@ -192,10 +222,10 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         sqlite3* db = DBUtility::open(path);
         const double c0 = cpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
-        if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
+        if (SaveSequenceOp(id, 0, 0, *live).run(db, 1) != 1) state.SkipWithError("save failed");
         auto t1 = std::chrono::steady_clock::now();
         const double cpu = cpuSeconds() - c0;
-        if (!SaveSequenceOp(id, 0, 0, *live).runSync(db, 1)) state.SkipWithError("save failed");
+        if (SaveSequenceOp(id, 0, 0, *live).run(db, 1) != 1) state.SkipWithError("save failed");
         auto t2 = std::chrono::steady_clock::now();
         DBUtility::close(db);
         if (!minimalFirst) minimal = minimalSaves(saved, empty, rawPath);
@@ -217,7 +247,7 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
 
         t0 = std::chrono::steady_clock::now();
         sqlite3* reader = DBUtility::open(path);
-        if (!LoadSequenceOp(id, *loaded).runSync(reader, 0)) state.SkipWithError("load failed");
+        if (LoadSequenceOp(id, *loaded).run(reader, 0) != 1) state.SkipWithError("load failed");
         DBUtility::close(reader);
         const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double minimalLoadOne = minimalLoad(path, id);
@@ -240,6 +270,9 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
     report("resave", reSave, minimalRe, reRatios);
     report("load", loadTime, minimalLoadTime, loadRatios);
     PairLabels::setPlusHW(false);
+    ProgressDialogFactory::setMaker({});
+    plat::setMainWindow(0);
+    main.destroyWindow();
 }
 BENCHMARK(BM_FullSequenceSaveAndLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -8,8 +8,8 @@
 #include "bench/BenchReference.h"
 #include "bench/BenchSmoke.h"
 #include "bench/BenchTempDir.h"
+#include "bench/MinimalJobReader.h"
 #include "jobdb/DBUtility.h"
-#include "jobdb/GetSchemaVersionOp.h"
 #include "jobdb/InsertLocationOp.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -175,41 +176,25 @@ std::int64_t countRows(const std::string& file) {
     return n;
 }
 
-// The minimal reader: the open's queries (the version, then locations, targets and wires, each in
-// name order) in one read transaction, every column of every row read (names as UTF-8 text), nothing
-// kept or built.
-void openMinimal(const std::string& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-    std::int64_t sum = 0;
-    for (const char* sql :
-         {"SELECT VERSION FROM T_VERSION;", "SELECT ROWID, P_LOCATION, NAME FROM T_LOCATIONS ORDER BY NAME;",
-          "SELECT ROWID, P_LOCATION, NAME, TYPE, AVAIL_WIRES FROM T_TARGETS ORDER BY NAME;",
-          "SELECT ROWID, P_TARGET, NAME FROM T_WIRES ORDER BY NAME;"}) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        const int columns = sqlite3_column_count(s);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (c == 2) {
-                    const unsigned char* text = sqlite3_column_text(s, c);
-                    sum += sqlite3_column_bytes(s, c) + (text ? text[0] : 0);
-                } else {
-                    sum += sqlite3_column_int64(s, c);
-                }
-            }
-        }
-        sqlite3_finalize(s);
+// The first open after start-up of `side` ("ours" or "minimal"), in a process of its own
+// (first_job_open): its seconds, 0 when it did not run.
+double firstOpen(const std::string& side, const std::string& arguments) {
+    double seconds = 0;
+    const std::string command = std::string(FIRST_JOB_OPEN) + " " + side + " " + arguments;
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(out, "%lf", &seconds) != 1) seconds = 0;
+        if (::pclose(out) != 0) seconds = 0;
     }
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(sum);
+    return seconds;
 }
 
 // The open the program runs when a file is chosen in Open Job: from the device path to a usable tree
-// (wires included), through the job database, against the minimal reader on the same file. The job
-// open before is closed outside the clock, as the operator's previous job was.
+// (wires included), through the job database, against the minimal reader on the same file
+// (bench/MinimalJobReader.h). Two opens a user meets: the first after start-up, each side in a fresh
+// process (first_job_open: nothing of it opened a job or touched SQLite before; the file is in the
+// system's file cache, as the warm opens before left it), the sides taking turns at going first; and a
+// further open in a process that opened jobs before (the job open before closed outside the clock, as
+// the operator's previous job was).
 void BM_OpenJobRatio(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     static const BenchTempDir root;
@@ -233,8 +218,9 @@ void BM_OpenJobRatio(benchmark::State& state) {
     if (!std::filesystem::exists(file)) std::filesystem::copy_file(siteJobFile(rooms), file);
     const std::string devicePath = "\\CF\\" + name;
     jobdb::JobDatabase& job = jobdb::JobDatabase::instance();
-    std::vector<double> ratios;
-    double ours = 0, minimal = 0;
+    std::vector<double> ratios, firstRatios;
+    double ours = 0, minimal = 0, firstOurs = 0, firstMinimal = 0;
+    int iteration = 0;
     for (auto _ : state) {
         job.close();
         auto t0 = Clock::now();
@@ -245,17 +231,36 @@ void BM_OpenJobRatio(benchmark::State& state) {
         const double one = seconds(t0);
         benchmark::DoNotOptimize(jobdb::JobTree::instance().root()->getLocationCount());
         t0 = Clock::now();
-        openMinimal(file);
+        benchmark::DoNotOptimize(benchjob::openMinimal(file));
         const double ref = seconds(t0);
         ours += one;
         minimal += ref;
         ratios.push_back(one / ref);
+
+        state.PauseTiming();
+        job.close(); // the fresh processes open a file no other holds open
+        const bool minimalFirst = (iteration++ % 2) == 1;
+        double firstRef = minimalFirst ? firstOpen("minimal", file) : 0;
+        const double first = firstOpen("ours", root.path.string() + " " + name);
+        if (!minimalFirst) firstRef = firstOpen("minimal", file);
+        state.ResumeTiming();
+        if (first <= 0 || firstRef <= 0) {
+            state.SkipWithError("first_job_open did not run");
+            break;
+        }
+        firstOurs += first;
+        firstMinimal += firstRef;
+        firstRatios.push_back(first / firstRef);
     }
     job.close();
     const double n = static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(countRows(file));
     benchref::report(state, "open_ms", 1000 * ours / n, "minimal_reader_ms", 1000 * minimal / n);
     benchref::reportSpread(state, "ratio", ratios);
+    state.counters["first_open_ms"] = 1000 * firstOurs / n;
+    state.counters["ref_first_minimal_reader_ms"] = 1000 * firstMinimal / n;
+    state.counters["first_open_ratio"] = firstMinimal > 0 ? firstOurs / firstMinimal : 0;
+    benchref::reportSpread(state, "first_open_ratio", firstRatios);
 }
 // 108, 1,077 and 10,770 rooms: 1.4k, 14k and 140k rows (the smoke run opens the smallest only).
 BENCHMARK(BM_OpenJobRatio)

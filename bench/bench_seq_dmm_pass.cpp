@@ -3,9 +3,10 @@
 // 115,200 baud. Reported as wall time and as a ratio to the waits the boards prescribe, what the operator
 // waits at the least: every settle and poll wait the run's measurement loops ask of the worker, counted
 // as they are asked, less the polls the reply confirmation adds (a polled reading taken only once a
-// second reply confirms it; AnalogDMM::confirmationWaitMs).
+// second reply confirms it; counted from the simulator's frame log, bench/BenchDmmConfirmation.h).
 #include "passes/dmm/SeqDmmPass.h"
 
+#include "bench/BenchDmmConfirmation.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchSim.h"
 #include "bench/BenchSmoke.h"
@@ -68,8 +69,8 @@ void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
     for (auto _ : state) {
         results.stageAt(0).getDmm()->clear(1);
         worker.waitedMs = 0;
-        const std::uint64_t confirmationBefore = device.dmm.confirmationWaitMs();
         screen.stored = 0;
+        sim.simulator.frameLog().clear();
         const auto begin = benchref::Clock::now();
         if (!benchsim::runToEnd(worker, body, 600000)) {
             state.SkipWithError("the run did not end");
@@ -77,7 +78,8 @@ void BM_SeqDmmPassOver28Pairs(benchmark::State& state) {
         }
         const double seconds = benchref::secondsSince(begin);
         state.counters["cells"] = screen.stored.load();
-        const double confirmation = double(device.dmm.confirmationWaitMs() - confirmationBefore) / 1000.0;
+        const double confirmation = benchdmm::confirmationPollSeconds(
+            sim.simulator.frameLog().entries(), device.wirePairs.plusHW() != 0, device.dmm.getSettling());
         state.counters["confirmation_waits_s"] = confirmation;
         benchref::report(state, "wall_s", seconds, "prescribed_waits_s",
                          double(worker.waitedMs.load()) / 1000.0 - confirmation);

@@ -1,8 +1,9 @@
 // The VoIP analyzer's per-record pipeline: one record through dissection, naming, filters, listing and
 // the stream table; and a QuickScan replay of a one-million-frame capture of 6 and of 220 RTP streams,
 // timed in one run against a minimal reader of the same file (it walks the records in windows of the same
-// size and reads the same header fields, nothing more) and against tshark's RTP stream statistics of the same
-// file. The counters give the three frame rates, by the CPU time each takes, and the two ratios.
+// size, reads the same header fields and keeps a stream table of the same keys, nothing more) and against
+// tshark's RTP stream statistics of the same file. The counters give the three frame rates, by the CPU time
+// each takes, and the two ratios.
 
 #include "bench/BenchReference.h"
 #include "bench/BenchSmoke.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,10 +61,66 @@ std::uint32_t le32(const std::uint8_t* p) {
     return v;
 }
 
+// The minimal reader's stream table: as the analyzer's, at most VoipTables::kStreams streams told
+// apart by their StreamIdentity (both addresses in full, both ports, the IP protocol), each counting its
+// packets and bytes and keeping its first and last time; a newcomer on a full table takes the place of
+// the stream with the fewest packets. Found by a hash of the identity's bytes.
+class MinimalStreamTable {
+public:
+    struct Stream {
+        voip::StreamIdentity identity;
+        std::uint32_t packets = 0, capturedBytes = 0, wireBytes = 0;
+        double firstTime = 0, lastTime = 0;
+    };
+
+    void count(const voip::StreamIdentity& id, double time, std::uint32_t captured, std::uint32_t wire) {
+        const auto found = index_.find(id);
+        if (found != index_.end()) {
+            Stream& s = streams_[found->second];
+            ++s.packets;
+            s.capturedBytes += captured;
+            s.wireBytes += wire;
+            s.lastTime = time;
+            return;
+        }
+        std::size_t at = streams_.size();
+        if (at == std::size_t{voip::VoipTables::kStreams}) {
+            at = 0;
+            for (std::size_t i = 1; i < streams_.size(); ++i)
+                if (streams_[i].packets < streams_[at].packets) at = i;
+            index_.erase(streams_[at].identity);
+        } else {
+            streams_.emplace_back();
+        }
+        streams_[at] = Stream{id, 1, captured, wire, time, time};
+        index_.emplace(id, at);
+    }
+    const std::vector<Stream>& streams() const { return streams_; }
+
+private:
+    struct Hash {
+        std::size_t operator()(const voip::StreamIdentity& id) const {
+            std::uint64_t h = 0xCBF29CE484222325ull;
+            const auto mix = [&h](const std::uint8_t* p, std::size_t n) {
+                for (std::size_t i = 0; i < n; ++i)
+                    h = (h ^ p[i]) * 0x100000001B3ull;
+            };
+            mix(id.source, sizeof id.source);
+            mix(id.destination, sizeof id.destination);
+            h ^= (std::uint64_t(id.sourcePort) << 32 | id.destinationPort) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(h ^ id.protocol);
+        }
+    };
+    std::vector<Stream> streams_;
+    std::unordered_map<voip::StreamIdentity, std::size_t, Hash> index_;
+};
+
 // The least a replay must do: read the file in windows of the receive buffer's size and, per record,
 // the fields the analyzer's dissection starts from (type, addresses, protocol, ports, the first payload
-// byte). Returns the records walked; `digest` keeps the reads from being optimised away.
-std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& digest) {
+// byte), and count the record in its stream. Returns the records walked; `digest` keeps the reads from
+// being optimised away.
+std::uint32_t minimalReader(const std::filesystem::path& file, MinimalStreamTable& table,
+                            std::uint64_t& digest) {
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return 0;
     std::vector<std::uint8_t> window(voip::kReceiveBufferBytes + 65536);
@@ -82,12 +140,16 @@ std::uint32_t minimalReader(const std::filesystem::path& file, std::uint64_t& di
         const std::uint32_t caplen = le32(&window[at + 8]);
         const std::uint8_t* f = &window[at + 16];
         if (caplen >= 42 && f[12] == 0x08 && f[13] == 0x00) {
-            digest += le32(f + 26) ^ le32(f + 30);
-            digest += f[23];
-            digest += std::uint32_t(f[34] << 8 | f[35]) + std::uint32_t(f[36] << 8 | f[37]);
+            voip::StreamIdentity id;
+            std::memcpy(id.source, f + 26, 4);
+            std::memcpy(id.destination, f + 30, 4);
+            id.protocol = f[23];
+            id.sourcePort = std::uint32_t(f[34] << 8 | f[35]);
+            id.destinationPort = std::uint32_t(f[36] << 8 | f[37]);
+            const double time = le32(&window[at]) + le32(&window[at + 4]) * 1e-6;
+            table.count(id, time, caplen, le32(&window[at + 12]));
             if (caplen > 42) digest += f[42];
         }
-        digest += le32(&window[at + 12]);
         ++records;
         at += 16 + caplen;
     }
@@ -122,8 +184,8 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     const std::uint32_t kFrames = benchsmoke::pick(1000000u, 20000u);
     const int kRounds = benchsmoke::pick(5, 1);
     const int streams = static_cast<int>(state.range(0));
-    const auto file = rtpCapture("vorne_bench_voip_rtp_" + std::to_string(kFrames) + "_" + std::to_string(streams),
-                                 kFrames, streams);
+    const auto file = rtpCapture(
+        "vorne_bench_voip_rtp_" + std::to_string(kFrames) + "_" + std::to_string(streams), kFrames, streams);
     double ours = 0, minimal = 0, theirs = 0;
     std::vector<double> ratios; // minimal reader's rate over ours, a round each
     for (auto _ : state) {
@@ -161,8 +223,11 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
             state.PauseTiming();
             std::uint64_t digest = 0;
             std::uint32_t walked = 0;
-            const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, digest); });
+            MinimalStreamTable table;
+            const double minimalSeconds = secondsOf([&] { walked = minimalReader(file, table, digest); });
             benchmark::DoNotOptimize(digest);
+            if (table.streams().size() != std::size_t(std::min(streams, voip::VoipTables::kStreams)))
+                state.SkipWithError("the minimal reader's stream table does not hold the capture's streams");
             minimal = std::max(minimal, walked / minimalSeconds);
             ratios.push_back((walked / minimalSeconds) / oursRate);
             if (walked != kFrames) state.SkipWithError("the minimal reader did not walk every record");
@@ -180,8 +245,11 @@ void BM_QuickScanReplayAgainstMinimalReaderAndTshark(benchmark::State& state) {
     }
     state.counters["ours_frames/s"] = ours;
     state.counters["minimal_frames/s"] = minimal;
-    state.counters["minimal_over_ours"] = ours > 0 ? minimal / ours : 0.0;
-    benchref::reportSpread(state, "minimal_over_ours", ratios);
+    // The same as processor time a frame: ours, the reference's and their ratio (the minimal reader's
+    // rate over ours), with the rounds' spread.
+    if (ours > 0 && minimal > 0)
+        benchref::report(state, "ns_per_frame", 1e9 / ours, "minimal_ns_per_frame", 1e9 / minimal);
+    benchref::reportSpread(state, "ratio", ratios);
     state.counters["tshark_frames/s"] = theirs;
     state.counters["ours_over_tshark"] = theirs > 0 ? ours / theirs : 0.0;
 }

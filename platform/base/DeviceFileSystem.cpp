@@ -262,22 +262,20 @@ FsStatus DeviceFileSystem::hostEntry(std::string_view devicePath, fs::path& host
 DeviceEntry DeviceFileSystem::describe(const fs::path& hostPath) const {
     DeviceEntry entry;
     entry.name = hostPath.filename().string();
-    std::error_code ec;
-    const fs::file_status own = fs::symlink_status(hostPath, ec);
-    fs::path subject = hostPath;
-    if (fs::is_symlink(own)) {
-        entry.isLink = true;
-        subject = fs::canonical(hostPath, ec);
-        if (ec || !insideRoot(subject))
-            return entry; // a link that leads nowhere or out of the root counts as a plain file
-    }
-    entry.isFolder = fs::is_directory(subject, ec);
+    // One look at the entry itself (a folder of thousands of files is described entry by entry); a
+    // link's target is looked at only for a link.
     struct stat info {};
-    if (::stat(subject.c_str(), &info) == 0) entry.modified = static_cast<std::int64_t>(info.st_mtime);
-    if (!entry.isFolder) {
-        const auto size = fs::file_size(subject, ec);
-        entry.size = ec ? 0 : size;
+    if (::lstat(hostPath.c_str(), &info) != 0) return entry;
+    if (S_ISLNK(info.st_mode)) {
+        entry.isLink = true;
+        std::error_code ec;
+        const fs::path subject = fs::canonical(hostPath, ec);
+        // A link that leads nowhere or out of the root counts as a plain file.
+        if (ec || !insideRoot(subject) || ::stat(subject.c_str(), &info) != 0) return entry;
     }
+    entry.isFolder = S_ISDIR(info.st_mode);
+    entry.modified = static_cast<std::int64_t>(info.st_mtime);
+    if (S_ISREG(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
     return entry;
 }
 
@@ -372,7 +370,8 @@ bool DeviceFileSystem::sameFile(std::string_view a, std::string_view b) const {
     bool foundA = false, foundB = false;
     if (!resolve(a, hostA, foundA).ok() || !resolve(b, hostB, foundB).ok() || !foundA || !foundB)
         return false;
-    struct stat infoA {}, infoB {};
+    struct stat infoA {
+    }, infoB{};
     if (::stat(hostA.c_str(), &infoA) != 0 || ::stat(hostB.c_str(), &infoB) != 0) return false;
     return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
 }

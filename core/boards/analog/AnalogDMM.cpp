@@ -270,8 +270,6 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     std::optional<DmmReading> taken = d;
     if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s);
     if (taken) setReading(*taken, 1);
-    else if (code == kQuery)
-        confirmationWaitMs_ += DmmRanging::pollMs(d->function, settling_.load());
     signalWaiters(0);
     return 1;
 }

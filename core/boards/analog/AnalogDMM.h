@@ -95,10 +95,6 @@ public:
     // was asked, any function is taken. A believed reply's value is stored once another reply confirms it
     // (DmmReplyConfirmation); until then the DMM counts as measuring what the reply reported.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
-    // The poll waits that confirmations cost the measurement loops, in ms: a polled reply whose value
-    // awaits another reply's has its loop poll once more. (The waits the board itself prescribes are
-    // the rest.)
-    std::uint64_t confirmationWaitMs() const { return confirmationWaitMs_.load(); }
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
     static constexpr std::uint16_t kLargestReply = 7;
@@ -142,5 +138,4 @@ private:
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
     DmmReplyConfirmation confirmation_;      // the reader thread's
-    std::atomic<std::uint64_t> confirmationWaitMs_{0};
 };

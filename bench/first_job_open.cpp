@@ -1,0 +1,68 @@
+// The first job open after start-up, in a process of its own (bench_jobdb_tree runs it): nothing of the
+// process has opened a job or touched SQLite before, as when the operator's first Open Job follows the
+// program's start. The job file is in the system's file cache (the benchmark opened it before).
+//
+//   first_job_open ours ROOT NAME   the program's open (JobDatabase::open of \CF\NAME on the device
+//                                   root ROOT, its reads on the worker under the "Accessing Database"
+//                                   dialog, here the dialog without a screen), set up as the program is
+//   first_job_open minimal FILE     the minimal reader's open of the same file (bench/MinimalJobReader.h)
+//
+// Prints the seconds the open took, from the call to a usable tree (ours) or the last row read.
+
+#include "bench/MinimalJobReader.h"
+#include "jobdb/JobDatabase.h"
+#include "jobdb/JobTree.h"
+#include "platform/base/DeviceFileSystem.h"
+#include "platform/base/FakeUiLoop.h"
+#include "platform/base/HeapRetention.h"
+#include "platform/base/Messages.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int openOurs(const char* root, const char* name) {
+    plat::retainFreedHeap(); // as the program does at start-up
+    auto device = std::make_shared<plat::DeviceFileSystem>(root);
+    plat::DeviceFileSystem::setCurrent(device);
+    // The main window runs the open's dialog modally, as the program's does.
+    plat::FakeUiLoop loop;
+    plat::setMainWindow(loop.createWindow([](std::uint32_t message, plat::WParam, plat::LParam l) {
+        return message == plat::WM_APP_RUN_MODAL ? reinterpret_cast<plat::ModalRequest*>(l)->runModal()
+                                                 : plat::LResult{0};
+    }));
+    jobdb::JobDatabase& job = jobdb::JobDatabase::instance();
+    const auto start = std::chrono::steady_clock::now();
+    const int opened = job.open(std::string("\\CF\\") + name, 0, 0);
+    const double seconds = secondsSince(start);
+    if (opened != 1 || jobdb::JobTree::instance().root()->getLocationCount() == 0) return 1;
+    std::printf("%.9f\n", seconds);
+    job.close();
+    return 0;
+}
+
+int openMinimal(const char* file) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t sum = benchjob::openMinimal(file);
+    const double seconds = secondsSince(start);
+    if (sum < 0) return 1;
+    std::printf("%.9f\n", seconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "ours") == 0) return openOurs(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "minimal") == 0) return openMinimal(argv[2]);
+    std::fprintf(stderr, "usage: first_job_open ours ROOT NAME | minimal FILE\n");
+    return 2;
+}
