@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/DeviceClock.h"
+
+#include <chrono>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -76,6 +79,33 @@ TEST_F(Browser, ListsFoldersFirstFiltersByExtensionAndSetsImages) {
 TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(FileBrowserModel::dateText(0), "1/1/1970 0:00:00");
     EXPECT_EQ(FileBrowserModel::dateText(1709451005), "3/3/2024 7:30:05");
+}
+
+// A file made now shows the time the clock beside the list shows: the device's clock, which runs
+// ahead of the host's by its offset, in the device's zone.
+TEST_F(Browser, FileDatesReadTheDeviceClock) {
+    plat::DeviceClock& clock = plat::DeviceClock::instance();
+    const plat::TimeZoneInformation zone = clock.getTimeZone();
+    constexpr std::int64_t hostNow = 1709451005000; // 3/3/2024 7:30:05 UTC
+    clock.setHostClock([] { return hostNow; });
+    plat::TimeZoneInformation west;
+    west.Bias = 60; // an hour behind UTC
+    clock.setTimeZone(west);
+    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + 21'600'000)));
+
+    write("CF/a.VRN", "job");
+    fs::last_write_time(root / "CF/a.VRN",
+                        fs::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::milliseconds>(
+                            std::chrono::milliseconds(hostNow))));
+    auto model = make(Mode::OpenJob);
+    const plat::SystemTime shown = clock.getLocalTime();
+    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow)));
+    clock.setTimeZone(zone);
+    clock.setHostClock(nullptr);
+
+    EXPECT_EQ(shown.wHour, 12);
+    ASSERT_NE(model.find("a.VRN"), nullptr);
+    EXPECT_EQ(model.find("a.VRN")->dateText, "3/3/2024 12:30:05");
 }
 
 TEST_F(Browser, RootsFallBackToThePresentMedium) {
@@ -213,7 +243,11 @@ TEST_F(Browser, CopyKeepsContentAndTimeAndCutRemovesTheSourceAfterward) {
     // Pasting again asks; No keeps the file.
     std::string asked;
     write("USB/dst/a.VRN", "other");
-    EXPECT_EQ(model.paste([&](const std::string& q) { asked = q; return false; }), "");
+    EXPECT_EQ(model.paste([&](const std::string& q) {
+        asked = q;
+        return false;
+    }),
+              "");
     EXPECT_EQ(asked, "Overwrite a.VRN?");
     EXPECT_EQ(read("USB/dst/a.VRN"), "other");
 
@@ -260,7 +294,8 @@ protected:
 TEST_F(JournalBrowser, RenameAndDeletePlayTheJournalBackIntoTheJobFirst) {
     auto model = make(Mode::OpenJob);
     EXPECT_EQ(model.rename("a.VRN", "b.VRN"), "");
-    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;") << "the job as it was before the save";
+    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;")
+        << "the job as it was before the save";
     EXPECT_FALSE(fs::exists(job + "-journal"));
     EXPECT_FALSE(fs::exists(root / "CF/b.VRN-journal"));
 
@@ -277,7 +312,8 @@ TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKe
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
                   "Error creating file: Code = 32 (the job's last save is unfinished)");
-        EXPECT_EQ(model.remove("a.VRN"), "Error deleting file: Code = 32 (the job's last save is unfinished)");
+        EXPECT_EQ(model.remove("a.VRN"),
+                  "Error deleting file: Code = 32 (the job's last save is unfinished)");
         EXPECT_TRUE(fs::exists(job + "-journal"));
         EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));
         ASSERT_TRUE(model.remember("a.VRN", false));
