@@ -320,8 +320,7 @@ std::string FileBrowserModel::newFolder(std::string_view name) {
 std::string FileBrowserModel::rename(std::string_view oldName, std::string_view newName) {
     const std::string prefix = "Error renaming file: ";
     const auto text = [&](int code, const char* why = nullptr) {
-        return errorText(prefix, code, "Invalid file name.", "File already exists.",
-                         "Error creating file: ", why ? why : "");
+        return errorText(prefix, code, "Invalid file name.", "File already exists.", prefix, why ? why : "");
     };
     if (!validLeafName(newName)) return text(161);
     const std::string from = fullPath(oldName);

@@ -179,8 +179,8 @@ TEST_F(Browser, RenameChecksTheNewNameAndRefusesExistingAndBusyFiles) {
         {"a.VRN", "sub\\x", "Error renaming file: Invalid file name."},
         {"a.VRN", "b.VRN", "Error renaming file: File already exists."},
         {"a.VRN", "B.vrn", "Error renaming file: File already exists."},
-        {"open.VRN", "c.VRN", "Error creating file: Code = 32 (the file is in use)"},
-        {"gone.VRN", "c.VRN", "Error creating file: Code = 2 (file not found)"},
+        {"open.VRN", "c.VRN", "Error renaming file: Code = 32 (the file is in use)"},
+        {"gone.VRN", "c.VRN", "Error renaming file: Code = 2 (file not found)"},
         {"a.VRN", std::string(256, 'n'), "Error renaming file: Path too long."},
     };
     for (const Case& c : cases)
@@ -311,7 +311,7 @@ TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKe
         hot_journal::LockHolder holder(job);
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
-                  "Error creating file: Code = 32 (the job's last save is unfinished)");
+                  "Error renaming file: Code = 32 (the job's last save is unfinished)");
         EXPECT_EQ(model.remove("a.VRN"),
                   "Error deleting file: Code = 32 (the job's last save is unfinished)");
         EXPECT_TRUE(fs::exists(job + "-journal"));
