@@ -15,9 +15,11 @@
 #include "ui/ShellSettings.h"
 
 #include <string_view>
+#include <utility>
 
-DlgSaveSequenceData::DlgSaveSequenceData(std::int64_t sequenceId, plat::Window* parent)
-    : DlgPopup(kDialogId, parent), sequenceId_(sequenceId) {
+DlgSaveSequenceData::DlgSaveSequenceData(std::int64_t sequenceId, std::string sequenceName,
+                                         plat::Window* parent)
+    : DlgPopup(kDialogId, parent), sequenceId_(sequenceId), sequenceName_(std::move(sequenceName)) {
     SequenceTemplates::registerAll();
 }
 
@@ -49,12 +51,13 @@ bool DlgSaveSequenceData::onInitDialog() {
     const SequenceHeader h = SequenceHeader::current();
     setControlText(kHeaderId, "Job       \t" + jobName(jobdb::JobDatabase::instance().getPath()) +
                                   "\r\nLocation \t" + h.location + "\r\nTarget   \t" + h.target +
-                                  "\r\nSequence   \t" + jobdb::LiveSequence.getName());
+                                  "\r\nSequence   \t" + sequenceName_);
     const int stage = ShellSettings::instance().currentStage.get();
     const int kind = ActiveTestKind.get();
     const std::string test = SequenceHeader::testText(kind);
     // The stage named with the test is the one whose block holds it, the stage the save writes.
-    setControlText(kTestData, SequenceHeader::stageText(SequenceHeader::stageOfTest(kind, stage)) + " " + test);
+    setControlText(kTestData,
+                   SequenceHeader::stageText(SequenceHeader::stageOfTest(kind, stage)) + " " + test);
     setControlText(kStageData, SequenceHeader::stageText(stage) + " stage data");
     if (test.empty()) {
         if (plat::Control* c = item(kTestData)) c->setEnabled(false);

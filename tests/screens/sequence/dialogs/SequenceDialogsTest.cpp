@@ -64,7 +64,8 @@ protected:
     // A stored sequence of Desk with DMM data in two stages and a note; its id.
     std::int64_t storeSequence(const std::string& name) {
         std::int64_t id = 0;
-        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+                  1);
         fillDmm();
         EXPECT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence).runSync(db(), 1), 1);
         EXPECT_EQ(jobdb::SaveSequenceNoteOp(id, "north riser").runSync(db(), 1), 1);
@@ -83,12 +84,14 @@ protected:
                 queryInt("SELECT count(*) FROM T_SEQUENCE_NOTE WHERE PIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE WHERE SEQIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE RIID IN (SELECT ROWID FROM "
-                         "T_DMM_SEQUENCE WHERE SEQIID=" + seq + ")")};
+                         "T_DMM_SEQUENCE WHERE SEQIID=" +
+                         seq + ")")};
     }
     // The next dialog run: the radios tapped in turn, then OK; the picture is taken before OK.
     void tapThenOk(std::vector<int> radios, std::string picture) {
         runner_.push([radios, picture](plat::Dialog& d) {
-            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
+            for (int r : radios)
+                guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
             guitest::pumpFor(30);
             plat::Surface::savePng(guitest::outPath(picture));
             guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
@@ -252,7 +255,8 @@ TEST_F(SequenceDialogs, SaveAsProposesTheNameOfThePlaceAndRefusesBlankAndTakenNa
     });
     DlgSaveSequenceAs dialog(nullptr);
     // "Survey" is taken by Desk; the other target's "Survey 2" does not count.
-    dialog.setRows({row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
+    dialog.setRows(
+        {row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
     EXPECT_EQ(dialog.runModal(), plat::IDOK);
     EXPECT_EQ(dialog.typedName(), "Survey 2");
     EXPECT_EQ(runner_.unscripted(), 0);
@@ -269,12 +273,13 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         EXPECT_TRUE(checked(d, DlgSaveSequenceData::kAllData));
         return plat::IDCANCEL;
     });
-    DlgSaveSequenceData noJob(0, nullptr);
+    DlgSaveSequenceData noJob(0, "", nullptr);
     noJob.runModal();
 
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
     jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
     fillDmm();
     // The NLJD screen in On-hook: its data live in Open Circuit, and that is the stage named.
@@ -286,7 +291,8 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
             d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
             return d.result();
         });
-        DlgSaveSequenceData dialog(jobdb::LiveSequence.getSequenceId(), nullptr);
+        DlgSaveSequenceData dialog(jobdb::LiveSequence.getSequenceId(), jobdb::LiveSequence.getName(),
+                                   nullptr);
         return dialog.runModal();
     };
     runner_.push([&](plat::Dialog& d) {
@@ -299,7 +305,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         plat::Surface::savePng(guitest::outPath("seq_save_data_dialog.png"));
         return plat::IDCANCEL;
     });
-    DlgSaveSequenceData look(id, nullptr);
+    DlgSaveSequenceData look(id, "Survey", nullptr);
     look.runModal();
     EXPECT_EQ(queryInt("SELECT count(*) FROM sqlite_master WHERE name='T_DMM_SEQUENCE'"), 0)
         << "a cancelled dialog writes nothing";
@@ -326,7 +332,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
         return d.result();
     });
-    DlgSaveSequenceData orphan(0, nullptr);
+    DlgSaveSequenceData orphan(0, "", nullptr);
     EXPECT_EQ(orphan.runModal(), plat::IDCANCEL);
     EXPECT_EQ(told, std::vector<std::string>{DlgSaveSequenceData::kFailure});
     EXPECT_TRUE(jobdb::LiveSequence.isUnsaved());
@@ -352,7 +358,7 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     using S = DlgSaveSequenceData;
     fillDmm();
     tapThenOk({S::kStageData, S::kSequenceData, S::kUnsavedOnly, S::kAllData}, "seq_save_changed_mind.png");
-    S save(id, nullptr);
+    S save(id, jobdb::LiveSequence.getName(), nullptr);
     EXPECT_EQ(save.runModal(), plat::IDOK);
     EXPECT_EQ(counts(id)[2], 5) << "every stage, not the test first proposed";
     EXPECT_EQ(counts(id)[3], 5 * 28);
@@ -392,7 +398,7 @@ TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNo
     fillDmm();
     using S = DlgSaveSequenceData;
     tapThenOk({S::kSequenceData, S::kAllData}, "seq_save_after_clear.png");
-    S save(id, nullptr);
+    S save(id, jobdb::LiveSequence.getName(), nullptr);
     EXPECT_EQ(save.runModal(), plat::IDOK);
     EXPECT_EQ(counts(id), stored);
     EXPECT_EQ(runner_.unscripted(), 0) << "no failure was said";
@@ -401,7 +407,8 @@ TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNo
 TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
+              1);
     const auto live = [&] {
         jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
         fillDmm();
@@ -418,7 +425,8 @@ TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     bool stayedOpen = false;
     runner_.push([&](plat::Dialog& d) {
         EXPECT_EQ(d.itemText(DlgBase::kTitleId), "Save Sequence for Location Lobby, Target Desk");
-        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId), "Save current sequence before taking this action?");
+        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId),
+                  "Save current sequence before taking this action?");
         guitest::pumpFor(30);
         plat::Surface::savePng(guitest::outPath("seq_save_prompt.png"));
         runner_.pushResult(plat::IDCANCEL);
