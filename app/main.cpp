@@ -15,15 +15,15 @@
 #include "UiTrace.h"
 
 #include "shell/App.h"
-#include "shell/MainScreen.h"
 #include "shell/MainScreenInput.h"
+#include "shell/MainScreen.h"
 #include "shell/StartupThreadControl.h"
 #include "ui/TestRunScreen.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "voip/PcapFileChoice.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
-#include "voip/PcapFileChoice.h"
 
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
@@ -52,8 +52,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,8 +66,8 @@ struct Options {
     std::string audio;                       // the simulator's line-audio socket
     std::uint8_t primary = 0, secondary = 0; // test hook: the pair selected after start-up
     bool portsGiven = false;
-    bool traceUi = false;   // test hook: dialogs and menus told on stderr
-    std::string pcapChoice; // test hook: the chosen capture file
+    bool traceUi = false;                    // test hook: dialogs and menus told on stderr
+    std::string pcapChoice;                  // test hook: the chosen capture file
 };
 
 constexpr const char* kUsageLine = "usage: vorne [OPTION...] [LAUNCH-NUMBER]\n";
@@ -275,8 +275,7 @@ int main(int argc, char** argv) {
     QObject::connect(&termNotifier, &QSocketNotifier::activated, &qapp, [&app, &sinceStart] {
         char c = 0;
         [[maybe_unused]] const auto n = ::read(termPipe[0], &c, 1);
-        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n",
-                     static_cast<long long>(sinceStart.elapsed()));
+        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         CMainFrame* frame = app.frame();
         if (!frame || !frame->mainScreen().requestExit()) {
             // The host's own request: a refused exit still ends the program.
@@ -306,9 +305,8 @@ int main(int argc, char** argv) {
                 if (!shots.empty()) {
                     painted.save(QString::fromStdString(shots + "/application.png"));
                     // The side panels of the page selector's list, each shown once, then the default again.
-                    for (const auto& [page, name] :
-                         {std::pair{208, "system_scan"}, std::pair{210, "display_options"},
-                          std::pair{209, "status_buttons"}}) {
+                    for (const auto& [page, name] : {std::pair{208, "system_scan"}, std::pair{210, "display_options"},
+                                                     std::pair{209, "status_buttons"}}) {
                         plat::sendMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, page);
                         plat::Surface::savePng(shots + "/" + name + ".png");
                     }
@@ -323,13 +321,11 @@ int main(int argc, char** argv) {
     if (trace)
         trace->followStatus([&app]() -> std::string {
             CMainFrame* frame = app.frame();
-            const auto* test =
-                frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
+            const auto* test = frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
             return test ? test->getName() + ": " + test->statusText() : std::string();
         });
     const int rc = qapp.exec();
-    std::fprintf(stderr, "vorne: message loop ended after %lld ms\n",
-                 static_cast<long long>(sinceStart.elapsed()));
+    std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
     app.exitInstance();
     bridge.shutdown();
     plat::Surface::release();

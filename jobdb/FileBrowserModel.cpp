@@ -34,18 +34,12 @@ std::string withName(const char* format, std::string_view name) {
 // What a code means, in the operator's words; empty for a code the browser does not name.
 std::string meaning(int code) {
     switch (code) {
-    case 2:
-        return "file not found";
-    case 5:
-        return "access denied";
-    case 32:
-        return "the file is in use";
-    case 112:
-        return "the medium is full";
-    case 123:
-        return "invalid name";
-    default:
-        return {};
+    case 2: return "file not found";
+    case 5: return "access denied";
+    case 32: return "the file is in use";
+    case 112: return "the medium is full";
+    case 123: return "invalid name";
+    default: return {};
     }
 }
 
@@ -54,17 +48,12 @@ std::string meaning(int code) {
 std::string errorText(const std::string& prefix, int code, const char* invalidName, const char* exists,
                       const std::string& otherwise, std::string why = {}) {
     switch (code) {
-    case 161:
-        return prefix + invalidName;
-    case 3:
-        return prefix + "Invalid path.";
+    case 161: return prefix + invalidName;
+    case 3: return prefix + "Invalid path.";
     case 80:
-    case 183:
-        return prefix + exists;
-    case 206:
-        return prefix + "Path too long.";
-    default:
-        break;
+    case 183: return prefix + exists;
+    case 206: return prefix + "Path too long.";
+    default: break;
     }
     if (why.empty()) why = meaning(code);
     return otherwise + "Code = " + std::to_string(code) + (why.empty() ? "" : " (" + why + ")");
@@ -81,34 +70,26 @@ FileBrowserModel::FileBrowserModel(Mode mode, int storageRoot, const plat::Devic
     : mode_(mode), storageRoot_(storageRoot == Usb ? Usb : Cf), device_(device) {
     inUse_ = [] {
         std::vector<std::string> paths{SettingsDB::kPath};
-        if (std::string job = JobDatabase::instance().getPath(); !job.empty())
-            paths.push_back(std::move(job));
+        if (std::string job = JobDatabase::instance().getPath(); !job.empty()) paths.push_back(std::move(job));
         return paths;
     };
 }
 
 std::string FileBrowserModel::title() const {
     switch (mode_) {
-    case Mode::OpenJob:
-        return "Open Job";
-    case Mode::NewJob:
-        return "New Job";
-    case Mode::OpenUpdate:
-        return "Open Update";
-    case Mode::OpenPcap:
-        return "Open PCAP File";
+    case Mode::OpenJob: return "Open Job";
+    case Mode::NewJob: return "New Job";
+    case Mode::OpenUpdate: return "Open Update";
+    case Mode::OpenPcap: return "Open PCAP File";
     }
     return {};
 }
 
 std::string FileBrowserModel::extension() const {
     switch (mode_) {
-    case Mode::OpenUpdate:
-        return ".FIX";
-    case Mode::OpenPcap:
-        return ".PCAP";
-    default:
-        return ".VRN";
+    case Mode::OpenUpdate: return ".FIX";
+    case Mode::OpenPcap: return ".PCAP";
+    default: return ".VRN";
     }
 }
 
@@ -118,15 +99,11 @@ void FileBrowserModel::fillRoots() {
     const bool usb = device_.isFolder("\\USB");
     if (cf) roots_.push_back("CF");
     if (usb) roots_.push_back("USB");
-    if (storageRoot_ == Usb && !usb && cf)
-        storageRoot_ = Cf;
-    else if (storageRoot_ == Cf && !cf && usb)
-        storageRoot_ = Usb;
+    if (storageRoot_ == Usb && !usb && cf) storageRoot_ = Cf;
+    else if (storageRoot_ == Cf && !cf && usb) storageRoot_ = Usb;
 }
 
-bool FileBrowserModel::rootPresent() const {
-    return device_.isFolder(rootText());
-}
+bool FileBrowserModel::rootPresent() const { return device_.isFolder(rootText()); }
 
 bool FileBrowserModel::chooseRoot(std::string_view text) {
     const int chosen = text == "USB" ? Usb : Cf;
@@ -170,8 +147,8 @@ int FileBrowserModel::imageFor(std::string_view name) {
 std::string FileBrowserModel::dateText(std::int64_t modified) {
     const plat::SystemTime local = plat::DeviceClock::instance().localTimeAtHost(modified * 1000);
     char text[64];
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.wMonth, local.wDay, local.wYear,
-                  local.wHour, local.wMinute, local.wSecond);
+    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.wMonth, local.wDay, local.wYear, local.wHour,
+                  local.wMinute, local.wSecond);
     return text;
 }
 
@@ -190,12 +167,8 @@ std::string FileBrowserModel::fillList() {
     for (const plat::DeviceEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         if (!entry.isFolder && (!matchesFilter(entry.name) || JobJournal::isBuildFile(entry.name))) continue;
-        BrowserItem item{entry.name,
-                         entry.isFolder,
-                         entry.size,
-                         entry.modified,
-                         entry.isFolder ? 0 : imageFor(entry.name),
-                         std::to_string(entry.size),
+        BrowserItem item{entry.name, entry.isFolder, entry.size, entry.modified,
+                         entry.isFolder ? 0 : imageFor(entry.name), std::to_string(entry.size),
                          dateText(entry.modified)};
         (entry.isFolder ? items_ : files).push_back(std::move(item));
     }
@@ -228,10 +201,8 @@ FileBrowserModel::Choice FileBrowserModel::accept(std::string_view typedText, st
     const bool selectedValid = validName(selected);
     if (!typedValid && !selectedValid) return {};
     std::string name;
-    if (nameTyped)
-        name = typedValid || !selectedValid ? typed : std::string(selected);
-    else
-        name = selectedValid ? std::string(selected) : typed;
+    if (nameTyped) name = typedValid || !selectedValid ? typed : std::string(selected);
+    else name = selectedValid ? std::string(selected) : typed;
 
     std::string path = fullPath(name);
     if (!device_.exists(path) && name.find('.') == std::string::npos) {
@@ -353,9 +324,8 @@ std::string FileBrowserModel::remove(std::string_view name) {
     if (!settleJournal(path)) return text(kSharingViolation, kUnfinishedSave);
     const plat::FsStatus status = device_.removeTree(path);
     if (!status) return text(codeFor(status, path));
-    items_.erase(
-        std::remove_if(items_.begin(), items_.end(), [&](const BrowserItem& i) { return i.name == name; }),
-        items_.end());
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const BrowserItem& i) { return i.name == name; }),
+                 items_.end());
     return {};
 }
 
@@ -379,8 +349,7 @@ std::string FileBrowserModel::paste(const std::function<bool(const std::string&)
     };
     const std::string source = clipboardPath_;
     const std::string destination = fullPath(clipboardName_);
-    if (destination == source || device_.sameFile(source, destination))
-        return "Unable to copy file onto itself.";
+    if (destination == source || device_.sameFile(source, destination)) return "Unable to copy file onto itself.";
     if (!device_.exists(source)) return text(2);
     // A job goes with its journal: a hot one is played back first (copied without it, the job would keep
     // half-written pages), one that is not hot is removed. A job in the middle of a change is copied

@@ -10,9 +10,9 @@
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/ListSequencesOp.h"
+#include "jobdb/NewSequenceTransaction.h"
 #include "jobdb/LoadSequenceNoteOp.h"
 #include "jobdb/LoadSequenceOp.h"
-#include "jobdb/NewSequenceTransaction.h"
 #include "jobdb/SaveSequenceNoteOp.h"
 #include "jobdb/SequenceGlobals.h"
 #include "ui/ShellSettings.h"
@@ -22,13 +22,9 @@
 
 SequenceCommands::SequenceCommands(Ui ui) : ui_(std::move(ui)) {}
 
-bool SequenceCommands::idle() const {
-    return ShellSettings::instance().testRunning.get() == 0;
-}
+bool SequenceCommands::idle() const { return ShellSettings::instance().testRunning.get() == 0; }
 
-bool SequenceCommands::jobOpen() const {
-    return jobdb::JobDatabase::instance().isOpen();
-}
+bool SequenceCommands::jobOpen() const { return jobdb::JobDatabase::instance().isOpen(); }
 
 void SequenceCommands::tell(const std::string& text) {
     if (ui_.message) ui_.message(text);
@@ -162,8 +158,7 @@ JobTreeNode* SequenceCommands::askNewSequence(const std::string& failure, std::s
         return nullptr;
     }
     jobdb::SequenceRowArray rows;
-    if (jobdb::ListSequencesOp(rows, jobdb::LiveSequence)
-            .run(jobdb::JobDatabase::instance().getHandle(), 0) != 1) {
+    if (jobdb::ListSequencesOp(rows, jobdb::LiveSequence).run(jobdb::JobDatabase::instance().getHandle(), 0) != 1) {
         tell(failure);
         return nullptr;
     }
@@ -172,8 +167,7 @@ JobTreeNode* SequenceCommands::askNewSequence(const std::string& failure, std::s
 }
 
 std::int64_t SequenceCommands::storeNewSequence(const std::string& name, JobTreeNode* target,
-                                                const std::string& failure,
-                                                const std::function<void()>& undo) {
+                                                const std::string& failure, const std::function<void()>& undo) {
     sqlite3* db = jobdb::JobDatabase::instance().getHandle();
     jobdb::SequenceResults& live = jobdb::LiveSequence;
     // The row is written only together with its data: a cancelled or failed data save, or a program
@@ -211,9 +205,8 @@ std::int64_t SequenceCommands::saveSequenceAs() {
     return target ? storeNewSequence(name, target, kNothingToSaveTo, [] {}) : 0;
 }
 
-std::int64_t
-SequenceCommands::saveToTarget(int stage, const std::string& description,
-                               const std::function<void(jobdb::SequenceResults& live)>& copyInto) {
+std::int64_t SequenceCommands::saveToTarget(int stage, const std::string& description,
+                                           const std::function<void(jobdb::SequenceResults& live)>& copyInto) {
     if (!idle() || !jobOpen()) return 0;
     std::string name;
     JobTreeNode* target = askNewSequence(kNoDataToSave, name);

@@ -243,11 +243,7 @@ TEST_F(Browser, CopyKeepsContentAndTimeAndCutRemovesTheSourceAfterward) {
     // Pasting again asks; No keeps the file.
     std::string asked;
     write("USB/dst/a.VRN", "other");
-    EXPECT_EQ(model.paste([&](const std::string& q) {
-        asked = q;
-        return false;
-    }),
-              "");
+    EXPECT_EQ(model.paste([&](const std::string& q) { asked = q; return false; }), "");
     EXPECT_EQ(asked, "Overwrite a.VRN?");
     EXPECT_EQ(read("USB/dst/a.VRN"), "other");
 
@@ -294,8 +290,7 @@ protected:
 TEST_F(JournalBrowser, RenameAndDeletePlayTheJournalBackIntoTheJobFirst) {
     auto model = make(Mode::OpenJob);
     EXPECT_EQ(model.rename("a.VRN", "b.VRN"), "");
-    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;")
-        << "the job as it was before the save";
+    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;") << "the job as it was before the save";
     EXPECT_FALSE(fs::exists(job + "-journal"));
     EXPECT_FALSE(fs::exists(root / "CF/b.VRN-journal"));
 
@@ -312,8 +307,7 @@ TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKe
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
                   "Error renaming file: Code = 32 (the job's last save is unfinished)");
-        EXPECT_EQ(model.remove("a.VRN"),
-                  "Error deleting file: Code = 32 (the job's last save is unfinished)");
+        EXPECT_EQ(model.remove("a.VRN"), "Error deleting file: Code = 32 (the job's last save is unfinished)");
         EXPECT_TRUE(fs::exists(job + "-journal"));
         EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));
         ASSERT_TRUE(model.remember("a.VRN", false));

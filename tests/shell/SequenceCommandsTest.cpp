@@ -99,8 +99,7 @@ TEST_F(SeqCommands, SaveAsStoresTheSequenceAndOpenBringsItBackOnItsTarget) {
     EXPECT_EQ(LiveSequence.getSequenceId(), id);
     EXPECT_EQ(LiveSequence.getName(), "Survey");
     EXPECT_EQ(LiveSequence.getTarget(), desk_);
-    EXPECT_EQ(rows("SELECT NAME, TARGET_IID FROM T_SEQUENCE;"),
-              "Survey;" + std::to_string(desk_->getRowId()));
+    EXPECT_EQ(rows("SELECT NAME, TARGET_IID FROM T_SEQUENCE;"), "Survey;" + std::to_string(desk_->getRowId()));
 
     // Closed without unsaved data: no prompt, a new empty sequence.
     asked.clear();
@@ -269,8 +268,7 @@ TEST_F(SeqCommands, SaveToTargetStoresTheManualRunInTheChosenStageOrPutsTheLiveS
     EXPECT_EQ(LiveSequence.getTarget(), desk_);
     EXPECT_EQ(ShellSettings::instance().currentStage.get(), 2);
     EXPECT_EQ(rows("SELECT NAME FROM T_SEQUENCE;"), "Survey");
-    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_R = 4321 AND RANGE_R = 2;"),
-              "1");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_R = 4321 AND RANGE_R = 2;"), "1");
     EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_I_DATA WHERE VALUE_IDC = 765;"), "1");
     EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;"), "1");
     manual.resetPart(ManualResults::Test::Dmm, ManualResults::Live);
@@ -284,8 +282,7 @@ TEST_F(SeqCommands, SaveAsKilledAnywhereLeavesNoSequenceOrTheWholeOne) {
     const auto saveAs = [this](const std::string& file, bool stopInDialog) {
         return [this, file, stopInDialog] {
             if (JobDatabase::instance().open("\\CF\\" + file, 0, 0) != 1) ::_exit(3);
-            CurrentTarget::instance().set(
-                JobTree::instance().root()->getLocation(0)->findTargetByName("Desk"), 0);
+            CurrentTarget::instance().set(JobTree::instance().root()->getLocation(0)->findTargetByName("Desk"), 0);
             measure(1234);
             auto scripted = ui();
             if (stopInDialog)
@@ -311,8 +308,8 @@ TEST_F(SeqCommands, SaveAsKilledAnywhereLeavesNoSequenceOrTheWholeOne) {
         // The sequence table is made with the first sequence: without it there is none.
         std::string sequences = sqlite3Cli(host("CF/" + file), "SELECT count(*) FROM T_SEQUENCE;");
         if (sequences.find("no such table") != std::string::npos) sequences = "0";
-        const std::string data = sqlite3Cli(
-            host("CF/" + file), "SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;");
+        const std::string data =
+            sqlite3Cli(host("CF/" + file), "SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 1234;");
         if (sequences == "1") {
             EXPECT_EQ(data, "1") << "a listed sequence holds its data";
             ++whole;

@@ -22,11 +22,11 @@
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
 #include "screens/panels/PanelSequence.h"
+#include "shell/commands/CommandIds.h"
 #include "screens/sequence/dialogs/DlgClearSequenceData.h"
 #include "screens/sequence/dialogs/DlgOpenSequence.h"
 #include "screens/sequence/dialogs/DlgSaveSequenceData.h"
 #include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "shell/commands/CommandIds.h"
 #include "ui/DlgProgress.h"
 #include "ui/ShellSettings.h"
 
@@ -105,8 +105,7 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
     // A job with the target Lobby / Desk, current.
     ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\survey.VRN", 0), 1);
     ASSERT_TRUE(jobdb::DevicePaths::toHost("\\CF\\survey.VRN", jobFile));
-    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(),
-                                      jobdb::JobDatabase::instance().getHandle());
+    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(), jobdb::JobDatabase::instance().getHandle());
     LocationNode* lobby = mapping.addLocation(jobdb::JobTree::instance().root(), "Lobby");
     JobTreeNode* desk = mapping.addTarget(lobby, "Desk", false, 0xFF);
     ASSERT_TRUE(desk && desk->getRowId() != 0);
@@ -118,8 +117,7 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
     guitest::pumpFor(50);
     auto* page = dynamic_cast<PanelSequence*>(main.currentPanel());
     ASSERT_NE(page, nullptr);
-    for (int s = 0; s < 5; ++s)
-        EXPECT_TRUE(page->stageButton(s).isVisible()) << s;
+    for (int s = 0; s < 5; ++s) EXPECT_TRUE(page->stageButton(s).isVisible()) << s;
     EXPECT_TRUE(page->saveAsButton().isEnabled());
     EXPECT_FALSE(page->saveButton().isEnabled());
     shot("app_sequence_page.png");
@@ -250,8 +248,7 @@ TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage
     OperatorScript script;
     ASSERT_EQ(jobdb::JobDatabase::instance().create("\\CF\\drop.VRN", 0), 1);
     ASSERT_TRUE(jobdb::DevicePaths::toHost("\\CF\\drop.VRN", jobFile));
-    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(),
-                                      jobdb::JobDatabase::instance().getHandle());
+    jobdb::TargetMappingModel mapping(jobdb::JobTree::instance().root(), jobdb::JobDatabase::instance().getHandle());
     LocationNode* closet = mapping.addLocation(jobdb::JobTree::instance().root(), "Closet");
     JobTreeNode* drop = mapping.addTarget(closet, "Drop 4", false, 0xFF);
     ASSERT_TRUE(drop && drop->getRowId() != 0);
@@ -266,8 +263,7 @@ TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage
     ActiveTestKind.set(6, 1);
     script.answer([&](plat::Dialog& d) {
         EXPECT_EQ(d.templateId(), DlgOpenSequence::kDialogId);
-        EXPECT_EQ(jobdb::LiveSequence.getName(), "")
-            << "the live sequence is untouched until the name is given";
+        EXPECT_EQ(jobdb::LiveSequence.getName(), "") << "the live sequence is untouched until the name is given";
         shot("app_save_to_target_name.png");
         d.item(DlgOpenSequence::kNameId)->setWindowText("Drop survey");
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
@@ -288,8 +284,7 @@ TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage
     EXPECT_EQ(jobdb::LiveSequence.getName(), "Drop survey");
     EXPECT_EQ(ShellSettings::instance().currentStage.get(), 2);
     EXPECT_EQ(rows("SELECT NAME FROM T_SEQUENCE"), "Drop survey");
-    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 4800 AND RANGE_VDC = 1"),
-              "1");
+    EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_VDC = 4800 AND RANGE_VDC = 1"), "1");
     EXPECT_EQ(rows("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE VALUE_C = 2222 AND RANGE_C = 3"), "1");
     ActiveTestKind.set(0, 0);
     jobdb::ManualResults::global().resetPart(jobdb::ManualResults::Test::Dmm, jobdb::ManualResults::Live);

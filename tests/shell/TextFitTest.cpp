@@ -65,10 +65,8 @@ public:
         measured.insert(dialog.templateId());
         // Pictures for a person to look at, only where VORNE_TEST_OUT names a folder.
         if (const char* dir = std::getenv("VORNE_TEST_OUT"); dir && *dir)
-            plat::Surface::savePng(
-                guitest::outPath("textfit_" + std::to_string(dialog.templateId()) + ".png"));
-        for (const plat::TextMisfit& m : plat::TextFit::check(dialog))
-            misfits.push_back(plat::TextFit::describe(m));
+            plat::Surface::savePng(guitest::outPath("textfit_" + std::to_string(dialog.templateId()) + ".png"));
+        for (const plat::TextMisfit& m : plat::TextFit::check(dialog)) misfits.push_back(plat::TextFit::describe(m));
     }
     std::set<int> measured;
     std::vector<std::string> misfits;
@@ -91,8 +89,7 @@ std::vector<const StatusIndicator*> namedIndicators(Panel& panel) {
 
 std::string listed(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines)
-        out += l + "\n";
+    for (const std::string& l : lines) out += l + "\n";
     return out;
 }
 
@@ -130,8 +127,7 @@ TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
     }
     ScreenLayout::instance().setLayout(0); // the layout commands ran too
     EXPECT_GT(runner.measured.size(), 60u);
-    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n"
-                                        << listed(runner.misfits);
+    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
 }
 
 // A sequence screen's status line names the stage, then the location and target of the job: each

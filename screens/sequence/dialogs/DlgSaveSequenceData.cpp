@@ -56,8 +56,7 @@ bool DlgSaveSequenceData::onInitDialog() {
     const int kind = ActiveTestKind.get();
     const std::string test = SequenceHeader::testText(kind);
     // The stage named with the test is the one whose block holds it, the stage the save writes.
-    setControlText(kTestData,
-                   SequenceHeader::stageText(SequenceHeader::stageOfTest(kind, stage)) + " " + test);
+    setControlText(kTestData, SequenceHeader::stageText(SequenceHeader::stageOfTest(kind, stage)) + " " + test);
     setControlText(kStageData, SequenceHeader::stageText(stage) + " stage data");
     if (test.empty()) {
         if (plat::Control* c = item(kTestData)) c->setEnabled(false);

@@ -64,8 +64,7 @@ protected:
     // A stored sequence of Desk with DMM data in two stages and a note; its id.
     std::int64_t storeSequence(const std::string& name) {
         std::int64_t id = 0;
-        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
-                  1);
+        EXPECT_EQ(jobdb::CreateSequenceOp(name, desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
         fillDmm();
         EXPECT_EQ(jobdb::SaveSequenceOp(id, 0, 0, jobdb::LiveSequence).runSync(db(), 1), 1);
         EXPECT_EQ(jobdb::SaveSequenceNoteOp(id, "north riser").runSync(db(), 1), 1);
@@ -84,14 +83,12 @@ protected:
                 queryInt("SELECT count(*) FROM T_SEQUENCE_NOTE WHERE PIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE WHERE SEQIID=" + seq),
                 queryInt("SELECT count(*) FROM T_DMM_SEQUENCE_VCR_DATA WHERE RIID IN (SELECT ROWID FROM "
-                         "T_DMM_SEQUENCE WHERE SEQIID=" +
-                         seq + ")")};
+                         "T_DMM_SEQUENCE WHERE SEQIID=" + seq + ")")};
     }
     // The next dialog run: the radios tapped in turn, then OK; the picture is taken before OK.
     void tapThenOk(std::vector<int> radios, std::string picture) {
         runner_.push([radios, picture](plat::Dialog& d) {
-            for (int r : radios)
-                guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
+            for (int r : radios) guitest::tapAt(guitest::radioBoxOf(*d.item(r)->widget()));
             guitest::pumpFor(30);
             plat::Surface::savePng(guitest::outPath(picture));
             guitest::tapAt(guitest::centreOf(*d.item(plat::IDOK)->widget()));
@@ -255,8 +252,7 @@ TEST_F(SequenceDialogs, SaveAsProposesTheNameOfThePlaceAndRefusesBlankAndTakenNa
     });
     DlgSaveSequenceAs dialog(nullptr);
     // "Survey" is taken by Desk; the other target's "Survey 2" does not count.
-    dialog.setRows(
-        {row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
+    dialog.setRows({row(4, "Survey", "Desk", desk->getRowId()), row(9, "Survey 2", "Closet", desk->getRowId() + 1)});
     EXPECT_EQ(dialog.runModal(), plat::IDOK);
     EXPECT_EQ(dialog.typedName(), "Survey 2");
     EXPECT_EQ(runner_.unscripted(), 0);
@@ -278,8 +274,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
 
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
-              1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
     jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
     fillDmm();
     // The NLJD screen in On-hook: its data live in Open Circuit, and that is the stage named.
@@ -407,8 +402,7 @@ TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNo
 TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     openJobWithTarget();
     std::int64_t id = 0;
-    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1),
-              1);
+    ASSERT_EQ(jobdb::CreateSequenceOp("Survey", desk->getRowId(), id, jobdb::LiveSequence).runSync(db(), 1), 1);
     const auto live = [&] {
         jobdb::LiveSequence.setIdentity("Survey", id, jobdb::LiveSequence.getDate(), desk, 0);
         fillDmm();
@@ -425,8 +419,7 @@ TEST_F(SequenceDialogs, PromptSavesOrDiscardsOrKeepsTheLiveSequence) {
     bool stayedOpen = false;
     runner_.push([&](plat::Dialog& d) {
         EXPECT_EQ(d.itemText(DlgBase::kTitleId), "Save Sequence for Location Lobby, Target Desk");
-        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId),
-                  "Save current sequence before taking this action?");
+        EXPECT_EQ(d.itemText(DlgSaveSequencePrompt::kTextId), "Save current sequence before taking this action?");
         guitest::pumpFor(30);
         plat::Surface::savePng(guitest::outPath("seq_save_prompt.png"));
         runner_.pushResult(plat::IDCANCEL);
