@@ -86,6 +86,7 @@ TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
 TEST_F(Browser, FileDatesReadTheDeviceClock) {
     plat::DeviceClock& clock = plat::DeviceClock::instance();
     const plat::TimeZoneInformation zone = clock.getTimeZone();
+    const std::int64_t offset = clock.offsetMs();
     constexpr std::int64_t hostNow = 1709451005000; // 3/3/2024 7:30:05 UTC
     clock.setHostClock([] { return hostNow; });
     plat::TimeZoneInformation west;
@@ -99,7 +100,7 @@ TEST_F(Browser, FileDatesReadTheDeviceClock) {
                             std::chrono::milliseconds(hostNow))));
     auto model = make(Mode::OpenJob);
     const plat::SystemTime shown = clock.getLocalTime();
-    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow)));
+    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + offset)));
     clock.setTimeZone(zone);
     clock.setHostClock(nullptr);
 
