@@ -54,6 +54,7 @@
 #include <string>
 #include <utility>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -77,7 +78,8 @@ void help() {
     std::fputs("The analyzer. Without --com6 and --com7 it runs on its own board simulator.\n"
                "  -h, --help           print this help and end\n"
                "  -platform NAME       Qt platform to draw on: xcb, wayland, vnc, offscreen, ...\n"
-               "  --root DIR           device root; else $VORNE_ROOT, else $XDG_DATA_HOME/vorne\n"
+               "  --root DIR           device root; else $VORNE_ROOT, else $XDG_DATA_HOME/vorne,\n"
+               "                       else ~/.local/share/vorne\n"
                "  --com6 PATH          serial port of the SMC board (COM6:)\n"
                "  --com7 PATH          serial port of the analog and PBX boards (COM7:)\n"
                "  --audio SOCKET       line audio from a simulator's socket instead of the sound card\n"
@@ -97,13 +99,61 @@ bool helpAsked(int argc, char** argv) {
     return false;
 }
 
-// The options, or nothing with the reason in `error` (naming the option at fault).
-std::optional<Options> parse(const QStringList& args, std::string& error) {
+// Qt's own options, which QApplication takes from the command line: those followed by a value, and the
+// flags. Qt reads each with one dash or two.
+constexpr const char* kQtValueOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "display",
+                                           "geometry",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "title",
+                                           "name",
+                                           "style",
+                                           "stylesheet",
+                                           "session"};
+constexpr const char* kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
+
+// The option's name without its dashes when it is one of Qt's, else empty.
+std::string qtOptionName(const std::string& arg, bool& takesValue) {
+    const std::size_t dashes = arg.rfind("--", 0) == 0 ? 2 : arg.rfind('-', 0) == 0 ? 1 : 0;
+    if (dashes == 0) return {};
+    const std::string name = arg.substr(dashes);
+    for (const char* option : kQtValueOptions)
+        if (name == option) {
+            takesValue = true;
+            return name;
+        }
+    for (const char* flag : kQtFlags)
+        if (name == flag) {
+            takesValue = false;
+            return name;
+        }
+    if (name.rfind("qmljsdebugger=", 0) == 0) {
+        takesValue = false;
+        return name;
+    }
+    return {};
+}
+
+// The options, or nothing with the reason in `error` (naming the option at fault). Read from the
+// command line as given, before Qt starts, so that a wrong option is named even where Qt could not
+// start; Qt's own options are left to it.
+std::optional<Options> parse(int argc, char** argv, std::string& error) {
     Options o;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const std::string a = args[i].toStdString();
+    const std::vector<std::string> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        const std::string value = hasValue ? args[i + 1].toStdString() : std::string();
+        const std::string value = hasValue ? args[i + 1] : std::string();
+        bool qtValue = false;
+        if (!qtOptionName(a, qtValue).empty()) {
+            i += qtValue && hasValue ? 1 : 0;
+            continue;
+        }
         if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
             a == "--com7" || a == "--audio" || a == "--select-pair" || a == "--pcap-choice") {
             if (!hasValue) {
@@ -168,15 +218,15 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     plat::retainFreedHeap();
-    RuntimeDir::ensure();
-    QApplication qapp(argc, argv); // takes Qt's own options (-platform)
     std::string optionError;
-    const std::optional<Options> options = parse(QCoreApplication::arguments(), optionError);
+    const std::optional<Options> options = parse(argc, argv, optionError);
     if (!options) {
         std::fprintf(stderr, "vorne: %s\n%svorne --help says what each option does\n", optionError.c_str(),
                      kUsageLine);
         return 2;
     }
+    RuntimeDir::ensure();
+    QApplication qapp(argc, argv); // takes Qt's own options (-platform)
 
     const std::filesystem::path root = plat::DeviceFileSystem::chooseRoot(options->root);
     if (const plat::FsStatus st = plat::DeviceBringUp::start(root); !st.ok()) {

@@ -145,10 +145,7 @@ int FileBrowserModel::imageFor(std::string_view name) {
 }
 
 std::string FileBrowserModel::dateText(std::int64_t modified) {
-    const std::int64_t utcMs = modified * 1000;
-    const auto zone = plat::DeviceClock::instance().getTimeZone();
-    const plat::SystemTime local =
-        plat::SystemTime::fromMilliseconds(utcMs - std::int64_t(zone.totalBiasAt(utcMs)) * 60000);
+    const plat::SystemTime local = plat::DeviceClock::instance().localTimeAtHost(modified * 1000);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.wMonth, local.wDay, local.wYear, local.wHour,
                   local.wMinute, local.wSecond);
@@ -294,8 +291,7 @@ std::string FileBrowserModel::newFolder(std::string_view name) {
 std::string FileBrowserModel::rename(std::string_view oldName, std::string_view newName) {
     const std::string prefix = "Error renaming file: ";
     const auto text = [&](int code, const char* why = nullptr) {
-        return errorText(prefix, code, "Invalid file name.", "File already exists.", "Error creating file: ",
-                         why ? why : "");
+        return errorText(prefix, code, "Invalid file name.", "File already exists.", prefix, why ? why : "");
     };
     if (!validLeafName(newName)) return text(161);
     const std::string from = fullPath(oldName);

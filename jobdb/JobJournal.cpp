@@ -2,6 +2,7 @@
 
 #include "jobdb/DBUtility.h"
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceFileSystem.h"
 
 #include <cctype>
 #include <filesystem>
@@ -14,11 +15,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr std::string_view kJobExtension = ".VRN";
 constexpr std::string_view kBuildMark = ".new-";
 constexpr std::size_t kBuildUniqueChars = 6; // mkstemp's XXXXXX
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool hasJobExtension(std::string_view name) {
+    return name.size() >= kJobExtension.size() &&
+           plat::DeviceFileSystem::sameName(name.substr(name.size() - kJobExtension.size()), kJobExtension);
 }
 
 } // namespace
@@ -69,7 +76,11 @@ bool JobJournal::settle(const std::string& hostPath) {
 
 std::string JobJournal::buildPattern(const std::string& hostPath) {
     const fs::path target(hostPath);
-    return (target.parent_path() / ("." + target.filename().string() + std::string(kBuildMark) + "XXXXXX")).string();
+    std::string name = "." + target.filename().string();
+    // A job the operator named without the extension still builds under it, so that only the
+    // program's own build files carry this shape.
+    if (!hasJobExtension(name)) name += kJobExtension;
+    return (target.parent_path() / (name + std::string(kBuildMark) + "XXXXXX")).string();
 }
 
 bool JobJournal::isBuildFile(std::string_view name) {
@@ -78,11 +89,15 @@ bool JobJournal::isBuildFile(std::string_view name) {
             name.remove_suffix(suffix.size());
             break;
         }
-    if (name.size() < 1 + 1 + kBuildMark.size() + kBuildUniqueChars || name.front() != '.') return false;
+    const std::size_t tail = kJobExtension.size() + kBuildMark.size() + kBuildUniqueChars;
+    if (name.size() < 1 + 1 + tail || name.front() != '.') return false;
     const std::string_view unique = name.substr(name.size() - kBuildUniqueChars);
     for (char c : unique)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return name.substr(name.size() - kBuildUniqueChars - kBuildMark.size(), kBuildMark.size()) == kBuildMark;
+    name.remove_suffix(kBuildUniqueChars);
+    if (!endsWith(name, kBuildMark)) return false;
+    name.remove_suffix(kBuildMark.size());
+    return hasJobExtension(name);
 }
 
 int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {

@@ -24,8 +24,10 @@ public:
     // Removes every companion file beside the path, hot or not (the job itself is going).
     static bool removeCompanions(const std::string& hostPath);
 
-    // The hidden file beside a job in which a new job is built: "." + the job's name + ".new-"
-    // and six characters, moved over the job when complete.
+    // The hidden file beside a job in which a new job is built: "." + the job's name (with ".VRN"
+    // added when the name lacks it) + ".new-" and six letters or digits, moved over the job when
+    // complete. Only names of that shape (and their journals) are build files: a user's own hidden
+    // file that merely ends in ".new-" and six characters is not the program's to remove.
     static std::string buildPattern(const std::string& hostPath);
     static bool isBuildFile(std::string_view fileName);
     // Removes the build files (and their journals) that an interrupted New Job or Export left in

@@ -154,7 +154,8 @@ void FrontPanelInput::openTabMenu(int code) {
     fill(popup, menu[index], main_.commands(), state, subs);
     plat::Rect tab;
     main_.tabBar().getTabRect(static_cast<int>(index), tab);
-    popup.track(tab.left, tab.top, plat::PopupMenu::TPM_LEFTALIGN | plat::PopupMenu::TPM_BOTTOMALIGN, &main_);
+    popup.track(tab.left, tab.top, plat::PopupMenu::TPM_LEFTALIGN | plat::PopupMenu::TPM_BOTTOMALIGN, &main_,
+                tab);
     main_.sendMessage(plat::WM_APP_MENU_CLOSED);
 }
 

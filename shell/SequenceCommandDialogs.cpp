@@ -22,8 +22,8 @@ int SequenceCommandDialogs::savePrompt(MainScreen& main) {
 SequenceCommands::Ui SequenceCommandDialogs::make(MainScreen& main) {
     SequenceCommands::Ui ui;
     ui.saveSequencePrompt = [&main] { return savePrompt(main); };
-    ui.saveSequenceData = [&main](std::int64_t sequenceId) {
-        DlgSaveSequenceData dialog(sequenceId, &main);
+    ui.saveSequenceData = [&main](std::int64_t sequenceId, const std::string& name) {
+        DlgSaveSequenceData dialog(sequenceId, name, &main);
         return main.runModal(&dialog);
     };
     ui.saveSequenceAs = [&main](const jobdb::SequenceRowArray& rows, std::string& name) {

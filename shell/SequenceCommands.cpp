@@ -147,7 +147,7 @@ void SequenceCommands::openAsReference() {
 void SequenceCommands::saveSequence() {
     const std::int64_t id = jobdb::LiveSequence.getSequenceId();
     if (!idle() || !jobOpen() || id == 0) return;
-    if (ui_.saveSequenceData) ui_.saveSequenceData(id);
+    if (ui_.saveSequenceData) ui_.saveSequenceData(id, jobdb::LiveSequence.getName());
 }
 
 JobTreeNode* SequenceCommands::askNewSequence(const std::string& failure, std::string& name) {
@@ -183,7 +183,7 @@ std::int64_t SequenceCommands::storeNewSequence(const std::string& name, JobTree
         return 0;
     }
     if (!(newSequence_ && !live.isUnsaved())) {
-        if (!ui_.saveSequenceData || ui_.saveSequenceData(id) != 1) {
+        if (!ui_.saveSequenceData || ui_.saveSequenceData(id, name) != 1) {
             transaction.rollback();
             undo();
             return 0;

@@ -32,8 +32,9 @@ public:
         std::function<void(const std::string& text)> message;
         // "Save current sequence before taking this action?"; 1 goes on.
         std::function<int()> saveSequencePrompt;
-        // Writes the chosen data of the stored sequence into the job; 1 after it was saved.
-        std::function<int(std::int64_t sequenceId)> saveSequenceData;
+        // Writes the chosen data of the stored sequence (its row id and name) into the job; 1 after it
+        // was saved.
+        std::function<int(std::int64_t sequenceId, const std::string& name)> saveSequenceData;
         // Names a new sequence among the stored ones; 1 with the name.
         std::function<int(const jobdb::SequenceRowArray& rows, std::string& name)> saveSequenceAs;
         // Chooses a stored sequence; 1 with its id.

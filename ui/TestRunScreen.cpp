@@ -283,3 +283,11 @@ void TestRunScreen::onWidgetGone() {
     stop();
     TestScreenBase::onWidgetGone();
 }
+
+bool TestRunScreen::endRunBodyBeforeMembersGo() {
+    clearPostWhenFinished();
+    stopWorker();
+    worker_.cancelPutBack(); // a screen going away waits for no board
+    if (worker_.bodyRunning()) worker_.waitDone(kBodyEndWaitMs);
+    return ShellSettings::instance().testRunning.get() && exists();
+}

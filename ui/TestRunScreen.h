@@ -139,6 +139,12 @@ protected:
     // Starts the worker on the body for a new run number; false (and nothing armed) while the body of
     // an earlier run still lives.
     bool launchWorker(ThreadProxy& body);
+    // First in a screen's destructor: no report of a run reaches the screen, and the worker's body,
+    // which uses the screen's members, is gone before they are. A run still on is then ended by the
+    // stop of `Base` (DlgManual, DlgSeqBase), never by an override of the screen going away.
+    template <class Base> void endRunsBeforeMembersGo() {
+        if (endRunBodyBeforeMembersGo()) static_cast<Base*>(this)->Base::stop();
+    }
     // A screen that restarts its own run disarms the post first.
     void clearPostWhenFinished() { postWhenFinished_.store(false); }
     bool postWhenFinished() const { return postWhenFinished_.load(); }
@@ -160,6 +166,8 @@ private:
     enum class Notice { None, AnalogSilent, SmcSilent, PbxSilent, LosingFrames };
 
     void toggleRun();
+    // The body of the run ended for good; true when a run is still on in a screen that exists.
+    bool endRunBodyBeforeMembersGo();
     // On the put-back's worker: waits for the run's body; once cancel is set, its put-back is cut.
     void endRunBody(plat::Event* cancel);
     // The notice the boards call for now.

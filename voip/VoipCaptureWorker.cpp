@@ -1,6 +1,7 @@
 #include "voip/VoipCaptureWorker.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/DeviceClock.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "voip/AdapterAccess.h"
 #include "voip/FormatText.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 #include <thread>
 
@@ -44,14 +44,9 @@ template <std::size_t N> void copyName(char (&to)[N], const char* from) {
 }
 
 std::string localStartTime() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return format("%4.0d-%0.2d-%0.2d %0.2d:%0.2d:%0.2d.%0.3d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
+    return format("%4.0d-%0.2d-%0.2d %0.2d:%0.2d:%0.2d.%0.3d", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond, now.wMilliseconds);
 }
 
 } // namespace
@@ -625,12 +620,10 @@ void VoipCaptureWorker::openCaptureFile() {
     std::error_code ignored;
     std::filesystem::remove(captureFile_, ignored);
     writer_.open(captureFile_);
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
     saveName_ = format("%sVorneIP_%4.0d%0.2d%0.2d_%0.2d_%0.2d_%0.2d.pcap",
-                       deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(), tm.tm_year + 1900,
-                       tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+                       deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(),
+                       now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
     writeTables([](VoipTables& t) {
         t.text(VoipText::CaptureButton) = "Stop Capturing";
         t.text(VoipText::CapturedCaption) = "Packets Captured";

@@ -79,10 +79,18 @@ SystemTime DeviceClock::getSystemTime() const {
     return SystemTime::fromMilliseconds(deviceUtcMs());
 }
 
+SystemTime DeviceClock::toLocal(std::int64_t utc) const {
+    return SystemTime::fromMilliseconds(utc - std::int64_t{zone_.totalBiasAt(utc)} * 60'000);
+}
+
 SystemTime DeviceClock::getLocalTime() const {
     std::lock_guard lock(mutex_);
-    const std::int64_t utc = deviceUtcMs();
-    return SystemTime::fromMilliseconds(utc - std::int64_t{zone_.totalBiasAt(utc)} * 60'000);
+    return toLocal(deviceUtcMs());
+}
+
+SystemTime DeviceClock::localTimeAtHost(std::int64_t hostUtcMs) const {
+    std::lock_guard lock(mutex_);
+    return toLocal(hostUtcMs + offsetMs_);
 }
 
 bool DeviceClock::storeOffset(std::int64_t offset) {

@@ -30,6 +30,9 @@ public:
 
     SystemTime getSystemTime() const; // UTC
     SystemTime getLocalTime() const;
+    // The device's local time at an instant of the host's clock (milliseconds since 1970, UTC), such
+    // as a file's modification time: the offset and the zone applied, as the clock shows it.
+    SystemTime localTimeAtHost(std::int64_t hostUtcMs) const;
     // False for invalid fields; otherwise the offset moves so the device shows that time.
     bool setSystemTime(const SystemTime& utc);
     bool setLocalTime(const SystemTime& local);
@@ -48,6 +51,7 @@ public:
 private:
     std::int64_t hostNow() const;
     std::int64_t deviceUtcMs() const;
+    SystemTime toLocal(std::int64_t deviceUtcMs) const;
     bool storeOffset(std::int64_t offset);
 
     mutable std::mutex mutex_;

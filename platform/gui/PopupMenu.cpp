@@ -35,6 +35,33 @@ std::pair<std::string, std::string> splitAccel(const std::string& text) {
                                     : std::pair{text.substr(0, tab), text.substr(tab + 1)};
 }
 
+bool overlap(const Rect& a, const Rect& b) {
+    return !a.isEmpty() && !b.isEmpty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+}
+
+// A level's place: the asked one kept on the screen; where that covers what the level drops from (a
+// menu's tab, a sub-menu's parent), the side of it that has room: a sub-menu right of its parent, else
+// left; a menu above its tab when it opens upwards, else below, else the other way.
+Rect placeLevel(int x, int y, QSize size, bool bottomAlign, const Rect& from, bool sideways) {
+    const int w = size.width(), h = size.height();
+    const auto kept = [w, h](int left, int top) {
+        return Rect::fromXywh(std::clamp(left, 0, std::max(0, Surface::kWidth - w)),
+                              std::clamp(top, 0, std::max(0, Surface::kHeight - h)), w, h);
+    };
+    const Rect asked = kept(x, bottomAlign ? y - h : y);
+    if (!overlap(asked, from)) return asked;
+    if (sideways) {
+        if (from.right + w <= Surface::kWidth) return kept(from.right, asked.top);
+        if (from.left - w >= 0) return kept(from.left - w, asked.top);
+        return asked;
+    }
+    const bool roomAbove = from.top - h >= 0, roomBelow = from.bottom + h <= Surface::kHeight;
+    if (roomAbove && (bottomAlign || !roomBelow)) return kept(asked.left, from.top - h);
+    if (roomBelow) return kept(asked.left, from.bottom);
+    return asked;
+}
+
 class Tracker;
 
 class MenuPanel : public QWidget {
@@ -66,8 +93,8 @@ private:
 
 class Tracker : public MenuTracker, public QObject {
 public:
-    Tracker(PopupMenu& root, int x, int y, unsigned flags) {
-        open(&root, x, y, (flags & PopupMenu::TPM_BOTTOMALIGN) != 0);
+    Tracker(PopupMenu& root, int x, int y, unsigned flags, const Rect& from) {
+        open(&root, x, y, (flags & PopupMenu::TPM_BOTTOMALIGN) != 0, from, false);
         qApp->installEventFilter(this);
     }
     ~Tracker() override {
@@ -76,13 +103,10 @@ public:
             delete p.data();
     }
 
-    void open(PopupMenu* menu, int x, int y, bool bottomAlign) {
+    void open(PopupMenu* menu, int x, int y, bool bottomAlign, const Rect& from, bool sideways) {
         auto* panel = new MenuPanel(this, menu, Surface::widget());
-        const QSize s = panel->wanted();
-        if (bottomAlign) y -= s.height();
-        x = std::clamp(x, 0, std::max(0, Surface::kWidth - s.width()));
-        y = std::clamp(y, 0, std::max(0, Surface::kHeight - s.height()));
-        panel->setGeometry(x, y, s.width(), s.height());
+        const Rect at = placeLevel(x, y, panel->wanted(), bottomAlign, from, sideways);
+        panel->setGeometry(at.left, at.top, at.width(), at.height());
         panel->show();
         panel->raise();
         panel->setFocus();
@@ -115,7 +139,8 @@ public:
         if (it.separator || !it.enabled) return;
         if (it.sub) {
             const QRect g = panel->geometry();
-            open(it.sub, g.right() + 1, g.top() + panel->itemTop(index), false);
+            open(it.sub, g.right() + 1, g.top() + panel->itemTop(index), false,
+                 Rect::fromXywh(g.x(), g.y(), g.width(), g.height()), true);
             levels_.back()->setHot(firstSelectable(it.sub, 0, 1));
             return;
         }
@@ -379,13 +404,13 @@ unsigned PopupMenu::trackCount() {
     return g_trackCount;
 }
 
-int PopupMenu::track(int x, int y, unsigned flags, Window* owner) {
+int PopupMenu::track(int x, int y, unsigned flags, Window* owner, const Rect& from) {
     if (items_.empty() || !Surface::widget()) return 0;
     MenuTracker* outer = g_active;
     ++g_trackCount;
     int chosen = 0;
     {
-        Tracker tracker(*this, x, y, flags);
+        Tracker tracker(*this, x, y, flags, from);
         g_active = &tracker;
         Surface::setMenuTracked(true);
         chosen = tracker.run();

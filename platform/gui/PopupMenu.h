@@ -3,6 +3,7 @@
 // items and "\t" accelerator text. track() runs a nested loop until the operator picks an item or
 // dismisses the menu; while it runs, Surface::menuTracked() is true.
 
+#include "platform/gui/Geometry.h"
 #include "platform/gui/MenuTracker.h"
 
 #include <memory>
@@ -39,8 +40,10 @@ public:
     const Font* font() const { return font_; }
 
     // UI thread. Returns the id picked, 0 when dismissed. Without TPM_RETURNCMD a pick is also sent
-    // to the owner as WM_COMMAND (after the menu has closed).
-    int track(int x, int y, unsigned flags, Window* owner);
+    // to the owner as WM_COMMAND (after the menu has closed). `from` is what the menu drops from (a
+    // tab): the menu opens beside it, never over it, on whichever side has room, as each sub-menu
+    // opens beside its parent.
+    int track(int x, int y, unsigned flags, Window* owner, const Rect& from = {});
     // The menu being tracked, or null.
     static MenuTracker* activeTracker();
     // How many menus have been tracked so far (a watcher that polls sees a close and reopen by it).

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Asks vorne for its usage with --help and -h, without a display and without a platform chosen: both
 print the usage on standard output, then each option on a line of its own with what it does, and end
-with 0. A wrong option (offscreen) ends with 2 and names the option at fault before the usage on
-standard error.
+with 0; the help gives every place the device root may come from. A wrong option ends with 2 and names
+the option at fault before the usage on standard error, with and without a display, wherever it stands
+among Qt's own options.
 
 usage: vorne_help.py VORNE"""
 
@@ -35,12 +36,19 @@ def main():
                 failures.append(f"{flag}: no line of its own says what {option} does")
         if lines != sorted(set(lines), key=lines.index) or any(len(l) > 100 for l in lines):
             failures.append(f"{flag}: repeated or overlong lines in {proc.stdout!r}")
+        for root in ("--root DIR", "$VORNE_ROOT", "$XDG_DATA_HOME/vorne", "~/.local/share/vorne"):
+            if root not in proc.stdout:
+                failures.append(f"{flag}: the help leaves out {root}")
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
-    for args, named in ((["--bogus"], "unknown option --bogus"), (["--root"], "option --root needs a value"),
-                        (["--select-pair", "13-1"], "option --select-pair")):
-        proc = subprocess.run([vorne] + args, capture_output=True, text=True, env=offscreen, timeout=30)
-        if proc.returncode != 2 or f"vorne: {named}" not in proc.stderr or "usage: vorne" not in proc.stderr:
-            failures.append(f"{args}: exit {proc.returncode}, stderr {proc.stderr[-300:]!r}")
+    for where, run_env in (("offscreen", offscreen), ("without a display", env)):
+        for args, named in ((["--bogus"], "unknown option --bogus"),
+                            (["--root"], "option --root needs a value"),
+                            (["--select-pair", "13-1"], "option --select-pair"),
+                            (["-platform", "offscreen", "--bogus"], "unknown option --bogus"),
+                            (["--platform", "offscreen", "7", "--bogus"], "unknown option --bogus")):
+            proc = subprocess.run([vorne] + args, capture_output=True, text=True, env=run_env, timeout=30)
+            if proc.returncode != 2 or f"vorne: {named}" not in proc.stderr or "usage: vorne" not in proc.stderr:
+                failures.append(f"{args} {where}: exit {proc.returncode}, stderr {proc.stderr[-300:]!r}")
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/DeviceClock.h"
+
+#include <chrono>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -76,6 +79,34 @@ TEST_F(Browser, ListsFoldersFirstFiltersByExtensionAndSetsImages) {
 TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(FileBrowserModel::dateText(0), "1/1/1970 0:00:00");
     EXPECT_EQ(FileBrowserModel::dateText(1709451005), "3/3/2024 7:30:05");
+}
+
+// A file made now shows the time the clock beside the list shows: the device's clock, which runs
+// ahead of the host's by its offset, in the device's zone.
+TEST_F(Browser, FileDatesReadTheDeviceClock) {
+    plat::DeviceClock& clock = plat::DeviceClock::instance();
+    const plat::TimeZoneInformation zone = clock.getTimeZone();
+    const std::int64_t offset = clock.offsetMs();
+    constexpr std::int64_t hostNow = 1709451005000; // 3/3/2024 7:30:05 UTC
+    clock.setHostClock([] { return hostNow; });
+    plat::TimeZoneInformation west;
+    west.Bias = 60; // an hour behind UTC
+    clock.setTimeZone(west);
+    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + 21'600'000)));
+
+    write("CF/a.VRN", "job");
+    fs::last_write_time(root / "CF/a.VRN",
+                        fs::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::milliseconds>(
+                            std::chrono::milliseconds(hostNow))));
+    auto model = make(Mode::OpenJob);
+    const plat::SystemTime shown = clock.getLocalTime();
+    ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + offset)));
+    clock.setTimeZone(zone);
+    clock.setHostClock(nullptr);
+
+    EXPECT_EQ(shown.wHour, 12);
+    ASSERT_NE(model.find("a.VRN"), nullptr);
+    EXPECT_EQ(model.find("a.VRN")->dateText, "3/3/2024 12:30:05");
 }
 
 TEST_F(Browser, RootsFallBackToThePresentMedium) {
@@ -149,8 +180,8 @@ TEST_F(Browser, RenameChecksTheNewNameAndRefusesExistingAndBusyFiles) {
         {"a.VRN", "sub\\x", "Error renaming file: Invalid file name."},
         {"a.VRN", "b.VRN", "Error renaming file: File already exists."},
         {"a.VRN", "B.vrn", "Error renaming file: File already exists."},
-        {"open.VRN", "c.VRN", "Error creating file: Code = 32 (the file is in use)"},
-        {"gone.VRN", "c.VRN", "Error creating file: Code = 2 (file not found)"},
+        {"open.VRN", "c.VRN", "Error renaming file: Code = 32 (the file is in use)"},
+        {"gone.VRN", "c.VRN", "Error renaming file: Code = 2 (file not found)"},
         {"a.VRN", std::string(256, 'n'), "Error renaming file: Path too long."},
     };
     for (const Case& c : cases)
@@ -276,7 +307,7 @@ TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKe
         hot_journal::LockHolder holder(job);
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
-                  "Error creating file: Code = 32 (the job's last save is unfinished)");
+                  "Error renaming file: Code = 32 (the job's last save is unfinished)");
         EXPECT_EQ(model.remove("a.VRN"), "Error deleting file: Code = 32 (the job's last save is unfinished)");
         EXPECT_TRUE(fs::exists(job + "-journal"));
         EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));

@@ -170,20 +170,42 @@ TEST_F(JobFileCommands, OpenPcapBrowsesTheCaptureFilesAndNeedsAMedium) {
 namespace {
 
 // The program was killed while an Export built its new job: the hidden build file and its journal lie
-// beside the old job, as the kill left them.
+// beside the old job, as the kill left them. Beside them and elsewhere lie the user's own hidden files
+// that only look like a build file at their end.
 class JobFilesAfterAKilledExport : public JobFileCommands {
 protected:
+    static constexpr const char* kLeftovers[] = {
+        "CF/jobs/.site.VRN.new-Ab3dE9",
+        "CF/jobs/.site.VRN.new-Ab3dE9-journal",
+        "CF/deep/er/.old.vrn.new-q1W2e3",
+        "USB/.notes.txt.VRN.new-Zz9yY8",
+    };
+    static constexpr const char* kUsersFiles[] = {
+        "CF/jobs/site.VRN",
+        "CF/jobs/.notes.txt.new-abc123",
+        "CF/.notes.txt.new-abc123",
+        "CF/deep/er/.notes.txt.new-abc123",
+        "CF/deep/er/.notes.txt.new-abc123-journal",
+        "USB/.notes.txt.new-abc123",
+        "USB/.new-abc123",
+        "USB/.VRN.new-abc123",
+    };
     void beforeStartup() override {
         write("CF/jobs/site.VRN", "job");
         write("CF/jobs/.site.VRN.new-Ab3dE9", std::string(4096, 'p'));
         write("CF/jobs/.site.VRN.new-Ab3dE9-journal", std::string(512, 'j'));
+        write("CF/deep/er/.old.vrn.new-q1W2e3", "");
+        write("USB/.notes.txt.VRN.new-Zz9yY8", "");
+        for (const char* file : kUsersFiles)
+            if (!std::filesystem::exists(host(file))) write(file, "the user's own text");
     }
 };
 
 } // namespace
 
-TEST_F(JobFilesAfterAKilledExport, TheStartUpRemovesWhatTheExportLeft) {
-    EXPECT_FALSE(std::filesystem::exists(host("CF/jobs/.site.VRN.new-Ab3dE9")));
-    EXPECT_FALSE(std::filesystem::exists(host("CF/jobs/.site.VRN.new-Ab3dE9-journal")));
-    EXPECT_TRUE(std::filesystem::exists(host("CF/jobs/site.VRN")));
+TEST_F(JobFilesAfterAKilledExport, TheStartUpRemovesWhatTheExportLeftAndNothingElse) {
+    for (const char* file : kLeftovers)
+        EXPECT_FALSE(std::filesystem::exists(host(file))) << file;
+    for (const char* file : kUsersFiles)
+        EXPECT_TRUE(std::filesystem::exists(host(file))) << file;
 }

@@ -48,6 +48,22 @@ void collectEntries(MenuResource::SubMenu tab, const MenuNode& node, std::vector
     }
 }
 
+// Every path from a tab's menu down to one of its sub-menus.
+void collectSubMenus(const MenuNode& node, std::vector<int> path, std::vector<std::vector<int>>& out) {
+    for (int i = 0; i < static_cast<int>(node.items.size()); ++i) {
+        const MenuNode& item = node.items[static_cast<std::size_t>(i)];
+        if (!item.isSubMenu()) continue;
+        std::vector<int> at = path;
+        at.push_back(i);
+        out.push_back(at);
+        collectSubMenus(item, at, out);
+    }
+}
+
+bool overlap(const plat::Rect& a, const plat::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The tabs that open a menu (the fourth shows a side panel instead).
 constexpr MenuResource::SubMenu kMenuTabs[] = {MenuResource::Job, MenuResource::Sequence,
                                                MenuResource::Manual, MenuResource::Config,
@@ -106,6 +122,41 @@ protected:
         });
         watchdog_.start(20000);
         guitest::tapAt(tabRect(e.tab));
+    }
+
+    // Taps the tab, then the entries of the path as their levels open; once the last level is open, the
+    // rectangle of each open level (all its entries), a picture when named, and the menu is closed.
+    std::vector<plat::Rect> openLevels(MenuResource::SubMenu tab, const std::vector<int>& path,
+                                       const std::string& shot) {
+        std::vector<plat::Rect> levels;
+        bool done = false;
+        step_ = 0;
+        QObject::disconnect(&driver_, nullptr, nullptr, nullptr);
+        QObject::connect(&driver_, &QTimer::timeout, [this, path, shot, &levels, &done] {
+            plat::MenuTracker* menu = plat::PopupMenu::activeTracker();
+            if (!menu || menu->openLevels() != step_ + 1) return;
+            if (step_ < static_cast<int>(path.size())) {
+                guitest::tapAt(menu->itemRect(step_, path[static_cast<std::size_t>(step_)]));
+                ++step_;
+                return;
+            }
+            driver_.stop();
+            for (int level = 0; level < menu->openLevels(); ++level) {
+                plat::Rect all = menu->itemRect(level, 0);
+                for (int i = 1; !menu->itemRect(level, i).isEmpty(); ++i)
+                    all.bottom = menu->itemRect(level, i).bottom;
+                levels.push_back(all);
+            }
+            if (!shot.empty()) shootMenu(shot);
+            done = true;
+            menu->cancel();
+        });
+        driver_.start(5);
+        guitest::tapAt(tabRect(tab));
+        EXPECT_TRUE(guitest::pumpUntil([&] { return done; }, 20000));
+        driver_.stop();
+        EXPECT_TRUE(guitest::pumpUntil([] { return plat::PopupMenu::activeTracker() == nullptr; }));
+        return levels;
     }
 
     // A tab that no open level of the menu covers (a sub-menu near the right edge may lie over one).
@@ -232,4 +283,37 @@ TEST_F(MenuByTouchTest, AnEntryOfEachTabRunsItsCommand) {
     ASSERT_TRUE(guitest::pumpUntil([&] { return runner.templatesSeen().size() == 2; }));
     EXPECT_EQ(runner.templatesSeen().back(), SystemTemplates::kAbout);
     EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// In every layout each tab's menu opens beside its tab (above a tab bar at the bottom, below one at the
+// top), and each sub-menu beside the menu it drops from, never over their entries, all on the screen.
+TEST_F(MenuByTouchTest, MenusOpenBesideTheirTabAndSubMenusBesideTheirParent) {
+    const plat::Rect screen = plat::Rect::fromXywh(0, 0, plat::Surface::kWidth, plat::Surface::kHeight);
+    for (int layout = 0; layout < 4; ++layout) {
+        main().sendMessage(plat::WM_COMMAND, static_cast<plat::WParam>(cmd::Layout1 + layout), 0);
+        for (MenuResource::SubMenu tab : kMenuTabs) {
+            std::vector<std::vector<int>> paths{{}};
+            collectSubMenus(MenuResource::subMenu(tab), {}, paths);
+            for (const std::vector<int>& path : paths) {
+                SCOPED_TRACE("layout " + std::to_string(layout + 1) + ", " + MenuResource::subMenu(tab).text +
+                             ", sub-menu depth " + std::to_string(path.size()));
+                const std::string shot =
+                    tab == MenuResource::System && !path.empty()
+                        ? "menu_layout" + std::to_string(layout + 1) + "_system_scheme.png"
+                        : std::string();
+                const std::vector<plat::Rect> levels = openLevels(tab, path, shot);
+                ASSERT_EQ(levels.size(), path.size() + 1);
+                EXPECT_FALSE(overlap(levels[0], tabRect(tab))) << "the menu lies over its tab";
+                for (std::size_t k = 0; k < levels.size(); ++k) {
+                    const plat::Rect& r = levels[k];
+                    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.right &&
+                                r.bottom <= screen.bottom)
+                        << "level " << k << " leaves the screen";
+                    if (k > 0)
+                        EXPECT_FALSE(overlap(r, levels[k - 1])) << "level " << k << " lies over its parent";
+                }
+            }
+        }
+    }
+    main().sendMessage(plat::WM_COMMAND, static_cast<plat::WParam>(cmd::Layout1), 0);
 }

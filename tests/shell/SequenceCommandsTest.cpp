@@ -55,7 +55,7 @@ protected:
             asked.push_back("prompt");
             return promptAnswer;
         };
-        ui.saveSequenceData = [this](std::int64_t id) {
+        ui.saveSequenceData = [this](std::int64_t id, const std::string&) {
             asked.push_back("data");
             if (dataAnswer != 1) return dataAnswer;
             return SaveSequenceOp(id, 0, 0, LiveSequence).run(JobDatabase::instance().getHandle(), 1);
@@ -230,7 +230,7 @@ TEST_F(SeqCommands, SaveToTargetStoresTheManualRunInTheChosenStageOrPutsTheLiveS
     measure(1234);
     std::string nameWhileAsked;
     auto scripted = ui();
-    scripted.saveSequenceData = [&](std::int64_t id) {
+    scripted.saveSequenceData = [&](std::int64_t id, const std::string&) {
         nameWhileAsked = LiveSequence.getName();
         asked.push_back("data");
         if (dataAnswer != 1) return dataAnswer;
@@ -286,7 +286,7 @@ TEST_F(SeqCommands, SaveAsKilledAnywhereLeavesNoSequenceOrTheWholeOne) {
             measure(1234);
             auto scripted = ui();
             if (stopInDialog)
-                scripted.saveSequenceData = [](std::int64_t) {
+                scripted.saveSequenceData = [](std::int64_t, const std::string&) {
                     ::kill(::getpid(), SIGKILL);
                     return 0;
                 };

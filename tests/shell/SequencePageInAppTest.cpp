@@ -138,7 +138,7 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
     EXPECT_EQ(page->bar(0).button(TestResultButton::Dmm).state(), 2) << "measured, not yet saved";
     shot("app_sequence_dmm_after.png");
 
-    // Save as ...: the name, then the whole sequence.
+    // Save as ...: the name, then the whole sequence, whose header names the sequence just named.
     script.answer([&](plat::Dialog& d) {
         EXPECT_EQ(d.templateId(), DlgOpenSequence::kDialogId);
         shot("app_save_as.png");
@@ -148,6 +148,8 @@ TEST_F(SequencePageInApp, ASurveyRunSavedReopenedAndDeletedFromThePage) {
     });
     const auto saveAll = [&](plat::Dialog& d) {
         EXPECT_EQ(d.templateId(), DlgSaveSequenceData::kDialogId);
+        EXPECT_TRUE(d.item(DlgSaveSequenceData::kHeaderId)->windowText().ends_with("Sequence   \tSurvey"))
+            << d.item(DlgSaveSequenceData::kHeaderId)->windowText();
         d.checkRadioButton(DlgSaveSequenceData::kTestData, DlgSaveSequenceData::kSequenceData,
                            DlgSaveSequenceData::kSequenceData);
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
@@ -269,6 +271,9 @@ TEST_F(SequencePageInApp, SaveDataToATargetStoresTheManualDmmRunInTheChosenStage
     });
     script.answer([&](plat::Dialog& d) {
         EXPECT_EQ(d.templateId(), DlgSaveSequenceData::kDialogId);
+        EXPECT_TRUE(
+            d.item(DlgSaveSequenceData::kHeaderId)->windowText().ends_with("Sequence   \tDrop survey"))
+            << d.item(DlgSaveSequenceData::kHeaderId)->windowText();
         d.checkRadioButton(DlgSaveSequenceData::kTestData, DlgSaveSequenceData::kSequenceData,
                            DlgSaveSequenceData::kSequenceData);
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);

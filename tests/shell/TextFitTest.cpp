@@ -201,7 +201,7 @@ TEST_F(TextFitTest, SequenceStatusLinesFitWithAJobLocationOpen) {
         runner.run(clear);
         DlgSaveSequencePrompt prompt(&main, nullptr);
         runner.run(prompt);
-        DlgSaveSequenceData save(0, &main);
+        DlgSaveSequenceData save(0, "", &main);
         runner.run(save);
 
         // The LOC, TARGET and SEQ values of the Status page and of the Sequence page.

@@ -4,11 +4,11 @@
 #include "core/boards/analog/WirePairSelection.h"
 #include "core/codecs/BigEndian.h"
 #include "core/comm/FramedComm.h"
+#include "platform/base/DeviceClock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 
 RfLevelHistory::RfLevelHistory(FramedComm& link, RfLevelConfig& config, int board)
     : BoardFeature(link, board), config_(config) {
@@ -72,13 +72,8 @@ void RfLevelHistory::append(const std::uint8_t* levels, std::size_t n) {
 }
 
 std::uint32_t RfLevelHistory::localStamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return static_cast<std::uint32_t>(local.tm_sec * 1000 + ms);
+    const plat::SystemTime local = plat::DeviceClock::instance().getLocalTime();
+    return static_cast<std::uint32_t>(local.wSecond * 1000 + local.wMilliseconds);
 }
 
 void RfLevelHistory::recordTimes(const std::uint8_t* data, std::size_t length, const Report& report) {

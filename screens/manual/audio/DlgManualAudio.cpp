@@ -51,7 +51,7 @@ DlgManualAudio::DlgManualAudio(plat::Window* parent)
 }
 
 DlgManualAudio::~DlgManualAudio() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
     Device::instance().audioSource.detach(this);
 }
 

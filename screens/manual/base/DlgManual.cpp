@@ -75,14 +75,6 @@ DlgManual::PairsRunOpening DlgManual::openPairsRun() {
     return PairsRunOpening::Open;
 }
 
-void DlgManual::endRunsBeforeMembersGo() {
-    clearPostWhenFinished();
-    stopWorker();
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgManual::stop();
-}
-
 void DlgManual::recallToReference() {
     clearReference();
     swapLiveAndReference();

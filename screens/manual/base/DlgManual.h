@@ -85,10 +85,6 @@ protected:
     enum class PairsRunOpening { Open, NoBalancedPairs, NoPairDeclined };
     PairsRunOpening openPairsRun();
 
-    // First in a screen's destructor: no report of a run reaches the screen, and the worker's body,
-    // which uses the screen's members, is gone before they are.
-    void endRunsBeforeMembersGo();
-
     // The store of the manual results.
     static jobdb::ManualResults& results() { return jobdb::ManualResults::global(); }
     // After a slot changed the screen's part: the store's observers are told.

@@ -37,7 +37,7 @@ DlgManualClassify::DlgManualClassify(plat::Window* parent)
 }
 
 DlgManualClassify::~DlgManualClassify() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 // ---------------------------------------------------------------------------------------------------

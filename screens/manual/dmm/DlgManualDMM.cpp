@@ -82,7 +82,7 @@ DlgManualDMM::DlgManualDMM(plat::Window* parent)
 }
 
 DlgManualDMM::~DlgManualDMM() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 std::span<const DlgManualDMM::RangeItem> DlgManualDMM::rangeItems(DmmFunction function) {

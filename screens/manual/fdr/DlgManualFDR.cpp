@@ -37,7 +37,7 @@ DlgManualFDR::DlgManualFDR(plat::Window* parent)
 }
 
 DlgManualFDR::~DlgManualFDR() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
 }
 
 DlgManualNLJD::~DlgManualNLJD() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 bool DlgManualNLJD::onInitDialog() {

@@ -30,7 +30,7 @@ DlgManualRfBase::DlgManualRfBase(int templateId, bool antenna, plat::Window* par
 }
 
 DlgManualRfBase::~DlgManualRfBase() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 bool DlgManualRfBase::onInitDialog() {

@@ -39,7 +39,7 @@ DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
 }
 
 DlgManualRFSpectrum::~DlgManualRFSpectrum() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ DlgManualTracer::DlgManualTracer(plat::Window* parent)
 }
 
 DlgManualTracer::~DlgManualTracer() {
-    endRunsBeforeMembersGo();
+    endRunsBeforeMembersGo<DlgManual>();
 }
 
 std::string DlgManualTracer::powerText(std::uint8_t power) {

@@ -42,12 +42,7 @@ DlgSeqClassify::DlgSeqClassify(plat::Window* parent)
 }
 
 DlgSeqClassify::~DlgSeqClassify() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (running() && exists()) DlgSeqBase::stop();
+    endRunsBeforeMembersGo<DlgSeqBase>();
 }
 
 // ---------------------------------------------------------------------------------------------------

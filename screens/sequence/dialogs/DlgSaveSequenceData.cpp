@@ -15,9 +15,11 @@
 #include "ui/ShellSettings.h"
 
 #include <string_view>
+#include <utility>
 
-DlgSaveSequenceData::DlgSaveSequenceData(std::int64_t sequenceId, plat::Window* parent)
-    : DlgPopup(kDialogId, parent), sequenceId_(sequenceId) {
+DlgSaveSequenceData::DlgSaveSequenceData(std::int64_t sequenceId, std::string sequenceName,
+                                         plat::Window* parent)
+    : DlgPopup(kDialogId, parent), sequenceId_(sequenceId), sequenceName_(std::move(sequenceName)) {
     SequenceTemplates::registerAll();
 }
 
@@ -49,7 +51,7 @@ bool DlgSaveSequenceData::onInitDialog() {
     const SequenceHeader h = SequenceHeader::current();
     setControlText(kHeaderId, "Job       \t" + jobName(jobdb::JobDatabase::instance().getPath()) +
                                   "\r\nLocation \t" + h.location + "\r\nTarget   \t" + h.target +
-                                  "\r\nSequence   \t" + jobdb::LiveSequence.getName());
+                                  "\r\nSequence   \t" + sequenceName_);
     const int stage = ShellSettings::instance().currentStage.get();
     const int kind = ActiveTestKind.get();
     const std::string test = SequenceHeader::testText(kind);

@@ -23,7 +23,9 @@ public:
     static constexpr int kHeaderId = SequenceTemplates::kSaveHeaderId;
     static constexpr const char* kFailure = "Error saving data to job database.";
 
-    DlgSaveSequenceData(std::int64_t sequenceId, plat::Window* parent);
+    // The sequence saved into: its row id and the name the header shows (a new sequence's row has its
+    // name before the live sequence takes it).
+    DlgSaveSequenceData(std::int64_t sequenceId, std::string sequenceName, plat::Window* parent);
 
     bool onInitDialog() override;
     void onOK() override;
@@ -39,5 +41,6 @@ private:
     bool save(int what, int unsavedOnly, int unsavedAndEmpty);
 
     std::int64_t sequenceId_;
+    std::string sequenceName_;
     GreenButton ok_, cancel_;
 };

@@ -40,7 +40,7 @@ void DlgSaveSequencePrompt::onOK() {
         // Stage rows under id 0 would belong to no sequence: the data must get a sequence first.
         if (!saveAs_ || saveAs_() == 0) return;
     } else {
-        DlgSaveSequenceData save(id, this);
+        DlgSaveSequenceData save(id, jobdb::LiveSequence.getName(), this);
         if (runThroughMainWindow(save) != plat::IDOK) return;
     }
     dropLive();

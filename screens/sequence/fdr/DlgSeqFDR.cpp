@@ -40,12 +40,7 @@ DlgSeqFDR::DlgSeqFDR(plat::Window* parent)
 }
 
 DlgSeqFDR::~DlgSeqFDR() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+    endRunsBeforeMembersGo<DlgSeqBase>();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -30,12 +30,7 @@ DlgSeqNLJD::DlgSeqNLJD(plat::Window* parent) : DlgSeqBase(kDialogId, parent), pa
 }
 
 DlgSeqNLJD::~DlgSeqNLJD() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+    endRunsBeforeMembersGo<DlgSeqBase>();
 }
 
 bool DlgSeqNLJD::idle() {

@@ -29,12 +29,7 @@ DlgSeqRfBase::DlgSeqRfBase(int templateId, bool antenna, int rows, int columns, 
 }
 
 DlgSeqRfBase::~DlgSeqRfBase() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+    endRunsBeforeMembersGo<DlgSeqBase>();
 }
 
 bool DlgSeqRfBase::onInitDialog() {

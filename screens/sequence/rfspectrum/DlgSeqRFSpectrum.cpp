@@ -35,12 +35,7 @@ DlgSeqRFSpectrum::DlgSeqRFSpectrum(plat::Window* parent)
 }
 
 DlgSeqRFSpectrum::~DlgSeqRFSpectrum() {
-    clearPostWhenFinished();
-    stopWorker();
-    // The body uses this screen's members: it must be gone before they are.
-    worker().cancelPutBack(); // a screen going away waits for no board
-    if (worker().bodyRunning()) worker().waitDone(kBodyEndWaitMs);
-    if (ShellSettings::instance().testRunning.get() && exists()) DlgSeqBase::stop();
+    endRunsBeforeMembersGo<DlgSeqBase>();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -269,7 +269,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         EXPECT_TRUE(checked(d, DlgSaveSequenceData::kAllData));
         return plat::IDCANCEL;
     });
-    DlgSaveSequenceData noJob(0, nullptr);
+    DlgSaveSequenceData noJob(0, "", nullptr);
     noJob.runModal();
 
     openJobWithTarget();
@@ -286,7 +286,8 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
             d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
             return d.result();
         });
-        DlgSaveSequenceData dialog(jobdb::LiveSequence.getSequenceId(), nullptr);
+        DlgSaveSequenceData dialog(jobdb::LiveSequence.getSequenceId(), jobdb::LiveSequence.getName(),
+                                   nullptr);
         return dialog.runModal();
     };
     runner_.push([&](plat::Dialog& d) {
@@ -299,7 +300,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         plat::Surface::savePng(guitest::outPath("seq_save_data_dialog.png"));
         return plat::IDCANCEL;
     });
-    DlgSaveSequenceData look(id, nullptr);
+    DlgSaveSequenceData look(id, "Survey", nullptr);
     look.runModal();
     EXPECT_EQ(queryInt("SELECT count(*) FROM sqlite_master WHERE name='T_DMM_SEQUENCE'"), 0)
         << "a cancelled dialog writes nothing";
@@ -326,7 +327,7 @@ TEST_F(SequenceDialogs, SaveDataShowsThePlaceAndWritesWhatIsChosen) {
         d.sendMessage(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
         return d.result();
     });
-    DlgSaveSequenceData orphan(0, nullptr);
+    DlgSaveSequenceData orphan(0, "", nullptr);
     EXPECT_EQ(orphan.runModal(), plat::IDCANCEL);
     EXPECT_EQ(told, std::vector<std::string>{DlgSaveSequenceData::kFailure});
     EXPECT_TRUE(jobdb::LiveSequence.isUnsaved());
@@ -352,7 +353,7 @@ TEST_F(SequenceDialogs, OkDoesWhatTheLastTappedChoiceOfEachGroupSays) {
     using S = DlgSaveSequenceData;
     fillDmm();
     tapThenOk({S::kStageData, S::kSequenceData, S::kUnsavedOnly, S::kAllData}, "seq_save_changed_mind.png");
-    S save(id, nullptr);
+    S save(id, jobdb::LiveSequence.getName(), nullptr);
     EXPECT_EQ(save.runModal(), plat::IDOK);
     EXPECT_EQ(counts(id)[2], 5) << "every stage, not the test first proposed";
     EXPECT_EQ(counts(id)[3], 5 * 28);
@@ -392,7 +393,7 @@ TEST_F(SequenceDialogs, ClearingTheSequenceInTheFileEmptiesItButKeepsItsRowAndNo
     fillDmm();
     using S = DlgSaveSequenceData;
     tapThenOk({S::kSequenceData, S::kAllData}, "seq_save_after_clear.png");
-    S save(id, nullptr);
+    S save(id, jobdb::LiveSequence.getName(), nullptr);
     EXPECT_EQ(save.runModal(), plat::IDOK);
     EXPECT_EQ(counts(id), stored);
     EXPECT_EQ(runner_.unscripted(), 0) << "no failure was said";
