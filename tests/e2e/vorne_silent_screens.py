@@ -4,22 +4,23 @@ pseudo-terminals (its command input silences a board: "silent smc|auc|pbx on|off
 a device root of its own with pair 4-5 selected, menus and every new status line told on stderr
 (--trace-ui), the screen saved as a PNG at each new status line. One table of screens, manual or
 sequence as the first argument after the programs says, and of it the part PART/PARTS (every PARTS-th
-screen from the PART-th), so that the parts run side by side. For each screen, a program of its own, the
-screen chosen by its menu, Start pressed where it runs (the DMM screens do not: the manual one measures
-without a run, the sequence one needs its test types first), then:
+screen from the PART-th), so that the parts run side by side. For each screen, two programs of its own,
+the screen chosen by its menu, Start pressed where it runs (the DMM screens do not: the manual one
+measures without a run, the sequence one needs its test types first), then:
 
-- the analog board falls silent: the status line must say that the analog board does not answer, in
-  place of "Running" or the idle state; the board answers again: the status line must come back by
-  itself;
-- then all three boards fall silent, and as soon as the simulator has taken that, the program is told
-  to end (SIGTERM) while its run still goes on: the message loop must end (the run's put-back and the
-  screen's restore go unanswered on every board and are bounded together), the program cleanly. The
-  time it took is printed; bench/silent_screen_times.py measures it against its goal on the release
-  build.
+- in the first, the analog board falls silent: the status line must say that the analog board does not
+  answer, in place of "Running" or the idle state; the board answers again: the status line must come
+  back by itself; then all three boards fall silent;
+- in the second, the SMC and PBX boards fall silent while the analog board answers (the put-back it
+  answers goes on to theirs);
+- as soon as the simulator has taken that, the program is told to end (SIGTERM) while its run still
+  goes on: the message loop must end (the run's put-back and the screen's restore go unanswered and are
+  bounded together), the program cleanly. The time it took is printed; bench/silent_screen_times.py
+  measures it against its goal on the release build.
 
 Every wait is for the state the next step needs (the status line, a menu); one that gives up says what
 it saw last. The figures are printed; the PNGs of each new status line are in
-OUT-DIR/silent_screens_<group>_<part>/<screen>.
+OUT-DIR/silent_screens_<group>_<part>/<screen>/<silent boards>.
 
 usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence PART/PARTS OUT-DIR"""
 
@@ -43,7 +44,8 @@ NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
 SCREEN_LIMIT_S = 30
 RUN_LIMIT_S = 30  # a screen that runs says so at once (a key pressed during its set-up waits for its end)
-ALL_BOARDS = ("auc", "smc", "pbx")
+# The boards silent at each program's quit; with the analog board among them, its notice comes first.
+QUITS = (("auc", "smc", "pbx"), ("smc", "pbx"))
 
 
 # A screen's choice goes by keys; its attribute taps is the same choice for a finger: the tab and, per
@@ -134,7 +136,7 @@ def wait_notice(s, name, mark, what):
     return text, said - t0
 
 
-def visit(s, name, go, runs, figures):
+def visit(s, name, go, runs, boards, figures):
     go(s)
     started = time.monotonic()
     end = deadline(SCREEN_LIMIT_S)
@@ -144,7 +146,14 @@ def visit(s, name, go, runs, figures):
                           % (name, time.monotonic() - started, last_line(s, "vorne: status ")))
         time.sleep(0.05)
     running = runs and start(s, name)
+    if "auc" in boards:
+        notice_and_back(s, name, running, figures)
+    # The boards fall silent; the program is told to end as soon as the simulator has taken that.
+    silence(s, True, boards)
+    return running
 
+
+def notice_and_back(s, name, running, figures):
     mark = len(s.log.snapshot())
     silence(s, True)
     text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
@@ -158,10 +167,6 @@ def visit(s, name, go, runs, figures):
     if back is None:
         raise Failure("%s: the screen did not recover once the board answered: %r" % (name, last_status(s, name)))
     figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
-
-    # The boards fall silent; the program is told to end as soon as the simulator has taken that.
-    silence(s, True, ALL_BOARDS)
-    return running
 
 
 def start(s, name):
@@ -192,8 +197,9 @@ def main():
     pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[5], run_name)
     failures, figures = [], []
     vorne = sim = None
-    for name, go, runs in SCREENS[group][index - 1::parts]:
-        shots = os.path.join(pictures, name)
+    for name, go, runs, boards in [screen + (boards,) for screen in SCREENS[group][index - 1::parts]
+                                   for boards in QUITS]:
+        shots = os.path.join(pictures, name, "-".join(boards))
         os.makedirs(shots, exist_ok=True)
         sim = BoardSim(boardsim)
         running = False
@@ -202,21 +208,21 @@ def main():
             s = Session(sim, vorne, shots)
             try:
                 s.painted_on_pair_4_5()
-                running = visit(s, name, go, runs, figures)
+                running = visit(s, name, go, runs, boards, figures)
             except Failure as e:
                 failures.append(str(e))
             vorne.finish(failures)
         sim.stop()
         took = quit_ms(vorne)
-        figures.append("%s: the quit right after all three boards fell silent%s ended the message loop in %s ms"
-                       % (name, " during a run" if running else "", took))
+        figures.append("%s: the quit right after %s fell silent%s ended the message loop in %s ms"
+                       % (name, "+".join(boards), " during a run" if running else "", took))
         if took is None or took > QUIT_SAFETY_NET_MS:
             failures.append("%s: the quit took %s ms (not bounded: over %d)" % (name, took, QUIT_SAFETY_NET_MS))
         if failures:
             break
     print("\n".join(figures))
     return report(failures, vorne, sim, "every %s test screen of part %s named the silent analog board and quit "
-                  "in time right after all three boards fell silent" % (group, part), 40)
+                  "in time right after all three boards, and the SMC and PBX alone, fell silent" % (group, part), 40)
 
 
 if __name__ == "__main__":
