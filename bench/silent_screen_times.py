@@ -137,6 +137,9 @@ def arrive_leave_times(vorne_path, boardsim, name, go, runs):
 
 SILENT = {"analog": ("auc",), "smc": ("smc",), "pbx": ("pbx",), "all": ("auc", "smc", "pbx")}
 SYSTEM_POWER = [(0, 10)]  # System > Power, the first of the System menu's ten entries
+# The question's Yes: the dialog (200 x 76 dialog units, 300 x 124 pixels) centred on the 800 x 600
+# screen, Yes at 30,52 (60 x 16) in it.
+YES = (250 + (30 + 60 // 2) * 6 // 4, 238 + (52 + 16 // 2) * 13 // 8)
 MENU_OPEN, MENU_CLOSED = "vorne: menu levels 1", "vorne: menu levels 0"
 
 
@@ -170,14 +173,14 @@ class Keys:
     def open_menu(self):
         return self._key(MANUAL_TAB)
 
-    def escape(self):
-        self._key(ESCAPE)
-
     def close_menu(self):
-        self.escape()
+        self._key(ESCAPE)
 
     def power(self):
         return self._key(POWER)
+
+    def yes(self):
+        return self._key(ENTER)
 
 
 class Taps(Keys):
@@ -205,6 +208,9 @@ class Taps(Keys):
         self.s.mark = len(self.s.log.snapshot())
         return self.touch.menu("System", SYSTEM_POWER)
 
+    def yes(self):
+        return self._tap(YES)
+
 
 def next_key(s, inputs):
     """The Manual tab's menu opened and closed again: the milliseconds from the key to the open menu."""
@@ -228,10 +234,15 @@ def arrive_at(s, inputs, name, go):
 
 
 def power_off(s, inputs):
+    """Power, then Yes: (from Power to the question, from Yes to the end of the program's message loop)."""
     since = len(s.log.snapshot())
     pressed = inputs.power()
     shown = line_after(s, lambda l: l.startswith("vorne: dialog %d shown" % POWER_OFF), since, "power-off question")
-    return shown - pressed
+    since = len(s.log.snapshot())
+    answered = inputs.yes()
+    line_after(s, lambda l: l.startswith("vorne: dialog %d ended (1)" % POWER_OFF), since, "Yes to the question")
+    ended = line_after(s, lambda l: l.startswith("vorne: message loop ended"), since, "program's end")
+    return shown - pressed, ended - answered
 
 
 def answer_again(s, boards, name, go, runs):
@@ -244,8 +255,8 @@ def answer_again(s, boards, name, go, runs):
 
 
 def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps):
-    """One program through arrive, leave and Power Off: {moment: seconds, or for arrive and leave
-    (shown, next key)}, and "key" or "tap"."""
+    """One program through arrive, leave and Power Off: {moment: (seconds to what shows, seconds to the
+    next key's effect or, at Power Off, to the end)}, and "key" or "tap"."""
     name, go, runs = screen
     away = OTHER_SCREEN if name == START_SCREEN else (START_SCREEN, manual(2))
     port = free_port()
@@ -258,8 +269,7 @@ def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps):
         s = Session(sim, vorne, None)
         try:
             s.painted_on_pair_4_5()
-            keys = Keys(s)
-            inputs = Taps(s, Touch(s, port)) if by_finger else keys
+            inputs = Taps(s, Touch(s, port)) if by_finger else Keys(s)
             if name == START_SCREEN:
                 choose(s, *OTHER_SCREEN)
             silence(s, True, boards)
@@ -275,8 +285,6 @@ def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps):
             silence(s, True, boards)
             time.sleep(silent_s)
             figures["power off"] = power_off(s, inputs)
-            silence(s, False, boards)
-            keys.escape()  # the question answered No
             vorne.finish([])
         finally:
             if vorne.proc.poll() is None:  # a step gave up: the program still goes
@@ -305,8 +313,8 @@ def next_key_table(vorne_path, boardsim, args):
     seconds = [float(v) for v in option(args, "--silent-for", ["1", "3", "10"])]
     taps = "--taps" in args
     print("| Screen | Silent | For | Input | Arrive: shown (ms) | Arrive: next key (ms) | Leave: shown (ms) "
-          "| Leave: next key (ms) | Power Off (ms) |")
-    print("|---|---|---|---|---|---|---|---|---|")
+          "| Leave: next key (ms) | Power: question (ms) | Power Off: Yes to the end (ms) |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for name in chosen:
         for board in boards:
             for silent_s in seconds:
@@ -314,11 +322,11 @@ def next_key_table(vorne_path, boardsim, args):
                 try:
                     figures, by = next_key_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s, taps)
                 except Failure as e:
-                    print(cells + " %s | | | | | |" % e, flush=True)
+                    print(cells + " %s | | | | | | |" % e, flush=True)
                     continue
                 arrive, leave, off = figures["arrive"], figures["leave"], figures["power off"]
-                print(cells + " %s | %s | %s | %s | %s | %s |" % (by, ms(arrive[0]), ms(arrive[1]), ms(leave[0]),
-                                                              ms(leave[1]), ms(off)), flush=True)
+                print(cells + " %s | %s | %s | %s | %s | %s | %s |" % (
+                    by, ms(arrive[0]), ms(arrive[1]), ms(leave[0]), ms(leave[1]), ms(off[0]), ms(off[1])), flush=True)
     return 0
 
 
