@@ -32,7 +32,8 @@ Options of --next-key, each followed by its values (commas or spaces):
   --boards B ...         the boards silent: analog, smc, pbx, all (default: the four in turn)
   --silent-for S ...     seconds silent before each moment (default 1 3 10)
   --taps                 taps also where the SMC answers
-A program takes about three times its silence and 15 s more: the defaults, about 4 minutes a screen.
+A program takes about three times its silence and 10-20 s more: with the defaults, about 5 minutes
+a screen.
 
 usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only NAME ...]
        silent_screen_times.py VORNE VORNE-BOARDSIM --next-key [--screen NAME ...] [--boards B ...]
@@ -312,21 +313,21 @@ def next_key_table(vorne_path, boardsim, args):
     boards = option(args, "--boards", ["analog", "smc", "pbx", "all"])
     seconds = [float(v) for v in option(args, "--silent-for", ["1", "3", "10"])]
     taps = "--taps" in args
-    print("| Screen | Silent | For | Input | Arrive: shown (ms) | Arrive: next key (ms) | Leave: shown (ms) "
-          "| Leave: next key (ms) | Power: question (ms) | Power Off: Yes to the end (ms) |")
+    print("| Screen | Silent | For | Input | Arrive: shown | Arrive: next key | Leave: shown | Leave: next key "
+          "| Power: question | Power Off: Yes to the end |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     for name in chosen:
         for board in boards:
             for silent_s in seconds:
-                cells = "| %s | %s | %g s |" % (name, board, silent_s)
+                cells = "| %s | %s | %g s |" % (name.replace("_", " "), board, silent_s)
                 try:
                     figures, by = next_key_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s, taps)
                 except Failure as e:
                     print(cells + " %s | | | | | | |" % e, flush=True)
                     continue
                 arrive, leave, off = figures["arrive"], figures["leave"], figures["power off"]
-                print(cells + " %s | %s | %s | %s | %s | %s | %s |" % (
-                    by, ms(arrive[0]), ms(arrive[1]), ms(leave[0]), ms(leave[1]), ms(off[0]), ms(off[1])), flush=True)
+                times = [ms(t) + " ms" for t in arrive + leave + off]
+                print(cells + " %s | %s |" % (by, " | ".join(times)), flush=True)
     return 0
 
 
