@@ -13,7 +13,31 @@ Per screen, two programs:
   later the DMM screen is chosen (the classify screen from the DMM screen) (leave: from that Enter to
   the next screen's first status line).
 
-usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only NAME ...]"""
+With --next-key, the operator's next key instead: per screen, board and time silent, one program (its
+screen served over VNC, so a finger can tap it) that goes through three moments, the boards silent
+for that time before each:
+- arrive: the screen chosen from the idle start screen (the classify screen for the DMM screen);
+- leave: the boards answer, Start where the screen runs, they fall silent again, and the DMM screen
+  (the classify screen from the DMM screen) is chosen;
+- Power Off: the boards answer, the screen is chosen again, Start where it runs, they fall silent
+  again, and Power is pressed (by a finger: System > Power).
+At arrive and leave, the next key goes as soon as the screen shows its first status line: the Manual
+tab, whose menu opens ("menu levels 1" in the program's log); Escape (a finger: the Options tab) closes
+it again. A figure runs from the key (the simulator's "done" for it) or the finger's lift to its
+effect (the menu open; for Power Off, "Turn device off?" shown), and includes up to 20 ms of the
+menu's poll. Keys come from the SMC: with the SMC silent every step is a tap, as it is with --taps.
+The screen's first status line after its choice is given too ("shown").
+Options of --next-key, each followed by its values (commas or spaces):
+  --screen NAME ...      the screens (default Manual_FDR)
+  --boards B ...         the boards silent: analog, smc, pbx, all (default: the four in turn)
+  --silent-for S ...     seconds silent before each moment (default 1 3 10)
+  --taps                 taps also where the SMC answers
+A program takes about three times its silence and 10-20 s more: with the defaults, about 5 minutes
+a screen.
+
+usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only NAME ...]
+       silent_screen_times.py VORNE VORNE-BOARDSIM --next-key [--screen NAME ...] [--boards B ...]
+                              [--silent-for S ...] [--taps]"""
 
 import os
 import sys
@@ -22,8 +46,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from vorne_e2e import BoardSim, Vorne  # noqa: E402
-from vorne_job_by_key import ENTER, START, Failure, Session  # noqa: E402
+from vorne_e2e import SAFETY_NET_S, BoardSim, Vorne, deadline  # noqa: E402
+from vorne_job_by_key import ENTER, ESCAPE, MANUAL_TAB, START, Failure, Session  # noqa: E402
+from vorne_menu_by_touch import TABS, Touch, free_port  # noqa: E402
+from vorne_power_off_by_key import POWER, POWER_OFF  # noqa: E402
 from vorne_silent_screens import SCREENS, manual, silence, start, status_after  # noqa: E402
 
 SILENT_BEFORE_S = 1.0  # the scenario: the boards have been silent this long when the operator acts
@@ -110,6 +136,201 @@ def arrive_leave_times(vorne_path, boardsim, name, go, runs):
     return arrive, leave
 
 
+SILENT = {"analog": ("auc",), "smc": ("smc",), "pbx": ("pbx",), "all": ("auc", "smc", "pbx")}
+SYSTEM_POWER = [(0, 10)]  # System > Power, the first of the System menu's ten entries
+# The question's Yes: the dialog (200 x 76 dialog units, 300 x 124 pixels) centred on the 800 x 600
+# screen, Yes at 30,52 (60 x 16) in it.
+YES = (250 + (30 + 60 // 2) * 6 // 4, 238 + (52 + 16 // 2) * 13 // 8)
+MENU_OPEN, MENU_CLOSED = "vorne: menu levels 1", "vorne: menu levels 0"
+
+
+def line_after(s, predicate, since, what):
+    """The time of the first program log line from since that predicate takes."""
+    end = deadline(30)
+    while time.monotonic() < end:
+        for t, line in s.log.timed()[since:]:
+            if predicate(line):
+                return t
+        time.sleep(0.005)
+    raise Failure("no %s within %d s" % (what, SAFETY_NET_S))
+
+
+class Keys:
+    """The operator's front-panel keys, through the simulator's SMC. Each step: the time it was sent."""
+
+    def __init__(self, s):
+        self.s = s
+
+    def _key(self, code):
+        since = len(self.s.sim_log.snapshot())
+        self.s.press(code)
+        return next(t for t, l in self.s.sim_log.timed()[since:] if "done 'key %d'" % code in l)
+
+    def choose(self, go):
+        since = len(self.s.sim_log.snapshot())
+        go(self.s)
+        return enter_time(self.s, since)
+
+    def open_menu(self):
+        return self._key(MANUAL_TAB)
+
+    def close_menu(self):
+        self._key(ESCAPE)
+
+    def power(self):
+        return self._key(POWER)
+
+    def yes(self):
+        return self._key(ENTER)
+
+
+class Taps(Keys):
+    """The same steps by a finger on the screen served over VNC."""
+
+    def __init__(self, s, touch):
+        super().__init__(s)
+        self.touch = touch
+
+    def _tap(self, where):
+        self.touch.screen.tap(*where)
+        return time.monotonic()
+
+    def choose(self, go):
+        self.s.mark = len(self.s.log.snapshot())
+        return self.touch.menu(*go.taps)
+
+    def open_menu(self):
+        return self._tap(TABS["Manual"])
+
+    def close_menu(self):
+        self._tap(TABS["Options"])  # a tap outside the menu closes it and reaches nothing else
+
+    def power(self):
+        self.s.mark = len(self.s.log.snapshot())
+        return self.touch.menu("System", SYSTEM_POWER)
+
+    def yes(self):
+        return self._tap(YES)
+
+
+def next_key(s, inputs):
+    """The Manual tab's menu opened and closed again: the milliseconds from the key to the open menu."""
+    since = len(s.log.snapshot())
+    sent = inputs.open_menu()
+    opened = line_after(s, lambda l: l == MENU_OPEN, since, "menu after the next key")
+    since = len(s.log.snapshot())
+    inputs.close_menu()
+    line_after(s, lambda l: l == MENU_CLOSED, since, "menu closing")
+    return opened - sent
+
+
+def arrive_at(s, inputs, name, go):
+    """The screen chosen: (from the choice to its first status line, from its next key to the effect)."""
+    since = len(s.log.snapshot())
+    chosen = inputs.choose(go)
+    shown, _ = status_after(s, name, lambda t: True, 30, since)
+    if shown is None:
+        raise Failure("%s did not come up" % name)
+    return shown - chosen, next_key(s, inputs)
+
+
+def power_off(s, inputs):
+    """Power, then Yes: (from Power to the question, from Yes to the end of the program's message loop)."""
+    since = len(s.log.snapshot())
+    pressed = inputs.power()
+    shown = line_after(s, lambda l: l.startswith("vorne: dialog %d shown" % POWER_OFF), since, "power-off question")
+    since = len(s.log.snapshot())
+    answered = inputs.yes()
+    line_after(s, lambda l: l.startswith("vorne: dialog %d ended (1)" % POWER_OFF), since, "Yes to the question")
+    ended = line_after(s, lambda l: l.startswith("vorne: message loop ended"), since, "program's end")
+    return shown - pressed, ended - answered
+
+
+def answer_again(s, boards, name, go, runs):
+    """The boards answer; the screen chosen (unless it is shown) and its run started, by key."""
+    silence(s, False, boards)
+    if go:
+        choose(s, name, go)
+    if runs:
+        start(s, name)
+
+
+def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps):
+    """One program through arrive, leave and Power Off: {moment: (seconds to what shows, seconds to the
+    next key's effect or, at Power Off, to the end)}, and "key" or "tap"."""
+    name, go, runs = screen
+    away = OTHER_SCREEN if name == START_SCREEN else (START_SCREEN, manual(2))
+    port = free_port()
+    by_finger = taps or "smc" in boards
+    figures = {}
+    with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
+        sim = BoardSim(boardsim)
+        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "-platform",
+                                              "vnc:size=800x600:port=%d" % port, "5"])
+        s = Session(sim, vorne, None)
+        try:
+            s.painted_on_pair_4_5()
+            inputs = Taps(s, Touch(s, port)) if by_finger else Keys(s)
+            if name == START_SCREEN:
+                choose(s, *OTHER_SCREEN)
+            silence(s, True, boards)
+            time.sleep(silent_s)
+            figures["arrive"] = arrive_at(s, inputs, name, go)
+
+            answer_again(s, boards, name, None, runs)
+            silence(s, True, boards)
+            time.sleep(silent_s)
+            figures["leave"] = arrive_at(s, inputs, *away)
+
+            answer_again(s, boards, name, go, runs)
+            silence(s, True, boards)
+            time.sleep(silent_s)
+            figures["power off"] = power_off(s, inputs)
+            vorne.finish([])
+        finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
+            sim.stop()
+    late_bodies(vorne, name)
+    return figures, "tap" if by_finger else "key"
+
+
+def option(args, flag, default):
+    """The values after flag up to the next option, commas or spaces between them."""
+    if flag not in args:
+        return default
+    values = []
+    for a in args[args.index(flag) + 1:]:
+        if a.startswith("--"):
+            break
+        values += [v for v in a.split(",") if v]
+    return values
+
+
+def next_key_table(vorne_path, boardsim, args):
+    screens = {name: (name, go, runs) for group in SCREENS.values() for name, go, runs in group}
+    chosen = option(args, "--screen", ["Manual_FDR"])
+    boards = option(args, "--boards", ["analog", "smc", "pbx", "all"])
+    seconds = [float(v) for v in option(args, "--silent-for", ["1", "3", "10"])]
+    taps = "--taps" in args
+    print("| Screen | Silent | For | Input | Arrive: shown | Arrive: next key | Leave: shown | Leave: next key "
+          "| Power: question | Power Off: Yes to the end |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for name in chosen:
+        for board in boards:
+            for silent_s in seconds:
+                cells = "| %s | %s | %g s |" % (name.replace("_", " "), board, silent_s)
+                try:
+                    figures, by = next_key_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s, taps)
+                except Failure as e:
+                    print(cells + " %s | | | | | | |" % e, flush=True)
+                    continue
+                arrive, leave, off = figures["arrive"], figures["leave"], figures["power off"]
+                times = [ms(t) + " ms" for t in arrive + leave + off]
+                print(cells + " %s | %s |" % (by, " | ".join(times)), flush=True)
+    return 0
+
+
 def ms(seconds):
     return "%d" % round(seconds * 1000) if seconds is not None else "-"
 
@@ -117,6 +338,8 @@ def ms(seconds):
 def main():
     args = sys.argv[1:]
     vorne_path, boardsim = args[0], args[1]
+    if "--next-key" in args:
+        return next_key_table(vorne_path, boardsim, args)
     only = args[args.index("--only") + 1:] if "--only" in args else []
     groups = [a for a in args[2:args.index("--only") if "--only" in args else len(args)]] or ["manual", "sequence"]
     print("| Screen | Quit 1 s after all three fell silent during a run (ms) | Arrive with the analog board silent (ms) "

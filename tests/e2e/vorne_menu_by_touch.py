@@ -13,6 +13,7 @@ import re
 import socket
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_job_by_key import ENTER, ESCAPE, Failure, by_key  # noqa: E402
@@ -35,9 +36,9 @@ PORT = free_port()
 
 
 class Touch:
-    def __init__(self, session):
+    def __init__(self, session, port=PORT):
         self.s = session
-        self.screen = VncScreen(PORT)
+        self.screen = VncScreen(port)
 
     def shoot(self, name):
         self.screen.save_png(os.path.join(self.s.pictures, "touch-" + name + ".png"))
@@ -54,13 +55,15 @@ class Touch:
         return centres
 
     def menu(self, tab, path, shot=None):
-        """Taps the tab, then along path: (index, entry count of its level) for each level."""
+        """Taps the tab, then along path: (index, entry count of its level) for each level. The time the
+        finger left the last entry."""
         self.screen.tap(*TABS[tab])
         for depth, (index, entries) in enumerate(path, start=1):
             centres = self.level(depth, entries)
             if shot and depth == len(path):
                 self.shoot(shot)
             self.screen.tap(*centres[index])
+        return time.monotonic()
 
 
 def run(s, root):

@@ -3,24 +3,26 @@
 pseudo-terminals (its command input silences a board: "silent smc|auc|pbx on|off"), vorne offscreen on
 a device root of its own with pair 4-5 selected, menus and every new status line told on stderr
 (--trace-ui), the screen saved as a PNG at each new status line. One table of screens, manual or
-sequence as the first argument after the programs says, and the boards that fall silent as the second:
-analog, smc, pbx or all (the three at once). For each screen, a program of its own, the screen chosen
-by its menu, Start pressed where it runs (the DMM screens do not: the manual one measures without a
-run, the sequence one needs its test types first), then:
+sequence as the first argument after the programs says, and of it the part PART/PARTS (every PARTS-th
+screen from the PART-th), so that the parts run side by side. For each screen, two programs of its own,
+the screen chosen by its menu, Start pressed where it runs (the DMM screens do not: the manual one
+measures without a run, the sequence one needs its test types first), then:
 
-- analog: the board falls silent: the status line must say that the analog board does not answer, in
-  place of "Running" or the idle state; the board answers again: the status line must come back by
-  itself;
-- then the boards fall silent, and as soon as the simulator has taken that, the program is told to end
-  (SIGTERM) while its run still goes on: the message loop must end (the run's put-back and the screen's
-  restore go unanswered and are bounded together), the program cleanly. The time it took is printed;
-  bench/silent_screen_times.py measures it against its goal on the release build.
+- in the first, the analog board falls silent: the status line must say that the analog board does not
+  answer, in place of "Running" or the idle state; the board answers again: the status line must come
+  back by itself; then all three boards fall silent;
+- in the second, the SMC and PBX boards fall silent while the analog board answers (the put-back it
+  answers goes on to theirs);
+- as soon as the simulator has taken that, the program is told to end (SIGTERM) while its run still
+  goes on: the message loop must end (the run's put-back and the screen's restore go unanswered and are
+  bounded together), the program cleanly. The time it took is printed; bench/silent_screen_times.py
+  measures it against its goal on the release build.
 
 Every wait is for the state the next step needs (the status line, a menu); one that gives up says what
 it saw last. The figures are printed; the PNGs of each new status line are in
-OUT-DIR/silent_screens_<group>_<boards>/<screen>.
+OUT-DIR/silent_screens_<group>_<part>/<screen>/<silent boards>.
 
-usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence analog|smc|pbx|all OUT-DIR"""
+usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence PART/PARTS OUT-DIR"""
 
 import os
 import sys
@@ -42,11 +44,21 @@ NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
 SCREEN_LIMIT_S = 30
 RUN_LIMIT_S = 30  # a screen that runs says so at once (a key pressed during its set-up waits for its end)
-BOARDS = {"analog": ["auc"], "smc": ["smc"], "pbx": ["pbx"], "all": ["auc", "smc", "pbx"]}
+# The boards silent at each program's quit; with the analog board among them, its notice comes first.
+QUITS = (("auc", "smc", "pbx"), ("smc", "pbx"))
+
+
+# A screen's choice goes by keys; its attribute taps is the same choice for a finger: the tab and, per
+# menu level, (the entry's index, the level's entry count), separators counted.
+MANUAL_ENTRIES, SEQUENCE_ENTRIES, STAGES, STAGE_ENTRIES = 15, 13, 5, 8
+STAGE_SEPARATOR = 5  # the line before each stage's FDR, which the keys pass over
 
 
 def manual(downs):
-    return lambda s: s.menu(MANUAL_TAB, [DOWN] * downs)
+    def go(s):
+        s.menu(MANUAL_TAB, [DOWN] * downs)
+    go.taps = ("Manual", [(downs - 1, MANUAL_ENTRIES)])
+    return go
 
 
 def stage(stage_downs, item_downs):
@@ -58,6 +70,8 @@ def stage(stage_downs, item_downs):
         s.press(*([DOWN] * stage_downs + [RIGHT]))
         s.expect(r"^vorne: menu levels 3$", "stage's menu")
         s.press(*([DOWN] * item_downs + [ENTER]))
+    item = item_downs + (item_downs >= STAGE_SEPARATOR)
+    go.taps = ("Sequence", [(SEQUENCE_ENTRIES - 1, SEQUENCE_ENTRIES), (stage_downs, STAGES), (item, STAGE_ENTRIES)])
     return go
 
 
@@ -132,25 +146,27 @@ def visit(s, name, go, runs, boards, figures):
                           % (name, time.monotonic() - started, last_line(s, "vorne: status ")))
         time.sleep(0.05)
     running = runs and start(s, name)
-
-    if boards == ["auc"]:
-        mark = len(s.log.snapshot())
-        silence(s, True)
-        text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
-        figures.append("%s: %r %.1f s after the board fell silent%s"
-                       % (name, text, took, " during a run" if running else ""))
-
-        mark = len(s.log.snapshot())
-        silence(s, False)
-        t0 = time.monotonic()
-        back, text = status_after(s, name, lambda t: not t.startswith(NOTICE), RECOVER_LIMIT_S, mark)
-        if back is None:
-            raise Failure("%s: the screen did not recover once the board answered: %r" % (name, last_status(s, name)))
-        figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
-
+    if "auc" in boards:
+        notice_and_back(s, name, running, figures)
     # The boards fall silent; the program is told to end as soon as the simulator has taken that.
     silence(s, True, boards)
     return running
+
+
+def notice_and_back(s, name, running, figures):
+    mark = len(s.log.snapshot())
+    silence(s, True)
+    text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
+    figures.append("%s: %r %.1f s after the board fell silent%s"
+                   % (name, text, took, " during a run" if running else ""))
+
+    mark = len(s.log.snapshot())
+    silence(s, False)
+    t0 = time.monotonic()
+    back, text = status_after(s, name, lambda t: not t.startswith(NOTICE), RECOVER_LIMIT_S, mark)
+    if back is None:
+        raise Failure("%s: the screen did not recover once the board answered: %r" % (name, last_status(s, name)))
+    figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
 
 
 def start(s, name):
@@ -175,13 +191,15 @@ def quit_ms(vorne):
 
 
 def main():
-    vorne_path, boardsim, group, silent = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
-    run_name = "silent_screens_%s_%s" % (group, silent)
+    vorne_path, boardsim, group, part = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+    index, parts = (int(n) for n in part.split("/"))
+    run_name = "silent_screens_%s_%d" % (group, index)
     pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[5], run_name)
     failures, figures = [], []
     vorne = sim = None
-    for name, go, runs in SCREENS[group]:
-        shots = os.path.join(pictures, name)
+    for name, go, runs, boards in [screen + (boards,) for screen in SCREENS[group][index - 1::parts]
+                                   for boards in QUITS]:
+        shots = os.path.join(pictures, name, "-".join(boards))
         os.makedirs(shots, exist_ok=True)
         sim = BoardSim(boardsim)
         running = False
@@ -190,21 +208,21 @@ def main():
             s = Session(sim, vorne, shots)
             try:
                 s.painted_on_pair_4_5()
-                running = visit(s, name, go, runs, BOARDS[silent], figures)
+                running = visit(s, name, go, runs, boards, figures)
             except Failure as e:
                 failures.append(str(e))
             vorne.finish(failures)
         sim.stop()
         took = quit_ms(vorne)
         figures.append("%s: the quit right after %s fell silent%s ended the message loop in %s ms"
-                       % (name, "+".join(BOARDS[silent]), " during a run" if running else "", took))
+                       % (name, "+".join(boards), " during a run" if running else "", took))
         if took is None or took > QUIT_SAFETY_NET_MS:
             failures.append("%s: the quit took %s ms (not bounded: over %d)" % (name, took, QUIT_SAFETY_NET_MS))
         if failures:
             break
     print("\n".join(figures))
-    return report(failures, vorne, sim, "every %s test screen quit in time right after %s fell silent" % (
-        group, "+".join(BOARDS[silent])), 40)
+    return report(failures, vorne, sim, "every %s test screen of part %s named the silent analog board and quit "
+                  "in time right after all three boards, and the SMC and PBX alone, fell silent" % (group, part), 40)
 
 
 if __name__ == "__main__":
