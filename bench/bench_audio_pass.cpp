@@ -6,9 +6,9 @@
 //   each pair makes (pair, source and mode set-ups), which no divisor shortens: timed on their own, the
 //   same commands for the 28 pairs right before the pass;
 // - manual (undivided and divided by 10): the waits the pass must make, counted as it makes them: per
-//   pair the pair switch's wait for the matrix to confirm (or, where longer, the line audio's time for
-//   the buffers the meters wait for after the switch), and the polls until the dwell is over; then the
-//   pause after the pass.
+//   pair the pair switch's wait for the matrix to confirm (or, where longer, the line audio's time, on
+//   average, until the buffer being recorded at the switch ends), and the polls until the dwell is
+//   over; then the pause after the pass.
 #include "passes/audio/AudioPass.h"
 #include "passes/audio/SeqAudioPass.h"
 #include "passes/common/DividedWaits.h"
@@ -75,9 +75,9 @@ double pairSetUpsMs(Device& d, bool digital) {
         if (digital) {
             const std::uint8_t lowered = SeqAudioPass::digitalLevel(level);
             d.modeSelect.setMode(analog, lowered, SeqAudioPass::kTries, nullptr);
-            d.modeSelect.setMode(static_cast<std::uint8_t>((analog & SeqAudioPass::kDigitalKeep) |
-                                                           SeqAudioPass::kDigitalBits),
-                                 lowered, SeqAudioPass::kTries, nullptr);
+            d.modeSelect.setMode(
+                static_cast<std::uint8_t>((analog & SeqAudioPass::kDigitalKeep) | SeqAudioPass::kDigitalBits),
+                lowered, SeqAudioPass::kTries, nullptr);
             d.audioSource.set(1, SeqAudioPass::kTries, nullptr);
         } else {
             d.audioSource.set(0, SeqAudioPass::kTries, nullptr);
@@ -101,11 +101,11 @@ double manualWaitsMs(std::uint32_t divisor) {
     double polls = 0;
     while (polls * poll < dwell)
         ++polls;
-    // The meters start on the second buffer recorded after the switch; the line audio brings one every
-    // 1,024 samples, which no divisor shortens. The switch's wait runs meanwhile.
+    // The meters start after the buffer being recorded when the board reported the pair: the line audio
+    // ends one every 1,024 samples, which no divisor shortens, half a buffer after the report on average.
+    // The switch's wait runs meanwhile.
     const double buffer = 1000.0 * WaveInCapture::kBufferSize / AudioInput::kSampleRate;
-    const double switched = std::max(divided(WirePairSelection::kSyncResendMs, divisor),
-                                     static_cast<double>(AudioPass::kSwitchBuffers - 1) * buffer);
+    const double switched = std::max(divided(WirePairSelection::kSyncResendMs, divisor), buffer / 2);
     return 28 * (switched + polls * poll) + divided(AudioPass::kAfterPassMs, divisor);
 }
 
@@ -116,7 +116,8 @@ struct Body : ThreadProxy {
 
 // Runs `pass` once per iteration on a device over the simulator and reports it against the reference,
 // taken (in ms, undivided waits already divided) right before each run.
-void measure(benchmark::State& state, std::uint32_t divisor, const std::function<double(Device&)>& referenceMs,
+void measure(benchmark::State& state, std::uint32_t divisor,
+             const std::function<double(Device&)>& referenceMs,
              const std::function<std::function<void()>(Device&, WorkerThread&)>& makePass) {
     sim::Simulator simulator;
     if (!simulator.start()) {
@@ -148,7 +149,8 @@ void measure(benchmark::State& state, std::uint32_t divisor, const std::function
                 state.SkipWithError("the pass did not end");
                 break;
             }
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             state.counters["divisor"] = divisor;
             benchref::report(state, "pass_ms", ms, "floor_ms", bound);
         }
@@ -172,12 +174,15 @@ void BM_SeqAudioPass(benchmark::State& state) {
     std::unique_ptr<SeqAudioPass> pass;
     const double prescribed = 28 * cycles * divided(static_cast<std::uint32_t>(cycleMs), kSequenceDivisor) +
                               divided(SeqAudioPass::kAfterPassMs, kSequenceDivisor);
-    measure(state, kSequenceDivisor, [&](Device& d) { return prescribed + pairSetUpsMs(d, digital); }, [&](Device& d, WorkerThread& worker) -> std::function<void()> {
-        pass = std::make_unique<SeqAudioPass>(screen, worker,
-                                              SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect, d.audioSource,
-                                                                  d.audioInput, d.dmm, results});
-        return [&pass] { pass->run(); };
-    });
+    measure(
+        state, kSequenceDivisor, [&](Device& d) { return prescribed + pairSetUpsMs(d, digital); },
+        [&](Device& d, WorkerThread& worker) -> std::function<void()> {
+            pass = std::make_unique<SeqAudioPass>(screen, worker,
+                                                  SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect,
+                                                                      d.audioSource, d.audioInput, d.dmm,
+                                                                      results});
+            return [&pass] { pass->run(); };
+        });
     pass.reset();
 }
 BENCHMARK(BM_SeqAudioPass)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -187,18 +192,26 @@ void BM_ManualAudioAllPairs(benchmark::State& state) {
     ManualScreen screen;
     std::unique_ptr<AudioPass> pass;
     const auto divisor = benchsmoke::pick(static_cast<std::uint32_t>(state.range(0)), 100u);
-    measure(state, divisor, [divisor](Device&) { return manualWaitsMs(divisor); }, [&](Device& d, WorkerThread& worker) -> std::function<void()> {
-        pass = std::make_unique<AudioPass>(screen, worker,
-                                           AudioPass::Parts{d.wirePairs, d.wireMap, d.balancedPairs, d.audioInput,
-                                                            d.dmm, results});
-        return [&pass, &d] {
-            d.audioInput.start();
-            pass->run();
-            d.audioInput.stop();
-        };
-    });
+    measure(
+        state, divisor, [divisor](Device&) { return manualWaitsMs(divisor); },
+        [&](Device& d, WorkerThread& worker) -> std::function<void()> {
+            pass = std::make_unique<AudioPass>(
+                screen, worker,
+                AudioPass::Parts{d.wirePairs, d.wireMap, d.balancedPairs, d.audioInput, d.dmm, results});
+            return [&pass, &d] {
+                d.audioInput.start();
+                pass->run();
+                d.audioInput.stop();
+            };
+        });
     pass.reset();
 }
-BENCHMARK(BM_ManualAudioAllPairs)->Arg(1)->Arg(10)->ArgName("divisor")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManualAudioAllPairs)
+    ->Arg(1)
+    ->Arg(10)
+    ->ArgName("divisor")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -20,7 +20,8 @@ void AudioPass::run() {
     RunAdjustment.set(0.0, 1);
     parts_.selection.setPendingFlag(false);
     const std::uint16_t pair = screen_.testPair();
-    parts_.selection.setPendingPair(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF));
+    parts_.selection.setPendingPair(static_cast<std::uint8_t>(pair >> 8),
+                                    static_cast<std::uint8_t>(pair & 0xFF));
     lastChoice_ = screen_.pairsMode();
 
     int going = getValues(true);
@@ -111,10 +112,10 @@ bool AudioPass::cellOf(std::uint8_t a, std::uint8_t b, List& list, int& index) c
 }
 
 int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
-    // No settle after the switch: the meters start on audio recorded after it, counted from the board's
-    // answer (buffers measured while the request was on its way may hold the pair before).
+    // No settle after the switch. The buffer being recorded when the board reported the pair may hold
+    // the pair before: the meters start after it (mostly already measured while the switch was awaited).
     if (!parts_.selection.syncPair(a, b, waits_, 0)) return 0;
-    if (!AudioBuffers::await(parts_.audio, parts_.audio.buffersMeasured(), kSwitchBuffers, worker_)) return 0;
+    if (!AudioBuffers::awaitEndAfter(parts_.audio, parts_.selection.changedAt(), worker_)) return 0;
     List list = List::Pairs;
     int index = 0;
     const bool hasCell = cellOf(a, b, list, index);
@@ -143,9 +144,10 @@ int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
 
 void AudioPass::store(List list, int index, std::uint8_t peak, bool reset) {
     parts_.results.write(ManualResults::Live, [&](ManualResults::Parts& p) {
-        ManualResults::AudioCell& cell = list == List::Pairs    ? p.audio.pairs[static_cast<std::size_t>(index)]
-                                         : list == List::Shield ? p.audio.shield[static_cast<std::size_t>(index)]
-                                                                : p.audio.earth[static_cast<std::size_t>(index)];
+        ManualResults::AudioCell& cell = list == List::Pairs ? p.audio.pairs[static_cast<std::size_t>(index)]
+                                         : list == List::Shield
+                                             ? p.audio.shield[static_cast<std::size_t>(index)]
+                                             : p.audio.earth[static_cast<std::size_t>(index)];
         if (reset) {
             cell.level = 0;
             cell.peak = 0;
