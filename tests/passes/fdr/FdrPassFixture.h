@@ -25,7 +25,7 @@ public:
 
     bool calibrating() const override { return calibration; }
     void pairlessStored(const jobdb::ManualResults::FdrRecord&) override { ++pairlessCount; }
-    void calibrationRefused() override { ++refusedCount; }
+    void calibrationRefused(const char*) override { ++refusedCount; }
 };
 
 // The FDR's set-up of both FDR passes' tests: the FDR mode idle and the front end on a known mode, and
@@ -45,8 +45,12 @@ struct FdrSim : passtest::DeviceSim {
     }
     virtual void runPass() = 0;
 
-    void start() { DeviceSim::start([this] { runPass(); }); }
-    void runToEnd() { DeviceSim::runToEnd([this] { runPass(); }, runLimitMs); }
+    void start() {
+        DeviceSim::start([this] { runPass(); });
+    }
+    void runToEnd() {
+        DeviceSim::runToEnd([this] { runPass(); }, runLimitMs);
+    }
 };
 
 struct FdrPassSim : FdrSim {
@@ -57,11 +61,11 @@ struct FdrPassSim : FdrSim {
     void SetUp() override {
         FdrSim::SetUp();
         if (HasFatalFailure()) return;
-        pass = std::make_unique<FdrPass>(
-            screen, worker,
-            FdrPass::Parts{device->fdr, device->fdrSweep, device->fdrBlock, device->sweepConfig,
-                           device->fdrCalibration, device->wirePairs, device->wireMap, device->balancedPairs,
-                           device->modeSelect, results});
+        pass = std::make_unique<FdrPass>(screen, worker,
+                                         FdrPass::Parts{device->fdr, device->fdrSweep, device->fdrBlock,
+                                                        device->sweepConfig, device->fdrCalibration,
+                                                        device->wirePairs, device->wireMap,
+                                                        device->balancedPairs, device->modeSelect, results});
     }
     void releasePasses() override { pass.reset(); }
     void runPass() override { pass->run(); }
@@ -81,8 +85,9 @@ struct FdrPassSim : FdrSim {
     jobdb::ManualResults::FdrRecord record(int a, int b) const {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
-        return results.read(jobdb::ManualResults::Live,
-                            [&](const jobdb::ManualResults::Parts& p) { return p.fdr[static_cast<std::size_t>(natural)]; });
+        return results.read(jobdb::ManualResults::Live, [&](const jobdb::ManualResults::Parts& p) {
+            return p.fdr[static_cast<std::size_t>(natural)];
+        });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/screens/manual/fdr/FdrScreenFixture.h"
 #include "tests/screens/support/SqliteTool.h"
 
+#include "passes/fdr/FdrStandardsCheck.h"
 #include "passes/fdr/FdrView.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
@@ -19,7 +20,8 @@ namespace {
 int peakOf(const std::array<double, 512>& trace) {
     int best = 2;
     for (int i = 2; i < 256; ++i)
-        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)])) best = i;
+        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)]))
+            best = i;
     return best;
 }
 
@@ -91,7 +93,7 @@ TEST_F(FdrScreenTest, ACalibrationWithoutTheLoadIsRefusedWithAMessage) {
     clickStart();
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
-    EXPECT_EQ(told, FdrPass::kRefusedText);
+    EXPECT_EQ(told, FdrStandardsCheck::kNoLoadText);
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintIdle);
 
     // The old calibration still measures the end where it was.
@@ -155,7 +157,8 @@ TEST_F(FdrScreenTest, DifferenceShowsLiveAboveAndReferenceBelow) {
     lineWith("reflection pair=4-5 distance=60 kind=open\n");
     clickStart();
     ASSERT_TRUE(waitIdle());
-    EXPECT_NE(peakOf(record(Results::Live, 4, 5).shortTrace), peakOf(record(Results::Reference, 4, 5).shortTrace));
+    EXPECT_NE(peakOf(record(Results::Live, 4, 5).shortTrace),
+              peakOf(record(Results::Reference, 4, 5).shortTrace));
     ShellSettings::instance().compareMode.set(2, 1);
     guitest::pumpFor(30);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "FDR - A-B");
