@@ -18,9 +18,26 @@ namespace voip {
 
 // The texts the worker writes for the screen (buttons, captions and status lines).
 enum class VoipText {
-    StartButton, LoadButton, CaptureButton, FileName, StartTime, ElapsedTime, FilterCaption,
-    PacketsReceived, StreamsReceived, BytesReceived, CapturedCaption, CapturedCount, FrameType,
-    Fundamental, GraphCaptionLeft, GraphCaptionRight, AdapterLabel, StreamInfo1, StreamInfo2, Count
+    StartButton,
+    LoadButton,
+    CaptureButton,
+    FileName,
+    StartTime,
+    ElapsedTime,
+    FilterCaption,
+    PacketsReceived,
+    StreamsReceived,
+    BytesReceived,
+    CapturedCaption,
+    CapturedCount,
+    FrameType,
+    Fundamental,
+    GraphCaptionLeft,
+    GraphCaptionRight,
+    AdapterLabel,
+    StreamInfo1,
+    StreamInfo2,
+    Count
 };
 
 class VoipTables {
@@ -79,8 +96,6 @@ public:
     void dropStream(int position);
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
-    // Where the table holds the stream of `chosen`'s texts; -1: nowhere (lock held).
-    int streamIndexOf(const SelectedStream& chosen) const;
 
     // Packet-list ring.
     std::array<VoipListEntry, kListRows> listRows;

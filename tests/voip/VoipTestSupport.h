@@ -2,13 +2,16 @@
 // Shared pieces of the VoIP engine's tests: frames built byte by byte, PCAP files written from them,
 // outside programs run with their output, a scratch folder.
 
+#include "voip/FrameDissector.h"
+#include "voip/VoipRecords.h"
+
 #include <array>
 #include <cstdint>
-#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,7 +19,8 @@ namespace voiptest {
 
 inline std::filesystem::path scratch(const std::string& name) {
     const char* out = std::getenv("VORNE_TEST_OUT");
-    std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / "voip" / (name + "-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(out ? out : "/tmp") / "voip" / (name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -31,8 +35,7 @@ inline std::string run(const std::string& command, int* status = nullptr) {
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
             out.append(buf, n);
         const int rc = pclose(p);
-        if (status)
-            *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     } else if (status) {
         *status = -1;
     }
@@ -51,9 +54,9 @@ inline void put16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v)
 }
 
 // An Ethernet II frame with an IPv4 header (no options) and a UDP or TCP header before `payload`.
-inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std::uint8_t, 4> src, std::array<std::uint8_t, 4> dst,
-                                           std::uint16_t sport, std::uint16_t dport,
-                                           const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std::uint8_t, 4> src,
+                                           std::array<std::uint8_t, 4> dst, std::uint16_t sport,
+                                           std::uint16_t dport, const std::vector<std::uint8_t>& payload) {
     const std::size_t transport = protocol == 6 ? 20 : protocol == 17 ? 8 : 0;
     std::vector<std::uint8_t> f(14 + 20 + transport + payload.size());
     for (int i = 0; i < 6; ++i) {
@@ -82,9 +85,9 @@ inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std
 }
 
 // An Ethernet II frame with an IPv6 header (no extension headers) and a UDP header before `payload`.
-inline std::vector<std::uint8_t> ipv6UdpFrame(std::array<std::uint8_t, 16> src, std::array<std::uint8_t, 16> dst,
-                                              std::uint16_t sport, std::uint16_t dport,
-                                              const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> ipv6UdpFrame(std::array<std::uint8_t, 16> src,
+                                              std::array<std::uint8_t, 16> dst, std::uint16_t sport,
+                                              std::uint16_t dport, const std::vector<std::uint8_t>& payload) {
     std::vector<std::uint8_t> f(14 + 40 + 8 + payload.size());
     for (int i = 0; i < 6; ++i) {
         f[i] = std::uint8_t(0x10 + i);
@@ -126,13 +129,20 @@ struct Record {
     std::uint32_t wireLength = 0; // 0: the frame's size
 };
 
+// The stream table's key of the stream a frame belongs to.
+inline voip::StreamLookupKey streamOf(const std::vector<std::uint8_t>& frame) {
+    voip::FrameInfo info;
+    voip::dissectFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), {}, info);
+    return voip::StreamLookupKey::of(info);
+}
+
 inline void le32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         s.push_back(char(v >> (8 * i)));
 }
 
-inline std::string pcapHeader(std::uint32_t magic = 0xA1B2C3D4, std::uint16_t major = 2, std::uint16_t minor = 4,
-                              std::uint32_t link = 1) {
+inline std::string pcapHeader(std::uint32_t magic = 0xA1B2C3D4, std::uint16_t major = 2,
+                              std::uint16_t minor = 4, std::uint32_t link = 1) {
     std::string s;
     le32(s, magic);
     s.push_back(char(major));
