@@ -424,16 +424,8 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     ++t.streamsReceived;
     int at = t.streamsInUse;
     if (t.streamsInUse >= VoipTables::kStreams) {
-        // Full: the stream with the fewest packets goes (the rearmost of equals, the newest of them) and
-        // the new one comes in at the end. One goes for each newcomer: dropping every trailing stream of
-        // the smallest count at once would empty a full table of one-packet streams for each new stream,
-        // and a capture with more stream keys than entries would never keep one. Every entry of a full
-        // table has a packet: one on the last entry is the smallest.
-        int fewest = VoipTables::kStreams - 1;
-        if (t.streams[fewest].packets > 1)
-            for (int i = fewest - 1; i >= t.streamsFirstUsed; --i)
-                if (t.streams[i].packets < t.streams[fewest].packets) fewest = i;
-        t.dropStream(fewest);
+        // Full: one stream makes room and the new one comes in at the end.
+        t.dropStream(t.streamGivingWay(time));
         at = t.streamsInUse;
     }
     VoipStreamEntry& s = t.streams[at];
