@@ -75,9 +75,9 @@ double pairSetUpsMs(Device& d, bool digital) {
         if (digital) {
             const std::uint8_t lowered = SeqAudioPass::digitalLevel(level);
             d.modeSelect.setMode(analog, lowered, SeqAudioPass::kTries, nullptr);
-            d.modeSelect.setMode(
-                static_cast<std::uint8_t>((analog & SeqAudioPass::kDigitalKeep) | SeqAudioPass::kDigitalBits),
-                lowered, SeqAudioPass::kTries, nullptr);
+            d.modeSelect.setMode(static_cast<std::uint8_t>((analog & SeqAudioPass::kDigitalKeep) |
+                                                           SeqAudioPass::kDigitalBits),
+                                 lowered, SeqAudioPass::kTries, nullptr);
             d.audioSource.set(1, SeqAudioPass::kTries, nullptr);
         } else {
             d.audioSource.set(0, SeqAudioPass::kTries, nullptr);
@@ -116,8 +116,7 @@ struct Body : ThreadProxy {
 
 // Runs `pass` once per iteration on a device over the simulator and reports it against the reference,
 // taken (in ms, undivided waits already divided) right before each run.
-void measure(benchmark::State& state, std::uint32_t divisor,
-             const std::function<double(Device&)>& referenceMs,
+void measure(benchmark::State& state, std::uint32_t divisor, const std::function<double(Device&)>& referenceMs,
              const std::function<std::function<void()>(Device&, WorkerThread&)>& makePass) {
     sim::Simulator simulator;
     if (!simulator.start()) {
@@ -149,8 +148,7 @@ void measure(benchmark::State& state, std::uint32_t divisor,
                 state.SkipWithError("the pass did not end");
                 break;
             }
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             state.counters["divisor"] = divisor;
             benchref::report(state, "pass_ms", ms, "floor_ms", bound);
         }
@@ -174,15 +172,12 @@ void BM_SeqAudioPass(benchmark::State& state) {
     std::unique_ptr<SeqAudioPass> pass;
     const double prescribed = 28 * cycles * divided(static_cast<std::uint32_t>(cycleMs), kSequenceDivisor) +
                               divided(SeqAudioPass::kAfterPassMs, kSequenceDivisor);
-    measure(
-        state, kSequenceDivisor, [&](Device& d) { return prescribed + pairSetUpsMs(d, digital); },
-        [&](Device& d, WorkerThread& worker) -> std::function<void()> {
-            pass = std::make_unique<SeqAudioPass>(screen, worker,
-                                                  SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect,
-                                                                      d.audioSource, d.audioInput, d.dmm,
-                                                                      results});
-            return [&pass] { pass->run(); };
-        });
+    measure(state, kSequenceDivisor, [&](Device& d) { return prescribed + pairSetUpsMs(d, digital); }, [&](Device& d, WorkerThread& worker) -> std::function<void()> {
+        pass = std::make_unique<SeqAudioPass>(screen, worker,
+                                              SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect, d.audioSource,
+                                                                  d.audioInput, d.dmm, results});
+        return [&pass] { pass->run(); };
+    });
     pass.reset();
 }
 BENCHMARK(BM_SeqAudioPass)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -192,26 +187,18 @@ void BM_ManualAudioAllPairs(benchmark::State& state) {
     ManualScreen screen;
     std::unique_ptr<AudioPass> pass;
     const auto divisor = benchsmoke::pick(static_cast<std::uint32_t>(state.range(0)), 100u);
-    measure(
-        state, divisor, [divisor](Device&) { return manualWaitsMs(divisor); },
-        [&](Device& d, WorkerThread& worker) -> std::function<void()> {
-            pass = std::make_unique<AudioPass>(
-                screen, worker,
-                AudioPass::Parts{d.wirePairs, d.wireMap, d.balancedPairs, d.audioInput, d.dmm, results});
-            return [&pass, &d] {
-                d.audioInput.start();
-                pass->run();
-                d.audioInput.stop();
-            };
-        });
+    measure(state, divisor, [divisor](Device&) { return manualWaitsMs(divisor); }, [&](Device& d, WorkerThread& worker) -> std::function<void()> {
+        pass = std::make_unique<AudioPass>(screen, worker,
+                                           AudioPass::Parts{d.wirePairs, d.wireMap, d.balancedPairs, d.audioInput,
+                                                            d.dmm, results});
+        return [&pass, &d] {
+            d.audioInput.start();
+            pass->run();
+            d.audioInput.stop();
+        };
+    });
     pass.reset();
 }
-BENCHMARK(BM_ManualAudioAllPairs)
-    ->Arg(1)
-    ->Arg(10)
-    ->ArgName("divisor")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ManualAudioAllPairs)->Arg(1)->Arg(10)->ArgName("divisor")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -24,8 +24,7 @@ namespace {
 
 std::uint64_t nowMs() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // The same clock to the kernel's tick: read after every record of a replay, where the precise clock's
@@ -82,8 +81,10 @@ bool VoipCaptureWorker::startOfRun() {
             t.text(VoipText::StartButton) = "Stop Receiving";
             t.text(VoipText::FileName) = "Live Data";
         });
-        if (adapter_ && !adapter_->driverLoaded()) adapter_->openAdapter();
-        if (adapter_) writeTables([&](VoipTables& t) { t.text(VoipText::AdapterLabel) = adapter_->label(); });
+        if (adapter_ && !adapter_->driverLoaded())
+            adapter_->openAdapter();
+        if (adapter_)
+            writeTables([&](VoipTables& t) { t.text(VoipText::AdapterLabel) = adapter_->label(); });
     } else {
         if (!reader_ || !reader_->isOpen()) {
             screen_.showMessage("Error! Unable to open the PCAP input file");
@@ -95,8 +96,8 @@ bool VoipCaptureWorker::startOfRun() {
             return false;
         }
     }
-    if (!options_.all && !options_.portsMode && !options_.ipsMode && !options_.notEthernet2 &&
-        !options_.voipPorts && !options_.suspect) {
+    if (!options_.all && !options_.portsMode && !options_.ipsMode && !options_.notEthernet2 && !options_.voipPorts &&
+        !options_.suspect) {
         options_.all = true;
         options_.http = false;
         options_.ignoreArps = false;
@@ -110,15 +111,21 @@ bool VoipCaptureWorker::startOfRun() {
     } else if (options_.ipsMode) {
         caption = "Filter By Specific IP Addr ";
     } else {
-        if (options_.voipPorts) caption += "VoIP Ports-";
-        if (options_.http) caption += "HTTP-";
-        if (options_.suspect) caption += "Suspect-";
-        if (options_.notEthernet2) caption += "NotEth2-";
+        if (options_.voipPorts)
+            caption += "VoIP Ports-";
+        if (options_.http)
+            caption += "HTTP-";
+        if (options_.suspect)
+            caption += "Suspect-";
+        if (options_.notEthernet2)
+            caption += "NotEth2-";
     }
-    if (options_.ignoreArps) caption += "NoARPs";
+    if (options_.ignoreArps)
+        caption += "NoARPs";
     const bool capturing = options_.capturing.load();
     int mode = options_.graphMode.load();
-    if (mode != 0 && mode != 1) options_.graphMode = mode = 2;
+    if (mode != 0 && mode != 1)
+        options_.graphMode = mode = 2;
     writeTables([&](VoipTables& t) {
         t.text(VoipText::StartTime) = localStartTime();
         t.text(VoipText::ElapsedTime) = "--";
@@ -130,13 +137,13 @@ bool VoipCaptureWorker::startOfRun() {
     });
     levelGain_ = options_.gainPosition.load();
     level_ = levelClass(levelGain_);
-    filter_.set(AudioFilter::HighPass, AudioFilter::kWorkerCutOff, AudioFilter::kWorkerQ,
-                AudioFilter::kWorkerGainDb);
+    filter_.set(AudioFilter::HighPass, AudioFilter::kWorkerCutOff, AudioFilter::kWorkerQ, AudioFilter::kWorkerGainDb);
     return options_.receiving.load();
 }
 
 void VoipCaptureWorker::run() {
-    if (active_) return;
+    if (active_)
+        return;
     active_ = true;
     started_ = false;
     if (startOfRun()) {
@@ -154,16 +161,20 @@ void VoipCaptureWorker::run() {
             } else {
                 std::uint32_t delivered = 0;
                 if (replaying_) {
-                    if (!replayStep(delivered)) break;
+                    if (!replayStep(delivered))
+                        break;
                 } else {
                     plat::PacketAdapter* adapter = adapter_ ? adapter_->adapter() : nullptr;
-                    if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered)) break;
+                    if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered))
+                        break;
                 }
-                if (delivered > kReceiveBufferBytes) break;
+                if (delivered > kReceiveBufferBytes)
+                    break;
                 processReceived(delivered);
             }
             periodicTasks();
-            if (screen_.stopRequested()) break;
+            if (screen_.stopRequested())
+                break;
         }
     }
     endOfRun();
@@ -174,7 +185,8 @@ void VoipCaptureWorker::processReceived(std::uint32_t delivered) {
     // delivered as 16 bytes) too; nothing is read past the record's own captured bytes.
     std::size_t offset = 0;
     while (offset < delivered && options_.receiving.load()) {
-        if (offset + kRecordHeaderBytes > kReceiveBufferBytes) break;
+        if (offset + kRecordHeaderBytes > kReceiveBufferBytes)
+            break;
         const CaptureRecordHeader h = readRecordHeader(receive_.data() + offset);
         // A record the buffer does not hold whole is not read; nor one that would not move on.
         const std::size_t next = nextRecordOffset(offset, h);
@@ -204,7 +216,8 @@ void VoipCaptureWorker::processPcapRecords(std::span<const std::uint8_t> records
             tablesHeld_ = true;
         }
         for (int n = 0; n < kFramesPerHold && at < end && options_.receiving.load(); ++n) {
-            if (tablesHeld_ && !mayHold()) break; // let go first
+            if (tablesHeld_ && !mayHold())
+                break; // let go first
             const CaptureRecordHeader h = PcapReader::recordHeader(at);
             processFrame(h, at + h.headerLength);
             at += h.headerLength + std::size_t{h.capturedLength};
@@ -218,12 +231,14 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
     auto read = [&](std::uint32_t packetNumber) {
         return reader_->readRecord(receive_.data(), delivered, packetNumber, message);
     };
-    PcapReader::Step step = reader_ && reader_->isOpen()
-                                ? read(readTables([](const VoipTables& t) { return t.packetsSeen + 1; }))
-                                : PcapReader::Step::End;
+    PcapReader::Step step =
+        reader_ && reader_->isOpen()
+            ? read(readTables([](const VoipTables& t) { return t.packetsSeen + 1; }))
+            : PcapReader::Step::End;
     if (step == PcapReader::Step::End) {
         periodicTasks(true);
-        if (!options_.loop || !reader_ || !screen_.reopenReplay(*reader_)) return false;
+        if (!options_.loop || !reader_ || !screen_.reopenReplay(*reader_))
+            return false;
         writeTables([](VoipTables& t) { t.resetTables(); });
         if (!reader_->load(message)) {
             screen_.showMessage(message);
@@ -233,7 +248,8 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
         step = read(1);
     }
     if (step != PcapReader::Step::Record) {
-        if (!message.empty()) screen_.showMessage(message);
+        if (!message.empty())
+            screen_.showMessage(message);
         return false;
     }
     return true;
@@ -262,9 +278,9 @@ void VoipCaptureWorker::sleepOutGap(double gap) {
         // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
         for (;;) {
             const double due = gap - static_cast<double>(nowMs() - referenceTick_);
-            if (due <= 0.0 || !options_.receiving.load()) break;
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
+            if (due <= 0.0 || !options_.receiving.load())
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
         }
     }
     referenceTick_ = nowMs();
@@ -333,7 +349,8 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
             listenNow = updateStream(t, f, h, time);
         }
     });
-    if (listenNow && options_.listen) listen(f, frame, h.capturedLength);
+    if (listenNow && options_.listen)
+        listen(f, frame, h.capturedLength);
     captureControl();
 }
 
@@ -341,7 +358,8 @@ bool VoipCaptureWorker::filterMatches(const FrameInfo& f, bool& candidate) const
     candidate = false;
     // Filter All, the usual choice, asks nothing of the frame.
     bool match = options_.all || chosenFilterMatches(f, candidate);
-    if (f.arp && options_.ignoreArps) match = candidate = false;
+    if (f.arp && options_.ignoreArps)
+        match = candidate = false;
     return match;
 }
 
@@ -351,7 +369,8 @@ bool VoipCaptureWorker::chosenFilterMatches(const FrameInfo& f, bool& candidate)
         if (f.sourcePort != 0 && f.destinationPort != 0)
             for (const auto& port : options_.filterPorts) {
                 const std::uint32_t p = port.load();
-                if (p != 0 && (p == f.sourcePort || p == f.destinationPort)) match = true;
+                if (p != 0 && (p == f.sourcePort || p == f.destinationPort))
+                    match = true;
             }
     } else if (options_.ipsMode) {
         const std::string text = options_.filterText();
@@ -362,8 +381,7 @@ bool VoipCaptureWorker::chosenFilterMatches(const FrameInfo& f, bool& candidate)
     return match;
 }
 
-void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h,
-                                  double time) {
+void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time) {
     ++t.packetsListed;
     VoipListEntry& row = t.listRows[t.listWrite];
     row.lineNumber = ++t.listedLines;
@@ -390,7 +408,8 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
     e.capturedLength = h.capturedLength;
     e.wireLength = h.wireLength;
     e.streamKey = f.streamKey;
-    if (time > t.latestPacketTime) t.latestPacketTime = time;
+    if (time > t.latestPacketTime)
+        t.latestPacketTime = time;
     t.ringNext = VoipTables::following(t.ringNext, VoipTables::kRingEntries);
     if (t.ringNext == t.ringOldest)
         t.ringOldest = VoipTables::following(t.ringOldest, VoipTables::kRingEntries);
@@ -481,7 +500,8 @@ void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, st
         payload = f.ipPayload;
         length = f.ipPayloadLength;
     }
-    if (!payload || length == 0 || payload < frame || payload + length > frame + capturedLength) return;
+    if (!payload || length == 0 || payload < frame || payload + length > frame + capturedLength)
+        return;
     length = std::min(length, kMaxPlayPayload);
     const std::uint32_t codec = options_.codec.load();
     const bool useFilter = options_.audioFilter.load();
@@ -509,11 +529,11 @@ void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, st
     if (level_ > 1 || useFilter) {
         for (std::size_t i = 0; i < count; ++i) {
             std::int32_t s = samples[i];
-            if (level_ > 1) s *= level_;
+            if (level_ > 1)
+                s *= level_;
             s = std::clamp(s, -32768, 32767);
             if (useFilter)
-                s = std::clamp(static_cast<std::int32_t>(std::lround(filter_.step(static_cast<float>(s)))),
-                               -32768, 32767);
+                s = std::clamp(static_cast<std::int32_t>(std::lround(filter_.step(static_cast<float>(s)))), -32768, 32767);
             samples[i] = s;
         }
     }
@@ -553,7 +573,8 @@ void VoipCaptureWorker::captureControl() {
     if (options_.captureQueued) {
         options_.capturing = true;
         options_.captureQueued = false;
-        if (!writer_.isOpen()) openCaptureFile();
+        if (!writer_.isOpen())
+            openCaptureFile();
     }
     if (options_.captureStopRequested) {
         options_.captureQueued = options_.capturing = options_.captureStopRequested = false;
@@ -563,7 +584,8 @@ void VoipCaptureWorker::captureControl() {
             t.captureSave = VoipTables::CaptureSave::Ready;
         });
     }
-    if (options_.capturing) writtenCountText();
+    if (options_.capturing)
+        writtenCountText();
 }
 
 void VoipCaptureWorker::openCaptureFile() {
@@ -591,8 +613,8 @@ void VoipCaptureWorker::openCaptureFile() {
     std::tm tm{};
     localtime_r(&now, &tm);
     saveName_ = format("%sVorneIP_%4.0d%0.2d%0.2d_%0.2d_%0.2d_%0.2d.pcap",
-                       deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(),
-                       tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+                       deviceFolder.empty() ? (folder.string() + "/").c_str() : deviceFolder.c_str(), tm.tm_year + 1900,
+                       tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     writeTables([](VoipTables& t) {
         t.text(VoipText::CaptureButton) = "Stop Capturing";
         t.text(VoipText::CapturedCaption) = "Packets Captured";
@@ -602,7 +624,8 @@ void VoipCaptureWorker::openCaptureFile() {
 void VoipCaptureWorker::writtenCountText() {
     writeTables([&](VoipTables& t) {
         const std::uint32_t n = t.packetsWritten;
-        if (n == shownWritten_) return;
+        if (n == shownWritten_)
+            return;
         shownWritten_ = n;
         std::string text;
         if (n < 1000)
@@ -629,7 +652,8 @@ void VoipCaptureWorker::periodicTasks(bool force) {
     const bool newTick = force || now != intervalsSeenAt_;
     intervalsSeenAt_ = now;
     auto due = [&](std::uint64_t& last, std::uint64_t interval) {
-        if (!newTick || (!force && now - last < interval)) return false;
+        if (!newTick || (!force && now - last < interval))
+            return false;
         last = now;
         return true;
     };
@@ -640,10 +664,12 @@ void VoipCaptureWorker::periodicTasks(bool force) {
                 t.text(VoipText::PacketsReceived) = format(": %-u (%u)", t.packetsSeen, t.packetsListed);
             }
         });
-    if (options_.packetListShown && due(lastList_, 1500)) appendPacketList();
+    if (options_.packetListShown && due(lastList_, 1500))
+        appendPacketList();
     if (options_.streamListShown && due(lastStreams_, 1500))
         writeTables([&](VoipTables& t) {
-            if (t.latestPacketTime == lastLatest_ && !replaying_) t.latestPacketTime += 1.0;
+            if (t.latestPacketTime == lastLatest_ && !replaying_)
+                t.latestPacketTime += 1.0;
             lastLatest_ = t.latestPacketTime;
             ++t.streamsGeneration;
         });
@@ -651,15 +677,16 @@ void VoipCaptureWorker::periodicTasks(bool force) {
     if (mode == 1 && due(lastGraph_, 1500))
         writeTables([&](VoipTables& t) {
             const double window = options_.packetHitsWindowMs.load();
-            const VoipTables::ArrivalResult r =
-                t.arrivalStatistics(false, window, options_.graphPoints.load());
+            const VoipTables::ArrivalResult r = t.arrivalStatistics(false, window, options_.graphPoints.load());
             t.graphMax = r.largestBin;
             ++t.graphGeneration;
             t.text(VoipText::GraphCaptionLeft) = format("%d s", static_cast<int>(window / 1000));
             t.text(VoipText::GraphCaptionRight) = "PeakHits";
         });
-    if (mode == 2 && due(lastGraph_, 1500)) payloadGraph();
-    if (mode == 0 && due(lastSpectrum_, 1075)) spectrum();
+    if (mode == 2 && due(lastGraph_, 1500))
+        payloadGraph();
+    if (mode == 0 && due(lastSpectrum_, 1075))
+        spectrum();
     if (due(lastStreamsText_, 438))
         writeTables([&](VoipTables& t) {
             if (t.streamsReceived != shownStreams_) {
@@ -687,16 +714,16 @@ void VoipCaptureWorker::periodicTasks(bool force) {
         writeTables([](VoipTables& t) { t.text(VoipText::FrameType).clear(); });
     }
     // A run refused before it started has no start time, so no elapsed time either.
-    if (started_ && due(lastElapsed_, 1000)) elapsedText();
+    if (started_ && due(lastElapsed_, 1000))
+        elapsedText();
 }
 
 void VoipCaptureWorker::elapsedText() {
     const std::uint64_t seconds = (nowMs() - startTick_) / 1000;
-    std::string text = format("%-d:%02d:%02d", static_cast<int>(seconds / 3600),
-                              static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::string text = format("%-d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                              static_cast<int>(seconds % 60));
     if (replaying_ && haveReference_) {
-        const auto file =
-            static_cast<std::uint64_t>(std::max(0.0, (lastRecordMs_ - firstRecordMs_) / 1000.0));
+        const auto file = static_cast<std::uint64_t>(std::max(0.0, (lastRecordMs_ - firstRecordMs_) / 1000.0));
         text += format(" (%-d:%02d:%02d)", static_cast<int>(file / 3600), static_cast<int>(file / 60 % 60),
                        static_cast<int>(file % 60));
     }
@@ -725,15 +752,18 @@ void VoipCaptureWorker::payloadGraph() {
         int i = t.ringNext == 0 ? VoipTables::kRingEntries - 1 : t.ringNext - 1;
         while (i != t.ringOldest || t.ring[i].packetNumber != 0) {
             const VoipPacketRingEntry& e = t.ring[i];
-            if (e.packetNumber == 0) break;
+            if (e.packetNumber == 0)
+                break;
             const double age = std::max(0.0, (t.latestPacketTime - e.time) * 1000.0);
-            if (age >= window) break;
+            if (age >= window)
+                break;
             if (!t.selection.selected || e.streamKey == t.selection.streamKey) {
                 const int bin = std::clamp(static_cast<int>((window - age) / window * points), 0, points - 1);
                 t.graph[bin] += e.wireLength;
                 t.graphMax = std::max(t.graphMax, t.graph[bin]);
             }
-            if (i == t.ringOldest) break;
+            if (i == t.ringOldest)
+                break;
             i = i == 0 ? VoipTables::kRingEntries - 1 : i - 1;
         }
         ++t.graphGeneration;
@@ -841,14 +871,16 @@ void VoipCaptureWorker::endOfRun() {
         }
         t.text(VoipText::FrameType).clear();
     });
-    if (adapter_ && adapter_->driverLoaded()) adapter_->unloadDriver();
+    if (adapter_ && adapter_->driverLoaded())
+        adapter_->unloadDriver();
     options_.receiving = false;
     active_ = false;
     writeTables([](VoipTables& t) {
         t.text(VoipText::StartButton) = "Start Receiving";
         t.text(VoipText::LoadButton) = "Load File";
     });
-    if (options_.clearPending.exchange(false)) writeTables([](VoipTables& t) { t.resetTables(); });
+    if (options_.clearPending.exchange(false))
+        writeTables([](VoipTables& t) { t.resetTables(); });
     screen_.runEnded();
 }
 

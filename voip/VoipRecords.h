@@ -79,9 +79,7 @@ struct VoipStreamEntry {
     // the rest of the stream's update).
     std::uint32_t averageCapturedBytes() const { return packets == 0 ? 0 : totalCapturedBytes / packets; }
     // Average inter-packet gap in ms: (last - first) x 1000 / (packets - 1), 0 below 2 packets.
-    double averageGapMs() const {
-        return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1);
-    }
+    double averageGapMs() const { return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1); }
 };
 
 // What the stream table tells its streams apart by: the identity and the system's triple (the

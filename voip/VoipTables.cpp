@@ -5,9 +5,7 @@
 
 namespace voip {
 
-VoipTables::VoipTables() {
-    resetTables();
-}
+VoipTables::VoipTables() { resetTables(); }
 
 void VoipTables::resetTables() {
     listRows.fill(VoipListEntry{});
@@ -33,18 +31,21 @@ VoipTables::ArrivalResult VoipTables::arrivalStatistics(bool frequencyMode, doub
     graph.fill(0.0);
     graphPoints = std::clamp(graphPoints, 1, kGraphValues);
     int i = ringNext == 0 ? kRingEntries - 1 : ringNext - 1;
-    if (i == ringOldest) return r;
+    if (i == ringOldest)
+        return r;
     while (running) {
         ++r.walked;
         const VoipPacketRingEntry& e = ring[i];
-        if (e.packetNumber == 0) break;
+        if (e.packetNumber == 0)
+            break;
         // Out-of-order timestamps give negative ages: they count as age 0.
         const double ageSeconds = std::max(0.0, latestPacketTime - e.time);
         const std::uint32_t age = static_cast<std::uint32_t>(std::min(ageSeconds * 1000.0, 4.0e9));
         if (!(selection.selected && e.streamKey != selection.streamKey)) {
             ++r.hits;
             if (!frequencyMode) {
-                if (age > packetHitsWindowMs) break;
+                if (age > packetHitsWindowMs)
+                    break;
                 if (age < packetHitsWindowMs) {
                     r.largestAgeMs = std::max(r.largestAgeMs, age);
                     int bin = static_cast<int>((packetHitsWindowMs - age) / packetHitsWindowMs * graphPoints);
@@ -53,7 +54,8 @@ VoipTables::ArrivalResult VoipTables::arrivalStatistics(bool frequencyMode, doub
                     r.largestBin = std::max(r.largestBin, graph[bin]);
                 }
             } else {
-                if (age > 4096) break;
+                if (age > 4096)
+                    break;
                 r.largestAgeMs = std::max(r.largestAgeMs, age);
                 // Entries of 500 bytes or more weigh 1 when no stream is selected.
                 const double weight = (selection.selected || e.wireLength < 500) ? 500.0 : 1.0;
@@ -63,7 +65,8 @@ VoipTables::ArrivalResult VoipTables::arrivalStatistics(bool frequencyMode, doub
             }
         }
         i = i == 0 ? kRingEntries - 1 : i - 1;
-        if (i == ringOldest) break;
+        if (i == ringOldest)
+            break;
     }
     return r;
 }
@@ -71,21 +74,23 @@ VoipTables::ArrivalResult VoipTables::arrivalStatistics(bool frequencyMode, doub
 void VoipTables::formatStreamInfo(int index, std::string& text1, std::string& text2) const {
     text1.clear();
     text2.clear();
-    if (index < 0 || index >= kStreams) return;
+    if (index < 0 || index >= kStreams)
+        return;
     const VoipStreamEntry& s = streams[index];
     const double gap = s.averageGapMs();
     const double rate = gap > 0.0 ? 1.0 / gap * 1000.0 : 0.0;
     char text[256];
     std::snprintf(text, sizeof text, "%s:%s\n%s:%s\n%.3f(s)\n%3.2fms (%s%.0fHz)", s.sourceAddress,
-                  s.sourcePortText, s.destinationAddress, s.destinationPortText, s.lastTime - s.firstTime,
-                  gap, gap < 1.0 ? "<" : "", rate);
+                  s.sourcePortText, s.destinationAddress, s.destinationPortText, s.lastTime - s.firstTime, gap,
+                  gap < 1.0 ? "<" : "", rate);
     text1 = text;
     text2 = s.typeText;
 }
 
 void VoipTables::selectStream(int index) {
     selection = SelectedStream{};
-    if (index < 0 || index >= kStreams) return;
+    if (index < 0 || index >= kStreams)
+        return;
     const VoipStreamEntry& s = streams[index];
     selection.stream = StreamLookupKey::of(s);
     selection.firstTime = s.firstTime;

@@ -19,26 +19,9 @@ namespace voip {
 
 // The texts the worker writes for the screen (buttons, captions and status lines).
 enum class VoipText {
-    StartButton,
-    LoadButton,
-    CaptureButton,
-    FileName,
-    StartTime,
-    ElapsedTime,
-    FilterCaption,
-    PacketsReceived,
-    StreamsReceived,
-    BytesReceived,
-    CapturedCaption,
-    CapturedCount,
-    FrameType,
-    Fundamental,
-    GraphCaptionLeft,
-    GraphCaptionRight,
-    AdapterLabel,
-    StreamInfo1,
-    StreamInfo2,
-    Count
+    StartButton, LoadButton, CaptureButton, FileName, StartTime, ElapsedTime, FilterCaption,
+    PacketsReceived, StreamsReceived, BytesReceived, CapturedCaption, CapturedCount, FrameType,
+    Fundamental, GraphCaptionLeft, GraphCaptionRight, AdapterLabel, StreamInfo1, StreamInfo2, Count
 };
 
 class VoipTables {

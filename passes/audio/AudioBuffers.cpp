@@ -8,13 +8,9 @@ namespace {
 std::atomic<std::uint32_t> audioWaitLimitMs{AudioBuffers::kLimitMs};
 } // namespace
 
-void AudioBuffers::setLimitMs(std::uint32_t ms) {
-    audioWaitLimitMs.store(ms);
-}
+void AudioBuffers::setLimitMs(std::uint32_t ms) { audioWaitLimitMs.store(ms); }
 
-std::uint32_t AudioBuffers::limitMs() {
-    return audioWaitLimitMs.load();
-}
+std::uint32_t AudioBuffers::limitMs() { return audioWaitLimitMs.load(); }
 
 template <typename Done> bool AudioBuffers::waitUntil(AudioInput& audio, WorkerThread& worker, Done done) {
     const std::uint32_t bound = limitMs();

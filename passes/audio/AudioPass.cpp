@@ -20,8 +20,7 @@ void AudioPass::run() {
     RunAdjustment.set(0.0, 1);
     parts_.selection.setPendingFlag(false);
     const std::uint16_t pair = screen_.testPair();
-    parts_.selection.setPendingPair(static_cast<std::uint8_t>(pair >> 8),
-                                    static_cast<std::uint8_t>(pair & 0xFF));
+    parts_.selection.setPendingPair(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF));
     lastChoice_ = screen_.pairsMode();
 
     int going = getValues(true);
@@ -144,10 +143,9 @@ int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
 
 void AudioPass::store(List list, int index, std::uint8_t peak, bool reset) {
     parts_.results.write(ManualResults::Live, [&](ManualResults::Parts& p) {
-        ManualResults::AudioCell& cell = list == List::Pairs ? p.audio.pairs[static_cast<std::size_t>(index)]
-                                         : list == List::Shield
-                                             ? p.audio.shield[static_cast<std::size_t>(index)]
-                                             : p.audio.earth[static_cast<std::size_t>(index)];
+        ManualResults::AudioCell& cell = list == List::Pairs    ? p.audio.pairs[static_cast<std::size_t>(index)]
+                                         : list == List::Shield ? p.audio.shield[static_cast<std::size_t>(index)]
+                                                                : p.audio.earth[static_cast<std::size_t>(index)];
         if (reset) {
             cell.level = 0;
             cell.peak = 0;

@@ -33,9 +33,9 @@ public:
         virtual void setTestPair(std::uint16_t pair) = 0; // knob stepping moves it
         virtual std::uint8_t pairsMode() const = 0;       // 0 all pairs, 1 balanced, 2 single
         virtual bool continuousMode() const = 0;
-        virtual bool isPairModeReady() const = 0;       // DlgManual::isPairModeReady
-        virtual bool isAllSelected() const = 0;         // DlgManual::isAllSelected
-        virtual bool readsDc() const = 0;               // "Read DC Voltage While Testing"
+        virtual bool isPairModeReady() const = 0; // DlgManual::isPairModeReady
+        virtual bool isAllSelected() const = 0;   // DlgManual::isAllSelected
+        virtual bool readsDc() const = 0;         // "Read DC Voltage While Testing"
         virtual void rowStored(List list, int row) = 0; // the row (pairs: in the wire order) of a cell
         virtual void finished() = 0;                    // end of the run: the post-when-finished post
     };
@@ -59,9 +59,7 @@ public:
     void run();
 
     // The dwell for a DMM settling choice (0 "Default", 1 "Extended").
-    static std::uint32_t dwellMs(std::uint8_t settling) {
-        return settling == 1 ? kExtendedDwellMs : kDwellMs;
-    }
+    static std::uint32_t dwellMs(std::uint8_t settling) { return settling == 1 ? kExtendedDwellMs : kDwellMs; }
 
 private:
     // One pass over the targets: 1 to go on, 0 when stopped or failed.

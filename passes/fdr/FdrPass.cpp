@@ -17,14 +17,12 @@ int FdrPass::slotOf(int a, int b) {
 }
 
 FdrPass::FdrPass(Screen& screen, WorkerThread& worker, Parts parts)
-    : screen_(screen), worker_(worker), parts_(parts),
-      rounds_(screen, worker, parts.wireMap, parts.balanced) {}
+    : screen_(screen), worker_(worker), parts_(parts), rounds_(screen, worker, parts.wireMap, parts.balanced) {}
 
 void FdrPass::run() {
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kFdrInputPath), 0, kModeTries,
-                              &worker_.stopEvent());
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kFdrInputPath), 0, kModeTries, &worker_.stopEvent());
 
     calibrating_ = screen_.calibrating();
     if (calibrating_) {
@@ -59,9 +57,9 @@ bool FdrPass::measurePair(std::uint8_t a, std::uint8_t b) {
 FdrSweepSend::Outcome FdrPass::sweep(int range, std::uint8_t a, std::uint8_t b) {
     const FdrRangeSettings s = range == 0 ? parts_.config.getShort() : parts_.config.getLong();
     const auto stop = static_cast<std::uint16_t>(s.start + s.step * 1023);
-    const FdrSweepSend::Outcome done =
-        FdrSweepSend::send(parts_.fdr, parts_.sweep, worker_, {range, a, b, s.start, stop, s.step, s.dwell},
-                           {kSweepWaitMs, kBusyPollMs}, resent_);
+    const FdrSweepSend::Outcome done = FdrSweepSend::send(parts_.fdr, parts_.sweep, worker_,
+                                                          {range, a, b, s.start, stop, s.step, s.dwell},
+                                                          {kSweepWaitMs, kBusyPollMs}, resent_);
     // A calibration keeps the raw result for the commit; a measurement builds the trace.
     if (done == FdrSweepSend::Outcome::Done && !calibrating_) parts_.fdr.processResults();
     return done;
@@ -73,8 +71,7 @@ bool FdrPass::calibrate() {
         for (std::size_t k = 0; k < kStandards.size(); ++k) {
             const std::size_t first = (range * kStandards.size() + k) * 2;
             FdrModeScope standard(static_cast<std::uint8_t>(k + 1 + range * 4), 0);
-            if (sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b) !=
-                FdrSweepSend::Outcome::Done)
+            if (sweep(static_cast<int>(range), kStandards[k].a, kStandards[k].b) != FdrSweepSend::Outcome::Done)
                 return false;
             parts_.fdr.getRawBuffers(blocks[first], blocks[first + 1]);
             blocks[first][0] = 0;
@@ -96,8 +93,8 @@ bool FdrPass::commitCalibration(const std::vector<Block>& blocks) {
     // All six standards are in: the board's blocks, the model and the file, without a cancel object,
     // so a stop now cannot leave the board half written.
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        if (!parts_.block.write(static_cast<std::uint8_t>(i), FdrCalibrationStore::kBlockSize,
-                                blocks[i].data(), kBlockTries, nullptr)) {
+        if (!parts_.block.write(static_cast<std::uint8_t>(i), FdrCalibrationStore::kBlockSize, blocks[i].data(),
+                                kBlockTries, nullptr)) {
             plat::debugRaw("FDR calibration block %u not written\r\n", static_cast<unsigned>(i));
             return false;
         }
@@ -120,9 +117,8 @@ void FdrPass::store(std::uint8_t a, std::uint8_t b, bool measured) {
         screen_.pairlessStored(record);
         return;
     }
-    parts_.results.write(jobdb::ManualResults::Live, [&](jobdb::ManualResults::Parts& p) {
-        p.fdr[static_cast<std::size_t>(natural)] = record;
-    });
+    parts_.results.write(jobdb::ManualResults::Live,
+                         [&](jobdb::ManualResults::Parts& p) { p.fdr[static_cast<std::size_t>(natural)] = record; });
     parts_.results.notify(0);
     int row = natural;
     parts_.wireMap.naturalToOrderedPair(natural, &row);

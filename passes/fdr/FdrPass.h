@@ -64,8 +64,7 @@ public:
         jobdb::ManualResults& results;
     };
 
-    static constexpr std::uint8_t kAllPairs = PairRounds::kAllPairs,
-                                  kBalancedPairs = PairRounds::kBalancedPairs,
+    static constexpr std::uint8_t kAllPairs = PairRounds::kAllPairs, kBalancedPairs = PairRounds::kBalancedPairs,
                                   kSinglePair = PairRounds::kSinglePair;
     static constexpr std::uint8_t kFdrInputPath = 0x38;
     static constexpr std::uint32_t kModeTries = 5;

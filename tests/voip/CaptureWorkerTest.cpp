@@ -31,22 +31,19 @@ struct ExpectedStream {
 
 std::vector<ExpectedStream> tsharkStreams(const std::string& file) {
     std::vector<ExpectedStream> out;
-    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) +
-                                           " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR "/tshark_streams.py streams " + file));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream f(line);
         ExpectedStream s;
-        f >> s.source >> s.destination >> s.sourcePort >> s.destinationPort >> s.packets >> s.bytes >>
-            s.average >> s.first >> s.last >> s.gap;
+        f >> s.source >> s.destination >> s.sourcePort >> s.destinationPort >> s.packets >> s.bytes >> s.average >> s.first >>
+            s.last >> s.gap;
         out.push_back(s);
     }
     return out;
 }
 
-bool haveTshark() {
-    return voiptest::have("tshark");
-}
+bool haveTshark() { return voiptest::have("tshark"); }
 
 // The worker's IPv4 streams must be exactly tshark's, grouped the same way.
 void expectStreamsMatch(const std::string& file) {
@@ -59,18 +56,18 @@ void expectStreamsMatch(const std::string& file) {
     run.tables.read([&](const VoipTables& t) {
         int ipv4 = 0;
         for (int i = 0; i < t.streamsInUse; ++i)
-            if (t.streams[i].typeValue == 0x0800) ++ipv4;
+            if (t.streams[i].typeValue == 0x0800)
+                ++ipv4;
         EXPECT_EQ(ipv4, static_cast<int>(expected.size()));
         for (const ExpectedStream& e : expected) {
             const VoipStreamEntry* found = nullptr;
             for (int i = 0; i < t.streamsInUse; ++i) {
                 const VoipStreamEntry& s = t.streams[i];
-                if (e.source == s.sourceAddress && e.destination == s.destinationAddress &&
-                    e.sourcePort == s.sourcePort && e.destinationPort == s.destinationPort)
+                if (e.source == s.sourceAddress && e.destination == s.destinationAddress && e.sourcePort == s.sourcePort &&
+                    e.destinationPort == s.destinationPort)
                     found = &s;
             }
-            ASSERT_NE(found, nullptr)
-                << e.source << ":" << e.sourcePort << " > " << e.destination << ":" << e.destinationPort;
+            ASSERT_NE(found, nullptr) << e.source << ":" << e.sourcePort << " > " << e.destination << ":" << e.destinationPort;
             EXPECT_EQ(found->packets, e.packets);
             EXPECT_EQ(found->totalWireBytes, e.bytes);
             EXPECT_EQ(found->averageCapturedBytes(), e.average);
@@ -94,21 +91,23 @@ std::vector<std::uint8_t> fromHex(const std::string& text) {
 } // namespace
 
 TEST(CaptureWorker, StreamsOfASipCallEqualTshark) {
-    if (!haveTshark()) GTEST_SKIP() << "skipped: tshark is not installed";
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
     expectStreamsMatch(kCaptures + "a_sip_call_pcmu.pcap");
 }
 
 TEST(CaptureWorker, SixSimultaneousStreamsEqualTshark) {
-    if (!haveTshark()) GTEST_SKIP() << "skipped: tshark is not installed";
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
     expectStreamsMatch(kCaptures + "b_multi_streams.pcap");
 }
 
 TEST(CaptureWorker, PlayedBytesOfAMuLawStreamAreItsRtpPayload) {
-    if (!haveTshark()) GTEST_SKIP() << "skipped: tshark is not installed";
+    if (!haveTshark())
+        GTEST_SKIP() << "skipped: tshark is not installed";
     const std::string file = kCaptures + "b_multi_streams.pcap";
-    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) +
-                                           " " VORNE_VOIP_TEST_DIR "/tshark_streams.py payload " + file +
-                                           " 198.51.100.20 41000 198.51.100.40 40000"));
+    std::istringstream lines(voiptest::run(std::string(VORNE_PYTHON3) + " " VORNE_VOIP_TEST_DIR
+                                           "/tshark_streams.py payload " + file + " 198.51.100.20 41000 198.51.100.40 40000"));
     std::vector<std::vector<std::uint8_t>> payloads;
     std::string line;
     while (std::getline(lines, line))
@@ -154,8 +153,7 @@ TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
     run.options.captureQueued = true;
     run.worker.run();
     std::ifstream in(file, std::ios::binary), out(dir / "running.pcap", std::ios::binary);
-    std::string input((std::istreambuf_iterator<char>(in)), {}),
-        written((std::istreambuf_iterator<char>(out)), {});
+    std::string input((std::istreambuf_iterator<char>(in)), {}), written((std::istreambuf_iterator<char>(out)), {});
     std::uint32_t firstLength = 0;
     std::memcpy(&firstLength, input.data() + 24 + 8, 4);
     ASSERT_GT(written.size(), 24u);
@@ -172,8 +170,7 @@ TEST(CaptureWorker, ReplayWithoutQuickScanLastsTheRecordedSpan) {
     const auto dir = voiptest::scratch("pacing");
     std::string bytes = voiptest::pcapHeader();
     for (std::uint32_t ms : {0u, 150u, 300u})
-        bytes += voiptest::pcapRecord(
-            {100u, ms * 1000u, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1, 2, {1})});
+        bytes += voiptest::pcapRecord({100u, ms * 1000u, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1, 2, {1})});
     voiptest::writeFile(dir / "paced.pcap", bytes);
     ReplayRun run((dir / "paced.pcap").string());
     run.options.quickScan = false;
@@ -371,7 +368,8 @@ public:
     void load() override {}
     void unload() override {}
     bool adapterNames(char* buffer, std::size_t size) override {
-        if (names.empty()) return false;
+        if (names.empty())
+            return false;
         std::size_t used = 0;
         for (const std::string& n : names) {
             std::memcpy(buffer + used, n.c_str(), n.size() + 1);
@@ -382,7 +380,8 @@ public:
         return true;
     }
     std::unique_ptr<plat::PacketAdapter> open(const std::string&) override {
-        if (openFails) return nullptr;
+        if (openFails)
+            return nullptr;
         struct A : plat::PacketAdapter {
             std::array<bool, 4> s;
             bool setPromiscuous() override { return s[0]; }
@@ -412,8 +411,7 @@ TEST(AdapterAccess, FindsOpensAndReportsFailures) {
     EXPECT_EQ(access.adapterList(), std::vector<std::string>{"COULD NOT FIND DEFAULT NETWORK ADAPTER"});
     driver.names = {"eth0", "lpd_SMSC91C111_ASYNC1 (eth1)"};
     EXPECT_TRUE(access.loadAdapterDriver());
-    EXPECT_EQ(access.adapterList(), (std::vector<std::string>{"lpd_SMSC91C111_ASYNC1 (eth1)", "eth0"}))
-        << "reversed";
+    EXPECT_EQ(access.adapterList(), (std::vector<std::string>{"lpd_SMSC91C111_ASYNC1 (eth1)", "eth0"})) << "reversed";
     EXPECT_EQ(access.position(), 0);
     access.openAdapter();
     EXPECT_TRUE(access.driverLoaded());
@@ -477,7 +475,8 @@ TEST(CaptureWorker, TheScreenReadsWhileALoopedReplayRunsAndStopsIt) {
         run.tables.read([&](const VoipTables& t) {
             std::string info1, info2;
             t.formatStreamInfo(t.streamsInUse - 1, info1, info2);
-            if (t.packetsSeen < seenMost) looped = true; // a loop resets the counters
+            if (t.packetsSeen < seenMost)
+                looped = true; // a loop resets the counters
             seenMost = std::max(seenMost, t.packetsSeen);
         });
         run.options.stayAtEnd = !run.options.stayAtEnd;

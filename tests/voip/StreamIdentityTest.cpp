@@ -41,13 +41,12 @@ std::filesystem::path writeFixture() {
     };
     for (int n = 0; n < 3; ++n) {
         add(voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 5000, {1, 2, 3}));
-        if (n < 2) add(voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40256, 5000, {1, 2, 3}));
+        if (n < 2)
+            add(voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40256, 5000, {1, 2, 3}));
     }
     for (int n = 0; n < kIpv6Packets; ++n) {
-        add(voiptest::ipv6UdpFrame(kSenderA, kReceiver, 30000, 30002,
-                                   voiptest::rtpPacket(std::uint16_t(n), 0)));
-        add(voiptest::ipv6UdpFrame(kSenderB, kReceiver, 30000, 30002,
-                                   voiptest::rtpPacket(std::uint16_t(n), 0x40)));
+        add(voiptest::ipv6UdpFrame(kSenderA, kReceiver, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n), 0)));
+        add(voiptest::ipv6UdpFrame(kSenderB, kReceiver, 30000, 30002, voiptest::rtpPacket(std::uint16_t(n), 0x40)));
     }
     voiptest::writeFile(dir / "identity.pcap", bytes);
     return dir / "identity.pcap";

@@ -19,8 +19,7 @@ namespace voiptest {
 
 inline std::filesystem::path scratch(const std::string& name) {
     const char* out = std::getenv("VORNE_TEST_OUT");
-    std::filesystem::path dir =
-        std::filesystem::path(out ? out : "/tmp") / "voip" / (name + "-" + std::to_string(getpid()));
+    std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / "voip" / (name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -35,7 +34,8 @@ inline std::string run(const std::string& command, int* status = nullptr) {
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
             out.append(buf, n);
         const int rc = pclose(p);
-        if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        if (status)
+            *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     } else if (status) {
         *status = -1;
     }
@@ -54,9 +54,9 @@ inline void put16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v)
 }
 
 // An Ethernet II frame with an IPv4 header (no options) and a UDP or TCP header before `payload`.
-inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std::uint8_t, 4> src,
-                                           std::array<std::uint8_t, 4> dst, std::uint16_t sport,
-                                           std::uint16_t dport, const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std::uint8_t, 4> src, std::array<std::uint8_t, 4> dst,
+                                           std::uint16_t sport, std::uint16_t dport,
+                                           const std::vector<std::uint8_t>& payload) {
     const std::size_t transport = protocol == 6 ? 20 : protocol == 17 ? 8 : 0;
     std::vector<std::uint8_t> f(14 + 20 + transport + payload.size());
     for (int i = 0; i < 6; ++i) {
@@ -85,9 +85,9 @@ inline std::vector<std::uint8_t> ipv4Frame(std::uint8_t protocol, std::array<std
 }
 
 // An Ethernet II frame with an IPv6 header (no extension headers) and a UDP header before `payload`.
-inline std::vector<std::uint8_t> ipv6UdpFrame(std::array<std::uint8_t, 16> src,
-                                              std::array<std::uint8_t, 16> dst, std::uint16_t sport,
-                                              std::uint16_t dport, const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> ipv6UdpFrame(std::array<std::uint8_t, 16> src, std::array<std::uint8_t, 16> dst,
+                                              std::uint16_t sport, std::uint16_t dport,
+                                              const std::vector<std::uint8_t>& payload) {
     std::vector<std::uint8_t> f(14 + 40 + 8 + payload.size());
     for (int i = 0; i < 6; ++i) {
         f[i] = std::uint8_t(0x10 + i);
@@ -141,8 +141,8 @@ inline void le32(std::string& s, std::uint32_t v) {
         s.push_back(char(v >> (8 * i)));
 }
 
-inline std::string pcapHeader(std::uint32_t magic = 0xA1B2C3D4, std::uint16_t major = 2,
-                              std::uint16_t minor = 4, std::uint32_t link = 1) {
+inline std::string pcapHeader(std::uint32_t magic = 0xA1B2C3D4, std::uint16_t major = 2, std::uint16_t minor = 4,
+                              std::uint32_t link = 1) {
     std::string s;
     le32(s, magic);
     s.push_back(char(major));

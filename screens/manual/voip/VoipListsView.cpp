@@ -14,12 +14,14 @@ struct Column {
     const char* heading;
     int width;
 };
-constexpr Column kPacketColumns[] = {
-    {"No.", 50},           {"SrcMAC", 38},  {"DstMAC", 38},  {"Type", 45},    {"Sender/SrcIP", 108},
-    {"Target/DstIP", 108}, {"SrcPort", 56}, {"DstPort", 56}, {"Service", 76}, {"Len", 40}};
-constexpr Column kStreamColumns[] = {
-    {"#Pkts", 50},         {"Latest", 50},        {"Bytes", 51},   {"Avg", 40},     {"Type", 46},
-    {"Sender/SrcIP", 107}, {"Target/DstIP", 107}, {"SrcPort", 55}, {"DstPort", 55}, {"Service", 65}};
+constexpr Column kPacketColumns[] = {{"No.", 50},         {"SrcMAC", 38},       {"DstMAC", 38},
+                                     {"Type", 45},        {"Sender/SrcIP", 108}, {"Target/DstIP", 108},
+                                     {"SrcPort", 56},     {"DstPort", 56},       {"Service", 76},
+                                     {"Len", 40}};
+constexpr Column kStreamColumns[] = {{"#Pkts", 50},        {"Latest", 50},       {"Bytes", 51},
+                                     {"Avg", 40},          {"Type", 46},         {"Sender/SrcIP", 107},
+                                     {"Target/DstIP", 107}, {"SrcPort", 55},      {"DstPort", 55},
+                                     {"Service", 65}};
 
 void fillColumns(plat::ReportList& list, const Column* columns, std::size_t count) {
     list.setExtendedStyle(plat::LVS_EX_FULLROWSELECT);
@@ -127,8 +129,7 @@ void VoipListsView::refreshPackets() {
 
 void VoipListsView::refreshStreams(bool force) {
     if (!options_.streamListShown) return;
-    const std::uint32_t generation =
-        tables_.read([](const voip::VoipTables& t) { return t.streamsGeneration; });
+    const std::uint32_t generation = tables_.read([](const voip::VoipTables& t) { return t.streamsGeneration; });
     if (!force && generation == streamsGeneration_) return;
     streamsGeneration_ = generation;
     std::vector<voip::StreamListText::Line> lines;
@@ -159,7 +160,6 @@ void VoipListsView::refreshStreams(bool force) {
                 streamList_.setItemText(row, c, lines[r][static_cast<std::size_t>(c)]);
         if (selection.selected && selection.stream == rowStreams_[r]) selectedRow = row;
     }
-    if (selection.selected && streamList_.getSelectedRow() != selectedRow)
-        streamList_.setSelectedRow(selectedRow);
+    if (selection.selected && streamList_.getSelectedRow() != selectedRow) streamList_.setSelectedRow(selectedRow);
     if (options_.stayAtEnd) scrollToEnd(true);
 }

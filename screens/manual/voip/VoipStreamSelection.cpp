@@ -8,8 +8,8 @@ namespace {
 using T = VoipTemplates;
 } // namespace
 
-VoipStreamSelection::VoipStreamSelection(DlgManualVoIPPlus& screen, voip::VoipTables& tables,
-                                         VoipListsView& lists, VoipGraphControls& graphs)
+VoipStreamSelection::VoipStreamSelection(DlgManualVoIPPlus& screen, voip::VoipTables& tables, VoipListsView& lists,
+                                         VoipGraphControls& graphs)
     : screen_(screen), tables_(tables), lists_(lists), graphs_(graphs) {}
 
 void VoipStreamSelection::onStreamSelected(int row) {

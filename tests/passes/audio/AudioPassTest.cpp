@@ -120,9 +120,8 @@ protected:
         AudioSim::SetUp();
         if (HasFatalFailure()) return;
         pass = std::make_unique<AudioPass>(screen, worker,
-                                           AudioPass::Parts{device->wirePairs, device->wireMap,
-                                                            device->balancedPairs, device->audioInput,
-                                                            device->dmm, results});
+                                           AudioPass::Parts{device->wirePairs, device->wireMap, device->balancedPairs,
+                                                            device->audioInput, device->dmm, results});
         body.pass = pass.get();
         device->audioInput.start(); // the screen starts the capture with the run
     }
@@ -139,9 +138,8 @@ protected:
     ManualResults::AudioCell pairCell(int a, int b) const {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
-        return results.read(ManualResults::Live, [&](const ManualResults::Parts& p) {
-            return p.audio.pairs[static_cast<std::size_t>(natural)];
-        });
+        return results.read(ManualResults::Live,
+                            [&](const ManualResults::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
     }
 };
 

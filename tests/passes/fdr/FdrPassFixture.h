@@ -45,12 +45,8 @@ struct FdrSim : passtest::DeviceSim {
     }
     virtual void runPass() = 0;
 
-    void start() {
-        DeviceSim::start([this] { runPass(); });
-    }
-    void runToEnd() {
-        DeviceSim::runToEnd([this] { runPass(); }, runLimitMs);
-    }
+    void start() { DeviceSim::start([this] { runPass(); }); }
+    void runToEnd() { DeviceSim::runToEnd([this] { runPass(); }, runLimitMs); }
 };
 
 struct FdrPassSim : FdrSim {
@@ -61,11 +57,11 @@ struct FdrPassSim : FdrSim {
     void SetUp() override {
         FdrSim::SetUp();
         if (HasFatalFailure()) return;
-        pass = std::make_unique<FdrPass>(screen, worker,
-                                         FdrPass::Parts{device->fdr, device->fdrSweep, device->fdrBlock,
-                                                        device->sweepConfig, device->fdrCalibration,
-                                                        device->wirePairs, device->wireMap,
-                                                        device->balancedPairs, device->modeSelect, results});
+        pass = std::make_unique<FdrPass>(
+            screen, worker,
+            FdrPass::Parts{device->fdr, device->fdrSweep, device->fdrBlock, device->sweepConfig,
+                           device->fdrCalibration, device->wirePairs, device->wireMap, device->balancedPairs,
+                           device->modeSelect, results});
     }
     void releasePasses() override { pass.reset(); }
     void runPass() override { pass->run(); }
@@ -85,9 +81,8 @@ struct FdrPassSim : FdrSim {
     jobdb::ManualResults::FdrRecord record(int a, int b) const {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
-        return results.read(jobdb::ManualResults::Live, [&](const jobdb::ManualResults::Parts& p) {
-            return p.fdr[static_cast<std::size_t>(natural)];
-        });
+        return results.read(jobdb::ManualResults::Live,
+                            [&](const jobdb::ManualResults::Parts& p) { return p.fdr[static_cast<std::size_t>(natural)]; });
     }
 };
 

@@ -52,25 +52,20 @@ TEST(FdrStandardsCheck, TheLoadPassesALineInItsPlaceDoesNot) {
         Reading reading;
         bool plausible;
     } cases[] = {
-        {"the load through a real bridge", [](int s, int, std::size_t i) { return bridge(kStandard[s], i); },
-         true},
-        {"a few bad points",
-         [](int s, int, std::size_t i) { return i % 20 == 7 ? Complex(0.0) : bridge(kStandard[s], i); },
+        {"the load through a real bridge", [](int s, int, std::size_t i) { return bridge(kStandard[s], i); }, true},
+        {"a few bad points", [](int s, int, std::size_t i) { return i % 20 == 7 ? Complex(0.0) : bridge(kStandard[s], i); },
          true},
         // The load left out: 1-8 is a 180-ohm pair, 1-1 a short, 4-5 a matched pair with an echo at 200 m.
         {"the line instead of the load",
          [](int s, int, std::size_t i) {
-             const Complex g = s == 0   ? Complex(0.286)
-                               : s == 1 ? Complex(-1.0)
-                                        : 0.6 * std::polar(1.0, -0.5 * double(i));
+             const Complex g = s == 0 ? Complex(0.286) : s == 1 ? Complex(-1.0) : 0.6 * std::polar(1.0, -0.5 * double(i));
              return bridge(g, i);
          },
          false},
         {"open pairs everywhere", [](int, int, std::size_t i) { return bridge(1.0, i); }, false},
         {"a board that sent nothing", [](int, int, std::size_t) { return Complex(-1.28, -1.28); }, false},
         {"no load in the Long range only",
-         [](int s, int range, std::size_t i) { return bridge(range == 1 && s == 2 ? 1.0 : kStandard[s], i); },
-         false},
+         [](int s, int range, std::size_t i) { return bridge(range == 1 && s == 2 ? 1.0 : kStandard[s], i); }, false},
     };
     for (const auto& c : cases) {
         const FdrStandardsCheck::Verdict verdict = FdrStandardsCheck::check(blocksOf(c.reading), 1, 3);

@@ -20,8 +20,7 @@ namespace {
 int peakOf(const std::array<double, 512>& trace) {
     int best = 2;
     for (int i = 2; i < 256; ++i)
-        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)]))
-            best = i;
+        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)])) best = i;
     return best;
 }
 
@@ -157,8 +156,7 @@ TEST_F(FdrScreenTest, DifferenceShowsLiveAboveAndReferenceBelow) {
     lineWith("reflection pair=4-5 distance=60 kind=open\n");
     clickStart();
     ASSERT_TRUE(waitIdle());
-    EXPECT_NE(peakOf(record(Results::Live, 4, 5).shortTrace),
-              peakOf(record(Results::Reference, 4, 5).shortTrace));
+    EXPECT_NE(peakOf(record(Results::Live, 4, 5).shortTrace), peakOf(record(Results::Reference, 4, 5).shortTrace));
     ShellSettings::instance().compareMode.set(2, 1);
     guitest::pumpFor(30);
     EXPECT_EQ(screen->itemText(DlgBase::kTitleId), "FDR - A-B");
