@@ -82,7 +82,7 @@ public:
     void dropStream(int position);
     // The stream that makes room on a full table for a new one whose packet time is `time`: the stream
     // whose newest packet is oldest once that packet is kSilentSeconds old or more, else the one with the
-    // fewest packets, the rearmost of equals (lock held).
+    // fewest packets, the rearmost of equals (lock held; a deviation: see the list in docs/architecture.md).
     int streamGivingWay(double time);
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
