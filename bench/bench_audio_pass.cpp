@@ -6,9 +6,9 @@
 //   each pair makes (pair, source and mode set-ups), which no divisor shortens: timed on their own, the
 //   same commands for the 28 pairs right before the pass;
 // - manual (undivided and divided by 10): the waits the pass must make, counted as it makes them: per
-//   pair the pair switch's wait for the matrix to confirm (or, where longer, the line audio's time for
-//   the buffers the meters wait for after the switch), and the polls until the dwell is over; then the
-//   pause after the pass.
+//   pair the pair switch's wait for the matrix to confirm (or, where longer, the line audio's time, on
+//   average, until the buffer being recorded at the switch ends), and the polls until the dwell is
+//   over; then the pause after the pass.
 #include "passes/audio/AudioPass.h"
 #include "passes/audio/SeqAudioPass.h"
 #include "passes/common/DividedWaits.h"
@@ -101,11 +101,11 @@ double manualWaitsMs(std::uint32_t divisor) {
     double polls = 0;
     while (polls * poll < dwell)
         ++polls;
-    // The meters start on the second buffer recorded after the switch; the line audio brings one every
-    // 1,024 samples, which no divisor shortens. The switch's wait runs meanwhile.
+    // The meters start after the buffer being recorded when the board reported the pair: the line audio
+    // ends one every 1,024 samples, which no divisor shortens, half a buffer after the report on average.
+    // The switch's wait runs meanwhile.
     const double buffer = 1000.0 * WaveInCapture::kBufferSize / AudioInput::kSampleRate;
-    const double switched = std::max(divided(WirePairSelection::kSyncResendMs, divisor),
-                                     static_cast<double>(AudioPass::kSwitchBuffers - 1) * buffer);
+    const double switched = std::max(divided(WirePairSelection::kSyncResendMs, divisor), buffer / 2);
     return 28 * (switched + polls * poll) + divided(AudioPass::kAfterPassMs, divisor);
 }
 

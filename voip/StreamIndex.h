@@ -11,22 +11,6 @@
 
 namespace voip {
 
-struct StreamLookupKey {
-    StreamIdentity identity;
-    std::uint32_t sourceAddressNumber = 0;
-    std::uint32_t destinationAddressNumber = 0;
-    std::uint32_t streamKey = 0;
-
-    static StreamLookupKey of(const VoipStreamEntry& s) {
-        return {s.identity, s.sourceAddressNumber, s.destinationAddressNumber, s.streamKey};
-    }
-    bool names(const VoipStreamEntry& s) const {
-        return s.sourceAddressNumber == sourceAddressNumber &&
-               s.destinationAddressNumber == destinationAddressNumber && s.streamKey == streamKey &&
-               s.identity == identity;
-    }
-};
-
 class StreamIndex {
 public:
     StreamIndex() { clear(); }

@@ -411,16 +411,7 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
 }
 
 bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
-    StreamLookupKey key;
-    StreamIdentity& id = key.identity;
-    std::memcpy(id.source, f.sourceAddressBytes, 16);
-    std::memcpy(id.destination, f.destinationAddressBytes, 16);
-    id.sourcePort = f.sourcePort;
-    id.destinationPort = f.destinationPort;
-    id.protocol = f.ipProtocol;
-    key.sourceAddressNumber = f.sourceAddressNumber;
-    key.destinationAddressNumber = f.destinationAddressNumber;
-    key.streamKey = f.streamKey;
+    const StreamLookupKey key = StreamLookupKey::of(f);
     const int found = t.findStream(key);
     if (found >= 0) {
         VoipStreamEntry& s = t.streams[found];
@@ -433,7 +424,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.lastWireLength = h.wireLength;
         s.totalWireBytes += h.wireLength;
         SelectedStream& sel = t.selection;
-        if (sel.selected && sel.names(s)) {
+        if (sel.selected && sel.stream.names(s)) {
             sel.firstTime = s.firstTime;
             sel.lastTime = s.lastTime;
             sel.latestMs = s.latestMs;
@@ -447,15 +438,9 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     ++t.streamsReceived;
     int at = t.streamsInUse;
     if (t.streamsInUse >= VoipTables::kStreams) {
-        // Full: the stream with the fewest packets goes (the rearmost of equals, the newest of them) and
-        // the new one comes in at the end, one for each newcomer (a deviation: see the list in
-        // docs/architecture.md). Every entry of a full table has a packet: one on the last entry is the
-        // smallest.
-        int fewest = VoipTables::kStreams - 1;
-        if (t.streams[fewest].packets > 1)
-            for (int i = fewest - 1; i >= t.streamsFirstUsed; --i)
-                if (t.streams[i].packets < t.streams[fewest].packets) fewest = i;
-        t.dropStream(fewest);
+        // Full: one stream makes room (see the deviations list in docs/architecture.md) and the new one
+        // comes in at the end.
+        t.dropStream(t.streamGivingWay(time));
         at = t.streamsInUse;
     }
     VoipStreamEntry& s = t.streams[at];
@@ -481,7 +466,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.lastWireLength = h.wireLength;
     s.totalWireBytes = h.wireLength;
     s.streamKey = f.streamKey;
-    s.identity = id;
+    s.identity = key.identity;
     t.placeStream(at);
     ++t.streamsGeneration;
     return false;

@@ -3,6 +3,7 @@
 // the packet ring and an entry of the stream table. Texts are fixed character arrays, so a record is
 // written without allocating and copied by value.
 
+#include "voip/FrameInfo.h"
 #include "voip/VoipListRow.h"
 
 #include <cstdint>
@@ -81,29 +82,53 @@ struct VoipStreamEntry {
     double averageGapMs() const { return packets < 2 ? 0.0 : (lastTime - firstTime) * 1000.0 / (packets - 1); }
 };
 
-// The stream chosen in the stream list, known by the five texts of its line.
+// What the stream table tells its streams apart by: the identity and the system's triple (the
+// addresses' numbers and the stream key).
+struct StreamLookupKey {
+    StreamIdentity identity;
+    std::uint32_t sourceAddressNumber = 0;
+    std::uint32_t destinationAddressNumber = 0;
+    std::uint32_t streamKey = 0;
+
+    static StreamLookupKey of(const VoipStreamEntry& s) {
+        return {s.identity, s.sourceAddressNumber, s.destinationAddressNumber, s.streamKey};
+    }
+    // The stream of a dissected frame.
+    static StreamLookupKey of(const FrameFields& f) {
+        StreamLookupKey key;
+        std::memcpy(key.identity.source, f.sourceAddressBytes, sizeof key.identity.source);
+        std::memcpy(key.identity.destination, f.destinationAddressBytes, sizeof key.identity.destination);
+        key.identity.sourcePort = f.sourcePort;
+        key.identity.destinationPort = f.destinationPort;
+        key.identity.protocol = f.ipProtocol;
+        key.sourceAddressNumber = f.sourceAddressNumber;
+        key.destinationAddressNumber = f.destinationAddressNumber;
+        key.streamKey = f.streamKey;
+        return key;
+    }
+    bool names(const VoipStreamEntry& s) const {
+        return s.sourceAddressNumber == sourceAddressNumber &&
+               s.destinationAddressNumber == destinationAddressNumber && s.streamKey == streamKey &&
+               s.identity == identity;
+    }
+    bool operator==(const StreamLookupKey& o) const {
+        return sourceAddressNumber == o.sourceAddressNumber &&
+               destinationAddressNumber == o.destinationAddressNumber && streamKey == o.streamKey &&
+               identity == o.identity;
+    }
+};
+
+// The stream chosen in the stream list, known as the table knows it (its line's texts are no identity:
+// two IP protocols of one name between the same hosts show the same line).
 struct SelectedStream {
-    char typeText[24] = {};
-    AddressText sourceAddress = {};
-    AddressText destinationAddress = {};
-    char sourcePortText[8] = {};
-    char destinationPortText[8] = {};
+    StreamLookupKey stream;
     double firstTime = 0.0;
     double lastTime = 0.0;
     double latestMs = 0.0;
-    std::uint32_t streamKey = 0xFFFFFFFFu;
-    bool selected = false; // a stream is chosen
-    bool seen = false;     // the chosen stream has had a packet this run
+    std::uint32_t streamKey = 0xFFFFFFFFu; // the arrival graph's and the spectrum's key
+    bool selected = false;                 // a stream is chosen
+    bool seen = false;                     // the chosen stream has had a packet this run
     double averageGapMs = 0.0;
-
-    // The entry is the chosen one: its type, addresses and ports read as the chosen line's. The stream
-    // key alone is no identity: it keeps 8 bits of the source port and nothing of the addresses.
-    bool names(const VoipStreamEntry& s) const {
-        return std::strcmp(s.typeText, typeText) == 0 && std::strcmp(s.sourceAddress, sourceAddress) == 0 &&
-               std::strcmp(s.destinationAddress, destinationAddress) == 0 &&
-               std::strcmp(s.sourcePortText, sourcePortText) == 0 &&
-               std::strcmp(s.destinationPortText, destinationPortText) == 0;
-    }
 };
 
 } // namespace voip

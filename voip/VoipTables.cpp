@@ -18,6 +18,7 @@ void VoipTables::resetTables() {
     streams.fill(VoipStreamEntry{});
     streamsFirstUsed = streamsInUse = 0;
     streamIndex.clear();
+    silentFrom = std::numeric_limits<double>::infinity();
     ++streamsGeneration;
     graph.fill(0.0);
     graphMax = 0.0;
@@ -86,22 +87,12 @@ void VoipTables::formatStreamInfo(int index, std::string& text1, std::string& te
     text2 = s.typeText;
 }
 
-int VoipTables::streamIndexOf(const SelectedStream& chosen) const {
-    for (int i = streamsFirstUsed; i < streamsInUse; ++i)
-        if (chosen.names(streams[static_cast<std::size_t>(i)])) return i;
-    return -1;
-}
-
 void VoipTables::selectStream(int index) {
     selection = SelectedStream{};
     if (index < 0 || index >= kStreams)
         return;
     const VoipStreamEntry& s = streams[index];
-    std::snprintf(selection.typeText, sizeof selection.typeText, "%s", s.typeText);
-    std::snprintf(selection.sourceAddress, sizeof selection.sourceAddress, "%s", s.sourceAddress);
-    std::snprintf(selection.destinationAddress, sizeof selection.destinationAddress, "%s", s.destinationAddress);
-    std::snprintf(selection.sourcePortText, sizeof selection.sourcePortText, "%s", s.sourcePortText);
-    std::snprintf(selection.destinationPortText, sizeof selection.destinationPortText, "%s", s.destinationPortText);
+    selection.stream = StreamLookupKey::of(s);
     selection.firstTime = s.firstTime;
     selection.lastTime = s.lastTime;
     selection.latestMs = s.latestMs;
@@ -117,6 +108,36 @@ int VoipTables::findStream(const StreamLookupKey& key) const {
 void VoipTables::placeStream(int position) {
     streamIndex.add(streams.data(), position);
     streamsInUse = position + 1;
+    silentFrom = std::min(silentFrom, streams[static_cast<std::size_t>(position)].lastTime + kSilentSeconds);
+}
+
+int VoipTables::streamGivingWay(double time) {
+    // A look for the stream silent longest only once one may be silent long enough: a busy capture
+    // makes a new stream on a full table for nearly every frame of its streams beyond 200.
+    if (time >= silentFrom) {
+        int oldest = streamsFirstUsed;
+        for (int i = streamsFirstUsed + 1; i < streamsInUse; ++i)
+            if (streams[static_cast<std::size_t>(i)].lastTime <
+                streams[static_cast<std::size_t>(oldest)].lastTime)
+                oldest = i;
+        const double oldestLast = streams[static_cast<std::size_t>(oldest)].lastTime;
+        if (time - oldestLast >= kSilentSeconds) {
+            silentFrom = time; // the next oldest may be silent too: look again for the next new stream
+            return oldest;
+        }
+        silentFrom = oldestLast + kSilentSeconds;
+    }
+    // The fewest packets, the rearmost of equals (the newest of them). One goes for each newcomer:
+    // dropping every trailing stream of the smallest count at once would empty a full table of
+    // one-packet streams for each new stream, and a capture with more stream keys than entries would
+    // never keep one. Every entry of a full table has a packet: one on the last entry is the smallest.
+    int fewest = streamsInUse - 1;
+    if (streams[static_cast<std::size_t>(fewest)].packets > 1)
+        for (int i = fewest - 1; i >= streamsFirstUsed; --i)
+            if (streams[static_cast<std::size_t>(i)].packets <
+                streams[static_cast<std::size_t>(fewest)].packets)
+                fewest = i;
+    return fewest;
 }
 
 void VoipTables::dropStream(int position) {

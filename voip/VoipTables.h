@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     static constexpr int kListRows = 500;
     static constexpr int kRingEntries = 10000;
     static constexpr int kStreams = 200;
+    // On a full table a stream whose newest packet is this old (by packet times) gives way first.
+    static constexpr double kSilentSeconds = 10.0;
     static constexpr int kPacketListLines = 1000;
     static constexpr int kGraphValues = 2048;
     static constexpr int kScopeSamples = 400;
@@ -77,10 +80,12 @@ public:
     void placeStream(int position);
     // The entry at `position` leaves the table; the entries behind it move up one place (lock held).
     void dropStream(int position);
+    // The stream that makes room on a full table for a new one whose packet time is `time`: the stream
+    // whose newest packet is oldest once that packet is kSilentSeconds old or more, else the one with the
+    // fewest packets, the rearmost of equals (lock held; a deviation: see the list in docs/architecture.md).
+    int streamGivingWay(double time);
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
-    // Where the table holds the stream of `chosen`'s texts; -1: nowhere (lock held).
-    int streamIndexOf(const SelectedStream& chosen) const;
 
     // Packet-list ring.
     std::array<VoipListEntry, kListRows> listRows;
@@ -100,6 +105,9 @@ public:
     int streamsInUse = 0;
     std::uint32_t streamsGeneration = 0; // raised whenever the stream list should be refreshed
     StreamIndex streamIndex;             // kept by the functions above and resetTables
+    // No stream of the table can have been silent kSilentSeconds at a packet time before this: a new
+    // stream until then needs no look for a silent one (kept by placeStream and streamGivingWay).
+    double silentFrom = std::numeric_limits<double>::infinity();
     SelectedStream selection;
     // Counters.
     std::uint32_t packetsSeen = 0;

@@ -45,6 +45,14 @@ public:
     // Buffers the meters measured: a mark after which getPeak() holds only audio recorded later. A
     // buffer taken after resetMeters() may have been measured before it, so peaks wait on this count.
     std::uint64_t buffersMeasured() const { return capture_.buffersMeasured(); }
+    // The tick at which the newest measured buffer's recording ended (WaveInCapture::newestBufferEnd).
+    std::uint32_t newestBufferEnd() const { return capture_.newestBufferEnd(); }
+    // Until the meters measure a buffer, `stop` is set or the time-out passes: 1 measured, 0 stopped,
+    // -1 time-out. For the one worker that waits on the line audio at a time.
+    int waitForMeasured(plat::Event& stop, std::uint32_t timeoutMs) {
+        const int woken = plat::Event::waitAny(&stop, &capture_.measuredEvent(), timeoutMs);
+        return woken == 0 ? 0 : woken == 1 ? 1 : -1;
+    }
 
 private:
     static void onBuffer(void* context, int code);

@@ -2,6 +2,7 @@
 
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
+#include "platform/base/Tick.h"
 
 #include <cstdlib>
 
@@ -60,6 +61,7 @@ void WaveInCapture::start() {
         plat::debugRaw("waveInStart:%d.\r\n", 5);
         return;
     }
+    newestEnd_ = plat::tickCount(); // nothing recorded before the start is measured
     deviceRunning_ = true;
     if (!device_.create([this] { deviceThreadProc(); })) {
         deviceRunning_ = false;
@@ -119,11 +121,13 @@ void WaveInCapture::deviceThreadProc() {
             if (deviceRunning_) queued_.wait(100);
             continue;
         }
+        const std::uint32_t ended = plat::tickCount();
         {
             std::lock_guard lock(mutex_);
             if (slots_[next].state != 1) continue;
             slots_[next].data = chunk;
             slots_[next].recorded = true;
+            slots_[next].ended = ended;
         }
         onDeviceMessage(kDataMessage);
     }
@@ -134,6 +138,7 @@ void WaveInCapture::captureThreadProc() {
         if (plat::Event::waitAny(&stop_, &bufferDone_, 5000) == 0) break;
         bufferDone_.reset();
         // Measure what the device recorded.
+        bool measured = false;
         {
             std::lock_guard lock(mutex_);
             for (Slot& s : slots_) {
@@ -142,10 +147,14 @@ void WaveInCapture::captureThreadProc() {
                 measure(s.data.data(), s.data.size(), level, peak);
                 level_ = level;
                 peak_ = peak;
+                // The end before the count: a waiter that sees the count sees this end or a later one.
+                if (static_cast<std::int32_t>(s.ended - newestEnd_.load()) > 0) newestEnd_ = s.ended;
                 ++measured_;
                 s.state = 2;
+                measured = true;
             }
         }
+        if (measured) measuredEvent_.set();
         if (stop_.isSet()) break;
         bool fresh = false;
         Callback callback = nullptr;

@@ -48,6 +48,11 @@ public:
     virtual void clearPeak() { peak_ = 0; }
     // Buffers the meters have measured so far: a buffer counted after clearPeak() is in getPeak().
     std::uint64_t buffersMeasured() const { return measured_.load(); }
+    // The tick (plat::tickCount) at which the newest measured buffer's recording ended, the start's tick
+    // before the first: every buffer measured later began after it.
+    std::uint32_t newestBufferEnd() const { return newestEnd_.load(); }
+    // Set (auto reset) each time the meters measured buffers; for the one worker that waits on them.
+    plat::Event& measuredEvent() { return measuredEvent_; }
     // The device's notification: the data message sets the buffer-done event.
     virtual void onDeviceMessage(std::uint32_t message);
 
@@ -66,7 +71,8 @@ private:
     struct Slot {
         int state = 0;
         std::uint32_t sequence = 0;
-        bool recorded = false; // the device's done flag
+        bool recorded = false;   // the device's done flag
+        std::uint32_t ended = 0; // the tick the device had recorded it by
         std::array<std::uint8_t, kBufferSize> data{};
     };
     void deviceThreadProc();
@@ -81,6 +87,7 @@ private:
     plat::Event done_{plat::Event::Reset::Manual, true};
     plat::Event bufferDone_{plat::Event::Reset::Manual, true};
     plat::Event queued_{plat::Event::Reset::Auto, false}; // to the device: a slot was queued
+    plat::Event measuredEvent_{plat::Event::Reset::Auto, false};
     mutable std::mutex mutex_;
     Callback callback_ = nullptr;
     void* context_ = nullptr;
@@ -88,6 +95,7 @@ private:
     std::atomic<std::uint32_t> level_{0};
     std::atomic<std::uint32_t> peak_{0};
     std::atomic<std::uint64_t> measured_{0};
+    std::atomic<std::uint32_t> newestEnd_{0};
     std::atomic<bool> deviceRunning_{false};
     plat::Thread capture_;
     plat::Thread device_;

@@ -11,7 +11,6 @@
 class AudioBuffers {
 public:
     static constexpr std::uint32_t kLimitMs = 400;
-    static constexpr std::uint32_t kPollMs = 5;
 
     // The bound of each wait: kLimitMs in the program. Tests whose capture is the simulator's line audio
     // raise it, so that a busy machine that starves the audio for a while does not read as no capture.
@@ -20,5 +19,12 @@ public:
 
     // Until `count` buffers were measured after the mark `since` (AudioInput::buffersMeasured); false when
     // the run was stopped meanwhile.
-    static bool await(const AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);
+    static bool await(AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);
+    // Until the buffer being recorded at `tick` (plat::tickCount) was measured, so that every buffer the
+    // meters measure later began after it; at once when one already was. False when stopped meanwhile.
+    static bool awaitEndAfter(AudioInput& audio, std::uint32_t tick, WorkerThread& worker);
+
+private:
+    // Wakes on each buffer measured until `done` holds or the bound passes.
+    template <typename Done> static bool waitUntil(AudioInput& audio, WorkerThread& worker, Done done);
 };

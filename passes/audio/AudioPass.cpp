@@ -111,10 +111,10 @@ bool AudioPass::cellOf(std::uint8_t a, std::uint8_t b, List& list, int& index) c
 }
 
 int AudioPass::measurePair(std::uint8_t a, std::uint8_t b, bool resetPeaks) {
-    // No settle after the switch: the meters start on audio recorded after it, counted from the board's
-    // answer (buffers measured while the request was on its way may hold the pair before).
+    // No settle after the switch. The buffer being recorded when the board reported the pair may hold
+    // the pair before: the meters start after it (mostly already measured while the switch was awaited).
     if (!parts_.selection.syncPair(a, b, waits_, 0)) return 0;
-    if (!AudioBuffers::await(parts_.audio, parts_.audio.buffersMeasured(), kSwitchBuffers, worker_)) return 0;
+    if (!AudioBuffers::awaitEndAfter(parts_.audio, parts_.selection.changedAt(), worker_)) return 0;
     List list = List::Pairs;
     int index = 0;
     const bool hasCell = cellOf(a, b, list, index);

@@ -52,7 +52,6 @@ public:
     static constexpr std::uint32_t kPollMs = 150;
     static constexpr std::uint32_t kDwellMs = 1000;
     static constexpr std::uint32_t kExtendedDwellMs = 2500;
-    static constexpr std::uint64_t kSwitchBuffers = 2; // buffers recorded after the switch before the dwell
     static constexpr std::uint32_t kAfterPassMs = 300;
     static constexpr std::uint8_t kShieldLead = 12, kEarthLead = 11;
 

@@ -79,10 +79,11 @@ bool FdrPass::calibrate() {
         }
     }
     const FdrRangeSettings shortRange = parts_.config.getShort(), longRange = parts_.config.getLong();
-    const std::string why = FdrStandardsCheck::check(blocks, shortRange.skip, longRange.skip);
-    if (!why.empty()) {
-        plat::debugRaw("FDR calibration refused: %s\r\n", why.c_str());
-        screen_.calibrationRefused();
+    const FdrStandardsCheck::Verdict verdict =
+        FdrStandardsCheck::check(blocks, shortRange.skip, longRange.skip);
+    if (verdict.fault != FdrStandardsCheck::Fault::None) {
+        plat::debugRaw("FDR calibration refused: %s\r\n", verdict.why.c_str());
+        screen_.calibrationRefused(FdrStandardsCheck::refusalText(verdict.fault));
         return false;
     }
     return commitCalibration(blocks);

@@ -44,9 +44,9 @@ public:
         // The traces of a pair without a pair slot (the plot keeps them).
         virtual void pairlessStored(const jobdb::ManualResults::FdrRecord& record) = 0;
         virtual void finished() = 0; // end of the run: the post-when-finished post
-        // The measured standards were refused (no calibration load); the old calibration stays. A
-        // screen that never calibrates need not hear of it.
-        virtual void calibrationRefused() {}
+        // The measured standards were refused, `text` telling why (FdrStandardsCheck::refusalText); the
+        // old calibration stays. A screen that never calibrates need not hear of it.
+        virtual void calibrationRefused(const char* text) { (void)text; }
         // No calibration in the file or from the board (a board silent since start-up): nothing was
         // measured, since every trace would be flat.
         virtual void calibrationMissing() {}
@@ -77,7 +77,6 @@ public:
         std::uint8_t a, b;
     };
     static constexpr std::array<Standard, 3> kStandards{{{1, 8}, {1, 1}, {4, 5}}};
-    static constexpr const char* kRefusedText = "Calibration load not found.  Previous calibration kept.";
     static constexpr const char* kMissingText =
         "No FDR calibration: the analog board has not given it.  Nothing measured.";
 

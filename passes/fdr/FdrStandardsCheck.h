@@ -16,6 +16,10 @@
 // - The open reads as an open: at the bottom of each range, where the bridge's own delay turns the
 //   reading by less than a degree, the open lies on the positive side of the short. Open and short
 //   measured exchanged would invert every later trace.
+// A refusal names what the operator must fix: no load (or a line in its place), a short where the open
+// belongs (the open reads as the short does, nine points in ten within a quarter of the least span,
+// the load well apart, on the short's side of the load at the bottom of the range), or open and short
+// exchanged.
 
 #include "core/boards/analog/FdrCalibrationStore.h"
 
@@ -32,7 +36,20 @@ public:
     static constexpr double kMostEcho = 0.0035;
     static constexpr std::size_t kBottomPoints = 16;
 
-    // Empty when the twelve blocks are plausible; else what is wrong, for the log.
-    static std::string check(const std::vector<FdrCalibrationStore::Block>& blocks, std::size_t shortSkip,
-                             std::size_t longSkip);
+    enum class Fault { None, NoLoad, ShortForOpen, Exchanged };
+    struct Verdict {
+        Fault fault = Fault::None;
+        std::string why; // what is wrong, for the log; empty with Fault::None
+    };
+
+    static constexpr const char* kNoLoadText = "Calibration load not found.  Previous calibration kept.";
+    static constexpr const char* kShortForOpenText =
+        "Short found in place of the open.  Previous calibration kept.";
+    static constexpr const char* kExchangedText = "Open and short exchanged.  Previous calibration kept.";
+
+    // Fault::None when the twelve blocks are plausible.
+    static Verdict check(const std::vector<FdrCalibrationStore::Block>& blocks, std::size_t shortSkip,
+                         std::size_t longSkip);
+    // What the operator is told of a refusal (a fault other than None).
+    static const char* refusalText(Fault fault);
 };

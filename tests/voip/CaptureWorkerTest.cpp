@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -118,11 +119,8 @@ TEST(CaptureWorker, PlayedBytesOfAMuLawStreamAreItsRtpPayload) {
     run.options.gainPosition = 180; // level 1: the received bytes are played as they are
     run.tables.write([](VoipTables& t) {
         SelectedStream& s = t.selection;
-        std::snprintf(s.typeText, sizeof s.typeText, "UDP");
-        std::snprintf(s.sourceAddress, sizeof s.sourceAddress, "198.51.100.20");
-        std::snprintf(s.destinationAddress, sizeof s.destinationAddress, "198.51.100.40");
-        std::snprintf(s.sourcePortText, sizeof s.sourcePortText, "41000");
-        std::snprintf(s.destinationPortText, sizeof s.destinationPortText, "40000");
+        s.stream = voiptest::streamOf(voiptest::ipv4Frame(17, {198, 51, 100, 20}, {198, 51, 100, 40}, 41000,
+                                                          40000, voiptest::rtpPacket(0)));
         s.selected = true;
     });
     // A sound output may make the worker wait while it takes a buffer: the tables stay free for the
@@ -245,6 +243,71 @@ TEST(CaptureWorker, AFullTableDropsOneStreamWithTheFewestPacketsForEachNewOne) {
                     EXPECT_GT(s.sourcePort, previous) << "the streams stay in their order";
                     previous = s.sourcePort;
                 }
+            }
+        });
+    }
+}
+
+// 200 short streams of three packets that end within 1 s, then 20 calls of 500 packets at 20 ms. Once
+// the short streams' newest packets are 10 s old (by the capture's own times), each new stream on the
+// full table takes the place of the one silent longest; before that, the fewest packets give way and
+// the calls only replace each other's first packets.
+TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenSeconds) {
+    constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
+    constexpr std::uint32_t kCallPackets = 500;
+    struct Case {
+        const char* name;
+        std::uint64_t callsFromUs;
+        std::uint32_t leastCallPackets; // each call's count at the end, at least
+        bool oldestGone;                // the short streams silent longest are the ones gone
+    };
+    const Case cases[] = {
+        // The short streams are silent 10 s and more when the calls come: every call keeps every packet.
+        {"calls after the short streams went silent", 12000000, kCallPackets, true},
+        // The calls begin while the short streams are heard within 10 s; all of those have been silent
+        // 10 s by 11.2 s, when each call still has 40 packets to come.
+        {"calls begun while the short streams were recent", 2000000, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::uint64_t, std::uint16_t>> frames; // time (µs), source port
+        for (std::uint16_t p = 1; p <= kShortStreams; ++p)
+            for (std::uint64_t at : {0u, 500000u, 900000u})
+                frames.emplace_back(at + 1000u * p, p);
+        for (std::uint16_t call = 0; call < kCalls; ++call)
+            for (std::uint32_t n = 0; n < kCallPackets; ++n)
+                frames.emplace_back(c.callsFromUs + 20000u * n + 500u * call + 250u,
+                                    static_cast<std::uint16_t>(kFirstCall + call));
+        std::sort(frames.begin(), frames.end());
+        std::string bytes = voiptest::pcapHeader();
+        for (const auto& [us, port] : frames)
+            bytes += voiptest::pcapRecord(
+                {static_cast<std::uint32_t>(1 + us / 1000000u), static_cast<std::uint32_t>(us % 1000000u),
+                 voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2})});
+        const auto dir = voiptest::scratch("silentstreams");
+        voiptest::writeFile(dir / "calls.pcap", bytes);
+        ReplayRun run((dir / "calls.pcap").string());
+        run.worker.run();
+        run.tables.read([&](const VoipTables& t) {
+            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
+            std::set<std::uint32_t> calls;
+            std::uint32_t shortStreams = 0, lowestShort = kShortStreams;
+            for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
+                if (s.sourcePort >= kFirstCall) {
+                    calls.insert(s.sourcePort);
+                    EXPECT_GE(s.packets, c.leastCallPackets) << "call from port " << s.sourcePort;
+                } else {
+                    ++shortStreams;
+                    lowestShort = std::min(lowestShort, s.sourcePort);
+                    EXPECT_EQ(s.packets, 3u) << "port " << s.sourcePort;
+                }
+            }
+            EXPECT_EQ(calls.size(), kCalls) << "every call has a row";
+            EXPECT_EQ(shortStreams, kShortStreams - kCalls);
+            if (c.oldestGone) {
+                EXPECT_EQ(lowestShort, kCalls + 1u) << "the streams silent longest gave way";
+                EXPECT_EQ(t.streamsReceived, kShortStreams + kCalls);
             }
         });
     }

@@ -94,14 +94,10 @@ TEST(StreamIdentity, ListeningToAnIPv6RtpStreamPlaysItsPayloadsWithoutHeaders) {
     run.options.listen = true;
     run.options.codec = 0;
     run.options.gainPosition = 180; // level 1: the received bytes are played as they are
-    const std::string source = ipv6Text(kSenderB), destination = ipv6Text(kReceiver);
     run.tables.write([&](VoipTables& t) {
         SelectedStream& s = t.selection;
-        std::snprintf(s.typeText, sizeof s.typeText, "UDP");
-        std::snprintf(s.sourceAddress, sizeof s.sourceAddress, "%s", source.c_str());
-        std::snprintf(s.destinationAddress, sizeof s.destinationAddress, "%s", destination.c_str());
-        std::snprintf(s.sourcePortText, sizeof s.sourcePortText, "30000");
-        std::snprintf(s.destinationPortText, sizeof s.destinationPortText, "30002");
+        s.stream = voiptest::streamOf(
+            voiptest::ipv6UdpFrame(kSenderB, kReceiver, 30000, 30002, voiptest::rtpPacket(0)));
         s.selected = true;
     });
     run.worker.run();

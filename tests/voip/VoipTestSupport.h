@@ -2,13 +2,16 @@
 // Shared pieces of the VoIP engine's tests: frames built byte by byte, PCAP files written from them,
 // outside programs run with their output, a scratch folder.
 
+#include "voip/FrameDissector.h"
+#include "voip/VoipRecords.h"
+
 #include <array>
 #include <cstdint>
-#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +128,13 @@ struct Record {
     std::vector<std::uint8_t> frame;
     std::uint32_t wireLength = 0; // 0: the frame's size
 };
+
+// The stream table's key of the stream a frame belongs to.
+inline voip::StreamLookupKey streamOf(const std::vector<std::uint8_t>& frame) {
+    voip::FrameInfo info;
+    voip::dissectFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), {}, info);
+    return voip::StreamLookupKey::of(info);
+}
 
 inline void le32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)

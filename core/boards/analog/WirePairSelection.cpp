@@ -123,7 +123,11 @@ int WirePairSelection::fromRelay(std::uint8_t& primary, std::uint8_t& secondary)
 int WirePairSelection::setPair(std::uint8_t primary, std::uint8_t secondary, int notifyObservers) {
     if (primary > primaryLimit_.load()) primary = 0;
     if (secondary > secondaryLimit_.load()) secondary = 0;
-    if (selected_.exchange(pack(primary, secondary)) == pack(primary, secondary)) return 0;
+    const std::uint16_t pair = pack(primary, secondary);
+    if (selected_.load() == pair) return 0;
+    // The tick first: whoever sees the new pair sees its tick.
+    changedAt_.store(plat::tickCount());
+    if (selected_.exchange(pair) == pair) return 0;
     if (notifyObservers) notify(0);
     return 1;
 }

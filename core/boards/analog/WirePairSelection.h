@@ -38,6 +38,9 @@ public:
     // Each number above its limit becomes 0; unchanged returns 0; else stores, notifies when asked, 1.
     int setPair(std::uint8_t primary, std::uint8_t secondary, int notifyObservers);
     void getPair(std::uint8_t& primary, std::uint8_t& secondary) const;
+    // The tick (plat::tickCount) at which the selected pair last changed: no earlier than the matrix's
+    // switch to it, since a change is stored when the board reports it.
+    std::uint32_t changedAt() const { return changedAt_.load(); }
     void savePair(std::uint8_t primary, std::uint8_t secondary);
     void getSavedPair(std::uint8_t& primary, std::uint8_t& secondary) const;
     // The pair a worker steps to with the knob: the indicators show it as selected while the pending
@@ -100,6 +103,7 @@ private:
     std::atomic<std::uint32_t> plusHW_{0};
     std::atomic<std::uint16_t> saved_{0};
     std::atomic<std::uint16_t> selected_{0}; // primary in the high byte: read and written as one
+    std::atomic<std::uint32_t> changedAt_{0};
     std::atomic<std::uint16_t> pending_{0};
     static constexpr std::uint32_t kKnown = 0x10000; // with a packed pair: one has been noted
     std::atomic<std::uint32_t> asked_{0};

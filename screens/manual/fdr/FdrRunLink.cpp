@@ -36,8 +36,8 @@ void FdrRunLink::pairlessStored(const jobdb::ManualResults::FdrRecord& record) {
     }
     screen_.postPairless();
 }
-void FdrRunLink::calibrationRefused() {
-    screen_.postCalibrationRefused(FdrPass::kRefusedText);
+void FdrRunLink::calibrationRefused(const char* text) {
+    screen_.postCalibrationRefused(text);
 }
 void FdrRunLink::calibrationMissing() {
     screen_.postCalibrationRefused(FdrPass::kMissingText);

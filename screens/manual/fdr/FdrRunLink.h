@@ -26,7 +26,7 @@ public:
     void pairStored(int row) override;
     void pairlessStored(const jobdb::ManualResults::FdrRecord& record) override;
     void finished() override;
-    void calibrationRefused() override;
+    void calibrationRefused(const char* text) override;
     void calibrationMissing() override;
 
     // UI thread: the pair-less traces stored since the last call, if any.

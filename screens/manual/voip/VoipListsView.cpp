@@ -93,8 +93,15 @@ void VoipListsView::onSort() {
     refreshStreams(true);
 }
 
+bool VoipListsView::streamAt(int row, voip::StreamLookupKey& stream) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rowStreams_.size()) return false;
+    stream = rowStreams_[static_cast<std::size_t>(row)];
+    return true;
+}
+
 void VoipListsView::clear() {
     streamList_.deleteAllItems();
+    rowStreams_.clear();
     packetList_.deleteAllItems();
     lastListed_ = 0;
     streamsGeneration_ = ~0u;
@@ -126,12 +133,16 @@ void VoipListsView::refreshStreams(bool force) {
     if (!force && generation == streamsGeneration_) return;
     streamsGeneration_ = generation;
     std::vector<voip::StreamListText::Line> lines;
+    rowStreams_.clear();
     voip::SelectedStream selection;
     tables_.write([&](voip::VoipTables& t) {
         if (t.streamsInUse == 0) return;
         if (options_.receiving || force) voip::StreamListText::sort(t, sortKey_);
-        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i)
-            lines.push_back(voip::StreamListText::line(t.streams[static_cast<std::size_t>(i)], t.latestPacketTime));
+        for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+            const voip::VoipStreamEntry& entry = t.streams[static_cast<std::size_t>(i)];
+            lines.push_back(voip::StreamListText::line(entry, t.latestPacketTime));
+            rowStreams_.push_back(voip::StreamLookupKey::of(entry));
+        }
         selection = t.selection;
     });
     if (lines.empty()) {
@@ -147,11 +158,7 @@ void VoipListsView::refreshStreams(bool force) {
         for (int c = 0; c < voip::StreamListText::ColumnCount; ++c)
             if (streamList_.getItemText(row, c) != lines[r][static_cast<std::size_t>(c)])
                 streamList_.setItemText(row, c, lines[r][static_cast<std::size_t>(c)]);
-        using C = voip::StreamListText;
-        if (selection.selected && lines[r][C::Type] == selection.typeText &&
-            lines[r][C::SrcIp] == selection.sourceAddress && lines[r][C::DstIp] == selection.destinationAddress &&
-            lines[r][C::SrcPort] == selection.sourcePortText && lines[r][C::DstPort] == selection.destinationPortText)
-            selectedRow = row;
+        if (selection.selected && selection.stream == rowStreams_[r]) selectedRow = row;
     }
     if (selection.selected && streamList_.getSelectedRow() != selectedRow) streamList_.setSelectedRow(selectedRow);
     if (options_.stayAtEnd) scrollToEnd(true);

@@ -10,6 +10,7 @@
 #include "voip/VoipTables.h"
 
 #include <cstdint>
+#include <vector>
 
 class DlgManualVoIPPlus;
 
@@ -33,6 +34,8 @@ public:
 
     plat::ReportList& packets() { return packetList_; }
     plat::ReportList& streams() { return streamList_; }
+    // The stream a row of the stream list shows, as the table knows it; false for no such row.
+    bool streamAt(int row, voip::StreamLookupKey& stream) const;
 
 private:
     DlgManualVoIPPlus& screen_;
@@ -42,5 +45,6 @@ private:
     plat::ComboBox sortCombo_;
     int sortKey_ = 0;
     std::uint32_t streamsGeneration_ = ~0u;
+    std::vector<voip::StreamLookupKey> rowStreams_; // the stream of each row of the stream list
     std::uint32_t lastListed_ = 0;
 };

@@ -3,10 +3,6 @@
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
 #include "screens/manual/voip/VoipGraphControls.h"
 #include "screens/manual/voip/VoipListsView.h"
-#include "voip/StreamListText.h"
-
-#include <cstddef>
-#include <cstdio>
 
 namespace {
 using T = VoipTemplates;
@@ -17,28 +13,17 @@ VoipStreamSelection::VoipStreamSelection(DlgManualVoIPPlus& screen, voip::VoipTa
     : screen_(screen), tables_(tables), lists_(lists), graphs_(graphs) {}
 
 void VoipStreamSelection::onStreamSelected(int row) {
-    plat::ReportList& streamList = lists_.streams();
-    if (row < 0 || row >= streamList.getItemCount()) return;
-    using C = voip::StreamListText;
-    voip::SelectedStream chosen;
-    const auto copy = [&](char* to, std::size_t size, int column) {
-        std::snprintf(to, size, "%s", streamList.getItemText(row, column).c_str());
-    };
-    copy(chosen.typeText, sizeof chosen.typeText, C::Type);
-    copy(chosen.sourceAddress, sizeof chosen.sourceAddress, C::SrcIp);
-    copy(chosen.destinationAddress, sizeof chosen.destinationAddress, C::DstIp);
-    copy(chosen.sourcePortText, sizeof chosen.sourcePortText, C::SrcPort);
-    copy(chosen.destinationPortText, sizeof chosen.destinationPortText, C::DstPort);
+    voip::StreamLookupKey stream;
+    if (!lists_.streamAt(row, stream)) return;
     std::string info1, info2;
     const bool found = tables_.write([&](voip::VoipTables& t) {
-        const int i = t.streamIndexOf(chosen);
+        const int i = t.findStream(stream);
         if (i >= 0) {
             t.selectStream(i);
             t.formatStreamInfo(i, info1, info2);
             return true;
         }
-        t.selection = chosen;
-        t.selection.streamKey = 0;
+        t.selection = voip::SelectedStream{};
         return false;
     });
     if (found) {
@@ -69,7 +54,7 @@ void VoipStreamSelection::refreshStatus() {
     std::string info1, info2;
     const bool selected = tables_.read([&](const voip::VoipTables& t) {
         if (!t.selection.selected) return false;
-        const int i = t.streamIndexOf(t.selection);
+        const int i = t.findStream(t.selection.stream);
         t.formatStreamInfo(i, info1, info2);
         return i >= 0;
     });

@@ -6,6 +6,9 @@
 #include "jobdb/ManualResults.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +46,59 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::pair<AudioPass::List, int>> rows_;
+};
+
+// Line audio recorded at the card's pace, 1,024 samples a buffer: a buffer recorded while the selected
+// pair changed (the pair's change tick moved between its start and its end) is loud, every other one
+// silent.
+class SwitchWitnessSource : public plat::AudioSource {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint8_t kLoud = 128 + 100;
+
+    explicit SwitchWitnessSource(std::function<std::uint32_t()> changedAt)
+        : changedAt_(std::move(changedAt)) {}
+    bool open(unsigned, unsigned) override {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+        next_ = Clock::now();
+        seenChange_ = changedAt_();
+        return true;
+    }
+    void close() override {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool isOpen() const override {
+        std::lock_guard lock(mutex_);
+        return !closed_;
+    }
+    bool read(std::uint8_t* data, std::size_t length) override {
+        std::unique_lock lock(mutex_);
+        const auto end = next_ + std::chrono::microseconds(length * 1000000 / AudioInput::kSampleRate);
+        if (wake_.wait_until(lock, end, [this] { return closed_; })) return false;
+        next_ = end;
+        const std::uint32_t change = changedAt_();
+        const bool spansSwitch = change != seenChange_;
+        seenChange_ = change;
+        if (spansSwitch) ++loudBuffers;
+        std::fill(data, data + length, spansSwitch ? kLoud : std::uint8_t{128});
+        return true;
+    }
+    const char* name() const override { return "switch witness"; }
+
+    std::atomic<int> loudBuffers{0};
+
+private:
+    const std::function<std::uint32_t()> changedAt_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool closed_ = true;
+    Clock::time_point next_{};
+    std::uint32_t seenChange_ = 0;
 };
 
 struct PassBody : ThreadProxy {
@@ -175,4 +231,24 @@ TEST_F(AudioPassTest, StopEndsTheRunAndKeepsWhatWasMeasured) {
     EXPECT_EQ(screen.finishedCount.load(), 1);
     EXPECT_NEAR(pairCell(1, 2).peak, linePeak(1, 2), kPeakTolerance);
     EXPECT_EQ(pairCell(7, 8).status, 0);
+}
+
+TEST_F(AudioPassTest, NoBufferRecordedAcrossAPairSwitchIsMeasured) {
+    device->audioInput.stop();
+    auto witness = std::make_unique<SwitchWitnessSource>([this] { return device->wirePairs.changedAt(); });
+    SwitchWitnessSource& source = *witness;
+    device->audioInput.capture().useSource(std::move(witness));
+    ASSERT_EQ(device->audioInput.open(), 0);
+    device->audioInput.start();
+    screen.choice = AudioPass::kAllPairs;
+    screen.all = true;
+    runToEnd();
+    EXPECT_GE(source.loudBuffers.load(), 28) << "every pair's switch was recorded across";
+    results.read(ManualResults::Live, [](const ManualResults::Parts& p) {
+        for (std::size_t natural = 0; natural < p.audio.pairs.size(); ++natural) {
+            SCOPED_TRACE(natural);
+            EXPECT_EQ(p.audio.pairs[natural].status, 1);
+            EXPECT_EQ(p.audio.pairs[natural].peak, 0) << "a buffer begun before the switch was measured";
+        }
+    });
 }

@@ -25,7 +25,7 @@ public:
 
     bool calibrating() const override { return calibration; }
     void pairlessStored(const jobdb::ManualResults::FdrRecord&) override { ++pairlessCount; }
-    void calibrationRefused() override { ++refusedCount; }
+    void calibrationRefused(const char*) override { ++refusedCount; }
 };
 
 // The FDR's set-up of both FDR passes' tests: the FDR mode idle and the front end on a known mode, and

@@ -68,32 +68,44 @@ TEST(FdrStandardsCheck, TheLoadPassesALineInItsPlaceDoesNot) {
          [](int s, int range, std::size_t i) { return bridge(range == 1 && s == 2 ? 1.0 : kStandard[s], i); }, false},
     };
     for (const auto& c : cases) {
-        const std::string why = FdrStandardsCheck::check(blocksOf(c.reading), 1, 3);
-        EXPECT_EQ(why.empty(), c.plausible) << c.what << ": " << why;
+        const FdrStandardsCheck::Verdict verdict = FdrStandardsCheck::check(blocksOf(c.reading), 1, 3);
+        EXPECT_EQ(verdict.fault == FdrStandardsCheck::Fault::None, c.plausible)
+            << c.what << ": " << verdict.why;
     }
-    EXPECT_FALSE(FdrStandardsCheck::check(std::vector<Block>(6), 1, 3).empty()) << "six blocks only";
+    EXPECT_EQ(FdrStandardsCheck::check(std::vector<Block>(6), 1, 3).fault, FdrStandardsCheck::Fault::NoLoad)
+        << "six blocks only";
 }
 
-// The standards as the simulator's bridge reads them, with its noise of 0.005 a part: the open and
-// the short good, and in the load's place what the row puts there.
-TEST(FdrStandardsCheck, ALongLineInTheLoadsPlaceOrExchangedStandardsAreRefused) {
+// The standards as the simulator's bridge reads them, with its noise of 0.005 a part: in each standard's
+// place what the row puts there; a refusal tells the operator what to fix.
+TEST(FdrStandardsCheck, ARefusalNamesWhatTheOperatorMustFix) {
     using sim::AnalogPhysics;
+    using Fault = FdrStandardsCheck::Fault;
     const auto line = [](double metres) {
         return [metres](double hertz) { return AnalogPhysics::lineGamma(hertz, 100.0, {{metres, 1.0}}); };
     };
-    const std::function<Complex(double)> load = [](double) { return Complex(0.0); };
+    const auto fixed = [](double gamma) { return [gamma](double) { return Complex(gamma); }; };
+    using Standard = std::function<Complex(double)>;
     const struct {
         const char* what;
-        double open, shorted;
-        std::function<Complex(double)> inLoadsPlace;
-        bool plausible;
+        Standard open, shorted, inLoadsPlace;
+        Fault fault;
+        const char* text;
     } cases[] = {
-        {"the load", 1.0, -1.0, load, true},
-        {"a matched line open at 500 m", 1.0, -1.0, line(500.0), false},
-        {"a matched line open at 1,000 m", 1.0, -1.0, line(1000.0), false},
-        {"open and short exchanged", -1.0, 1.0, load, false},
+        {"the load", fixed(1.0), fixed(-1.0), fixed(0.0), Fault::None, nullptr},
+        {"a matched line open at 500 m", fixed(1.0), fixed(-1.0), line(500.0), Fault::NoLoad,
+         "Calibration load not found.  Previous calibration kept."},
+        {"a matched line open at 1,000 m", fixed(1.0), fixed(-1.0), line(1000.0), Fault::NoLoad,
+         "Calibration load not found.  Previous calibration kept."},
+        {"nothing in the load's place", fixed(1.0), fixed(-1.0), fixed(1.0), Fault::NoLoad,
+         "Calibration load not found.  Previous calibration kept."},
+        {"a short where the open belongs", fixed(-1.0), fixed(-1.0), fixed(0.0), Fault::ShortForOpen,
+         "Short found in place of the open.  Previous calibration kept."},
+        {"open and short exchanged", fixed(-1.0), fixed(1.0), fixed(0.0), Fault::Exchanged,
+         "Open and short exchanged.  Previous calibration kept."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::mt19937 noise(44);
         std::normal_distribution<double> part(0.0, 0.005);
         std::vector<Block> blocks(FdrCalibrationStore::kBlocks);
@@ -103,17 +115,18 @@ TEST(FdrStandardsCheck, ALongLineInTheLoadsPlaceOrExchangedStandardsAreRefused) 
             for (int standard = 0; standard < 3; ++standard)
                 for (std::size_t i = 1; i < FdrCalibrationStore::kBlockSize; ++i) {
                     const double hertz = AnalogPhysics::pointHertz(start, step, static_cast<unsigned>(i));
-                    const Complex gamma = standard == 0   ? Complex(c.open)
-                                          : standard == 1 ? Complex(c.shorted)
-                                                          : c.inLoadsPlace(hertz);
+                    const Standard& placed = standard == 0   ? c.open
+                                             : standard == 1 ? c.shorted
+                                                             : c.inLoadsPlace;
                     const Complex m =
-                        sim::FdrBridge::reading(gamma, hertz) + Complex(part(noise), part(noise));
+                        sim::FdrBridge::reading(placed(hertz), hertz) + Complex(part(noise), part(noise));
                     const std::size_t first = static_cast<std::size_t>(range * 6 + standard * 2);
                     blocks[first][i] = AnalogPhysics::sampleByte(m.real());
                     blocks[first + 1][i] = AnalogPhysics::sampleByte(m.imag());
                 }
         }
-        const std::string why = FdrStandardsCheck::check(blocks, 1, 3);
-        EXPECT_EQ(why.empty(), c.plausible) << c.what << ": " << why;
+        const FdrStandardsCheck::Verdict verdict = FdrStandardsCheck::check(blocks, 1, 3);
+        EXPECT_EQ(verdict.fault, c.fault) << verdict.why;
+        if (c.text) EXPECT_STREQ(FdrStandardsCheck::refusalText(verdict.fault), c.text);
     }
 }

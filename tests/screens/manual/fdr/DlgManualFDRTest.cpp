@@ -1,6 +1,7 @@
 #include "tests/screens/manual/fdr/FdrScreenFixture.h"
 #include "tests/screens/support/SqliteTool.h"
 
+#include "passes/fdr/FdrStandardsCheck.h"
 #include "passes/fdr/FdrView.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
@@ -91,7 +92,7 @@ TEST_F(FdrScreenTest, ACalibrationWithoutTheLoadIsRefusedWithAMessage) {
     clickStart();
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 5000));
-    EXPECT_EQ(told, FdrPass::kRefusedText);
+    EXPECT_EQ(told, FdrStandardsCheck::kNoLoadText);
     EXPECT_EQ(screen->hintText(), DlgManualFDR::kHintIdle);
 
     // The old calibration still measures the end where it was.

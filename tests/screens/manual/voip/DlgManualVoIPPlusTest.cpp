@@ -306,6 +306,65 @@ TEST_F(VoipScreenTest, TheStatusFollowsTheTappedStreamAmongStreamsOfOneKey) {
     ASSERT_TRUE(waitRunEnd());
 }
 
+// Two IP protocols that the lists show under one name between the same two hosts: two lines of the
+// same texts. Each stream paces its own packets and fills them with its own byte, so the status's gap
+// names the stream it shows and the played bytes the stream played.
+TEST_F(VoipScreenTest, TwoLinesOfTheSameTextsAreTwoStreamsForTheStatusAndListen) {
+    struct Protocol {
+        std::uint8_t number;
+        std::uint32_t gapUs;
+        std::uint8_t fill;
+        const char* gap; // as the status shows it
+    };
+    const Protocol protocols[] = {{253, 20000, 0x35, "\n20.00ms (50Hz)"},
+                                  {254, 30000, 0x5A, "\n30.00ms (33Hz)"}};
+    std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> frames;
+    for (std::size_t p = 0; p < std::size(protocols); ++p)
+        for (std::uint32_t n = 0; n * protocols[p].gapUs < 8000000u; ++n)
+            frames.emplace_back(std::uint64_t{n} * protocols[p].gapUs + 1000u * p,
+                                voiptest::ipv4Frame(protocols[p].number, {10, 0, 0, 5}, {10, 0, 0, 10}, 0, 0,
+                                                    std::vector<std::uint8_t>(400, protocols[p].fill)));
+    std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string bytes = voiptest::pcapHeader();
+    for (const auto& [us, frame] : frames)
+        bytes += voiptest::pcapRecord({2000u + static_cast<std::uint32_t>(us / 1000000u),
+                                       static_cast<std::uint32_t>(us % 1000000u), frame});
+    voiptest::writeFile(root / "protocols.pcap", bytes);
+    ASSERT_TRUE(replay(placeCapture(root / "protocols.pcap", "protocols.pcap"), false, false));
+    plat::ReportList& list = screen->streamList();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return list.getItemCount() == 2; }, 20000));
+    for (int c : {ListText::Type, ListText::SrcIp, ListText::DstIp, ListText::SrcPort, ListText::DstPort})
+        ASSERT_EQ(list.getItemText(0, c), list.getItemText(1, c)) << "column " << c;
+
+    // Each row's status, as the tap sets it and as the refresh keeps it: the gap of its own stream.
+    const Protocol* shown[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        tapRow(list, row);
+        ASSERT_EQ(list.getSelectedRow(), row);
+        const std::string tapped = text(VoipIds::kStatusTextId);
+        ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kStatusTextId) != tapped; }, 20000));
+        const std::string refreshed = text(VoipIds::kStatusTextId);
+        for (const Protocol& p : protocols)
+            if (tapped.find(p.gap) != std::string::npos) shown[row] = &p;
+        ASSERT_NE(shown[row], nullptr) << tapped;
+        EXPECT_NE(refreshed.find(shown[row]->gap), std::string::npos) << refreshed;
+    }
+    EXPECT_NE(shown[0], shown[1]) << "each row shows its own stream";
+
+    // Listen on the row tapped last plays its stream's frames only.
+    const std::size_t before = sink->recorded().size();
+    command(VoipIds::kListenId);
+    ASSERT_TRUE(screen->listening());
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return sink->recorded().size() >= before + 16000u + 16000u; }, 20000));
+    const std::vector<std::uint8_t> played = sink->recorded();
+    EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(before + 16000u), played.end(),
+                            [&](std::uint8_t b) { return b == shown[1]->fill; }))
+        << "only the frames of protocol " << int(shown[1]->number);
+    ASSERT_TRUE(waitRunEnd());
+}
+
 TEST_F(VoipScreenTest, CaptureFromTheAdapterThenSaveIsReadByTshark) {
     if (!voiptest::have("capinfos")) GTEST_SKIP() << "skipped: capinfos is not installed";
     voipscreen_test::writeCall(root / "live.pcap", 3);
