@@ -97,8 +97,9 @@ std::string TestRunScreen::statusText() const {
 int TestRunScreen::ask(const std::string& text) {
     if (!plat::mainWindow()) return 0;
     DlgMessage box(text, this);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
 }
 
 void TestRunScreen::tell(const std::string& text) {
@@ -124,7 +125,8 @@ void TestRunScreen::showStatusLine() {
     if (!line) return;
     // A board's notice stands in for the screen's own line, which has no names then.
     const bool notice = notice_.shown() != BoardNotice::Notice::None;
-    const std::string fixed = notice ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix() : ownStatus_;
+    const std::string fixed =
+        notice ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix() : ownStatus_;
     const NameFit::Line shown =
         notice || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,

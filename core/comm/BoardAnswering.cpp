@@ -10,7 +10,7 @@ void BoardAnswering::sent() {
 
 void BoardAnswering::restart() {
     windowFrames_ = windowLost_ = 0;
-    lastLostTick_.store(0);
+    lastLostTick_ = 0;
     unanswered_.store(0);
     lastHeardTick_.store(0); // never heard, as at start-up
     const bool wasLosing = losing_.exchange(false);
@@ -37,8 +37,8 @@ void BoardAnswering::lost() {
 void BoardAnswering::counted(bool garbled) {
     if (garbled) {
         ++windowLost_;
-        lastLostTick_.store(plat::tickCount());
-    } else if (losing_.load() && plat::ticksSince(lastLostTick_.load()) >= kQuietEndMs) {
+        lastLostTick_ = plat::tickCount();
+    } else if (losing_.load() && plat::ticksSince(lastLostTick_) >= kQuietEndMs) {
         windowFrames_ = windowLost_ = 0;
         losing_.store(false);
         notify(0);

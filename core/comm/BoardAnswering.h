@@ -37,10 +37,8 @@ public:
     static constexpr std::uint32_t kQuietEndMs = 10000;
     // The garbled frames from the board so far (a screen tells its own from those before it came).
     std::uint32_t framesLost() const { return framesLost_.load(); }
-    // The tick of the last frame from the board, whole or garbled (0: none since start or restart), and
-    // of the last garbled one (0: none yet).
+    // The tick of the last frame from the board, whole or garbled (0: none since start or restart).
     std::uint32_t lastHeardTick() const { return lastHeardTick_.load(); }
-    std::uint32_t lastLostTick() const { return lastLostTick_.load(); }
 
 private:
     // A frame from the board, whole or garbled.
@@ -52,7 +50,7 @@ private:
     void counted(bool garbled);
     std::uint32_t windowFrames_ = 0;
     std::uint32_t windowLost_ = 0;
-    std::atomic<std::uint32_t> lastLostTick_{0};
+    std::uint32_t lastLostTick_ = 0;
     std::atomic<bool> losing_{false};
     std::atomic<std::uint32_t> framesLost_{0};
 };

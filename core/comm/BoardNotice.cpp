@@ -1,7 +1,5 @@
 #include "core/comm/BoardNotice.h"
 
-#include "platform/base/Tick.h"
-
 const char* BoardNotice::text(Notice notice) {
     switch (notice) {
     case Notice::AnalogSilent:
@@ -21,7 +19,7 @@ const char* BoardNotice::text(Notice notice) {
 }
 
 bool BoardNotice::lossCounted() const {
-    return lossCarried_ || boards_.analog->framesLost() != lostOnArrival_;
+    return boards_.analog->framesLost() != lostOnArrival_;
 }
 
 BoardNotice::Notice BoardNotice::wanted() const {
@@ -52,8 +50,6 @@ BoardNotice::Turn BoardNotice::arrive(const Boards& boards, Clock::time_point) {
     setUpNotConfirmed_ = false;
     const BoardAnswering* analog = boards_.analog;
     lostOnArrival_ = analog ? analog->framesLost() : 0;
-    lossCarried_ = analog && analog->losingFrames() && analog->lastLostTick() != 0 &&
-                   plat::ticksSince(analog->lastLostTick()) < kRecentLossMs;
     const Turn turn = showNow({});
     since_ = {}; // what the screen comes to is not held
     return turn;

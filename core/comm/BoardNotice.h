@@ -7,9 +7,10 @@
 // - the analog board does not answer (a screen that measures on it);
 // - the SMC board does not answer (every screen);
 // - the PBX board does not answer (a screen that uses it);
-// - the line to the analog board is losing frames (a screen that measures on it), counted on this
-//   screen: a frame garbled since the screen was shown, or one garbled within kRecentLossMs before it
-//   came; a line that lost frames for the last screen but has stopped losing them is not said here;
+// - the line to the analog board is losing frames (a screen that measures on it) and a frame was
+//   garbled since the screen was shown: a line that lost frames for the last screen but has stopped
+//   losing them is not said here. While the line is losing frames and none has counted yet, the
+//   screen looks again every kLookAgainMs, so its first garbled frame is said at once;
 // - the last run ended because the analog board did not confirm its set-up (until the next run, or
 //   until the screen is shown again).
 // A notice, or the screen's own status after one, stands at least kHoldMs, so a state that turns to and
@@ -33,8 +34,6 @@ public:
 
     // The least time a notice, or the screen's own status after one, stands.
     static constexpr std::uint32_t kHoldMs = 2000;
-    // A frame garbled this long before the screen came counts for it: the line is losing them now.
-    static constexpr std::uint32_t kRecentLossMs = 2000;
     // While the line is losing frames but none counts for the screen yet, it is looked at this often.
     static constexpr std::uint32_t kLookAgainMs = 500;
 
@@ -78,6 +77,5 @@ private:
     Notice shown_ = Notice::None;
     Clock::time_point since_{}; // when the notice shown (or its end) came; the epoch: not held
     std::uint32_t lostOnArrival_ = 0;
-    bool lossCarried_ = false; // the line was losing frames as the screen came
     bool setUpNotConfirmed_ = false;
 };

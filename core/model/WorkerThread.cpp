@@ -52,6 +52,10 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     return 1;
 }
 
+void WorkerThread::endBecause(EndCause cause) {
+    if (!stop_.isSet()) endCause_.store(cause);
+}
+
 void WorkerThread::stop(std::uint32_t timeoutMs) {
     stop_.set();
     std::lock_guard lock(mutex_);

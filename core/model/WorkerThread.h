@@ -54,9 +54,10 @@ public:
     bool bodyRunning() const;
 
     // Why the body ended by itself, as the body says before it ends (None: it ended as it should, or
-    // was stopped); start() clears it. Its owner reads it once the body has told it the run is over.
+    // was stopped); start() clears it. A cause given once a stop was asked is not kept: the stop cut
+    // the request that failed. Its owner reads it once the body has told it the run is over.
     enum class EndCause : std::uint8_t { None, SetUpNotConfirmed };
-    void endBecause(EndCause cause) { endCause_.store(cause); }
+    void endBecause(EndCause cause);
     EndCause endCause() const { return endCause_.load(); }
 
 protected:

@@ -16,8 +16,8 @@ constexpr std::uint32_t kRfRefusedMessage = plat::WM_APP + 1;
 
 RfLevelPass::Parts rfLevelParts() {
     Device& d = Device::instance();
-    return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs, d.wireMap, d.balancedPairs,
-                              jobdb::ManualResults::global()};
+    return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs,
+                              d.wireMap,       d.balancedPairs,  jobdb::ManualResults::global()};
 }
 
 } // namespace
