@@ -59,7 +59,7 @@ BoardNotice::Turn BoardNotice::follow(Clock::time_point now) {
     if (wanted() == shown_) return {false, lookAgain()};
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(now - since_).count();
     // Looked at again once the notice shown has stood its time.
-    if (held >= 0 && held < kHoldMs) return {false, static_cast<std::uint32_t>(kHoldMs - held)};
+    if (held >= 0 && held < kNoticeHoldMs) return {false, static_cast<std::uint32_t>(kNoticeHoldMs - held)};
     return showNow(now);
 }
 

@@ -13,8 +13,8 @@
 //   screen looks again every kLookAgainMs, so its first garbled frame is said at once;
 // - the last run ended because the analog board did not confirm its set-up (until the next run, or
 //   until the screen is shown again).
-// A notice, or the screen's own status after one, stands at least kHoldMs, so a state that turns to and
-// fro does not flicker; what the screen comes to is not held.
+// A notice, or the screen's own status after one, stands at least kNoticeHoldMs, so a state that turns
+// to and fro does not flicker; what the screen comes to is not held, nor a run's start or end.
 
 #include "core/comm/BoardAnswering.h"
 
@@ -33,7 +33,7 @@ public:
     static constexpr const char* kSetUpNotConfirmedNotice = "The analog board did not confirm the set-up";
 
     // The least time a notice, or the screen's own status after one, stands.
-    static constexpr std::uint32_t kHoldMs = 2000;
+    static constexpr std::uint32_t kNoticeHoldMs = 2000;
     // While the line is losing frames but none counts for the screen yet, it is looked at this often.
     static constexpr std::uint32_t kLookAgainMs = 500;
 

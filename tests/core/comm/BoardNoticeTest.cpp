@@ -94,11 +94,11 @@ TEST_F(BoardNoticeTest, ALineThatStoppedLosingFramesIsNotSaidOnTheNextScreen) {
     next.arrive(all(), t0);
     EXPECT_EQ(next.shown(), Notice::None);
     analog.heard();
-    EXPECT_FALSE(next.follow(t0 + milliseconds(BoardNotice::kHoldMs)).changed);
+    EXPECT_FALSE(next.follow(t0 + milliseconds(BoardNotice::kNoticeHoldMs)).changed);
     plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs); // long after the last garbled frame
     analog.heard();
     ASSERT_FALSE(analog.losingFrames());
-    const BoardNotice::Turn quiet = next.follow(t0 + milliseconds(2 * BoardNotice::kHoldMs));
+    const BoardNotice::Turn quiet = next.follow(t0 + milliseconds(2 * BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(next.shown(), Notice::None);
     EXPECT_EQ(quiet.lookAgainMs, 0u) << "no longer losing: nothing to look at";
 }
@@ -112,17 +112,17 @@ TEST_F(BoardNoticeTest, ARunEndedOnASetUpNotConfirmedIsSaidUntilTheNextRunOrShow
     EXPECT_STREQ(BoardNotice::text(notice.shown()), "The analog board did not confirm the set-up");
     // A board's state comes first and the run's end is said again after it.
     silence(analog);
-    notice.follow(t0 + milliseconds(10 + BoardNotice::kHoldMs));
+    notice.follow(t0 + milliseconds(10 + BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(notice.shown(), Notice::AnalogSilent);
     analog.heard();
-    notice.follow(t0 + milliseconds(10 + 2 * BoardNotice::kHoldMs));
+    notice.follow(t0 + milliseconds(10 + 2 * BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(notice.shown(), Notice::SetUpNotConfirmed);
-    EXPECT_TRUE(notice.runStarted(t0 + milliseconds(20 + 2 * BoardNotice::kHoldMs)).changed);
+    EXPECT_TRUE(notice.runStarted(t0 + milliseconds(20 + 2 * BoardNotice::kNoticeHoldMs)).changed);
     EXPECT_EQ(notice.shown(), Notice::None);
     // A run that ended as it should, or was stopped, says nothing; a showing drops an old end.
-    EXPECT_FALSE(notice.runEnded(false, t0 + milliseconds(30 + 2 * BoardNotice::kHoldMs)).changed);
-    notice.runEnded(true, t0 + milliseconds(40 + 2 * BoardNotice::kHoldMs));
-    notice.arrive(all(), t0 + milliseconds(50 + 2 * BoardNotice::kHoldMs));
+    EXPECT_FALSE(notice.runEnded(false, t0 + milliseconds(30 + 2 * BoardNotice::kNoticeHoldMs)).changed);
+    notice.runEnded(true, t0 + milliseconds(40 + 2 * BoardNotice::kNoticeHoldMs));
+    notice.arrive(all(), t0 + milliseconds(50 + 2 * BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(notice.shown(), Notice::None);
 }
 
@@ -134,8 +134,8 @@ TEST_F(BoardNoticeTest, ANoticeAndItsEndStandTheirHold) {
     const BoardNotice::Turn held = notice.follow(t0 + milliseconds(500));
     EXPECT_FALSE(held.changed);
     EXPECT_EQ(notice.shown(), Notice::SmcSilent);
-    EXPECT_EQ(held.lookAgainMs, BoardNotice::kHoldMs - 500);
-    EXPECT_TRUE(notice.follow(t0 + milliseconds(BoardNotice::kHoldMs)).changed);
+    EXPECT_EQ(held.lookAgainMs, BoardNotice::kNoticeHoldMs - 500);
+    EXPECT_TRUE(notice.follow(t0 + milliseconds(BoardNotice::kNoticeHoldMs)).changed);
     EXPECT_EQ(notice.shown(), Notice::None);
 }
 

@@ -202,7 +202,8 @@ TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhe
     smc.heard();
     EXPECT_EQ(screen.statusText(), BoardNotice::kSmcSilentNotice);
     EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
-    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(BoardNotice::kHoldMs / 2));
+    EXPECT_GE(std::chrono::steady_clock::now() - shown,
+              std::chrono::milliseconds(BoardNotice::kNoticeHoldMs / 2));
     silence(smc);
     EXPECT_TRUE(shows(BoardNotice::kSmcSilentNotice)) << screen.statusText();
     silence(analog);
