@@ -97,8 +97,9 @@ std::string TestRunScreen::statusText() const {
 int TestRunScreen::ask(const std::string& text) {
     if (!plat::mainWindow()) return 0;
     DlgMessage box(text, this);
-    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+    return static_cast<int>(
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
 }
 
 void TestRunScreen::tell(const std::string& text) {
@@ -119,28 +120,13 @@ void TestRunScreen::setStatusLine(NameFit::Compose compose, std::vector<std::str
     showStatusLine();
 }
 
-const char* TestRunScreen::noticeText(Notice notice) {
-    switch (notice) {
-    case Notice::AnalogSilent:
-        return kSilentNotice;
-    case Notice::SmcSilent:
-        return kSmcSilentNotice;
-    case Notice::PbxSilent:
-        return kPbxSilentNotice;
-    case Notice::LosingFrames:
-        return kLosingNotice;
-    case Notice::None:
-        break;
-    }
-    return "";
-}
-
 void TestRunScreen::showStatusLine() {
     plat::Control* line = item(kStatusId);
     if (!line) return;
     // A board's notice stands in for the screen's own line, which has no names then.
-    const bool notice = notice_ != Notice::None;
-    const std::string fixed = notice ? std::string(noticeText(notice_)) + muteSuffix() : ownStatus_;
+    const bool notice = notice_.shown() != BoardNotice::Notice::None;
+    const std::string fixed =
+        notice ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix() : ownStatus_;
     const NameFit::Line shown =
         notice || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,
@@ -150,41 +136,18 @@ void TestRunScreen::showStatusLine() {
     setControlText(kStatusId, shown.text);
 }
 
-TestRunScreen::Notice TestRunScreen::noticeNow() const {
-    const bool measures = measuresOnAnalogBoard();
-    const BoardAnswering& analog = analogAnswering();
-    if (measures && !analog.answering()) return Notice::AnalogSilent;
-    if (!smcAnswering().answering()) return Notice::SmcSilent;
-    if (usesPbxBoard() && !pbxAnswering().answering()) return Notice::PbxSilent;
-    if (measures && analog.losingFrames() && analog.framesLost() != lostOnArrival_)
-        return Notice::LosingFrames;
-    return Notice::None;
-}
-
 void TestRunScreen::followBoards() {
-    const Notice wanted = noticeNow();
-    if (wanted == notice_) {
-        if (exists()) killTimer(kNoticeHoldTimer);
-        return;
-    }
-    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            noticeSince_)
-                          .count();
-    if (held >= 0 && held < kNoticeHoldMs) {
-        // Looked at again once the notice shown has stood its time.
-        if (exists() && !hasTimer(kNoticeHoldTimer))
-            setTimer(kNoticeHoldTimer, static_cast<unsigned>(kNoticeHoldMs - held));
-        return;
-    }
-    showNotice(wanted);
+    takeNotice(notice_.follow(std::chrono::steady_clock::now()));
 }
 
-void TestRunScreen::showNotice(Notice notice) {
-    if (exists()) killTimer(kNoticeHoldTimer);
-    const bool answering = notice != Notice::AnalogSilent;
+void TestRunScreen::takeNotice(BoardNotice::Turn turn) {
+    if (exists()) {
+        killTimer(kNoticeTimer);
+        if (turn.lookAgainMs != 0) setTimer(kNoticeTimer, turn.lookAgainMs);
+    }
+    if (!turn.changed) return;
+    const bool answering = notice_.analogAnswering();
     const bool turned = answering != boardsAnswering_;
-    notice_ = notice;
-    noticeSince_ = std::chrono::steady_clock::now();
     boardsAnswering_ = answering;
     showStatusLine();
     if (turned) boardsAnsweringChanged(answering);
@@ -195,16 +158,24 @@ void TestRunScreen::attachHooks() {
     analogAnswering().attach(this, EventId::BoardAnswering, 1);
     pbxAnswering().attach(this, EventId::BoardAnswering, 1);
     smcAnswering().attach(this, EventId::BoardAnswering, 1);
-    // A screen starts from what the boards say now, at once; only what its own frames bring counts as
-    // the line losing them.
-    lostOnArrival_ = analogAnswering().framesLost();
-    const Notice now = noticeNow();
-    if (now != notice_) showNotice(now);
-    noticeSince_ = {}; // what the screen comes to is not held
+    if (usesPbxBoard() && !watchingPbx_) {
+        watchingPbx_ = true;
+        Device::instance().linkKeepAlive.watchPbx(true);
+    }
+    // A screen starts from what the boards say now, at once.
+    BoardNotice::Boards boards;
+    boards.analog = measuresOnAnalogBoard() ? &analogAnswering() : nullptr;
+    boards.pbx = usesPbxBoard() ? &pbxAnswering() : nullptr;
+    boards.smc = &smcAnswering();
+    takeNotice(notice_.arrive(boards, std::chrono::steady_clock::now()));
 }
 
 void TestRunScreen::detachHooks() {
-    if (exists()) killTimer(kNoticeHoldTimer);
+    if (exists()) killTimer(kNoticeTimer);
+    if (watchingPbx_) {
+        watchingPbx_ = false;
+        Device::instance().linkKeepAlive.watchPbx(false);
+    }
     smcAnswering().detach(this);
     pbxAnswering().detach(this);
     analogAnswering().detach(this);
@@ -232,6 +203,7 @@ bool TestRunScreen::launchWorker(ThreadProxy& body) {
         return false;
     }
     run_.store(run);
+    takeNotice(notice_.runStarted(std::chrono::steady_clock::now()));
     return true;
 }
 
@@ -258,14 +230,22 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
         settleBoards();
         return 0;
     }
-    if (message == plat::WM_TIMER && w == kNoticeHoldTimer) {
-        killTimer(kNoticeHoldTimer);
+    if (message == plat::WM_TIMER && w == kNoticeTimer) {
+        killTimer(kNoticeTimer);
         followBoards();
         return 0;
     }
     if (message == plat::WM_APP_NOTIFY) {
         // lParam 0 is the shell asking; any other number must be the run that is going on now.
-        if (w == kWorkerFinished && (l == 0 || static_cast<std::uint32_t>(l) == run_.load())) stop();
+        if (w != kWorkerFinished) return 0;
+        if (l == 0) {
+            stop();
+        } else if (static_cast<std::uint32_t>(l) == run_.load()) {
+            // The run ended by itself: a set-up the analog board did not confirm is said.
+            const bool unconfirmed = worker_.endCause() == WorkerThread::EndCause::SetUpNotConfirmed;
+            stop();
+            takeNotice(notice_.runEnded(unconfirmed, std::chrono::steady_clock::now()));
+        }
         return 0;
     }
     return TestScreenBase::windowProc(message, w, l);

@@ -7,15 +7,12 @@
 // a late message from a run that was stopped never stops the run after it; lParam 0 is the shell's own
 // request to stop whatever runs.
 //
-// While the analog board does not answer (BoardAnswering), the status line says so in place of the
-// screen's own status, and the screen is told (boardsAnsweringChanged) so it stops presenting its
-// last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
-// A silent SMC board (keys, knob, battery) is said on every screen, a silent PBX board on the screens
-// that use it; the analog board, which measures, comes first. While the analog board answers but the
-// line garbles its frames (BoardAnswering::losingFrames), the status line says that instead: readings
-// come slowly or a pair is given up for that reason; only frames garbled while the screen is shown
-// count, so a line that was losing frames for the last screen is not said on this one.
-// A notice (or its end) stays at least kNoticeHoldMs, so a state that turns to and fro does not flicker.
+// A board's notice (BoardNotice: a silent board, a line losing frames, a run ended on a set-up the
+// analog board did not confirm) stands in the status line in place of the screen's own status. While
+// the analog board does not answer, the screen is told (boardsAnsweringChanged) so it stops presenting
+// its last readings as live; the next frame from the board brings both back. A run goes on meanwhile.
+// While a screen that uses the PBX board is shown, the keep-alive asks a quiet PBX board now and then
+// (LinkKeepAlive::watchPbx), so a board that falls silent is named.
 //
 // The UI thread never waits on a board. The screen's board requests run on a worker after the screen
 // has been painted (BoardWorkWait): coming up, the set-up (setUpBoards) is posted; being left, the run
@@ -25,6 +22,7 @@
 // requests of the screen's own handlers (a view toggle, a stop) go through its request queue
 // (boardRequests): sent from a worker, their answers back through the UI loop.
 
+#include "core/comm/BoardNotice.h"
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/base/Messages.h"
@@ -33,7 +31,6 @@
 #include "ui/TestScreenBase.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -53,16 +50,8 @@ public:
     static constexpr std::int32_t kResultsEvent = 60;
     static constexpr std::uint32_t kBoardTries = 5;
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
-    // The status line while the analog board does not answer.
-    static constexpr const char* kSilentNotice = "The analog board does not answer";
-    // The status line while the SMC board, or the PBX board of a screen that uses it, does not answer.
-    static constexpr const char* kSmcSilentNotice = "The SMC board does not answer";
-    static constexpr const char* kPbxSilentNotice = "The PBX board does not answer";
-    // The status line while the line to the analog board garbles its frames.
-    static constexpr const char* kLosingNotice = "The line is losing frames";
-    // The least time a notice, or the screen's own status after one, stays in the status line.
-    static constexpr std::uint32_t kNoticeHoldMs = 2000;
-    static constexpr unsigned kNoticeHoldTimer = 0x4E48; // clear of the screens' own timer ids
+    // The notice's look again (its hold, a line losing frames); clear of the screens' own timer ids.
+    static constexpr unsigned kNoticeTimer = 0x4E48;
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -163,20 +152,15 @@ private:
     // The screen's own message: run the board work that waits.
     static constexpr std::uint32_t kBoardWork = plat::WM_APP + 100;
 
-    enum class Notice { None, AnalogSilent, SmcSilent, PbxSilent, LosingFrames };
-
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
     bool endRunBodyBeforeMembersGo();
     // On the put-back's worker: waits for the run's body; once cancel is set, its put-back is cut.
     void endRunBody(plat::Event* cancel);
-    // The notice the boards call for now.
-    Notice noticeNow() const;
-    static const char* noticeText(Notice notice);
-    // The boards' state taken up: the status line and the screen told when it turned, once the notice
-    // shown has stood its hold.
+    // The boards' state taken up: the status line and the screen told when the notice turned, and the
+    // next look armed.
     void followBoards();
-    void showNotice(Notice notice);
+    void takeNotice(BoardNotice::Turn turn);
     void showStatusLine();
 
     WorkerThread worker_;
@@ -188,9 +172,8 @@ private:
     NameFit::Compose composeStatus_;
     std::vector<std::string> statusNames_;
     bool boardsAnswering_ = true;
-    Notice notice_ = Notice::None;
-    std::chrono::steady_clock::time_point noticeSince_{}; // when the notice shown (or its end) came
-    std::uint32_t lostOnArrival_ = 0; // the analog board's garbled frames before the screen was shown
+    BoardNotice notice_;
+    bool watchingPbx_ = false; // the keep-alive asked to watch the PBX board while this screen is shown
     std::vector<const plat::Font*> statusFonts_;
     BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

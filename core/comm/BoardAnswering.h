@@ -36,6 +36,8 @@ public:
     static constexpr std::uint32_t kQuietEndMs = 10000;
     // The garbled frames from the board so far (a screen tells its own from those before it came).
     std::uint32_t framesLost() const { return framesLost_.load(); }
+    // The tick of the last frame from the board, whole or garbled (0: none since start or restart).
+    std::uint32_t lastHeardTick() const { return lastHeardTick_.load(); }
 
 private:
     // A frame from the board, whole or garbled.

@@ -43,12 +43,17 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     }
     if (target) target_ = target;
     if (arg) arg_ = arg;
+    endCause_.store(EndCause::None);
     if (!thread_.create([this] { run(); }, stackSize_)) return 0;
     stop_.reset();
     putBack_.reset();
     done_.reset();
     thread_.resume();
     return 1;
+}
+
+void WorkerThread::endBecause(EndCause cause) {
+    if (!stop_.isSet()) endCause_.store(cause);
 }
 
 void WorkerThread::stop(std::uint32_t timeoutMs) {

@@ -15,6 +15,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Thread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -52,6 +53,13 @@ public:
     // True while a body runs (also a late one that missed its stop time-out).
     bool bodyRunning() const;
 
+    // Why the body ended by itself, as the body says before it ends (None: it ended as it should, or
+    // was stopped); start() clears it. A cause given once a stop was asked is not kept: the stop cut
+    // the request that failed. Its owner reads it once the body has told it the run is over.
+    enum class EndCause : std::uint8_t { None, SetUpNotConfirmed };
+    void endBecause(EndCause cause);
+    EndCause endCause() const { return endCause_.load(); }
+
 protected:
     // On the worker's thread: seeds rand(), runs the body, then sets the stop and the done event.
     virtual void run();
@@ -64,6 +72,7 @@ private:
     plat::Event stop_{plat::Event::Reset::Manual, true};
     plat::Event done_{plat::Event::Reset::Manual, true};
     plat::Event putBack_{plat::Event::Reset::Manual, true};
+    std::atomic<EndCause> endCause_{EndCause::None};
     int priority_ = kDefaultPriority;
     std::uint32_t stackSize_ = kDefaultStackSize;
     mutable std::mutex mutex_; // guards thread_ against concurrent start/stop from different threads

@@ -51,6 +51,7 @@ bool SeqAudioPass::analogStep(std::uint8_t a, std::uint8_t b, std::uint8_t& peak
     plat::Event* cancel = &worker_.stopEvent();
     if (parts_.selection.write(a, b, kTries, cancel) != 1) {
         plat::debugRaw("Audio pair %u-%u not selected: the pass ends\r\n", a, b);
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
         return false;
     }
     parts_.source.set(0, kTries, cancel);
@@ -66,6 +67,7 @@ bool SeqAudioPass::digitalStep(std::uint8_t a, std::uint8_t b, std::uint8_t& pea
     plat::Event* cancel = &worker_.stopEvent();
     if (parts_.selection.write(a, b, kTries, cancel) != 1) {
         plat::debugRaw("Audio pair %u-%u not selected: the pass ends\r\n", a, b);
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
         return false;
     }
     std::uint8_t mode = 0, level = 0;
@@ -73,8 +75,8 @@ bool SeqAudioPass::digitalStep(std::uint8_t a, std::uint8_t b, std::uint8_t& pea
     const std::uint8_t lowered = digitalLevel(level);
     const auto analog = static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect);
     parts_.modeSelect.setMode(analog, lowered, kTries, cancel);
-    parts_.modeSelect.setMode(static_cast<std::uint8_t>((analog & kDigitalKeep) | kDigitalBits), lowered, kTries,
-                              cancel);
+    parts_.modeSelect.setMode(static_cast<std::uint8_t>((analog & kDigitalKeep) | kDigitalBits), lowered,
+                              kTries, cancel);
     parts_.source.set(1, kTries, cancel);
     return listen(kDigitalCycles, kDigitalReset, kDigitalCycleMs, peak);
 }

@@ -22,6 +22,7 @@ void RfLevelPass::runLine() {
         parts_.selection.setPendingPair(p, s);
         rounds_.run([this](std::uint8_t wa, std::uint8_t wb) { return measurePair(wa, wb); });
     } else if (!worker_.shouldStop(0)) {
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
         screen_.setupRefused();
     }
     step_.close(RfLevelStep::kLineIdle, a, b);
@@ -55,6 +56,7 @@ void RfLevelPass::runAntenna() {
         while (ok && screen_.continuousMode())
             ok = sampleAntenna(a, b);
     } else if (!worker_.shouldStop(0)) {
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
         screen_.setupRefused();
     }
     step_.close(RfLevelStep::kAntennaIdle, a, b);
@@ -62,6 +64,9 @@ void RfLevelPass::runAntenna() {
 }
 
 bool RfLevelPass::sampleAntenna(std::uint8_t a, std::uint8_t b) {
-    if (!step_.ensureStreaming(true, a, b)) return false;
+    if (!step_.ensureStreaming(true, a, b)) {
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed); // the run ends on it
+        return false;
+    }
     return !worker_.shouldStop(kAntennaSampleMs);
 }

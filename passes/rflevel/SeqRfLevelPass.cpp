@@ -14,13 +14,15 @@ template <class Block, class Results> Block* blockOf(Results& results, int stage
 jobdb::RfLevelResultBlock* SeqRfLevelPass::levelBlock(jobdb::SequenceResults& results, int stage) {
     return blockOf<jobdb::RfLevelResultBlock>(results, stage, jobdb::TestFamily::RfLevel);
 }
-const jobdb::RfLevelResultBlock* SeqRfLevelPass::levelBlock(const jobdb::SequenceResults& results, int stage) {
+const jobdb::RfLevelResultBlock* SeqRfLevelPass::levelBlock(const jobdb::SequenceResults& results,
+                                                            int stage) {
     return blockOf<const jobdb::RfLevelResultBlock>(results, stage, jobdb::TestFamily::RfLevel);
 }
 jobdb::RfAntennaResultBlock* SeqRfLevelPass::antennaBlock(jobdb::SequenceResults& results, int stage) {
     return blockOf<jobdb::RfAntennaResultBlock>(results, stage, jobdb::TestFamily::RfAntenna);
 }
-const jobdb::RfAntennaResultBlock* SeqRfLevelPass::antennaBlock(const jobdb::SequenceResults& results, int stage) {
+const jobdb::RfAntennaResultBlock* SeqRfLevelPass::antennaBlock(const jobdb::SequenceResults& results,
+                                                                int stage) {
     return blockOf<const jobdb::RfAntennaResultBlock>(results, stage, jobdb::TestFamily::RfAntenna);
 }
 
@@ -44,6 +46,7 @@ void SeqRfLevelPass::runLevel() {
             const RfLevelStep::Outcome o = step_.measure(false, wa, wb);
             if (o.result == RfLevelStep::Result::Failed) {
                 plat::debugRaw("RF level set-up on %u-%u refused: the pass ends\r\n", wa, wb);
+                worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
                 ended = true;
             } else if (o.result == RfLevelStep::Result::Reading) {
                 int natural = -1;

@@ -10,16 +10,19 @@ int RfAnalyzeLoop::configure(RfSpectrumConfig& config, std::uint8_t flags, std::
     return config.write(flags, static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF),
                         RfSpectrumConfig::kAnalyzeStep, static_cast<std::uint32_t>(window.value),
                         static_cast<std::uint32_t>(window.low), static_cast<std::uint32_t>(window.high),
-                        RfSpectrumConfig::kAnalyzeDivisor, RfSpectrumConfig::kSpare, RfSpectrumConfig::kPoints,
-                        tries, cancel);
+                        RfSpectrumConfig::kAnalyzeDivisor, RfSpectrumConfig::kSpare,
+                        RfSpectrumConfig::kPoints, tries, cancel);
 }
 
 bool RfAnalyzeLoop::setUp(std::uint16_t pair, const RfSpan& window) {
     plat::Event* cancel = &worker_.stopEvent();
-    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeIdle, pair, window, BoardCommand::kRunTries, cancel))
+    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeIdle, pair, window, BoardCommand::kRunTries,
+                   cancel) ||
+        !configure(parts_.config, RfSpectrumConfig::kAnalyzeRun, pair, window, BoardCommand::kRunTries,
+                   cancel)) {
+        worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed); // the analysis ends on it
         return false;
-    if (!configure(parts_.config, RfSpectrumConfig::kAnalyzeRun, pair, window, BoardCommand::kRunTries, cancel))
-        return false;
+    }
     ++setups_;
     parts_.result.reset();
     if (worker_.shouldStop(kSettleMs)) return false;
@@ -50,8 +53,11 @@ void RfAnalyzeLoop::run(const Hooks& hooks) {
             tuned = window.value;
         }
         if (window.value != tuned) {
-            if (!parts_.result.requestFrequency(static_cast<std::uint32_t>(window.value), 0, &worker_.stopEvent()))
+            if (!parts_.result.requestFrequency(static_cast<std::uint32_t>(window.value), 0,
+                                                &worker_.stopEvent())) {
+                worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
                 return;
+            }
             tuned = window.value;
         }
         hooks.windowDrawn();

@@ -12,22 +12,28 @@ int RfPairSweep::configure(RfSpectrumConfig& config, std::uint8_t flags, std::ui
                         tries, cancel);
 }
 
+RfPairSweep::Outcome RfPairSweep::setUpFailed() {
+    if (worker_.shouldStop(0)) return Outcome::Stopped;
+    worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed); // the pass ends on it
+    return Outcome::Failed;
+}
+
 RfPairSweep::Outcome RfPairSweep::sweep(std::uint8_t a, std::uint8_t b, const RfSpan& span, Record& record,
                                         const Arrived& arrived) {
     plat::Event* cancel = &worker_.stopEvent();
     plat::debugf("", "RF spectrum sweep loading\r\n");
     if (!configure(parts_.config, RfSpectrumConfig::kSweepIdle, a, b, span, BoardCommand::kRunTries, cancel))
-        return worker_.shouldStop(0) ? Outcome::Stopped : Outcome::Failed;
+        return setUpFailed();
     RfSpectrumResult& result = parts_.result;
     result.setSweepBuffer(record);
-    const std::uint32_t expected =
-        result.startSweep(static_cast<std::uint32_t>(span.low), static_cast<std::uint32_t>(span.high),
-                          RfSpectrumConfig::kPoints, RfSpectrumConfig::kSweepStep, RfSpectrumConfig::kSweepDivisor);
+    const std::uint32_t expected = result.startSweep(
+        static_cast<std::uint32_t>(span.low), static_cast<std::uint32_t>(span.high),
+        RfSpectrumConfig::kPoints, RfSpectrumConfig::kSweepStep, RfSpectrumConfig::kSweepDivisor);
     result.reset();
     plat::debugf("", "RF spectrum sweep starting\r\n");
     if (!configure(parts_.config, RfSpectrumConfig::kSweepRun, a, b, span, BoardCommand::kRunTries, cancel)) {
         result.endSweep();
-        return worker_.shouldStop(0) ? Outcome::Stopped : Outcome::Failed;
+        return setUpFailed();
     }
     const bool stopped = !awaitBlocks(expected, record, arrived);
     result.endSweep();

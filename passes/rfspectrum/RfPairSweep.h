@@ -4,8 +4,9 @@
 // whole-sweep buffer, the sweep started (flags 208), and the blocks awaited. A block that does not
 // come is asked for again: the first missing block 2,000 ms after the last arrival, then in every
 // 200 ms cycle once 800 ms have passed since it; after kRequestsWithoutBlock requests without a block
-// the sweep ends with what came, so a silent board never holds the pass on one pair. The buffer is released when the sweep ends, however
-// it ends, so a late block never lands in a record that has since been given another use.
+// the sweep ends with what came, so a silent board never holds the pass on one pair. The buffer is released
+// when the sweep ends, however it ends, so a late block never lands in a record that has since been given
+// another use.
 //
 // The caller is told of each new block with a copy of the record as it stands, taken while no reply
 // writes into it. Worker thread only.
@@ -40,7 +41,8 @@ public:
     RfPairSweep(WorkerThread& worker, Parts parts) : worker_(worker), parts_(parts) {}
 
     // Sweeps span.low..span.high (marker span.value) on the pair into record, whose old bytes stay
-    // where no block arrives. Failed: the receiver did not take the set-up (the pass ends).
+    // where no block arrives. Failed: the receiver did not take the set-up (the pass ends, and the
+    // worker is told why: WorkerThread::endBecause).
     Outcome sweep(std::uint8_t a, std::uint8_t b, const RfSpan& span, Record& record, const Arrived& arrived);
 
     // The set-up of a sweep (flags 128 or 208) and the default configuration.
@@ -51,6 +53,8 @@ public:
     std::uint32_t reRequests() const { return reRequests_.load(); }
 
 private:
+    // A set-up the receiver did not confirm: Stopped when a stop cut it, else Failed, told to the worker.
+    Outcome setUpFailed();
     bool awaitBlocks(std::uint32_t expected, Record& record, const Arrived& arrived);
 
     WorkerThread& worker_;

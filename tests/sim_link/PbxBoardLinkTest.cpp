@@ -1,13 +1,13 @@
-#include "core/boards/shared/BootControl.h"
-#include "core/boards/pbx/DecoderUpload.h"
 #include "core/boards/analog/LinkKeepAlive.h"
+#include "core/boards/analog/PbxResetControl.h"
+#include "core/boards/pbx/DecoderUpload.h"
 #include "core/boards/pbx/PbxAudioMode.h"
 #include "core/boards/pbx/PbxBoardInfo.h"
 #include "core/boards/pbx/PbxChannelSelect.h"
 #include "core/boards/pbx/PbxFileUpload.h"
-#include "core/boards/analog/PbxResetControl.h"
-#include "core/codecs/PhoneSystemCandidates.h"
 #include "core/boards/pbx/PhoneSystemTable.h"
+#include "core/boards/shared/BootControl.h"
+#include "core/codecs/PhoneSystemCandidates.h"
 
 #include "tests/sim_link/SimBoardsFixture.h"
 
@@ -167,6 +167,23 @@ TEST_F(PbxBoardLink, KeepAliveAsksASilentPbxBoardUntilItAnswersAgain) {
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     sim.pbx().setSilent(false);
     EXPECT_TRUE(eventually([&] { return com7.answers(AnalogPbxComm::kPbxBoard); }));
+    keepAlive.stop(3000);
+}
+
+TEST_F(PbxBoardLink, AWatchedPbxBoardIsAskedWhenQuietSoItsSilenceIsKnown) {
+    // Nothing else asks the PBX board anything while a screen that uses it is idle: a board that falls
+    // silent then would never be counted so.
+    LinkKeepAlive keepAlive(com7, 20, 60000, 150);
+    openLinks();
+    keepAlive.watchPbx(true);
+    ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
+    ASSERT_TRUE(eventually([&] { return framesTo("PBX", LinkKeepAlive::kBootControlQuery) > 0; }));
+    EXPECT_TRUE(com7.answers(AnalogPbxComm::kPbxBoard));
+    sim.pbx().setSilent(true);
+    EXPECT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kPbxBoard); }));
+    sim.pbx().setSilent(false);
+    EXPECT_TRUE(eventually([&] { return com7.answers(AnalogPbxComm::kPbxBoard); }));
+    keepAlive.watchPbx(false);
     keepAlive.stop(3000);
 }
 

@@ -5,17 +5,41 @@
 
 #include "platform/base/Tick.h"
 
-LinkKeepAlive::LinkKeepAlive(FramedComm& link, std::uint32_t periodMs, std::uint32_t silenceMs)
-    : link_(link), periodMs_(periodMs), silenceMs_(silenceMs) {}
+namespace {
+constexpr std::uint32_t kHeardPollMs = 20;
+} // namespace
+
+LinkKeepAlive::LinkKeepAlive(AnalogPbxComm& link, std::uint32_t periodMs, std::uint32_t silenceMs,
+                             std::uint32_t pbxQuietMs)
+    : link_(link), periodMs_(periodMs), silenceMs_(silenceMs), pbxQuietMs_(pbxQuietMs) {}
 
 LinkKeepAlive::~LinkKeepAlive() {
     stop(kDestructorWaitMs);
+}
+
+void LinkKeepAlive::watchPbx(bool on) {
+    pbxWatchers_.fetch_add(on ? 1 : -1);
+}
+
+void LinkKeepAlive::askQuietPbx() {
+    const BoardAnswering& pbx = link_.answering(AnalogPbxComm::kPbxBoard);
+    const std::uint32_t heard = pbx.lastHeardTick();
+    if (heard != 0 && plat::ticksSince(heard) < pbxQuietMs_) return;
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends && pbx.answering(); ++i) {
+        BoardRequest(link_, AnalogPbxComm::kPbxBoard, kBootControlQuery).sendOnce();
+        for (std::uint32_t waited = 0; waited < kPbxTryMs; waited += kHeardPollMs) {
+            if (pbx.lastHeardTick() != heard) return;
+            if (shouldStop(kHeardPollMs)) return;
+        }
+    }
 }
 
 void LinkKeepAlive::threadMain(std::uintptr_t) {
     while (!shouldStop(periodMs_)) {
         if (!link_.answers(AnalogPbxComm::kPbxBoard))
             BoardRequest(link_, AnalogPbxComm::kPbxBoard, kBootControlQuery).sendOnce();
+        else if (pbxWatchers_.load() > 0)
+            askQuietPbx();
         if (plat::ticksSince(link_.getLastReceiveTick()) <= silenceMs_) continue;
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kBootControlQuery).sendOnce();
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kSenseLinesQuery).sendOnce();

@@ -16,8 +16,8 @@ constexpr std::uint32_t kRfRefusedMessage = plat::WM_APP + 1;
 
 RfLevelPass::Parts rfLevelParts() {
     Device& d = Device::instance();
-    return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs, d.wireMap, d.balancedPairs,
-                              jobdb::ManualResults::global()};
+    return RfLevelPass::Parts{d.rfLevelConfig, d.rfLevelHistory, d.wirePairs,
+                              d.wireMap,       d.balancedPairs,  jobdb::ManualResults::global()};
 }
 
 } // namespace
@@ -128,8 +128,8 @@ void DlgManualRfBase::pairStored(int) {
 
 const char* DlgManualRfBase::refusalText(std::uint16_t pair, const BoardAnswering& analog) {
     if (pair == 0) return "No pair selected.";
-    if (!analog.answering()) return kSilentNotice;
-    if (analog.losingFrames()) return kLosingNotice;
+    if (!analog.answering()) return BoardNotice::kSilentNotice;
+    if (analog.losingFrames()) return BoardNotice::kLosingNotice;
     return kNotConfirmedText;
 }
 

@@ -5,6 +5,7 @@
 #include "tests/screens/support/ScreenOnSimulator.h"
 #include "tests/screens/support/SqliteTool.h"
 
+#include "core/boards/analog/LinkKeepAlive.h"
 #include "core/model/ActiveTestKind.h"
 #include "jobdb/ManualResults.h"
 #include "passes/common/DividedWaits.h"
@@ -218,4 +219,26 @@ TEST_F(ManualAudioScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     recallData();
     EXPECT_EQ(cell(Results::Live, 1, 2).status, 1);
     EXPECT_EQ(cell(Results::Live, 1, 2).peak, measured.peak);
+}
+
+TEST_F(ManualAudioScreenTest, APbxBoardThatFallsSilentWhileTheScreenIsShownIsNamed) {
+    // Nothing of the screen's own asks the PBX board anything while it is idle: the keep-alive asks
+    // it while the screen is shown.
+    LinkKeepAlive& keepAlive = Device::instance().linkKeepAlive;
+    ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
+    struct Stop {
+        LinkKeepAlive& k;
+        ~Stop() { k.stop(3000); }
+    } stop{keepAlive};
+    const BoardAnswering& pbx = Device::instance().analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return pbx.lastHeardTick() != 0; }, 60000)) << "asked and heard";
+    sim.pbx().setSilent(true);
+    EXPECT_TRUE(
+        guitest::pumpUntil([&] { return screen->statusText() == BoardNotice::kPbxSilentNotice; }, 60000))
+        << screen->statusText();
+    savePng("manual_audio_pbx_silent.png");
+    sim.pbx().setSilent(false);
+    EXPECT_TRUE(
+        guitest::pumpUntil([&] { return screen->statusText() != BoardNotice::kPbxSilentNotice; }, 60000))
+        << screen->statusText();
 }

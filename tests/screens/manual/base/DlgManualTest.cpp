@@ -145,14 +145,14 @@ TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain
     for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
         analog.sent();
     plat::setTickOffsetForTest(0);
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice);
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
     EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false}) << "the screen stops showing readings as live";
     // The screen's own states go on underneath and come back with the board.
     EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice);
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
     screen.hide();
     screen.show();
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kSilentNotice) << "shown again on a silent board";
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSilentNotice) << "shown again on a silent board";
     analog.heard();
     // The notice stands its time first, then the board's readings and the screen's own state are back.
     EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Idle"; }, 10000))
@@ -165,12 +165,12 @@ TEST_F(DlgManualTest, AGarblingLineIsSaidInTheStatusLineUntilItsFramesComeWhole)
     // Two windows of each: at least one whole window falls inside, wherever the last test left the count.
     for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
         analog.lost();
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    EXPECT_EQ(screen.statusText(), BoardNotice::kLosingNotice);
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the board answers: its readings are still live";
     EXPECT_TRUE(screen.consumesKey(DlgManual::kStartKey, 0));
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice);
+    EXPECT_EQ(screen.statusText(), BoardNotice::kLosingNotice);
     analog.heard();
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kLosingNotice) << "a whole frame soon after is chance";
+    EXPECT_EQ(screen.statusText(), BoardNotice::kLosingNotice) << "a whole frame soon after is chance";
     plat::setTickOffsetForTest(BoardAnswering::kQuietEndMs); // long after the last garbled frame
     analog.heard();
     plat::setTickOffsetForTest(0);
@@ -195,22 +195,22 @@ TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhe
     silence(pbx);
     EXPECT_EQ(screen.statusText(), "Manual Test: Ready") << "this screen does not use the PBX board";
     silence(smc);
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice) << "keys, knob and battery: every screen";
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSmcSilentNotice) << "keys, knob and battery: every screen";
     EXPECT_TRUE(screen.answeringTurns.empty()) << "the readings come from the analog board, which answers";
     // The SMC board answers again at once: its notice stands its time first, so nothing flickers.
     const auto shown = std::chrono::steady_clock::now();
     smc.heard();
-    EXPECT_EQ(screen.statusText(), TestRunScreen::kSmcSilentNotice);
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSmcSilentNotice);
     EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();
     EXPECT_GE(std::chrono::steady_clock::now() - shown,
-              std::chrono::milliseconds(TestRunScreen::kNoticeHoldMs / 2));
+              std::chrono::milliseconds(BoardNotice::kNoticeHoldMs / 2));
     silence(smc);
-    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
+    EXPECT_TRUE(shows(BoardNotice::kSmcSilentNotice)) << screen.statusText();
     silence(analog);
-    EXPECT_TRUE(shows(TestRunScreen::kSilentNotice)) << screen.statusText();
+    EXPECT_TRUE(shows(BoardNotice::kSilentNotice)) << screen.statusText();
     EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false});
     analog.heard();
-    EXPECT_TRUE(shows(TestRunScreen::kSmcSilentNotice)) << screen.statusText();
+    EXPECT_TRUE(shows(BoardNotice::kSmcSilentNotice)) << screen.statusText();
     smc.heard();
     pbx.heard();
     EXPECT_TRUE(shows("Manual Test: Ready")) << screen.statusText();

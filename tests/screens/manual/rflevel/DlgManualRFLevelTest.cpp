@@ -193,7 +193,7 @@ TEST_F(DlgManualRFAntennaLevelTest, ARefusedStartSaysWhatIsWrongWithPair45Select
     ASSERT_TRUE(waitIdle(30000));
     ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 10000));
     sim.analog().setSilent(false);
-    EXPECT_EQ(told.back(), TestRunScreen::kSilentNotice);
+    EXPECT_EQ(told.back(), BoardNotice::kSilentNotice);
 
     // Which text a refusal takes, by the pair and the board's state.
     CountedAnswering analog;
@@ -201,9 +201,9 @@ TEST_F(DlgManualRFAntennaLevelTest, ARefusedStartSaysWhatIsWrongWithPair45Select
     EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), DlgManualRfBase::kNotConfirmedText);
     for (std::uint32_t i = 0; i < 2 * BoardAnswering::kWindowFrames; ++i)
         analog.lost();
-    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), TestRunScreen::kLosingNotice);
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), BoardNotice::kLosingNotice);
     analog.silence();
-    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), TestRunScreen::kSilentNotice);
+    EXPECT_EQ(std::string(DlgManualRfBase::refusalText(0x0405, analog)), BoardNotice::kSilentNotice);
 }
 
 } // namespace

@@ -89,7 +89,8 @@ TEST_F(RfScreenTest, ASweepShowsTheCarriersAndAnalyzeResolvesOneAtOneKilohertz) 
     ASSERT_TRUE(waitIdle(10000));
     // The body sets the idle sweep up after the stop, which does not wait for it.
     EXPECT_TRUE(guitest::pumpUntil(
-        [] { return Device::instance().rfSpectrumConfig.get().flags == RfSpectrumConfig::kSweepIdle; }, 10000));
+        [] { return Device::instance().rfSpectrumConfig.get().flags == RfSpectrumConfig::kSweepIdle; },
+        10000));
 }
 
 TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {
@@ -97,7 +98,8 @@ TEST_F(RfScreenTest, GoZoomAndTheAnalyzeWindowFollowTheirRules) {
         const char* text;
         bool enabled;
     };
-    for (const Typed t : {Typed{"90000", false}, Typed{"29", false}, Typed{"30", true}, Typed{"850001", true}}) {
+    for (const Typed t :
+         {Typed{"90000", false}, Typed{"29", false}, Typed{"30", true}, Typed{"850001", true}}) {
         type(t.text);
         EXPECT_EQ(screen->view().goButton.isEnabled(), t.enabled) << t.text;
     }
@@ -161,4 +163,53 @@ TEST_F(RfScreenTest, RunsAreSavedAndRecalledThroughTheJob) {
     EXPECT_EQ(recalled.spectrum, measured.spectrum);
     EXPECT_EQ(recalled.status, 1u);
     EXPECT_EQ(screen->records().hasData(0, 0), false);
+}
+
+TEST_F(RfScreenTest, AScreenEnteredWhileTheLineLosesFramesSaysSoAtItsFirstFrameGarbledThere) {
+    sim::FaultSettings garbling;
+    garbling.badSumRate = 0.2; // the analog board's frames, one in five with a wrong sum
+    sim.setFaults(sim::Port::Com7, garbling);
+    const BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    clickStart();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == BoardNotice::kLosingNotice; }, 60000))
+        << screen->statusText();
+    // The screen left and entered again while the line goes on losing frames: the line's state does
+    // not turn, the frames garbled on this showing are what say it.
+    screen->hide();
+    ASSERT_TRUE(waitIdle());
+    screen->show();
+    screen->reset();
+    screen->settleBoards();
+    ASSERT_TRUE(analog.losingFrames());
+    clickStart();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == BoardNotice::kLosingNotice; }, 60000))
+        << screen->statusText();
+    EXPECT_TRUE(analog.losingFrames());
+    savePng("rf_spectrum_losing_frames.png");
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    sim.setFaults(sim::Port::Com7, sim::FaultSettings{});
+}
+
+TEST_F(RfScreenTest, ARunEndedOnASetUpTheBoardRefusedSaysWhy) {
+    // The receiver answers every set-up with the one it has: a new one is never confirmed.
+    sim.analog().setHandler(RfSpectrumConfig::kSetCommand,
+                            [this](std::uint8_t, sim::Board::Data) -> std::optional<sim::Reply> {
+                                return sim::Reply{RfSpectrumConfig::kSetCommand,
+                                                  sim.analog().state(RfSpectrumConfig::kSetCommand)};
+                            });
+    clickStart();
+    ASSERT_TRUE(running());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return screen->statusText() == BoardNotice::kSetUpNotConfirmedNotice; }, 10000))
+        << "never just Idle: " << screen->statusText();
+    savePng("rf_spectrum_setup_not_confirmed.png");
+    // The next run is the screen's own again.
+    sim.analog().setHandler(RfSpectrumConfig::kSetCommand, nullptr);
+    clickStart();
+    EXPECT_EQ(screen->statusText(), "Manual Test: Running");
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(screen->statusText(), "Manual Test: Idle");
 }
