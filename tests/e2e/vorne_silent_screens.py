@@ -35,6 +35,9 @@ from vorne_job_by_key import DOWN, ENTER, MANUAL_TAB, START, Failure, Session  #
 from vorne_sequence_by_key import RIGHT, SEQUENCE_TAB, UP  # noqa: E402
 
 NOTICE = "The analog board does not answer"
+# A run whose set-up the silent board never confirmed ends and names the board so; that line stays until
+# the next run, so no way back is looked for then.
+RUN_ENDED = "The analog board did not confirm the set-up"
 # The goal is 1 s (the run's put-back and the screen's restore are bounded together at 800 ms), measured
 # by the benchmark; here only a quit that is not bounded at all fails, whatever the machine's load.
 QUIT_SAFETY_NET_MS = 20000
@@ -130,7 +133,7 @@ def silence(s, on, boards=("auc",)):
 
 def wait_notice(s, name, mark, what):
     t0 = time.monotonic()
-    said, text = status_after(s, name, lambda t: t.startswith(NOTICE), NOTICE_LIMIT_S, mark)
+    said, text = status_after(s, name, lambda t: t.startswith((NOTICE, RUN_ENDED)), NOTICE_LIMIT_S, mark)
     if said is None:
         raise Failure("%s: %s kept %r on a silent board" % (name, what, last_status(s, name)))
     return text, said - t0
@@ -159,6 +162,9 @@ def notice_and_back(s, name, running, figures):
     text, took = wait_notice(s, name, mark, "a run" if running else "the idle screen")
     figures.append("%s: %r %.1f s after the board fell silent%s"
                    % (name, text, took, " during a run" if running else ""))
+    if text.startswith(RUN_ENDED):
+        silence(s, False)
+        return
 
     mark = len(s.log.snapshot())
     silence(s, False)
