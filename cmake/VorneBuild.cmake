@@ -74,8 +74,9 @@ endfunction()
 # 1), `<exe>.<i>of<n>`, each one process that runs every n-th test (GoogleTest's own sharding), with
 # TIMEOUT seconds for a part (default 600). One process a test would spend more on starting than on
 # testing: a sanitized test program takes most of a second to start. The parts let the simulator tests,
-# which mostly wait on the lines, run side by side. Every program passes whole and in any order
-# (--gtest_shuffle); a single test runs with --gtest_filter. SHARDS EACH runs one process a test.
+# which mostly wait on the lines, run side by side. Every part runs its tests in a new order each time
+# (GTEST_SHUFFLE): every test passes alone (--gtest_filter) and in any order, and a failing part's output
+# begins with the order's seed, which --gtest_random_seed replays.
 function(vorne_test)
   cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;SHARDS" "DIRS;LIBS" ${ARGN})
   set(srcs)
@@ -95,27 +96,18 @@ function(vorne_test)
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main vorne_warnings)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  if(T_SHARDS STREQUAL "EACH")
-    # One process a test, for a program whose tests do not yet stand alone.
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                         ENVIRONMENT_MODIFICATION "VORNE_TEST_OUT=set:${CMAKE_BINARY_DIR}/test-out")
-    return()
-  endif()
   math(EXPR last "${T_SHARDS} - 1")
   foreach(i RANGE ${last})
     math(EXPR n "${i} + 1")
     set(part ${T_NAME}.${n}of${T_SHARDS})
     add_test(NAME ${part} COMMAND ${T_NAME})
     set_tests_properties(${part} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}"
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_SHUFFLE=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}"
                          ENVIRONMENT_MODIFICATION "VORNE_TEST_OUT=set:${CMAKE_BINARY_DIR}/test-out")
   endforeach()
 endfunction()
 
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # vorne_check_layers(<libraries, lowest first>)
 # Fails the configuration when a library links (directly) one that stands at or after it in the order:

@@ -47,12 +47,16 @@ constexpr DialogItem kPanelItems[] = {
 void ShellTemplates::registerAll() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // A stand-in only where no template of the id exists yet: a screen's own template, added by its
+        // library before or after this, always wins over the stand-in.
         static std::vector<DialogTemplate> all;
         all.push_back({kInitialSetup, 0, 0, 534, 369, plat::WS_CHILD, kInitialSetupItems});
         for (const ScreenCatalogue::Entry& e : ScreenCatalogue::screens())
-            all.push_back({e.dialogId, 0, 0, 438, 430, plat::WS_CHILD, kScreenItems});
+            if (!plat::DialogTemplates::find(e.dialogId))
+                all.push_back({e.dialogId, 0, 0, 438, 430, plat::WS_CHILD, kScreenItems});
         for (const ScreenCatalogue::Entry& e : ScreenCatalogue::panels())
-            all.push_back({e.dialogId, 0, 0, 93, 378, plat::WS_CHILD, kPanelItems});
+            if (!plat::DialogTemplates::find(e.dialogId))
+                all.push_back({e.dialogId, 0, 0, 93, 378, plat::WS_CHILD, kPanelItems});
         plat::DialogTemplates::add(all);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Dialog templates of the shell: the start-up splash (104) and the plain screens and panels that stand
-// in for those whose own libraries do not exist yet (a title line only). registerAll() adds them once.
+// in for those whose own libraries do not exist yet (a title line only). registerAll() adds them once,
+// each stand-in only for an id that has no template yet; a library's own template replaces a stand-in.
 
 class ShellTemplates {
 public:

@@ -38,6 +38,12 @@ protected:
         AppOnSimulator::SetUp();
         if (HasFatalFailure()) return;
         manualSettings();
+        // The FDR view as the program starts: an earlier test of this process may have left the Long
+        // range or a moved cursor in these shared values.
+        FdrViewSettings& view = FdrViewSettings::instance();
+        view.distanceRange.set(FdrViewSettings::kShort, 0);
+        view.shortView.setAll(0, 127, 255, 0);
+        view.longView.setAll(0, 127, 255, 0);
     }
     // Start-up to the main screen, one round a run, and the FDR screen shown.
     DlgManualFDR* showFdrScreen() {

@@ -177,12 +177,7 @@ protected:
     }
 
     // Runs every posted message queued so far (a tap that reached a button has posted its message).
-    void drainPosted() {
-        bool drained = false;
-        QMetaObject::invokeMethod(
-            qApp, [&] { drained = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(guitest::pumpUntil([&] { return drained; }));
-    }
+    static void drainPosted() { ASSERT_TRUE(guitest::drainPosted()); }
 
     QTimer driver_;
     QTimer watchdog_;

@@ -65,8 +65,10 @@ public:
         measured.insert(dialog.templateId());
         // Pictures for a person to look at, only where VORNE_TEST_OUT names a folder.
         if (const char* dir = std::getenv("VORNE_TEST_OUT"); dir && *dir)
-            plat::Surface::savePng(guitest::outPath("textfit_" + std::to_string(dialog.templateId()) + ".png"));
-        for (const plat::TextMisfit& m : plat::TextFit::check(dialog)) misfits.push_back(plat::TextFit::describe(m));
+            plat::Surface::savePng(
+                guitest::outPath("textfit_" + std::to_string(dialog.templateId()) + ".png"));
+        for (const plat::TextMisfit& m : plat::TextFit::check(dialog))
+            misfits.push_back(plat::TextFit::describe(m));
     }
     std::set<int> measured;
     std::vector<std::string> misfits;
@@ -87,9 +89,16 @@ std::vector<const StatusIndicator*> namedIndicators(Panel& panel) {
     return out;
 }
 
+// The speaker as the board reports it: muted, every status line ends in " - MUTE".
+void setMuted(bool muted) {
+    const std::uint8_t level = muted ? 0 : 20;
+    Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
+}
+
 std::string listed(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += l + "\n";
+    for (const std::string& l : lines)
+        out += l + "\n";
     return out;
 }
 
@@ -100,12 +109,17 @@ protected:
 
 TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
     MainScreen& main = frame.mainScreen();
-    for (int s = 0; s < ScreenCatalogue::ScreenCount; ++s) {
-        TestScreenBase& screen = main.screen(static_cast<ScreenCatalogue::Screen>(s));
-        ASSERT_EQ(main.switchScreen(&screen), 1) << screen.getName();
-        guitest::pumpFor(20);
-        runner.measure(screen);
+    // Each screen with the speaker on and muted, whichever an earlier test left.
+    for (bool muted : {false, true}) {
+        setMuted(muted);
+        for (int s = 0; s < ScreenCatalogue::ScreenCount; ++s) {
+            TestScreenBase& screen = main.screen(static_cast<ScreenCatalogue::Screen>(s));
+            ASSERT_EQ(main.switchScreen(&screen), 1) << screen.getName();
+            guitest::pumpFor(20);
+            runner.measure(screen);
+        }
     }
+    setMuted(false);
     for (int p = 0; p < ScreenCatalogue::PanelCount; ++p) {
         Panel& panel = main.panel(static_cast<ScreenCatalogue::Panel>(p));
         if (p != ScreenCatalogue::PageSelector) main.switchPanel(&panel);
@@ -127,7 +141,8 @@ TEST_F(TextFitTest, EveryTextOfTheProgramFitsItsBox) {
     }
     ScreenLayout::instance().setLayout(0); // the layout commands ran too
     EXPECT_GT(runner.measured.size(), 60u);
-    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n" << listed(runner.misfits);
+    EXPECT_TRUE(runner.misfits.empty()) << runner.misfits.size() << " texts do not fit:\n"
+                                        << listed(runner.misfits);
 }
 
 // A sequence screen's status line names the stage, then the location and target of the job: each
@@ -146,10 +161,6 @@ TEST_F(TextFitTest, SequenceStatusLinesFitWithAJobLocationOpen) {
         bool whole; // the names fit without being shortened
     };
     const Case cases[] = {{"Lobby", "Desk", true}, {longLocation, longTarget, false}};
-    const auto setMuted = [](bool muted) {
-        const std::uint8_t level = muted ? 0 : 20;
-        Device::instance().volume.parse(Volume::kQueryCommand, 1, &level);
-    };
     MainScreen& main = frame.mainScreen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location + "-" + c.target);

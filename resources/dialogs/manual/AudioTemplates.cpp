@@ -29,7 +29,7 @@ constexpr DialogItem kAudioItems[] = {
     {ManualTemplates::kStatusId, ItemKind::Static, "Manual", X(44), Y(24), X(330), Y(16), plat::kItemCentredText},
     {ManualTemplates::kStartStopId, ItemKind::Button, "Start", X(500), Y(4), X(150), Y(40), plat::kItemPushButton},
     // Pairs view.
-    {T::kLevelHeadingId, ItemKind::Static, "Level", X(kListLeft), Y(34), X(kListWidth), Y(16),
+    {T::kLevelHeadingId, ItemKind::Static, "Level", X(kListLeft), Y(37), X(kListWidth), Y(16),
      plat::kItemCentredText},
     {ManualTemplates::kPairsStripId, ItemKind::Custom, "", X(4), Y(53), X(36), Y(505), plat::kItemVisible},
     {T::kPairListId, ItemKind::ListView, "", X(kListLeft), Y(53), X(kListWidth), Y(505), kList},

@@ -1,5 +1,6 @@
 #include "tests/platform/gui/GuiTestApp.h"
 
+#include "platform/base/Event.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
@@ -296,14 +297,22 @@ TEST_F(GuiTest, InjectedKeysGoToTheTrackedMenuElseToTheFocus) {
     plat::PopupMenu menu;
     menu.appendItem(31, "One");
     menu.appendItem(32, "Two");
-    std::thread reader([] { // a reader thread presses keys while the menu is open
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A reader thread presses keys once the menu is open (the UI thread sees it tracked and opens the gate).
+    plat::Event open;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&open] {
+        if (plat::Surface::menuTracked()) open.set();
+    });
+    watch.start(5);
+    std::thread reader([&open] {
+        EXPECT_TRUE(open.wait(testsupport::kShortestDeadlineMs)) << "the menu never opened";
         plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
         plat::KeyInjector::inject(plat::KeyInjector::VK_DOWN);
         plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN);
     });
     EXPECT_EQ(menu.track(10, 10, plat::PopupMenu::TPM_RETURNCMD, nullptr), 32);
     reader.join();
+    watch.stop();
     Probe d;
     // Pressed again until the dialog has come up and taken the focus: a loaded machine may run the
     // first press before the dialog exists, when the key rightly goes nowhere.

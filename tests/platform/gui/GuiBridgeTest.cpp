@@ -104,7 +104,7 @@ TEST_F(GuiTest, PostToADestroyedWindowIsANoOp) {
     r.destroyWindow();
     EXPECT_FALSE(plat::postMessage(h, plat::WM_APP + 3, 2, 0));
     EXPECT_EQ(plat::sendMessage(h, plat::WM_APP + 3, 2, 0), 0);
-    guitest::pumpFor(20);
+    ASSERT_TRUE(guitest::drainPosted()); // the post queued while the window lived has come, or never will
     EXPECT_EQ(r.count(), 0u);
     EXPECT_FALSE(plat::postMessage(0, plat::WM_APP + 3, 0, 0));
 }

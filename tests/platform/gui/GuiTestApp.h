@@ -88,6 +88,15 @@ inline void pumpFor(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Runs every message posted to the UI thread so far: the UI bridge queues its posts in order, so once a
+// call queued now has run, each post made before it has been handled.
+inline bool drainPosted() {
+    bool drained = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { drained = true; }, Qt::QueuedConnection);
+    return pumpUntil([&] { return drained; });
+}
+
 // Where screenshots go: $VORNE_TEST_OUT, else the working folder.
 inline std::string outPath(const std::string& name) {
     const char* dir = std::getenv("VORNE_TEST_OUT");

@@ -1,6 +1,7 @@
 #pragma once
 // What a screen leaves on the program's device that outlives its test: the selected pair, the pair mode
-// and the wiring's hardware, the analog board's mode, the speaker's source and volume. Taken once the
+// and the wiring's hardware, the wires' order and which are available, the analog board's mode, the
+// speaker's source and volume. Taken once the
 // links are open and put back through the boards before they close, so the next test meets the device
 // as this one did.
 
@@ -20,6 +21,7 @@ public:
         std::uint8_t count = 0;
         d.wirePairs.getPairMode(pairMode_, count);
         plusHW_ = d.wirePairs.getPlusHW();
+        wireMap_ = d.wireMap.get();
         d.modeSelect.getMode(mode_, level_);
         source_ = d.audioSource.get();
         if (!d.volume.isMuted() && d.volume.get() == 0) d.volume.query(kTries, nullptr);
@@ -32,12 +34,15 @@ public:
         d.wirePairs.setPair(primary_, secondary_, 0);
         d.wirePairs.setPairMode(pairMode_, 0);
         d.wirePairs.setPlusHW(plusHW_);
+        d.wireMap.set(wireMap_, 0);
         bool ok = true;
         std::uint8_t mode = 0, level = 0;
         d.modeSelect.getMode(mode, level);
-        if (mode != mode_ || level != level_) ok = d.modeSelect.setMode(mode_, level_, kTries, nullptr) == 1 && ok;
+        if (mode != mode_ || level != level_)
+            ok = d.modeSelect.setMode(mode_, level_, kTries, nullptr) == 1 && ok;
         if (d.audioSource.get() != source_) ok = d.audioSource.set(source_, kTries, nullptr) == 1 && ok;
-        if (muted_ && !d.volume.isMuted()) ok = d.volume.silence(kTries, nullptr) == 1 && ok;
+        if (muted_ && !d.volume.isMuted())
+            ok = d.volume.silence(kTries, nullptr) == 1 && ok;
         else if (!muted_ && volume_ != 0 && (d.volume.isMuted() || d.volume.get() != volume_))
             ok = d.volume.set(volume_, kTries, nullptr) == 1 && ok;
         return ok;
@@ -47,6 +52,7 @@ private:
     std::uint8_t primary_ = 0, secondary_ = 0, pairMode_ = 0;
     std::uint8_t mode_ = 0, level_ = 0, source_ = 0, volume_ = 0;
     std::uint32_t plusHW_ = 0;
+    std::int32_t wireMap_ = WireMap::kInitial;
     bool muted_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
+#include "platform/base/Event.h"
 #include "platform/base/Tick.h"
 #include "platform/gui/DialogTemplate.h"
 #include "screens/manual/base/DlgManual.h"
@@ -31,11 +32,13 @@ constexpr plat::DialogItem kItems[] = {
 };
 constexpr plat::DialogTemplate kTemplates[] = {{kTemplate, 0, 0, 438, 430, plat::WS_CHILD, kItems}};
 
-// A screen whose body waits until it is told to stop or, with finishAlone, ends by itself.
+// A screen whose body waits until it is told to stop or, with finishAlone, ends by itself; either way it
+// posts its end only once endGate is open (it is open unless a test closes it).
 class ProbeScreen : public DlgManual, public ThreadProxy {
 public:
     explicit ProbeScreen(plat::Window* parent) : DlgManual(kTemplate, parent) {}
     ~ProbeScreen() override {
+        endGate.set();
         stop();
         worker().waitDone(kBodyEndWaitMs); // a stop does not wait; the body uses this screen's members
     }
@@ -60,6 +63,7 @@ public:
         while (stubborn.load()) // a body that does not hear the stop
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!finishAlone.load()) worker().shouldStop(20000);
+        endGate.wait(plat::kInfinite);
         postRunFinished(run);
     }
     void saveToJob() override { calls.push_back("save"); }
@@ -78,6 +82,7 @@ public:
     std::vector<bool> answeringTurns;
     std::atomic<bool> finishAlone{false};
     std::atomic<bool> stubborn{false};
+    plat::Event endGate{plat::Event::Reset::Manual, true};
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
 };
@@ -281,9 +286,12 @@ TEST_F(DlgManualTest, AWorkerThatEndsByItselfLeavesTheScreenIdle) {
 
 TEST_F(DlgManualTest, AClearedPostKeepsTheEndingWorkerFromStoppingTheScreen) {
     screen.finishAlone = true;
+    screen.endGate.reset();
     click();
     screen.clearPostWhenFinished();
-    guitest::pumpFor(200);
+    screen.endGate.set();
+    ASSERT_TRUE(screen.worker().waitDone(testsupport::kShortestDeadlineMs));
+    ASSERT_TRUE(guitest::drainPosted());
     EXPECT_TRUE(running());
 }
 
