@@ -76,6 +76,13 @@ void BoardScheduler::closeBy(Clock::time_point deadline) {
     watch_.notify_all();
 }
 
+void BoardScheduler::reopen() {
+    std::lock_guard lock(mutex_);
+    closing_.reset();
+    closingCancel_.reset();
+    watch_.notify_all();
+}
+
 void BoardScheduler::runBeside(Work work) {
     std::unique_lock lock(mutex_);
     if (stopping_) return;

@@ -66,6 +66,8 @@ public:
     // From the deadline on (an earlier one given before stands), what runs is cancelled and what comes
     // after starts cancelled.
     void closeBy(Clock::time_point deadline);
+    // The closing undone: what comes now is bounded by its own limit only (a new main screen).
+    void reopen();
     // Runs the work at once on a thread of its own, with a cancel event set at the closing deadline.
     void runBeside(Work work);
     // Waits up to timeoutMs for idle(); true when it came.

@@ -16,10 +16,10 @@
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
 #include "passes/audio/AudioBuffers.h"
-#include "screens/jobdb/DlgRetrieveData.h"
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/gui/ReportList.h"
 #include "platform/gui/ScriptedModalRunner.h"
+#include "screens/jobdb/DlgRetrieveData.h"
 #include "sim/LineAudio.h"
 #include "sim/Simulator.h"
 #include "ui/ShellSettings.h"
@@ -57,8 +57,9 @@ protected:
         ASSERT_TRUE(screen->create());
         screen->show();
         screen->reset();
-        // The set-up the screen posted, as the shell's event loop runs it once the screen is painted.
-        screen->settleBoards();
+        // The set-up the screen sent, done before the test begins.
+        ASSERT_TRUE(guitest::pumpUntil([this] { return !screen->boardRequests().busy(); }, 60000))
+            << "the screen's set-up did not end";
     }
 
     void TearDown() override {
