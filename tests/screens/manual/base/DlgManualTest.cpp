@@ -57,6 +57,7 @@ public:
     }
     void proxyThreadProc(std::uintptr_t run) override {
         seenPair.store(testPair());
+        began.store(true);
         while (stubborn.load()) // a body that does not hear the stop
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!finishAlone.load()) worker().shouldStop(20000);
@@ -78,6 +79,7 @@ public:
     std::vector<bool> answeringTurns;
     std::atomic<bool> finishAlone{false};
     std::atomic<bool> stubborn{false};
+    std::atomic<bool> began{false}; // the body has begun (after the board work before the Start)
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
 };
@@ -320,6 +322,8 @@ TEST_F(DlgManualTest, APairChosenDuringARunIsTheTestPairOnlyInSinglePairMode) {
     s.optionLock.set(1, 0);
     screen.selectPair(1, 2);
     EXPECT_EQ(s.pairsMode.get(), 1);
+    // The picks go along the line of board work.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen.boardRequests().busy(); }, 60000));
     ASSERT_EQ(pairs.writes.size(), 2u);
     EXPECT_EQ(pairs.writes[1], std::make_pair(1, 2));
 }
@@ -370,6 +374,7 @@ TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
     screen.stubborn = true;
     click();
     ASSERT_TRUE(running());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
     click(); // the stop does not wait for the body
     EXPECT_FALSE(running());
     click(); // the start waits its 3000 ms for the old body, which still runs: no second body beside it
