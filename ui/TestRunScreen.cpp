@@ -234,26 +234,32 @@ bool TestRunScreen::launchWorker(ThreadProxy& body) {
         return false;
     }
     run_.store(run);
-    const bool boardsBusy = !BoardScheduler::instance().idle();
     boardRequests().post(
         [this](plat::Event*) {
             boardsReady_.set();
             return 1;
         },
         [this](int) { boardsReadyForRun(); });
-    if (boardsBusy && !waitingForBoards_) {
-        waitingForBoards_ = true;
-        composeBeforeWaiting_ = composeStatus_;
-        namesBeforeWaiting_ = statusNames_;
-        setStatusLine(kWaitingForBoards);
-    }
+    // Said once the screen has shown its start, and only when the boards have not let the body begin
+    // by then.
+    waitingForBoards_ = true;
+    if (exists()) postMessage(kShowWaitingForBoards);
     return true;
 }
 
+void TestRunScreen::showWaitingForBoards() {
+    if (!waitingForBoards_ || waitingShown_ || boardsReady_.isSet() || !worker_.bodyRunning()) return;
+    waitingShown_ = true;
+    composeBeforeWaiting_ = composeStatus_;
+    namesBeforeWaiting_ = statusNames_;
+    setStatusLine(kWaitingForBoards);
+}
+
 void TestRunScreen::boardsReadyForRun() {
-    if (!waitingForBoards_) return;
     waitingForBoards_ = false;
-    // Unless the run has said something of its own since.
+    if (!waitingShown_) return;
+    waitingShown_ = false;
+    // Unless the screen has said something of its own since (a stop).
     if (ownStatus_ == kWaitingForBoards && composeBeforeWaiting_)
         setStatusLine(std::move(composeBeforeWaiting_), std::move(namesBeforeWaiting_));
 }
@@ -284,6 +290,10 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 }
 
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kShowWaitingForBoards) {
+        showWaitingForBoards();
+        return 0;
+    }
     if (message == plat::WM_TIMER && w == kNoticeHoldTimer) {
         killTimer(kNoticeHoldTimer);
         followBoards();

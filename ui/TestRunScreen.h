@@ -166,6 +166,8 @@ private:
     private:
         TestRunScreen& screen_;
     };
+    // The screen's own message: a run still waits for the boards once its start has been shown.
+    static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
     // The request kinds the screen itself sends (a set-up not yet sent is dropped as the screen goes).
     static constexpr int kSetUpKind = 0x5355;
 
@@ -174,7 +176,9 @@ private:
     void toggleRun();
     // From the board work's line: waits for the run's body; once cancel is set, its put-back is cut.
     void endRunBody(plat::Event* cancel);
-    // UI thread: the board work before the run is done; the status line the run found comes back.
+    // UI thread: the status line says the run waits for the boards, while it does.
+    void showWaitingForBoards();
+    // UI thread: the board work before the run is done; the status line the run had comes back.
     void boardsReadyForRun();
     // The notice the boards call for now.
     Notice noticeNow() const;
@@ -188,8 +192,9 @@ private:
     WorkerThread worker_;
     AfterBoardWork afterBoardWork_{*this};
     plat::Event boardsReady_{plat::Event::Reset::Manual, true}; // set: the run's body may begin
-    bool waitingForBoards_ = false;
-    NameFit::Compose composeBeforeWaiting_; // the status line the run found, back once it begins
+    bool waitingForBoards_ = false;         // the run's body waits for the board work before its Start
+    bool waitingShown_ = false;             // and the status line says so
+    NameFit::Compose composeBeforeWaiting_; // the status line the run had, back once it begins
     std::vector<std::string> namesBeforeWaiting_;
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};

@@ -63,6 +63,11 @@ public:
         if (!finishAlone.load()) worker().shouldStop(20000);
         postRunFinished(run);
     }
+    // With holdSetUp, a set-up that stands for a board being tried: it ends once released (or after
+    // a while, so that a screen that waited for it on the UI thread cannot hang the test).
+    void setUpBoards(plat::Event* cancel) override {
+        if (holdSetUp.load()) plat::Event::waitAny(&setUpReleased, cancel, 3000);
+    }
     void saveToJob() override { calls.push_back("save"); }
     void recallFromJob() override { calls.push_back("recall"); }
     void clearLive() override { calls.push_back("clearLive"); }
@@ -80,6 +85,8 @@ public:
     std::atomic<bool> finishAlone{false};
     std::atomic<bool> stubborn{false};
     std::atomic<bool> began{false}; // the body has begun (after the board work before the Start)
+    std::atomic<bool> holdSetUp{false};
+    plat::Event setUpReleased{plat::Event::Reset::Manual, false};
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
 };
@@ -368,6 +375,24 @@ TEST_F(DlgManualTest, ResetOverTheSequencePageBringsBackTheDisplayOptions) {
         shown |= m.message == plat::WM_APP_SHOW && m.l == DlgManual::kDisplayOptionsPanel;
     EXPECT_TRUE(shown);
     currentPanelValue().set(0, 0);
+}
+
+// The operator's Start while the screen's set-up is still tried takes effect at once; the run's body
+// begins only after the set-up, and meanwhile the status line says why.
+TEST_F(DlgManualTest, AStartWhileTheSetUpIsTriedTakesEffectAtOnceAndTheBodyBeginsAfterIt) {
+    screen.holdSetUp = true;
+    screen.reset(); // the screen comes up again: its set-up goes to a board that does not answer yet
+    click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == TestRunScreen::kWaitingForBoards; }, 2000))
+        << screen.statusText();
+    EXPECT_FALSE(screen.began.load());
+    screen.setUpReleased.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 60000))
+        << screen.statusText();
 }
 
 TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
