@@ -5,6 +5,7 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "platform/base/UiBridge.h"
@@ -113,8 +114,10 @@ void DlgManualAudio::setUpBoards(plat::Event* cancel) {
 
 void DlgManualAudio::putBackBoards(plat::Event* cancel) {
     Device& d = Device::instance();
-    d.dmm.writeOff(kBoardTries, cancel);
-    DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
+    // Each board on its own: the DMM's off never keeps the speaker's source from the SMC.
+    SideBySide::run(
+        {[&] { d.dmm.writeOff(kBoardTries, cancel); },
+         [&] { DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel); }});
 }
 
 void DlgManualAudio::toggleView() {
