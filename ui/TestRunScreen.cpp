@@ -95,9 +95,8 @@ std::string TestRunScreen::statusText() const {
 int TestRunScreen::ask(const std::string& text) {
     if (!plat::mainWindow()) return 0;
     DlgMessage box(text, this);
-    return static_cast<int>(
-        plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
-                          reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
+    return static_cast<int>(plat::sendMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                                              reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(&box))));
 }
 
 void TestRunScreen::tell(const std::string& text) {
@@ -166,9 +165,9 @@ void TestRunScreen::followBoards() {
         if (exists()) killTimer(kNoticeHoldTimer);
         return;
     }
-    const auto held =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - noticeSince_)
-            .count();
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            noticeSince_)
+                          .count();
     if (held >= 0 && held < kNoticeHoldMs) {
         // Looked at again once the notice shown has stood its time.
         if (exists() && !hasTimer(kNoticeHoldTimer))

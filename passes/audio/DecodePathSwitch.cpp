@@ -12,8 +12,7 @@ int DecodePathSwitch::apply(AudioSource& source, AnalogModeSelect& modes, bool d
 }
 
 int DecodePathSwitch::applyFrom(AudioSource& source, AnalogModeSelect& modes, std::uint8_t inUseMode,
-                                std::uint8_t inUseLevel, bool digital, std::uint32_t tries,
-                                plat::Event* cancel) {
+                                std::uint8_t inUseLevel, bool digital, std::uint32_t tries, plat::Event* cancel) {
     modes.saveMode(inUseMode, inUseLevel);
     std::uint8_t mode = 0, level = 0;
     modes.getSavedMode(digital ? 1 : 0, mode, level);

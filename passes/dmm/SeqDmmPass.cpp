@@ -215,8 +215,7 @@ bool SeqDmmPass::wireTest(DmmFunction step) {
     for (int position = 0; position < WireMap::kWires; ++position) {
         if (waits_.shouldStop(0)) return false;
         std::uint8_t wire = 0;
-        if (!parts_.wireMap.wireAtPosition(position, &wire) || !parts_.wireMap.isWireAvailable(wire))
-            continue;
+        if (!parts_.wireMap.wireAtPosition(position, &wire) || !parts_.wireMap.isWireAvailable(wire)) continue;
         const std::optional<DmmReading> reading = measure(step, wire, wire);
         if (!reading) return false;
         storeWire(wire, *reading);
