@@ -258,9 +258,15 @@ void TestRunScreen::boardsReadyForRun() {
     waitingForBoards_ = false;
     if (!waitingShown_) return;
     waitingShown_ = false;
-    // Unless the screen has said something of its own since (a stop).
-    if (ownStatus_ == kWaitingForBoards && composeBeforeWaiting_)
-        setStatusLine(std::move(composeBeforeWaiting_), std::move(namesBeforeWaiting_));
+    // Unless the screen has said something of its own since (a stop); a suffix it gave the line
+    // meanwhile (the mute's) stays.
+    if (cutSuffix(ownStatus_) != kWaitingForBoards || !composeBeforeWaiting_) return;
+    const std::string suffix = ownStatus_.substr(std::string(kWaitingForBoards).size());
+    setStatusLine(
+        [compose = std::move(composeBeforeWaiting_), suffix](const std::vector<std::string>& names) {
+            return suffix.empty() ? compose(names) : cutSuffix(compose(names)) + suffix;
+        },
+        std::move(namesBeforeWaiting_));
 }
 
 void TestRunScreen::AfterBoardWork::proxyThreadProc(std::uintptr_t run) {

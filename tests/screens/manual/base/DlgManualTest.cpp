@@ -290,8 +290,14 @@ TEST_F(DlgManualTest, AWorkerThatEndsByItselfLeavesTheScreenIdle) {
 
 TEST_F(DlgManualTest, AClearedPostKeepsTheEndingWorkerFromStoppingTheScreen) {
     screen.finishAlone = true;
+    // The body is held behind a set-up until the post is cleared: it must not end before.
+    screen.holdSetUp = true;
+    screen.reset();
     click();
     screen.clearPostWhenFinished();
+    screen.setUpReleased.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
+    ASSERT_TRUE(screen.worker().waitDone(5000));
     guitest::pumpFor(200);
     EXPECT_TRUE(running());
 }
@@ -389,10 +395,17 @@ TEST_F(DlgManualTest, AStartWhileTheSetUpIsTriedTakesEffectAtOnceAndTheBodyBegin
         guitest::pumpUntil([&] { return screen.statusText() == TestRunScreen::kWaitingForBoards; }, 2000))
         << screen.statusText();
     EXPECT_FALSE(screen.began.load());
+    // The speaker muted meanwhile: the line that comes back keeps saying so.
+    setMuted(true);
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == "Waiting for the boards - MUTE"; }, 2000))
+        << screen.statusText();
     screen.setUpReleased.set();
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
-    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 60000))
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running - MUTE"; }, 60000))
         << screen.statusText();
+    setMuted(false);
 }
 
 TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
