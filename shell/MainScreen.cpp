@@ -37,6 +37,7 @@
 #include "screens/manual/voip/DlgManualVoIP.h"
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
 #include "ui/BoardWorkWait.h"
+#include "ui/TestRunScreen.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "screens/system/ParkedBoards.h"
@@ -55,6 +56,7 @@
 #include "core/boards/smc/SmcClock.h"
 #include "core/feature/BoardResult.h"
 #include "core/model/ActiveTestKind.h"
+#include "core/model/BoardScheduler.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 
@@ -156,6 +158,7 @@ bool MainScreen::comparingWithReference() {
 }
 
 bool MainScreen::create(plat::Window* frame) {
+    BoardScheduler::instance().reopen(); // the board work of an earlier main screen was closed with it
     if (!plat::Window::create(frame, plat::Rect::fromXywh(0, 0, 800, 600), plat::WS_CHILD | plat::WS_VISIBLE,
                               0xE900))
         return false;
@@ -223,8 +226,6 @@ int MainScreen::switchScreen(TestScreenBase* screen) {
     if (screen && !screen->exists() && !screen->create()) return 0;
     if (TestScreenBase* leaving = current_) {
         if (!leaving->screenChangeAllowed()) return 0;
-        // The exit: nothing comes after the screen, so the put-back it left for later is sent now.
-        if (!screen) leaving->settleBoards();
         // Leave-taking may turn a nested loop (a board wait, a question) in which another switch, such
         // as the exit's, already took the screen away: that switch stands.
         if (current_ != leaving) return current_ == screen ? 1 : 0;
@@ -272,13 +273,6 @@ Panel* MainScreen::panelById(int dialogId) const {
 }
 
 plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    // The operator's keys, knob and pair picks wait for board work under way; a pop-up that work put
-    // up takes them at once.
-    const bool operatorInput =
-        message == plat::WM_APP_KEY || message == plat::WM_APP_KNOB || message == plat::WM_APP_PAIR;
-    if (operatorInput && !DlgPopup::activePopup() &&
-        BoardWorkWait::holdInput([this, message, w, l] { postMessage(message, w, l); }))
-        return 0;
     switch (message) {
     case plat::WM_APP_NOTIFY:
         if (w == 0)
@@ -460,6 +454,10 @@ bool MainScreen::requestExit() {
         plat::logAlways("MainScreen", "exit refused by the screen %s", current_->getName().c_str());
         return false;
     }
+    // The put-back the screen sent as it went, and whatever board work is still on its way, have
+    // the one bound: the program ends once it is done or cut (destroy).
+    BoardScheduler::instance().closeBy(BoardScheduler::Clock::now() +
+                                       std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
     if (hooks_.exit) hooks_.exit();
     return true;
 }
@@ -489,6 +487,13 @@ void MainScreen::applyLayout() {
 }
 
 void MainScreen::destroy() {
+    // The board work on its way ends (done or cut at the closing deadline) before the screens whose
+    // requests it is go.
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    boardWork.closeBy(BoardScheduler::Clock::now() +
+                      std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
+    if (!boardWork.waitIdle(2 * TestRunScreen::kRestoreLimitMs))
+        plat::logAlways("MainScreen", "board work still under way as the screens go");
     if (current_) {
         current_->hide();
         current_ = nullptr;

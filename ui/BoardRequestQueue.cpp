@@ -10,53 +10,39 @@ constexpr std::uint32_t kAnswers = plat::WM_APP + 1;
 } // namespace
 
 BoardRequestQueue::~BoardRequestQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        waiting_.clear();
-    }
-    cancel_.set();
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    cancelAll();
     if (inbox_.exists()) inbox_.destroyWindow();
 }
 
-void BoardRequestQueue::post(Work work, Answer answer, int kind) {
+void BoardRequestQueue::cancelAll() {
+    BoardScheduler::instance().forget(this);
+    std::lock_guard lock(mutex_);
+    answered_.clear();
+}
+
+void BoardRequestQueue::post(Work work, Answer answer, int kind, std::uint32_t limitMs) {
     if (!inbox_.exists()) inbox_.createMessageOnly();
-    {
-        std::lock_guard lock(mutex_);
-        // Only the last one waiting is replaced: a request of another kind between them keeps its place.
-        if (kind != 0 && !waiting_.empty() && waiting_.back().kind == kind)
-            waiting_.back() = Request{std::move(work), std::move(answer), kind};
-        else
-            waiting_.push_back(Request{std::move(work), std::move(answer), kind});
-    }
-    if (!thread_.joinable()) thread_ = std::thread([this] { threadMain(); });
-    wake_.notify_one();
+    // Every end comes back through the UI loop, answered or not: the queue is busy until then.
+    auto ended = [this, answer = std::move(answer)](int result) {
+        {
+            std::lock_guard lock(mutex_);
+            answered_.push_back(Answered{answer, result});
+        }
+        inbox_.postMessage(kAnswers);
+    };
+    BoardScheduler::instance().post({this, std::move(work), std::move(ended), kind, limitMs});
+}
+
+void BoardRequestQueue::drop(int kind) {
+    BoardScheduler::instance().drop(this, kind);
 }
 
 bool BoardRequestQueue::busy() const {
-    std::lock_guard lock(mutex_);
-    return sending_ || !waiting_.empty() || !answered_.empty();
-}
-
-void BoardRequestQueue::threadMain() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_) return;
-        Request request = std::move(waiting_.front());
-        waiting_.pop_front();
-        sending_ = true;
-        lock.unlock();
-        const int result = request.work(&cancel_);
-        lock.lock();
-        sending_ = false;
-        if (stopping_) return;
-        // Every end comes back through the UI loop, answered or not: the queue is busy until then.
-        answered_.push_back(Answered{std::move(request.answer), result});
-        inbox_.postMessage(kAnswers);
+    {
+        std::lock_guard lock(mutex_);
+        if (!answered_.empty()) return true;
     }
+    return BoardScheduler::instance().busy(this);
 }
 
 void BoardRequestQueue::runAnswers() {
@@ -64,12 +50,13 @@ void BoardRequestQueue::runAnswers() {
         Answered a;
         {
             std::lock_guard lock(mutex_);
-            if (answered_.empty()) return;
+            if (answered_.empty()) break;
             a = std::move(answered_.front());
             answered_.pop_front();
         }
         if (a.answer) a.answer(a.result);
     }
+    if (idle_ && !busy()) idle_();
 }
 
 plat::LResult BoardRequestQueue::Inbox::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {

@@ -1,26 +1,26 @@
 #pragma once
-// Board requests that a UI handler makes (a panel's slider or check, a screen's view toggle or stop),
-// sent from a worker of the queue's own, one at a time in the order asked, so the UI thread never waits
-// on a board: a silent board holds the requests, never the screen. What the handler does with the
-// answer runs back on the UI thread, through a message to the queue's message-only window, once its
-// request has ended. The last request waiting is replaced by the next one of its kind (a slider's
-// setting): only the last setting matters. Going away, the queue cancels the request being sent
-// and drops the others and their answers.
+// The UI's part of the board work (BoardScheduler): a screen's or a dialog's board requests, its
+// set-up and its put-back are posted here and go along the program's one line of board work, in the
+// order asked, so the UI thread never waits on a board: a silent board holds the requests, never the
+// screen or the operator's keys. What the poster does with the answer runs back on the UI thread,
+// through a message to the queue's message-only window, once its request has ended (answered or given
+// up); once nothing of the queue's waits, runs or has an answer to come, `whenIdle` is called. The last
+// request waiting is replaced by the next one of its kind (a slider's setting): only the last setting
+// matters. Going away, the queue cancels its request being sent and drops the others and their answers.
 
+#include "core/model/BoardScheduler.h"
 #include "platform/base/Event.h"
 #include "platform/gui/Window.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 class BoardRequestQueue {
 public:
-    // On the worker: the requests, with the queue's cancel object; returns the request's result.
-    using Work = std::function<int(plat::Event* cancel)>;
+    // On the scheduler's thread: the requests, with the request's cancel object; returns the result.
+    using Work = BoardScheduler::Work;
     // On the UI thread: the result, once the request has ended.
     using Answer = std::function<void(int result)>;
 
@@ -29,17 +29,20 @@ public:
     BoardRequestQueue& operator=(const BoardRequestQueue&) = delete;
     ~BoardRequestQueue();
 
-    // UI thread. kind 0 is never replaced.
-    void post(Work work, Answer answer = {}, int kind = 0);
+    // UI thread: the one call through which board work is sent. kind 0 is never replaced; with a
+    // limit, the request's cancel is set once that many milliseconds have passed from its start.
+    void post(Work work, Answer answer = {}, int kind = 0, std::uint32_t limitMs = plat::kInfinite);
+    // UI thread: the requests of a kind not yet sent are dropped, with their answers.
+    void drop(int kind);
+    // UI thread: cancels the request being sent and returns once it has ended; drops the others and
+    // every answer still to come.
+    void cancelAll();
     // UI thread: whether a request waits, is sent, or its end has not come back through the UI loop yet.
     bool busy() const;
+    // UI thread: called once the queue has turned from busy to idle.
+    void whenIdle(std::function<void()> idle) { idle_ = std::move(idle); }
 
 private:
-    struct Request {
-        Work work;
-        Answer answer;
-        int kind = 0;
-    };
     struct Answered {
         Answer answer;
         int result = 0;
@@ -53,17 +56,11 @@ private:
         BoardRequestQueue& queue_;
     };
 
-    void threadMain();
     // UI thread: the answers that came, in order.
     void runAnswers();
 
     Inbox inbox_{*this};
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Request> waiting_;
     std::deque<Answered> answered_;
-    bool sending_ = false;
-    bool stopping_ = false;
-    plat::Event cancel_{plat::Event::Reset::Manual, false};
-    std::thread thread_;
+    std::function<void()> idle_;
 };

@@ -1,10 +1,10 @@
 #include "ui/TestRunScreen.h"
 
+#include "core/model/BoardScheduler.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
-#include "ui/BoardWorkWait.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
 #include "ui/ShellSettings.h"
@@ -24,45 +24,43 @@ BoardAnswering& smcAnswering() {
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
 
 TestRunScreen::~TestRunScreen() {
-    // The concrete screen has stopped its own run; this only makes sure no body outlives the screen.
+    // The concrete screen has stopped its own run; this only makes sure no body, and no request that
+    // waits for one, outlives the screen.
     clearPostWhenFinished();
     worker_.cancelPutBack();
+    boardsReady_.set();
+    boardRequests().cancelAll();
     worker_.stop(kStopTimeoutMs);
 }
 
 bool TestRunScreen::screenChangeAllowed() {
-    setUpPending_ = false; // a set-up not yet sent has nothing left to do
+    boardRequests().drop(kSetUpKind); // a set-up not yet sent has nothing left to do
     stop();
-    putBackPending_ = true;
-    if (exists()) postMessage(kBoardWork);
+    boardRequests().post(
+        [this](plat::Event* cancel) {
+            endRunBody(cancel);
+            putBackBoards(cancel);
+            return 1;
+        },
+        {}, 0, kRestoreLimitMs);
     return true;
 }
 
 void TestRunScreen::reset() {
     TestScreenBase::reset();
-    // The board requests wait for the screen to be up: a silent board must not hold its first paint.
-    setUpPending_ = true;
-    if (exists()) postMessage(kBoardWork);
-}
-
-void TestRunScreen::settleBoards() {
-    // The put-back of a screen left and come back to before it ran goes first: the set-up wins.
-    if (putBackPending_) {
-        putBackPending_ = false;
-        BoardWorkWait::restore([this](plat::Event* cancel) {
-            endRunBody(cancel);
-            putBackBoards(cancel);
-        });
-    }
-    if (setUpPending_) {
-        setUpPending_ = false;
-        BoardWorkWait::run([this](plat::Event* cancel) { setUpBoards(cancel); });
-    }
+    // Sent along the line of board work after the put-back of the screen left: the screen is shown at
+    // once, whatever a board does.
+    boardRequests().post(
+        [this](plat::Event* cancel) {
+            setUpBoards(cancel);
+            return 1;
+        },
+        {}, kSetUpKind);
 }
 
 void TestRunScreen::endRunBody(plat::Event* cancel) {
     if (plat::Event::waitAny(&worker_.doneEvent(), cancel, plat::kInfinite) == 0) return;
-    // The restore's time ran out while the body still put the boards back: its requests end now.
+    // The put-back's time ran out while the body still put the boards back: its requests end now.
     worker_.cancelPutBack();
     worker_.waitDone(kStopTimeoutMs);
 }
@@ -188,7 +186,6 @@ void TestRunScreen::update(std::int32_t eventId) {
 }
 
 void TestRunScreen::prepareRun() {
-    settleBoards();
     // The new run sets the boards up itself: what the last one still puts back is of no use now.
     worker_.cancelPutBack();
     worker_.stop(kStopTimeoutMs);
@@ -198,13 +195,57 @@ void TestRunScreen::prepareRun() {
 bool TestRunScreen::launchWorker(ThreadProxy& body) {
     std::uint32_t run = run_.load() + 1;
     if (run == 0) run = 1; // 0 is the shell's "stop whatever runs"
-    if (!worker_.start(&body, run, kStopTimeoutMs)) {
+    // The body begins once the line of board work has done what came before the Start.
+    boardsReady_.reset();
+    afterBoardWork_.body = &body;
+    if (!worker_.start(&afterBoardWork_, run, kStopTimeoutMs)) {
+        boardsReady_.set();
         postWhenFinished_.store(false);
         return false;
     }
     run_.store(run);
     takeNotice(notice_.runStarted(std::chrono::steady_clock::now()));
+    boardRequests().post(
+        [this](plat::Event*) {
+            boardsReady_.set();
+            return 1;
+        },
+        [this](int) { boardsReadyForRun(); });
+    // Said once the screen has shown its start, and only when the boards have not let the body begin
+    // by then.
+    waitingForBoards_ = true;
+    if (exists()) postMessage(kShowWaitingForBoards);
     return true;
+}
+
+void TestRunScreen::showWaitingForBoards() {
+    if (!waitingForBoards_ || waitingShown_ || boardsReady_.isSet() || !worker_.bodyRunning()) return;
+    waitingShown_ = true;
+    composeBeforeWaiting_ = composeStatus_;
+    namesBeforeWaiting_ = statusNames_;
+    setStatusLine(kWaitingForBoards);
+}
+
+void TestRunScreen::boardsReadyForRun() {
+    waitingForBoards_ = false;
+    if (!waitingShown_) return;
+    waitingShown_ = false;
+    // Unless the screen has said something of its own since (a stop); a suffix it gave the line
+    // meanwhile (the mute's) stays.
+    if (cutSuffix(ownStatus_) != kWaitingForBoards || !composeBeforeWaiting_) return;
+    const std::string suffix = ownStatus_.substr(std::string(kWaitingForBoards).size());
+    setStatusLine(
+        [compose = std::move(composeBeforeWaiting_), suffix](const std::vector<std::string>& names) {
+            return suffix.empty() ? compose(names) : cutSuffix(compose(names)) + suffix;
+        },
+        std::move(namesBeforeWaiting_));
+}
+
+void TestRunScreen::AfterBoardWork::proxyThreadProc(std::uintptr_t run) {
+    // A stop while the run waits ends it before its body began: nothing to put back.
+    if (plat::Event::waitAny(&screen_.boardsReady_, &screen_.worker_.stopEvent(), plat::kInfinite) != 0)
+        return;
+    if (body) body->proxyThreadProc(run);
 }
 
 void TestRunScreen::postRunFinished(std::uintptr_t run) {
@@ -226,8 +267,8 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 }
 
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kBoardWork) {
-        settleBoards();
+    if (message == kShowWaitingForBoards) {
+        showWaitingForBoards();
         return 0;
     }
     if (message == plat::WM_TIMER && w == kNoticeTimer) {

@@ -14,19 +14,19 @@
 // While a screen that uses the PBX board is shown, the keep-alive asks a quiet PBX board now and then
 // (LinkKeepAlive::watchPbx), so a board that falls silent is named.
 //
-// The UI thread never waits on a board. The screen's board requests run on a worker after the screen
-// has been painted (BoardWorkWait): coming up, the set-up (setUpBoards) is posted; being left, the run
-// is asked to stop and the put-back is posted, which waits for the run's body and its own put-back,
-// then sends the screen's (putBackBoards), all within BoardWorkWait::kRestoreLimitMs. So the next
-// screen is up at once, and a silent board holds neither it nor the exit longer than that. The board
-// requests of the screen's own handlers (a view toggle, a stop) go through its request queue
-// (boardRequests): sent from a worker, their answers back through the UI loop.
+// The UI thread never waits on a board, and the operator's keys never wait for one. Every board request
+// of the screen goes through its request queue (boardRequests, TestScreenBase), along the program's one
+// line of board work (BoardScheduler): coming up, the set-up (setUpBoards); being left, the run is asked
+// to stop and the put-back goes, which waits for the run's body and its own put-back, then sends the
+// screen's (putBackBoards), all within kRestoreLimitMs. The line sends a screen's put-back before the
+// next screen's set-up, and a handler's request (a view toggle, a pair pick) in the order asked. A run
+// starts once what the line had before its Start is done: its body waits for it, and meanwhile the
+// status line says the run waits for the boards (kWaitingForBoards).
 
 #include "core/comm/BoardNotice.h"
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/base/Messages.h"
-#include "ui/BoardRequestQueue.h"
 #include "ui/NameFit.h"
 #include "ui/TestScreenBase.h"
 
@@ -52,6 +52,11 @@ public:
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The notice's look again (its hold, a line losing frames); clear of the screens' own timer ids.
     static constexpr unsigned kNoticeTimer = 0x4E48;
+    // The status line while a run waits for the board work before it (a set-up, a put-back).
+    static constexpr const char* kWaitingForBoards = "Waiting for the boards";
+    // How long the put-back of a screen left may take: a silent board holds the next screen's set-up
+    // no longer, and the exit no longer than that either.
+    static constexpr std::uint32_t kRestoreLimitMs = 800;
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -63,16 +68,13 @@ public:
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
     void onCommand(int id, int code) override;
 
-    // Asks the run to stop and posts the put-back of the boards.
+    // Asks the run to stop and sends the put-back of the boards.
     bool screenChangeAllowed() override;
-    // Posts the set-up of the boards.
+    // Sends the set-up of the boards.
     void reset() override;
-    void settleBoards() override;
 
     std::uint32_t currentRun() const { return run_.load(); }
     WorkerThread& worker() { return worker_; }
-    // The board requests of the screen's handlers; their work may use only the device, never the screen.
-    BoardRequestQueue& boardRequests() { return requests_; }
     std::string statusText() const;
     // False while the analog board does not answer (as the screen last heard it).
     bool boardsAnswering() const { return boardsAnswering_; }
@@ -115,18 +117,18 @@ protected:
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
 
-    // On a worker once the screen is up (cancel: the worker's stop event): the requests that set the
-    // boards up for the screen. Empty here.
+    // From the board work's line once the screen is up (cancel: the request's): the requests that set
+    // the boards up for the screen. Empty here.
     virtual void setUpBoards(plat::Event* /*cancel*/) {}
-    // On a worker once the screen is left and its run's body has ended (cancel: set when the restore's
-    // time runs out): the requests that put the boards back. Empty here.
+    // From the board work's line once the screen is left and its run's body has ended (cancel: set
+    // when the put-back's time runs out): the requests that put the boards back. Empty here.
     virtual void putBackBoards(plat::Event* /*cancel*/) {}
 
-    // Step 1 of a concrete start: the screen's board work still waiting done first (a run never
-    // overtakes the set-up), the old body and its put-back ended, and the end-of-run post armed.
+    // Step 1 of a concrete start: the old body and its put-back ended, and the end-of-run post armed.
     void prepareRun();
-    // Starts the worker on the body for a new run number; false (and nothing armed) while the body of
-    // an earlier run still lives.
+    // Starts the worker for a new run number; false (and nothing armed) while the body of an earlier
+    // run still lives. The body itself begins once the board work sent before (the set-up, a handler's
+    // request) is done (a run never overtakes it); the status line says the run waits till then.
     bool launchWorker(ThreadProxy& body);
     // First in a screen's destructor: no report of a run reaches the screen, and the worker's body,
     // which uses the screen's members, is gone before they are. A run still on is then ended by the
@@ -149,14 +151,30 @@ protected:
     void onWidgetGone() override;
 
 private:
-    // The screen's own message: run the board work that waits.
-    static constexpr std::uint32_t kBoardWork = plat::WM_APP + 100;
+    // The worker's body until the board work before the run is done: then the screen's own.
+    class AfterBoardWork : public ThreadProxy {
+    public:
+        explicit AfterBoardWork(TestRunScreen& screen) : screen_(screen) {}
+        void proxyThreadProc(std::uintptr_t run) override;
+        ThreadProxy* body = nullptr;
+
+    private:
+        TestRunScreen& screen_;
+    };
+    // The screen's own message: a run still waits for the boards once its start has been shown.
+    static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
+    // The request kinds the screen itself sends (a set-up not yet sent is dropped as the screen goes).
+    static constexpr int kSetUpKind = 0x5355;
 
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
     bool endRunBodyBeforeMembersGo();
-    // On the put-back's worker: waits for the run's body; once cancel is set, its put-back is cut.
+    // From the board work's line: waits for the run's body; once cancel is set, its put-back is cut.
     void endRunBody(plat::Event* cancel);
+    // UI thread: the status line says the run waits for the boards, while it does.
+    void showWaitingForBoards();
+    // UI thread: the board work before the run is done; the status line the run had comes back.
+    void boardsReadyForRun();
     // The boards' state taken up: the status line and the screen told when the notice turned, and the
     // next look armed.
     void followBoards();
@@ -164,8 +182,12 @@ private:
     void showStatusLine();
 
     WorkerThread worker_;
-    bool setUpPending_ = false;
-    bool putBackPending_ = false;
+    AfterBoardWork afterBoardWork_{*this};
+    plat::Event boardsReady_{plat::Event::Reset::Manual, true}; // set: the run's body may begin
+    bool waitingForBoards_ = false;         // the run's body waits for the board work before its Start
+    bool waitingShown_ = false;             // and the status line says so
+    NameFit::Compose composeBeforeWaiting_; // the status line the run had, back once it begins
+    std::vector<std::string> namesBeforeWaiting_;
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;
@@ -175,5 +197,4 @@ private:
     BoardNotice notice_;
     bool watchingPbx_ = false; // the keep-alive asked to watch the PBX board while this screen is shown
     std::vector<const plat::Font*> statusFonts_;
-    BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

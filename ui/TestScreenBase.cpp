@@ -3,7 +3,6 @@
 #include "core/model/EventIds.h"
 #include "platform/base/InputPanel.h"
 #include "platform/gui/GuiMessages.h"
-#include "ui/BoardWorkWait.h"
 #include "ui/PairSelectionModel.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellValues.h"
@@ -20,12 +19,10 @@ TestScreenBase::~TestScreenBase() {
 int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     PairSelectionModel* m = PairSelectionModel::current();
     if (!m) return 0;
-    // The board's tries run on a worker while the screen paints; a key or pick meanwhile waits for them,
-    // so a Start pressed after the pick measures the pair picked.
-    int result = 0;
-    BoardWorkWait::run(
-        [&](plat::Event* cancel) { result = m->write(primary, secondary, kPairTries, cancel); });
-    return result;
+    requests_.post([m, primary, secondary](plat::Event* cancel) {
+        return m->write(primary, secondary, kPairTries, cancel);
+    });
+    return 1;
 }
 
 void TestScreenBase::setWiresPresent(std::uint32_t wireMask) {

@@ -3,6 +3,7 @@
 // controls (WM_APP+6), and selectPair / setWiresPresent / screenChangeAllowed for the main window.
 
 #include "core/model/Observer.h"
+#include "ui/BoardRequestQueue.h"
 #include "ui/LeadStrip.h"
 #include "ui/PairsStrip.h"
 #include "ui/ScreenPanel.h"
@@ -21,11 +22,9 @@ public:
     virtual void modalStarting() {}
     virtual void modalEnded(plat::WParam /*w*/) {}
     virtual bool screenChangeAllowed() { return true; }
-    // Runs at once the board work the screen has left for later (its put-back as it was left, its
-    // set-up as it came up): the exit does, so nothing is left unsent as the program ends. Empty here.
-    virtual void settleBoards() {}
-    // The pair selected on the analog board, with kPairTries tries; 1 on success. UI thread: the screen
-    // keeps painting while the board is tried (BoardWorkWait).
+    // The pair selected on the analog board, with kPairTries tries, sent through the screen's request
+    // queue: after the screen's requests before it (a view toggle's bias off), before a run started
+    // after it. 1 once sent on its way.
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
     static constexpr int kPairTries = 5;
     virtual void setWiresPresent(std::uint32_t wireMask);
@@ -46,6 +45,9 @@ public:
     PairsStrip& pairsStrip() { return pairs_; }
     LeadStrip& lead12Strip() { return lead12_; }
     LeadStrip& lead11Strip() { return lead11_; }
+    // The screen's board requests (its set-up, its handlers', its put-back): their work may use only the
+    // device, never the screen.
+    BoardRequestQueue& boardRequests() { return requests_; }
     std::uint8_t displayOption() const { return displayOption_; }
 
 protected:
@@ -57,4 +59,5 @@ private:
     LeadStrip lead12_{12};
     LeadStrip lead11_{11};
     std::uint8_t displayOption_ = 0;
+    BoardRequestQueue requests_; // a derived screen's destructor cancels it before its own parts go
 };

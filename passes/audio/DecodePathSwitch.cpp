@@ -2,6 +2,7 @@
 
 #include "core/boards/analog/AnalogModeSelect.h"
 #include "core/boards/smc/AudioSource.h"
+#include "core/model/SideBySide.h"
 
 int DecodePathSwitch::apply(AudioSource& source, AnalogModeSelect& modes, bool digital, std::uint32_t tries,
                             plat::Event* cancel) {
@@ -14,11 +15,15 @@ int DecodePathSwitch::applyFrom(AudioSource& source, AnalogModeSelect& modes, st
                                 std::uint8_t inUseLevel, bool digital, std::uint32_t tries, plat::Event* cancel) {
     modes.saveMode(inUseMode, inUseLevel);
     std::uint8_t mode = 0, level = 0;
-    const int sourceResult = source.set(static_cast<std::uint8_t>(digital ? 1 : 0), tries, cancel);
     modes.getSavedMode(digital ? 1 : 0, mode, level);
     mode = static_cast<std::uint8_t>(digital ? mode | AnalogModeSelect::kPairSelect
                                              : mode & ~AnalogModeSelect::kPairSelect);
-    const int modeResult = modes.setMode(mode, level, tries, cancel);
+    // The SMC's source and the analog board's mode each on its own: a silent SMC never keeps the front
+    // end from its path, nor a silent analog board the speaker from its source.
+    int sourceResult = 0, modeResult = 0;
+    SideBySide::run(
+        {[&] { sourceResult = source.set(static_cast<std::uint8_t>(digital ? 1 : 0), tries, cancel); },
+         [&] { modeResult = modes.setMode(mode, level, tries, cancel); }});
     modes.saveMode(mode, level);
     return sourceResult == 1 && modeResult == 1 ? 1 : 0;
 }

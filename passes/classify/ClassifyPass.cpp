@@ -3,6 +3,7 @@
 #include "passes/classify/BalancePass.h"
 
 #include "core/feature/BoardCommand.h"
+#include "core/model/SideBySide.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
@@ -36,7 +37,11 @@ void ClassifyPass::run() {
 
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it.
-    parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel());
-    if (silenced) parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+    // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
+    SideBySide::run({[&] { parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel()); },
+                     [&] {
+                         if (silenced)
+                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                     }});
     screen_.finished();
 }

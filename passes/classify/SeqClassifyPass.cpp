@@ -6,6 +6,7 @@
 
 #include "core/codecs/DmmRanging.h"
 #include "core/feature/BoardCommand.h"
+#include "core/model/SideBySide.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
@@ -63,8 +64,12 @@ void SeqClassifyPass::run() {
 
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it.
-    parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel());
-    if (silenced) parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+    // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
+    SideBySide::run({[&] { parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel()); },
+                     [&] {
+                         if (silenced)
+                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                     }});
     screen_.finished();
 }
 

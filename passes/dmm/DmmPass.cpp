@@ -8,6 +8,7 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmRanging.h"
+#include "core/model/SideBySide.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
@@ -87,8 +88,14 @@ void DmmPass::run() {
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it. A DMM that stopped answering gets one try.
     const std::uint32_t putBackTries = parts_.dmm.answering() ? kModeTries : 1;
-    if (parked) parts_.modeSelect.setMode(mode, level, putBackTries, &worker_.putBackCancel());
-    if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+    // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
+    SideBySide::run({[&] {
+                         if (parked)
+                             parts_.modeSelect.setMode(mode, level, putBackTries, &worker_.putBackCancel());
+                     },
+                     [&] {
+                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                     }});
     if (test_ != kCalibration) screen_.finished();
 }
 

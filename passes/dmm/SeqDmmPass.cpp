@@ -5,6 +5,7 @@
 
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmRanging.h"
+#include "core/model/SideBySide.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
@@ -98,8 +99,11 @@ void SeqDmmPass::run() {
 
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it.
-    parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel());
-    if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+    // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
+    SideBySide::run({[&] { parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel()); },
+                     [&] {
+                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                     }});
     screen_.setPresetsEnabled(true);
     screen_.finished();
 }

@@ -1,9 +1,9 @@
 #include "screens/system/DBSysClock.h"
 
 #include "ui/AppFonts.h"
-#include "ui/BoardWorkWait.h"
 #include "ui/DlgMessageOK.h"
 
+#include "core/model/BoardScheduler.h"
 #include "core/util/RegistryHelpers.h"
 #include "core/util/TimeZoneLoader.h"
 #include "jobdb/SettingsDB.h"
@@ -125,13 +125,19 @@ void DBSysClock::onOK() {
         jobdb::SettingsDB::instance().saveTimeZone();
     }
     plat::debugRaw("Writing to RTC: %d:%02d:%02d\r\n", hour, minute, second);
-    // The board's tries run on a worker while the dialog paints (a silent SMC held the screen).
+    // Along the line of board work: the dialog ends at once, whatever the SMC does, and an exit cuts
+    // the tries with the rest of the board work.
     if (boardClock_)
-        BoardWorkWait::run([&](plat::Event*) {
-            boardClock_(static_cast<unsigned>(year - 2000), static_cast<unsigned>(month),
-                        static_cast<unsigned>(day), dayOfWeek(year, month, day) + 1,
-                        static_cast<unsigned>(hour), static_cast<unsigned>(minute),
-                        static_cast<unsigned>(second));
-        });
+        BoardScheduler::instance().post(
+            {nullptr,
+             [clock = boardClock_, y = static_cast<unsigned>(year - 2000), mo = static_cast<unsigned>(month),
+              d = static_cast<unsigned>(day), wd = dayOfWeek(year, month, day) + 1,
+              h = static_cast<unsigned>(hour), mi = static_cast<unsigned>(minute),
+              sec = static_cast<unsigned>(second)](plat::Event* cancel) {
+                 return clock(y, mo, d, wd, h, mi, sec, cancel);
+             },
+             {},
+             0,
+             plat::kInfinite});
     endDialog(plat::IDOK);
 }

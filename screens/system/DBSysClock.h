@@ -7,6 +7,7 @@
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
 
+#include "platform/base/Event.h"
 #include "platform/base/TimeZoneInformation.h"
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/ComboBox.h"
@@ -31,8 +32,10 @@ public:
         std::string display;
         plat::TimeZoneInformation info{};
     };
-    // Sets the SMC board's clock: year - 2000, month, day, day of the week (1..7), hour, minute, second.
-    using BoardClock = std::function<int(unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned)>;
+    // Sets the SMC board's clock: year - 2000, month, day, day of the week (1..7), hour, minute, second,
+    // and the request's cancel object.
+    using BoardClock = std::function<int(unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
+                                         plat::Event*)>;
 
     DBSysClock(BoardClock boardClock, plat::Window* parent);
 

@@ -1,8 +1,8 @@
 #include "screens/system/DlgPowerOff.h"
 
 #include "ui/AppFonts.h"
-#include "ui/BoardWorkWait.h"
 
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/SequenceGlobals.h"
@@ -38,6 +38,10 @@ void DlgPowerOff::powerOffSteps() {
     Device& device = Device::instance();
     device.balancedPairs.save();
     device.balancedPairs.saveTestTypes();
-    // The board's tries run on a worker while the dialog paints (a silent SMC held the screen).
-    BoardWorkWait::run([&](plat::Event* cancel) { device.powerOff.execute(kPowerOffTries, cancel); });
+    // Beside the line of board work, so that nothing queued keeps it from the SMC, and within the one
+    // bound from here to the program's end.
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    boardWork.closeBy(BoardScheduler::Clock::now() + std::chrono::milliseconds(kPowerOffBoundMs));
+    boardWork.runBeside(
+        [&device](plat::Event* cancel) { return device.powerOff.execute(kPowerOffTries, cancel); });
 }

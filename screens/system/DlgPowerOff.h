@@ -15,13 +15,17 @@ public:
     static constexpr int kTemplateId = SystemTemplates::kPowerOff;
     static constexpr int kTextId = SystemTemplates::kPowerTextId;
     static constexpr std::uint32_t kPowerOffTries = 10;
+    // The bound of the switch-off's tries and, with them, of the board work the program's end still
+    // waits for (the put-back of the screen left): an answering SMC is told at once, a silent one is
+    // tried for what the bound leaves.
+    static constexpr std::uint32_t kPowerOffBoundMs = 800;
 
     // `powerOff` runs the steps of Yes (the program's: powerOffSteps()).
     DlgPowerOff(std::function<void()> powerOff, plat::Window* parent);
 
     bool onInitDialog() override;
     void onOK() override;
-    // The program's steps over the device.
+    // The program's steps over the device; the switch-off is sent on its way, never waited for.
     static void powerOffSteps();
 
 private:

@@ -49,8 +49,9 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
     });
     r.bind(cmd::Clock, [m] {
         DBSysClock dialog(
-            [](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s) {
-                return Device::instance().clock.set(y, mo, d, wd, h, mi, s, 5, nullptr);
+            [](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s,
+               plat::Event* cancel) {
+                return Device::instance().clock.set(y, mo, d, wd, h, mi, s, 5, cancel);
             },
             m);
         m->runModal(&dialog);

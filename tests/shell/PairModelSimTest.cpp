@@ -8,6 +8,7 @@
 #include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "core/wires/WireMap.h"
 #include "jobdb/PairLabels.h"
@@ -84,7 +85,8 @@ TEST_F(PairModelOnSimulator, PanelPairsAndStripTapsReachTheAnalogBoardAndTheStri
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(7, y), QPointF(7, y), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(strip.widget(), &press);
-    EXPECT_EQ(boardPair(), (std::pair<int, int>{3, 6})) << "answered before the tap returns";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return boardPair() == std::pair<int, int>{3, 6}; }, 5000))
+        << "sent along the line of board work";
     EXPECT_EQ(relays(), (std::array<std::uint8_t, 2>{3, 6}));
     guitest::pumpFor(50);
     img = strip.grabImage();
@@ -98,6 +100,7 @@ TEST_F(PairModelOnSimulator, PanelPairsAndStripTapsReachTheAnalogBoardAndTheStri
                         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(strip.widget(), &press45);
     ShellSettings::instance().testRunning.set(0, 0);
+    ASSERT_TRUE(guitest::pumpUntil([] { return BoardScheduler::instance().idle(); }, 60000));
     EXPECT_EQ(relays(), (std::array<std::uint8_t, 2>{3, 6}));
     EXPECT_EQ(boardPair(), (std::pair<int, int>{3, 6}));
 

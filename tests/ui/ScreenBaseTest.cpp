@@ -50,6 +50,8 @@ TEST_F(UiTest, PairRequestsAreCarriedOutOnlyOverAReplaceableSelection) {
         model.secondary = c.q;
         model.writes.clear();
         EXPECT_EQ(plat::sendMessage(s.hwnd(), plat::WM_APP_PAIR_REQUEST, 0, (4 << 16) | 5), 0);
+        // The pick goes along the line of board work.
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !s.boardRequests().busy(); }, 60000));
         EXPECT_EQ(model.writes.size(), c.carriedOut ? 1u : 0u) << int(c.p) << "," << int(c.q);
         if (c.carriedOut) {
             EXPECT_EQ(model.writes[0], (std::pair<int, int>{4, 5}));

@@ -5,6 +5,7 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "platform/base/UiBridge.h"
@@ -113,8 +114,10 @@ void DlgManualAudio::setUpBoards(plat::Event* cancel) {
 
 void DlgManualAudio::putBackBoards(plat::Event* cancel) {
     Device& d = Device::instance();
-    d.dmm.writeOff(kBoardTries, cancel);
-    DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel);
+    // Each board on its own: the DMM's off never keeps the speaker's source from the SMC.
+    SideBySide::run(
+        {[&] { d.dmm.writeOff(kBoardTries, cancel); },
+         [&] { DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel); }});
 }
 
 void DlgManualAudio::toggleView() {
@@ -197,7 +200,6 @@ void DlgManualAudio::redrawDc() {
 void DlgManualAudio::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    settleBoards();                       // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     d.wirePairs.setPendingFlag(false);

@@ -282,7 +282,6 @@ void DlgManualDMM::onRangeChosen() {
 void DlgManualDMM::start() {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
-    settleBoards();                       // a run never overtakes the screen's own set-up of the boards
     Device& d = Device::instance();
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);

@@ -4,6 +4,7 @@
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
@@ -103,12 +104,16 @@ void DlgSeqAudio::setUpBoards(plat::Event* cancel) {
 
 void DlgSeqAudio::putBackBoards(plat::Event* cancel) {
     Device& d = Device::instance();
-    d.lineBias.writeOff(cancel);
-    d.audioSource.set(0, kBoardTries, cancel);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
-                         cancel);
+    // Each board on its own: a silent analog board never keeps the speaker's source from the SMC.
+    SideBySide::run({[&] {
+                         d.lineBias.writeOff(cancel);
+                         std::uint8_t mode = 0, level = 0;
+                         d.modeSelect.getMode(mode, level);
+                         d.modeSelect.setMode(
+                             static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level,
+                             kBoardTries, cancel);
+                     },
+                     [&] { d.audioSource.set(0, kBoardTries, cancel); }});
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -57,8 +57,9 @@ protected:
         ASSERT_TRUE(screen->create());
         screen->show();
         screen->reset();
-        // The set-up the screen posted, as the shell's event loop runs it once the screen is painted.
-        screen->settleBoards();
+        // The set-up the screen sent, done before the test begins.
+        ASSERT_TRUE(guitest::pumpUntil([this] { return !screen->boardRequests().busy(); }, 60000))
+            << "the screen's set-up did not end";
     }
 
     void TearDown() override {

@@ -1,9 +1,12 @@
 // The Clock dialog against the simulator: OK sends the board clock (SMC 42, BCD) and the board's echo
-// moves the device clock; a year past 2098 is refused.
+// moves the device clock; a year past 2098 is refused; a silent SMC's tries never hold the dialog and
+// end with the program's board work.
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "screens/system/DBSysClock.h"
+
+#include "core/model/BoardScheduler.h"
 
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/ScriptedModalRunner.h"
@@ -15,9 +18,8 @@ protected:
     // Opens the dialog, enters the date and time, presses OK.
     int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false) {
         DBSysClock dialog(
-            [this](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s) {
-                return device().clock.set(y, mo, d, wd, h, mi, s, 5, nullptr);
-            },
+            [this](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s,
+                   plat::Event* cancel) { return device().clock.set(y, mo, d, wd, h, mi, s, 5, cancel); },
             nullptr);
         runner.push([&](plat::Dialog& d) {
             auto& clock = static_cast<DBSysClock&>(d);
@@ -35,6 +37,7 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     const std::size_t before = framesTo("SMC", 42);
     ASSERT_EQ(setClock(2098, 3, 4, 5, 6, 7), plat::IDOK);
+    ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
     ASSERT_TRUE(
         guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2098; }));
@@ -49,14 +52,19 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     plat::DeviceClock::instance().setSystemTime(saved);
 }
 
-// With the SMC silent, the screen's loop keeps turning while OK's clock is tried, and the dialog ends.
-TEST_F(ClockDialogSimTest, WithTheSmcSilentTheLoopTurnsWhileTheClockIsTried) {
+// With the SMC silent, OK ends the dialog without waiting for the board, and the clock's tries end as
+// the program's board work is closed (the exit's bound).
+TEST_F(ClockDialogSimTest, WithTheSmcSilentOkEndsAtOnceAndTheExitCutsTheTries) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     sim.smc().setSilent(true);
-    int result = 0;
-    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return framesTo("SMC", 42); },
-                                              [&] { result = setClock(2090, 1, 2, 3, 4, 5); }));
-    EXPECT_EQ(result, plat::IDOK);
+    const std::size_t before = framesTo("SMC", 42);
+    EXPECT_EQ(setClock(2090, 1, 2, 3, 4, 5), plat::IDOK);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", 42) > before; }));
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    boardWork.closeBy(BoardScheduler::Clock::now());
+    EXPECT_TRUE(boardWork.waitIdle(60000));
+    boardWork.reopen();
+    EXPECT_LT(framesTo("SMC", 42) - before, 5u) << "the tries went on past the exit";
     sim.smc().setSilent(false);
     plat::DeviceClock::instance().setSystemTime(saved);
 }

@@ -190,11 +190,13 @@ TEST_F(ManualAudioScreenTest, ATapOnAShieldRowSelectsThatWireAgainstLeadTwelve) 
     ASSERT_FALSE(screen->noticeShown()) << "the reference-lead hardware";
     // The pair the screen asks the pair selection for (the operator's selection model).
     screen->shieldList().onCellClicked(2, 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
     EXPECT_NE(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12))
         << "only with the choice \"Selected Wire\"";
     screen->shieldChoiceCombo().setCurSel(1);
     command(AudioIds::kShieldChoiceId, plat::CBN_SELCHANGE);
     screen->shieldList().onCellClicked(2, 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
     EXPECT_EQ(std::make_pair(int(pairs.primary), int(pairs.secondary)), std::make_pair(3, 12));
     std::uint8_t mode = 0, count = 0;
     Device::instance().wirePairs.getPairMode(mode, count);

@@ -60,11 +60,17 @@ public:
     }
     void proxyThreadProc(std::uintptr_t run) override {
         seenPair.store(testPair());
+        began.store(true);
         while (stubborn.load()) // a body that does not hear the stop
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!finishAlone.load()) worker().shouldStop(20000);
         endGate.wait(plat::kInfinite);
         postRunFinished(run);
+    }
+    // With holdSetUp, a set-up that stands for a board being tried: it ends once released (or after
+    // a while, so that a screen that waited for it on the UI thread cannot hang the test).
+    void setUpBoards(plat::Event* cancel) override {
+        if (holdSetUp.load()) plat::Event::waitAny(&setUpReleased, cancel, 3000);
     }
     void saveToJob() override { calls.push_back("save"); }
     void recallFromJob() override { calls.push_back("recall"); }
@@ -83,6 +89,9 @@ public:
     std::atomic<bool> finishAlone{false};
     std::atomic<bool> stubborn{false};
     plat::Event endGate{plat::Event::Reset::Manual, true};
+    std::atomic<bool> began{false}; // the body has begun (after the board work before the Start)
+    std::atomic<bool> holdSetUp{false};
+    plat::Event setUpReleased{plat::Event::Reset::Manual, false};
     std::atomic<std::uint16_t> seenPair{0};
     int refusedStarts = 0;
 };
@@ -328,6 +337,8 @@ TEST_F(DlgManualTest, APairChosenDuringARunIsTheTestPairOnlyInSinglePairMode) {
     s.optionLock.set(1, 0);
     screen.selectPair(1, 2);
     EXPECT_EQ(s.pairsMode.get(), 1);
+    // The picks go along the line of board work.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen.boardRequests().busy(); }, 60000));
     ASSERT_EQ(pairs.writes.size(), 2u);
     EXPECT_EQ(pairs.writes[1], std::make_pair(1, 2));
 }
@@ -374,10 +385,36 @@ TEST_F(DlgManualTest, ResetOverTheSequencePageBringsBackTheDisplayOptions) {
     currentPanelValue().set(0, 0);
 }
 
+// The operator's Start while the screen's set-up is still tried takes effect at once; the run's body
+// begins only after the set-up, and meanwhile the status line says why.
+TEST_F(DlgManualTest, AStartWhileTheSetUpIsTriedTakesEffectAtOnceAndTheBodyBeginsAfterIt) {
+    screen.holdSetUp = true;
+    screen.reset(); // the screen comes up again: its set-up goes to a board that does not answer yet
+    click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == TestRunScreen::kWaitingForBoards; }, 2000))
+        << screen.statusText();
+    EXPECT_FALSE(screen.began.load());
+    // The speaker muted meanwhile: the line that comes back keeps saying so.
+    setMuted(true);
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == "Waiting for the boards - MUTE"; }, 2000))
+        << screen.statusText();
+    screen.setUpReleased.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running - MUTE"; }, 60000))
+        << screen.statusText();
+    setMuted(false);
+}
+
 TEST_F(DlgManualTest, NoNewRunStartsWhileTheBodyOfTheOldOneLives) {
     screen.stubborn = true;
     click();
     ASSERT_TRUE(running());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
     click(); // the stop does not wait for the body
     EXPECT_FALSE(running());
     click(); // the start waits its 3000 ms for the old body, which still runs: no second body beside it

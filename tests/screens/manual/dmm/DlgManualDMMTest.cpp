@@ -79,6 +79,8 @@ TEST_F(DmmScreenTest, AWireTappedBesideTheCurrentListIsMeasuredAlone) {
     PairSelectionModel::install(&device);
     EXPECT_TRUE(screen->wireStrip().isVisible());
     screen->wireStrip().onLButtonDown({8, 2 * 18 + 9}); // the third row: wire 3 in the default order
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the pick goes along the line of board work";
     std::uint8_t p = 0, q = 0;
     Device::instance().wirePairs.getPair(p, q);
     EXPECT_EQ(std::make_pair(int{p}, int{q}), std::make_pair(3, 3));

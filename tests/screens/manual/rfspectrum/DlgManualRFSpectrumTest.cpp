@@ -179,7 +179,8 @@ TEST_F(RfScreenTest, AScreenEnteredWhileTheLineLosesFramesSaysSoAtItsFirstFrameG
     ASSERT_TRUE(waitIdle());
     screen->show();
     screen->reset();
-    screen->settleBoards();
+    ASSERT_TRUE(guitest::pumpUntil([this] { return !screen->boardRequests().busy(); }, 60000))
+        << "the screen's set-up did not end";
     ASSERT_TRUE(analog.losingFrames());
     clickStart();
     EXPECT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == BoardNotice::kLosingNotice; }, 60000))

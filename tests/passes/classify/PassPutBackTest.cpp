@@ -1,0 +1,130 @@
+// The put-back of every pass that changes more than one board (the front end on the analog board, the
+// speaker on the SMC): each board is put back on its own, so an analog board that falls silent as the
+// run is stopped never keeps the speaker's level from the answering SMC within the leave-taking's bound.
+
+#include "passes/classify/ClassifyPass.h"
+#include "passes/classify/SeqClassifyPass.h"
+#include "passes/dmm/DmmPass.h"
+
+#include "jobdb/ManualResults.h"
+
+#include "tests/passes/classify/ClassifyPassFixture.h"
+#include "tests/passes/dmm/DmmPassFixture.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+using classify_test::ClassifyFixture;
+
+namespace putback_test {
+
+class QuietClassifyScreen : public passtest::RecordingScreen<ClassifyPass::Screen> {
+public:
+    bool debugOutput() const override { return false; }
+};
+
+class QuietSeqClassifyScreen : public SeqClassifyPass::Screen {
+public:
+    std::uint8_t testOptions() const override { return 0xC0; }
+    bool debugOutput() const override { return false; }
+    void pairStored(int) override {}
+    void balanceDone() override {}
+    void finished() override {}
+};
+
+Observable putBackChanged;
+
+// What one row makes: the pass and what it uses, kept alive for the run, and the body's call.
+struct Made {
+    std::shared_ptr<void> keep;
+    std::function<void()> run;
+};
+
+struct PassRow {
+    std::string name;
+    std::function<Made(Device&, WorkerThread&)> make;
+};
+inline void PrintTo(const PassRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+template <class T> std::shared_ptr<T> keepTogether(std::shared_ptr<void>& keep, std::shared_ptr<T> part) {
+    keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(keep, part);
+    return part;
+}
+
+const PassRow kPasses[] = {
+    {"ClassifyPass",
+     [](Device& d, WorkerThread& worker) {
+         Made m;
+         auto screen = keepTogether(m.keep, std::make_shared<QuietClassifyScreen>());
+         auto table = keepTogether(m.keep, std::make_shared<ClassifyTable>());
+         auto pass = keepTogether(
+             m.keep, std::make_shared<ClassifyPass>(
+                         *screen, worker,
+                         ClassifyPass::Parts{d.fdr, d.fdrSweep, d.wireMap, d.modeSelect, d.volume, *table}));
+         m.run = [pass] { pass->run(); };
+         return m;
+     }},
+    {"SeqClassifyPass",
+     [](Device& d, WorkerThread& worker) {
+         Made m;
+         auto screen = keepTogether(m.keep, std::make_shared<QuietSeqClassifyScreen>());
+         auto results = keepTogether(m.keep, std::make_shared<jobdb::SequenceResults>());
+         auto pass = keepTogether(
+             m.keep, std::make_shared<SeqClassifyPass>(
+                         *screen, worker,
+                         SeqClassifyPass::Parts{d.dmm, d.fdr, d.fdrSweep, d.wireMap, d.modeSelect, d.volume,
+                                                *results, putBackChanged}));
+         m.run = [pass] { pass->run(); };
+         return m;
+     }},
+    {"DmmPass",
+     [](Device& d, WorkerThread& worker) {
+         Made m;
+         auto screen = keepTogether(m.keep, std::make_shared<dmmpass_test::FakeScreen>(d.wirePairs));
+         screen->test = DmmPass::testOf(DmmFunction::Res); // a test that parks the front end
+         screen->continuous = true;                        // the run goes on until it is stopped
+         auto results = keepTogether(m.keep, std::make_shared<jobdb::ManualResults>());
+         auto pass = keepTogether(
+             m.keep, std::make_shared<DmmPass>(*screen, worker,
+                                               DmmPass::Parts{d.dmm, d.wirePairs, d.wireMap, d.balancedPairs,
+                                                              d.modeSelect, d.volume, *results}));
+         m.run = [pass] { pass->run(); };
+         return m;
+     }},
+};
+
+} // namespace putback_test
+
+using putback_test::Made;
+using putback_test::PassRow;
+
+class PassPutBack : public ClassifyFixture, public ::testing::WithParamInterface<PassRow> {
+protected:
+    // The bound the leave-taking gives a stopped run's put-back.
+    static constexpr std::uint32_t kPutBackBoundMs = 800;
+    Made made;
+
+    void releasePasses() override { made = {}; }
+};
+
+TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent) {
+    made = GetParam().make(*device, worker);
+    body.run = made.run;
+    start();
+    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    sim.analog().setSilent(true);
+    worker.stopEvent().set();
+    // The leave-taking's bound: then whatever still puts the boards back is cut.
+    if (!worker.waitDone(kPutBackBoundMs)) worker.cancelPutBack();
+    ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
+    EXPECT_FALSE(sim.smc().muted());
+    EXPECT_EQ(sim.smc().volume(), 20);
+    EXPECT_GT(framesTo("AUC", 36), 1u) << "the front end's put-back was tried too";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPassOfTwoBoards, PassPutBack, ::testing::ValuesIn(putback_test::kPasses),
+                         [](const ::testing::TestParamInfo<PassRow>& info) { return info.param.name; });
