@@ -5,6 +5,7 @@
 #include "tests/platform/gui/GuiTestApp.h"
 #include "tests/screens/support/ScreenMainWindow.h"
 
+#include "core/model/BoardScheduler.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/gui/Window.h"
 #include "ui/AppFonts.h"
@@ -21,6 +22,10 @@ class DeviceRootTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         guitest::GuiTest::SetUp();
+        // A test before may have closed the program's board work as the exit and Power Off do, with
+        // its last jobs cancelled: every test starts with the line empty and open.
+        ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+        BoardScheduler::instance().reopen();
         AppFonts::create();
         ASSERT_TRUE(main.createMessageOnly());
         plat::setMainWindow(main.hwnd());

@@ -11,6 +11,7 @@
 #include "core/feature/BoardResult.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/comm/SmcComm.h"
+#include "core/model/BoardScheduler.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
@@ -43,6 +44,10 @@ class SimDeviceTest : public guitest::GuiTest {
 protected:
     void SetUp() override {
         guitest::GuiTest::SetUp();
+        // A test before may have closed the program's board work as the exit and Power Off do, with
+        // its last jobs cancelled: every test starts with the line empty and open.
+        ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+        BoardScheduler::instance().reopen();
         AppFonts::create();
         const char* base = std::getenv("VORNE_TEST_OUT");
         const std::filesystem::path parent = base && *base ? base : std::filesystem::temp_directory_path();
