@@ -187,4 +187,18 @@ TEST_F(PbxBoardLink, AWatchedPbxBoardIsAskedWhenQuietSoItsSilenceIsKnown) {
     keepAlive.stop(3000);
 }
 
+TEST_F(PbxBoardLink, AQuietAnalogBoardIsAskedWhileTheWatchedPbxBoardKeepsTheLinkBusy) {
+    // The PBX board's answers keep the link from ever being quiet; the analog board, which nothing asks
+    // on an idle screen, must still be asked once it has said nothing for the silence time, or a board
+    // that answers again after a silence is never seen back.
+    LinkKeepAlive keepAlive(com7, 20, 300, 50);
+    openLinks();
+    const std::size_t before = framesTo("AUC", LinkKeepAlive::kBootControlQuery);
+    keepAlive.watchPbx(true);
+    ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
+    EXPECT_TRUE(eventually([&] { return framesTo("AUC", LinkKeepAlive::kBootControlQuery) > before; }));
+    keepAlive.watchPbx(false);
+    keepAlive.stop(3000);
+}
+
 } // namespace

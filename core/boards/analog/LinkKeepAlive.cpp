@@ -40,7 +40,9 @@ void LinkKeepAlive::threadMain(std::uintptr_t) {
             BoardRequest(link_, AnalogPbxComm::kPbxBoard, kBootControlQuery).sendOnce();
         else if (pbxWatchers_.load() > 0)
             askQuietPbx();
-        if (plat::ticksSince(link_.getLastReceiveTick()) <= silenceMs_) continue;
+        // The analog board's own quiet, not the link's: a watched PBX board's answers keep the link busy.
+        const std::uint32_t analogHeard = link_.answering(AnalogPbxComm::kAnalogBoard).lastHeardTick();
+        if (analogHeard != 0 && plat::ticksSince(analogHeard) <= silenceMs_) continue;
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kBootControlQuery).sendOnce();
         BoardRequest(link_, AnalogPbxComm::kAnalogBoard, kSenseLinesQuery).sendOnce();
         ++rounds_;

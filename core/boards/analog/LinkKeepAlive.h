@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the analog/PBX link alive: every second, once the link has heard nothing for more than five
-// seconds, the analog board's boot-control query (3) and sense-lines query (23) go out once each,
+// Keeps the analog/PBX link alive: every second, once the analog board has said nothing for more than
+// five seconds, its boot-control query (3) and sense-lines query (23) go out once each,
 // without waiting; their answers reach the models that take them. While the PBX board is known not to
 // answer, its boot-control query goes out every second too: nothing else asks it anything while no
 // one uses it, and its answer is what shows it back.
