@@ -38,11 +38,11 @@ void BoardRequestQueue::drop(int kind) {
 }
 
 bool BoardRequestQueue::busy() const {
-    {
-        std::lock_guard lock(mutex_);
-        if (!answered_.empty()) return true;
-    }
-    return BoardScheduler::instance().busy(this);
+    // The line first: it lets a job go only once its end is among the answers, so an end cannot slip
+    // between the two looks.
+    if (BoardScheduler::instance().busy(this)) return true;
+    std::lock_guard lock(mutex_);
+    return !answered_.empty();
 }
 
 void BoardRequestQueue::runAnswers() {
