@@ -77,7 +77,8 @@ void FrontPanelInput::typeCharacter(char c) {
     const auto ch = static_cast<plat::WParam>(static_cast<unsigned char>(c));
     // A pop-up that opened while the key waited in the queue does not get it.
     if (DlgPopup* popup = DlgPopup::activePopup();
-        popup && !heard(*popup) && plat::Surface::takesKey(popup->widget(), plat::Surface::queuedInputStamp()))
+        popup && !heard(*popup) &&
+        plat::Surface::takesKey(popup->widget(), plat::Surface::queuedInputStamp()))
         popup->windowProc(plat::WM_CHAR, ch, 1);
     if (Panel* panel = main_.currentPanel(); panel && panel->exists() && !heard(*panel))
         panel->windowProc(plat::WM_CHAR, ch, 1);
@@ -93,37 +94,68 @@ void FrontPanelInput::postCommand(int id) {
 void FrontPanelInput::onKey(int code) {
     if (code >= 1 && code <= 10) return typeCharacter(static_cast<char>('0' + code - 1));
     switch (code) {
-    case 11: return typeCharacter('.');
-    case 12: return typeCharacter(' ');
-    case 13: return postCommand(cmd::ConfigAudio);
-    case 14: return postCommand(cmd::ConfigLineBias);
-    case 15: return postCommand(cmd::ConfigConnections);
-    case 16: press(KeyInjector::VK_BACK); return;
-    case 17: press(KeyInjector::VK_ESCAPE); return;
+    case 11:
+        return typeCharacter('.');
+    case 12:
+        return typeCharacter(' ');
+    case 13:
+        return postCommand(cmd::ConfigAudio);
+    case 14:
+        return postCommand(cmd::ConfigLineBias);
+    case 15:
+        return postCommand(cmd::ConfigConnections);
+    case 16:
+        press(KeyInjector::VK_BACK);
+        return;
+    case 17:
+        press(KeyInjector::VK_ESCAPE);
+        return;
     case 19:
     case 29:
-    case 31: press(KeyInjector::VK_RETURN); return;
+    case 31:
+        press(KeyInjector::VK_RETURN);
+        return;
     case 20:
-    case 34: return onTab(34);
+    case 34:
+        return onTab(34);
     case 21:
-    case 33: return onTab(33);
-    case 23: return postCommand(cmd::TargetMapping);
+    case 33:
+        return onTab(33);
+    case 23:
+        return postCommand(cmd::TargetMapping);
     case 24:
-    case 35: return onTab(35);
-    case 25: press(KeyInjector::VK_UP); return;
-    case 26: press(KeyInjector::VK_RIGHT); return; // the main screen added the adjustment
-    case 27: press(KeyInjector::VK_DOWN); return;
-    case 28: press(KeyInjector::VK_LEFT); return;
-    case 30: press(KeyInjector::VK_TAB); return;
+    case 35:
+        return onTab(35);
+    case 25:
+        press(KeyInjector::VK_UP);
+        return;
+    case 26:
+        press(KeyInjector::VK_RIGHT);
+        return; // the main screen added the adjustment
+    case 27:
+        press(KeyInjector::VK_DOWN);
+        return;
+    case 28:
+        press(KeyInjector::VK_LEFT);
+        return;
+    case 30:
+        press(KeyInjector::VK_TAB);
+        return;
     case 32:
     case 36:
-    case 37: return onTab(code);
-    case 46: return postCommand(cmd::Help);
+    case 37:
+        return onTab(code);
+    case 46:
+        return postCommand(cmd::Help);
     case 47:
     case 48:
-    case 49: return volumeKey(code);
-    case 50: main_.sendMessage(plat::WM_COMMAND, cmd::Power, 0); return;
-    default: return; // 18, 22, 38-45 and codes outside 1..50
+    case 49:
+        return volumeKey(code);
+    case 50:
+        main_.sendMessage(plat::WM_COMMAND, cmd::Power, 0);
+        return;
+    default:
+        return; // 18, 22, 38-45 and codes outside 1..50
     }
 }
 
@@ -136,7 +168,8 @@ void FrontPanelInput::onTab(int code) {
         return;
     }
     if (code == kPanelTab) {
-        const int next = currentPanelValue().get() == kDisplayOptionsPanel ? kStatusButtonsPanel : kDisplayOptionsPanel;
+        const int next =
+            currentPanelValue().get() == kDisplayOptionsPanel ? kStatusButtonsPanel : kDisplayOptionsPanel;
         main_.postMessage(plat::WM_APP_SHOW, 0, next);
         return;
     }
@@ -196,7 +229,8 @@ void FrontPanelInput::volumeKey(int code) {
     Volume* volume = volume_;
     const auto setting = static_cast<std::uint8_t>(*next);
     volumeRequests_.post(
-        [volume, setting](plat::Event* cancel) { return volume->set(setting, kMaxVolumeTries, cancel); },
+        BoardLines::kSmc,
+        [volume, setting](plat::Event* cancel) { return volume->setOwed(setting, kMaxVolumeTries, cancel); },
         [this, asked](int) {
             if (asked == volumeAsks_) askedVolume_.reset();
         },

@@ -7,6 +7,7 @@
 #include "platform/gui/GuiMessages.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
+#include "ui/PairSelectionModel.h"
 #include "ui/ShellSettings.h"
 
 namespace {
@@ -21,48 +22,70 @@ BoardAnswering& smcAnswering() {
 }
 } // namespace
 
-TestRunScreen::TestRunScreen(int templateId, plat::Window* parent) : TestScreenBase(templateId, parent) {}
+TestRunScreen::TestRunScreen(int templateId, plat::Window* parent)
+    : TestScreenBase(templateId, parent),
+      boardWork_(
+          boardRequests(), worker_,
+          {[this](BoardLines::Line board, plat::Event* cancel) { return setUpWithPick(board, cancel); },
+           [this](BoardLines::Line board, plat::Event* cancel) { putBackBoard(board, cancel); },
+           &TestRunScreen::lastHeard}) {}
 
 TestRunScreen::~TestRunScreen() {
-    // The concrete screen has stopped its own run; this only makes sure no body, and no request that
-    // waits for one, outlives the screen.
+    // The concrete screen has stopped its own run and its board requests; this only makes sure no
+    // body, and no request that waits for one, outlives the screen.
     clearPostWhenFinished();
     worker_.cancelPutBack();
-    boardsReady_.set();
+    worker_.stopEvent().set();
     boardRequests().cancelAll();
     worker_.stop(kStopTimeoutMs);
 }
 
+std::uint32_t TestRunScreen::lastHeard(BoardLines::Line board) {
+    switch (board) {
+    case BoardLines::kSmc:
+        return smcAnswering().lastHeardTick();
+    case BoardLines::kAnalog:
+        return analogAnswering().lastHeardTick();
+    case BoardLines::kPbx:
+        return pbxAnswering().lastHeardTick();
+    }
+    return 0;
+}
+
+int TestRunScreen::setUpWithPick(BoardLines::Line board, plat::Event* cancel) {
+    const int setUp = setUpBoard(board, cancel);
+    const int owed = board == BoardLines::kAnalog ? pickOwed_.load() : -1;
+    PairSelectionModel* m = PairSelectionModel::current();
+    if (owed < 0 || !m) return setUp;
+    const int pick = m->write(static_cast<std::uint8_t>(owed >> 8), static_cast<std::uint8_t>(owed & 0xFF),
+                              kPairTries, cancel);
+    if (pick == 1) {
+        int expected = owed;
+        pickOwed_.compare_exchange_strong(expected, -1); // unless another pick failed meanwhile
+    }
+    return ScreenBoardWork::allConfirmed({setUp, pick});
+}
+
+void TestRunScreen::pickEnded(int result, std::uint8_t primary, std::uint8_t secondary) {
+    if (result == 1) {
+        pickOwed_.store(-1);
+        return;
+    }
+    pickOwed_.store(primary << 8 | secondary);
+    boardWork_.owe(BoardLines::kAnalog);
+}
+
 bool TestRunScreen::screenChangeAllowed() {
-    boardRequests().drop(kSetUpKind); // a set-up not yet sent has nothing left to do
     stop();
-    boardRequests().post(
-        [this](plat::Event* cancel) {
-            endRunBody(cancel);
-            putBackBoards(cancel);
-            return 1;
-        },
-        {}, 0, kRestoreLimitMs);
+    boardWork_.leave();
     return true;
 }
 
 void TestRunScreen::reset() {
     TestScreenBase::reset();
-    // Sent along the line of board work after the put-back of the screen left: the screen is shown at
-    // once, whatever a board does.
-    boardRequests().post(
-        [this](plat::Event* cancel) {
-            setUpBoards(cancel);
-            return 1;
-        },
-        {}, kSetUpKind);
-}
-
-void TestRunScreen::endRunBody(plat::Event* cancel) {
-    if (plat::Event::waitAny(&worker_.doneEvent(), cancel, plat::kInfinite) == 0) return;
-    // The put-back's time ran out while the body still put the boards back: its requests end now.
-    worker_.cancelPutBack();
-    worker_.waitDone(kStopTimeoutMs);
+    // Each board's part goes on its own line, after the put-back of the screen left: the screen is
+    // shown at once, whatever a board does.
+    boardWork_.arrive();
 }
 
 std::string TestRunScreen::muteSuffix() {
@@ -149,6 +172,8 @@ void TestRunScreen::takeNotice(BoardNotice::Turn turn) {
     boardsAnswering_ = answering;
     showStatusLine();
     if (turned) boardsAnsweringChanged(answering);
+    // A board heard again gets what it owes of the screen's set-up.
+    boardWork_.retell(worker_.bodyRunning());
 }
 
 void TestRunScreen::attachHooks() {
@@ -166,10 +191,14 @@ void TestRunScreen::attachHooks() {
     boards.pbx = usesPbxBoard() ? &pbxAnswering() : nullptr;
     boards.smc = &smcAnswering();
     takeNotice(notice_.arrive(boards, std::chrono::steady_clock::now()));
+    if (exists()) setTimer(kRetellTimer, kRetellLookMs);
 }
 
 void TestRunScreen::detachHooks() {
-    if (exists()) killTimer(kNoticeTimer);
+    if (exists()) {
+        killTimer(kNoticeTimer);
+        killTimer(kRetellTimer);
+    }
     if (watchingPbx_) {
         watchingPbx_ = false;
         Device::instance().linkKeepAlive.watchPbx(false);
@@ -195,38 +224,40 @@ void TestRunScreen::prepareRun() {
 bool TestRunScreen::launchWorker(ThreadProxy& body) {
     std::uint32_t run = run_.load() + 1;
     if (run == 0) run = 1; // 0 is the shell's "stop whatever runs"
-    // The body begins once the line of board work has done what came before the Start.
-    boardsReady_.reset();
+    // The body begins once the boards have done what came before the Start, on every line.
+    if (worker_.bodyRunning()) {
+        postWhenFinished_.store(false);
+        return false;
+    }
     afterBoardWork_.body = &body;
+    afterBoardWork_.readiness = boardWork_.runStarting([this, run] { boardsReadyForRun(run); });
     if (!worker_.start(&afterBoardWork_, run, kStopTimeoutMs)) {
-        boardsReady_.set();
         postWhenFinished_.store(false);
         return false;
     }
     run_.store(run);
     takeNotice(notice_.runStarted(std::chrono::steady_clock::now()));
-    boardRequests().post(
-        [this](plat::Event*) {
-            boardsReady_.set();
-            return 1;
-        },
-        [this](int) { boardsReadyForRun(); });
     // Said once the screen has shown its start, and only when the boards have not let the body begin
-    // by then.
+    // by then; what an earlier run said of its wait is over.
+    waitingShown_ = false;
     waitingForBoards_ = true;
     if (exists()) postMessage(kShowWaitingForBoards);
     return true;
 }
 
 void TestRunScreen::showWaitingForBoards() {
-    if (!waitingForBoards_ || waitingShown_ || boardsReady_.isSet() || !worker_.bodyRunning()) return;
+    const auto& readiness = afterBoardWork_.readiness;
+    if (!waitingForBoards_ || waitingShown_ || !readiness || readiness->ready().isSet() ||
+        !worker_.bodyRunning())
+        return;
     waitingShown_ = true;
     composeBeforeWaiting_ = composeStatus_;
     namesBeforeWaiting_ = statusNames_;
     setStatusLine(kWaitingForBoards);
 }
 
-void TestRunScreen::boardsReadyForRun() {
+void TestRunScreen::boardsReadyForRun(std::uint32_t run) {
+    if (run != run_.load()) return; // an earlier run's
     waitingForBoards_ = false;
     if (!waitingShown_) return;
     waitingShown_ = false;
@@ -242,9 +273,17 @@ void TestRunScreen::boardsReadyForRun() {
 }
 
 void TestRunScreen::AfterBoardWork::proxyThreadProc(std::uintptr_t run) {
+    screen_.worker_.releaseBoards(BoardLines::kAll & ~screen_.bodyBoards());
     // A stop while the run waits ends it before its body began: nothing to put back.
-    if (plat::Event::waitAny(&screen_.boardsReady_, &screen_.worker_.stopEvent(), plat::kInfinite) != 0)
+    if (!readiness ||
+        plat::Event::waitAny(&readiness->ready(), &screen_.worker_.stopEvent(), plat::kInfinite) != 0)
         return;
+    // Never a measurement on an input path the analog board did not confirm.
+    if (!readiness->setUpConfirmed()) {
+        screen_.worker_.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
+        screen_.postRunFinished(run);
+        return;
+    }
     if (body) body->proxyThreadProc(run);
 }
 
@@ -269,6 +308,10 @@ bool TestRunScreen::consumesKey(int keyCode, int flag) {
 plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) {
     if (message == kShowWaitingForBoards) {
         showWaitingForBoards();
+        return 0;
+    }
+    if (message == plat::WM_TIMER && w == kRetellTimer) {
+        boardWork_.retell(worker_.bodyRunning());
         return 0;
     }
     if (message == plat::WM_TIMER && w == kNoticeTimer) {
@@ -309,6 +352,8 @@ bool TestRunScreen::endRunBodyBeforeMembersGo() {
     clearPostWhenFinished();
     stopWorker();
     worker_.cancelPutBack(); // a screen going away waits for no board
+    // Its set-up and put-back call the screen: they end before its members go.
+    boardRequests().cancelAll();
     if (worker_.bodyRunning()) worker_.waitDone(kBodyEndWaitMs);
     return ShellSettings::instance().testRunning.get() && exists();
 }

@@ -14,16 +14,17 @@
 // While a screen that uses the PBX board is shown, the keep-alive asks a quiet PBX board now and then
 // (LinkKeepAlive::watchPbx), so a board that falls silent is named.
 //
-// The UI thread never waits on a board, and the operator's keys never wait for one. Every board request
-// of the screen goes through its request queue (boardRequests, TestScreenBase), along the program's one
-// line of board work (BoardScheduler): coming up, the set-up (setUpBoards); being left, the run is asked
-// to stop and the put-back goes, which waits for the run's body and its own put-back, then sends the
-// screen's (putBackBoards), all within kRestoreLimitMs. The line sends a screen's put-back before the
-// next screen's set-up, and a handler's request (a view toggle, a pair pick) in the order asked. A run
-// starts once what the line had before its Start is done: its body waits for it, and meanwhile the
-// status line says the run waits for the boards (kWaitingForBoards).
+// The UI thread never waits on a board, and the operator's keys never wait for one. The screen's board
+// work around its runs (ScreenBoardWork) goes through its request queue (boardRequests,
+// TestScreenBase), each board on its own line: coming up, each board's set-up (setUpBoard); being
+// left, the run is asked to stop and each board's put-back goes once the body has let go of that
+// board (putBackBoard), all within kRestoreLimitMs. A run starts once what the boards had before its
+// Start is done: its body waits for it, and meanwhile the status line says the run waits for the boards
+// (kWaitingForBoards). A run whose analog set-up the board still did not confirm then ends saying so;
+// without a run, a set-up not confirmed goes again once the board is heard.
 
 #include "core/comm/BoardNotice.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/model/ThreadProxy.h"
 #include "core/model/WorkerThread.h"
 #include "platform/base/Messages.h"
@@ -52,11 +53,12 @@ public:
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The notice's look again (its hold, a line losing frames); clear of the screens' own timer ids.
     static constexpr unsigned kNoticeTimer = 0x4E48;
+    // The look for a board that owes its set-up and is heard again, while the screen is shown.
+    static constexpr unsigned kRetellTimer = 0x5254;
+    static constexpr std::uint32_t kRetellLookMs = 1000;
     // The status line while a run waits for the board work before it (a set-up, a put-back).
     static constexpr const char* kWaitingForBoards = "Waiting for the boards";
-    // How long the put-back of a screen left may take: a silent board holds the next screen's set-up
-    // no longer, and the exit no longer than that either.
-    static constexpr std::uint32_t kRestoreLimitMs = 800;
+    static constexpr std::uint32_t kRestoreLimitMs = ScreenBoardWork::kRestoreLimitMs;
 
     TestRunScreen(int templateId, plat::Window* parent);
     ~TestRunScreen() override;
@@ -82,6 +84,8 @@ public:
     void attachHooks() override;
     void detachHooks() override;
     void update(std::int32_t eventId) override;
+    // The pair is picked again with the analog board's set-up once the board is heard.
+    void pickEnded(int result, std::uint8_t primary, std::uint8_t secondary) override;
 
     // " - MUTE" while the speaker is muted, else empty.
     static std::string muteSuffix();
@@ -113,16 +117,20 @@ protected:
     virtual bool measuresOnAnalogBoard() const { return true; }
     // True for a screen that uses the PBX board (the audio screens: the digital decoder).
     virtual bool usesPbxBoard() const { return false; }
+    // The boards a run's body sends to (BoardLines): the others are free for the screen's own
+    // requests and put-back while it runs. The analog board here.
+    virtual unsigned bodyBoards() const { return measuresOnAnalogBoard() ? BoardLines::kAnalog : 0u; }
 
     // The operator's Start (key or button) while nothing runs.
     virtual void startByOperator() = 0;
 
-    // From the board work's line once the screen is up (cancel: the request's): the requests that set
-    // the boards up for the screen. Empty here.
-    virtual void setUpBoards(plat::Event* /*cancel*/) {}
-    // From the board work's line once the screen is left and its run's body has ended (cancel: set
-    // when the put-back's time runs out): the requests that put the boards back. Empty here.
-    virtual void putBackBoards(plat::Event* /*cancel*/) {}
+    // From the board's line of work once the screen is up, and again where the board did not confirm
+    // it (cancel: the request's): the requests that set the board up for the screen; 1 when the board
+    // confirmed them all. Nothing to set here.
+    virtual int setUpBoard(BoardLines::Line /*board*/, plat::Event* /*cancel*/) { return 1; }
+    // From the board's line of work once the screen is left and its run's body has let go of the board
+    // (cancel: set when the put-back's time runs out): the requests that put the board back. Empty here.
+    virtual void putBackBoard(BoardLines::Line /*board*/, plat::Event* /*cancel*/) {}
 
     // Step 1 of a concrete start: the old body and its put-back ended, and the end-of-run post armed.
     void prepareRun();
@@ -151,30 +159,31 @@ protected:
     void onWidgetGone() override;
 
 private:
-    // The worker's body until the board work before the run is done: then the screen's own.
+    // The worker's body until the board work before the run is done: then the screen's own, on a
+    // set-up the analog board confirmed.
     class AfterBoardWork : public ThreadProxy {
     public:
         explicit AfterBoardWork(TestRunScreen& screen) : screen_(screen) {}
         void proxyThreadProc(std::uintptr_t run) override;
         ThreadProxy* body = nullptr;
+        std::shared_ptr<ScreenBoardWork::Readiness> readiness; // the run's; set before it starts
 
     private:
         TestRunScreen& screen_;
     };
     // The screen's own message: a run still waits for the boards once its start has been shown.
     static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
-    // The request kinds the screen itself sends (a set-up not yet sent is dropped as the screen goes).
-    static constexpr int kSetUpKind = 0x5355;
 
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
     bool endRunBodyBeforeMembersGo();
-    // From the board work's line: waits for the run's body; once cancel is set, its put-back is cut.
-    void endRunBody(plat::Event* cancel);
     // UI thread: the status line says the run waits for the boards, while it does.
     void showWaitingForBoards();
     // UI thread: the board work before the run is done; the status line the run had comes back.
-    void boardsReadyForRun();
+    void boardsReadyForRun(std::uint32_t run);
+    static std::uint32_t lastHeard(BoardLines::Line board);
+    // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed.
+    int setUpWithPick(BoardLines::Line board, plat::Event* cancel);
     // The boards' state taken up: the status line and the screen told when the notice turned, and the
     // next look armed.
     void followBoards();
@@ -183,7 +192,9 @@ private:
 
     WorkerThread worker_;
     AfterBoardWork afterBoardWork_{*this};
-    plat::Event boardsReady_{plat::Event::Reset::Manual, true}; // set: the run's body may begin
+    ScreenBoardWork boardWork_;
+    // A pair picked and not confirmed (primary << 8 | secondary; -1: none) goes with the analog set-up.
+    std::atomic<int> pickOwed_{-1};
     bool waitingForBoards_ = false;         // the run's body waits for the board work before its Start
     bool waitingShown_ = false;             // and the status line says so
     NameFit::Compose composeBeforeWaiting_; // the status line the run had, back once it begins

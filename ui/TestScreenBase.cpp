@@ -19,9 +19,12 @@ TestScreenBase::~TestScreenBase() {
 int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     PairSelectionModel* m = PairSelectionModel::current();
     if (!m) return 0;
-    requests_.post([m, primary, secondary](plat::Event* cancel) {
-        return m->write(primary, secondary, kPairTries, cancel);
-    });
+    requests_.post(
+        BoardLines::kAnalog,
+        [m, primary, secondary](plat::Event* cancel) {
+            return m->write(primary, secondary, kPairTries, cancel);
+        },
+        [this, primary, secondary](int result) { pickEnded(result, primary, secondary); });
     return 1;
 }
 

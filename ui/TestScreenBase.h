@@ -26,6 +26,8 @@ public:
     // queue: after the screen's requests before it (a view toggle's bias off), before a run started
     // after it. 1 once sent on its way.
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
+    // On the UI thread once a pair pick has ended (result 1: the analog board confirmed it). Nothing here.
+    virtual void pickEnded(int /*result*/, std::uint8_t /*primary*/, std::uint8_t /*secondary*/) {}
     static constexpr int kPairTries = 5;
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;

@@ -10,8 +10,47 @@ ByteBoardModel::~ByteBoardModel() {
 }
 
 int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    return send(value, count, cancel, false);
+}
+
+int ByteBoardModel::setOwed(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    return send(value, count, cancel, true);
+}
+
+int ByteBoardModel::send(std::uint8_t value, std::uint32_t count, plat::Event* cancel, bool owed) {
+    std::uint64_t ask = 0;
+    {
+        std::lock_guard lock(owedMutex_);
+        ask = ++asks_;
+    }
     BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
-    return request.run(*this, count, cancel, kTimeoutMs);
+    const int result = request.run(*this, count, cancel, kTimeoutMs);
+    std::lock_guard lock(owedMutex_);
+    // Only the latest set says what the board owes: an earlier one's end changes nothing.
+    if (ask == asks_) {
+        if (result == 1)
+            owed_ = false;
+        else if (owed) {
+            owed_ = true;
+            owedValue_ = value;
+        }
+    }
+    return result;
+}
+
+bool ByteBoardModel::owes() const {
+    std::lock_guard lock(owedMutex_);
+    return owed_;
+}
+
+int ByteBoardModel::retell(std::uint32_t count, plat::Event* cancel) {
+    std::uint8_t value = 0;
+    {
+        std::lock_guard lock(owedMutex_);
+        if (!owed_) return 1;
+        value = owedValue_;
+    }
+    return setOwed(value, count, cancel);
 }
 
 int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+unsigned boardsOf(const BoardScheduler::Job& job) {
+    return job.lines == 0 ? BoardLines::kAll : job.lines;
+}
+} // namespace
+
 BoardScheduler& BoardScheduler::instance() {
     static BoardScheduler scheduler;
     return scheduler;
@@ -15,64 +21,116 @@ BoardScheduler::~BoardScheduler() {
         stopping_ = true;
         waiting_.clear();
         beside.swap(besideThreads_);
+        for (Slot& s : slots_)
+            s.cancel.set();
     }
-    cancel_.set();
     closingCancel_.set();
     wake_.notify_all();
     watch_.notify_all();
-    if (line_.joinable()) line_.join();
+    for (auto& t : lines_)
+        if (t.joinable()) t.join();
     if (watcher_.joinable()) watcher_.join();
     for (auto& t : beside)
         if (t.joinable()) t.join();
 }
 
-void BoardScheduler::startThreads(std::unique_lock<std::mutex>&) {
-    if (!line_.joinable()) line_ = std::thread([this] { lineMain(); });
+void BoardScheduler::startThreads() {
+    if (lines_.empty())
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            lines_.emplace_back([this, i] { lineMain(i); });
     if (!watcher_.joinable()) watcher_ = std::thread([this] { watchMain(); });
 }
 
 void BoardScheduler::post(Job job) {
     std::unique_lock lock(mutex_);
     if (stopping_) return;
-    // Only the last one waiting is replaced: a job of another kind or owner between them keeps its place.
-    if (job.kind != 0 && !waiting_.empty() && waiting_.back().kind == job.kind &&
-        waiting_.back().owner == job.owner)
-        waiting_.back() = std::move(job);
-    else
-        waiting_.push_back(std::move(job));
-    startThreads(lock);
-    wake_.notify_one();
+    const unsigned boards = boardsOf(job);
+    bool replaced = false;
+    if (job.kind != 0) {
+        // The last one waiting of its owner, kind and boards is replaced, unless a later job on one of
+        // its boards would then be overtaken.
+        unsigned later = 0;
+        for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) {
+            if (it->owner == job.owner && it->kind == job.kind && boardsOf(*it) == boards) {
+                if ((later & boards) == 0) {
+                    *it = std::move(job);
+                    replaced = true;
+                }
+                break;
+            }
+            later |= boardsOf(*it);
+        }
+    }
+    if (!replaced) waiting_.push_back(std::move(job));
+    startThreads();
+    wake_.notify_all();
+}
+
+std::deque<BoardScheduler::Job>::iterator BoardScheduler::nextJob() {
+    unsigned taken = 0;
+    for (const Slot& s : slots_)
+        if (s.running) taken |= s.lines;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        const unsigned boards = boardsOf(*it);
+        if ((boards & taken) == 0) return it;
+        // A later job on these boards waits for this one.
+        taken |= boards;
+        if (taken == BoardLines::kAll) break;
+    }
+    return waiting_.end();
+}
+
+bool BoardScheduler::anyRunning() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; });
 }
 
 void BoardScheduler::drop(const void* owner, int kind) {
     std::lock_guard lock(mutex_);
     std::erase_if(waiting_, [&](const Job& j) { return j.owner == owner && (kind == 0 || j.kind == kind); });
     changed_.notify_all();
+    wake_.notify_all();
+}
+
+void BoardScheduler::cancel(const void* owner, int kind) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(waiting_, [&](const Job& j) { return j.owner == owner && j.kind == kind; });
+    for (Slot& s : slots_)
+        if (s.running && s.owner == owner && s.kind == kind) s.cancel.set();
+    changed_.notify_all();
+    wake_.notify_all();
 }
 
 void BoardScheduler::forget(const void* owner) {
     std::unique_lock lock(mutex_);
     std::erase_if(waiting_, [&](const Job& j) { return j.owner == owner; });
-    if (running_ && runningOwner_ == owner) cancel_.set();
-    changed_.wait(lock, [&] { return !(running_ && runningOwner_ == owner); });
+    wake_.notify_all();
+    auto owners = [&] {
+        return std::any_of(slots_.begin(), slots_.end(),
+                           [&](const Slot& s) { return s.running && s.owner == owner; });
+    };
+    for (Slot& s : slots_)
+        if (s.running && s.owner == owner) s.cancel.set();
+    changed_.wait(lock, [&] { return !owners(); });
 }
 
 bool BoardScheduler::busy(const void* owner) const {
     std::lock_guard lock(mutex_);
-    if (running_ && runningOwner_ == owner) return true;
+    if (std::any_of(slots_.begin(), slots_.end(),
+                    [&](const Slot& s) { return s.running && s.owner == owner; }))
+        return true;
     return std::any_of(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.owner == owner; });
 }
 
 bool BoardScheduler::idle() const {
     std::lock_guard lock(mutex_);
-    return !running_ && waiting_.empty() && beside_ == 0;
+    return !anyRunning() && waiting_.empty() && beside_ == 0;
 }
 
 void BoardScheduler::closeBy(Clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (closing_ && *closing_ <= deadline) return;
     closing_ = std::make_unique<Clock::time_point>(deadline);
-    startThreads(lock);
+    startThreads();
     watch_.notify_all();
 }
 
@@ -84,10 +142,10 @@ void BoardScheduler::reopen() {
 }
 
 void BoardScheduler::runBeside(Work work) {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (stopping_) return;
     ++beside_;
-    startThreads(lock);
+    startThreads();
     besideThreads_.emplace_back([this, work = std::move(work)] {
         work(&closingCancel_);
         std::lock_guard done(mutex_);
@@ -98,7 +156,7 @@ void BoardScheduler::runBeside(Work work) {
 
 bool BoardScheduler::waitIdle(std::uint32_t timeoutMs) {
     std::unique_lock lock(mutex_);
-    auto isIdle = [this] { return !running_ && waiting_.empty() && beside_ == 0; };
+    auto isIdle = [this] { return !anyRunning() && waiting_.empty() && beside_ == 0; };
     if (timeoutMs == plat::kInfinite) {
         changed_.wait(lock, isIdle);
         return true;
@@ -106,31 +164,36 @@ bool BoardScheduler::waitIdle(std::uint32_t timeoutMs) {
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), isIdle);
 }
 
-void BoardScheduler::lineMain() {
+void BoardScheduler::lineMain(std::size_t index) {
+    Slot& slot = slots_[index];
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        auto next = waiting_.end();
+        wake_.wait(lock, [&] { return stopping_ || (next = nextJob()) != waiting_.end(); });
         if (stopping_) return;
-        Job job = std::move(waiting_.front());
-        waiting_.pop_front();
-        running_ = true;
-        runningOwner_ = job.owner;
-        ++runNumber_;
+        Job job = std::move(*next);
+        waiting_.erase(next);
+        slot.running = true;
+        slot.owner = job.owner;
+        slot.kind = job.kind;
+        slot.lines = boardsOf(job);
         const Clock::time_point now = Clock::now();
-        runDeadline_ = job.limitMs == plat::kInfinite ? Clock::time_point::max()
-                                                      : now + std::chrono::milliseconds(job.limitMs);
-        cancel_.reset();
-        if (closed(now)) cancel_.set();
+        slot.deadline = job.limitMs == plat::kInfinite ? Clock::time_point::max()
+                                                       : now + std::chrono::milliseconds(job.limitMs);
+        slot.cancel.reset();
+        if (closed(now)) slot.cancel.set();
         watch_.notify_all();
         lock.unlock();
-        const int result = job.work(&cancel_);
+        const int result = job.work(&slot.cancel);
         if (job.ended) job.ended(result);
         job = Job{};
         lock.lock();
-        running_ = false;
-        runningOwner_ = nullptr;
-        runDeadline_ = Clock::time_point::max();
+        slot.running = false;
+        slot.owner = nullptr;
+        slot.lines = 0;
+        slot.deadline = Clock::time_point::max();
         changed_.notify_all();
+        wake_.notify_all(); // its boards are free for the jobs behind it
     }
 }
 
@@ -138,7 +201,8 @@ void BoardScheduler::watchMain() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         Clock::time_point until = Clock::time_point::max();
-        if (running_ && !cancel_.isSet()) until = runDeadline_;
+        for (const Slot& s : slots_)
+            if (s.running && !s.cancel.isSet()) until = std::min(until, s.deadline);
         if (closing_ && !closingCancel_.isSet()) until = std::min(until, *closing_);
         if (until == Clock::time_point::max())
             watch_.wait(lock);
@@ -146,10 +210,9 @@ void BoardScheduler::watchMain() {
             watch_.wait_until(lock, until);
         if (stopping_) return;
         const Clock::time_point now = Clock::now();
-        if (closed(now)) {
-            closingCancel_.set();
-            if (running_) cancel_.set();
-        }
-        if (running_ && now >= runDeadline_) cancel_.set();
+        const bool isClosed = closed(now);
+        if (isClosed) closingCancel_.set();
+        for (Slot& s : slots_)
+            if (s.running && (isClosed || now >= s.deadline)) s.cancel.set();
     }
 }

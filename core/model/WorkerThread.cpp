@@ -47,6 +47,8 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     if (!thread_.create([this] { run(); }, stackSize_)) return 0;
     stop_.reset();
     putBack_.reset();
+    for (plat::Event& e : released_)
+        e.reset();
     done_.reset();
     thread_.resume();
     return 1;
@@ -66,6 +68,11 @@ void WorkerThread::stop(std::uint32_t timeoutMs) {
     }
     plat::logAlways("WorkerThread::stop", "body did not end within %u ms; it is kept until it ends",
                     timeoutMs);
+}
+
+void WorkerThread::releaseBoards(unsigned lines) {
+    for (BoardLines::Line line : BoardLines::kEach)
+        if ((lines & line) != 0) boardReleased(line).set();
 }
 
 void WorkerThread::setTarget(ThreadProxy* target, std::uintptr_t arg) {
@@ -88,5 +95,6 @@ void WorkerThread::run() {
     else
         threadMain(arg_);
     stop_.set();
+    releaseBoards(BoardLines::kAll);
     done_.set();
 }

@@ -8,8 +8,10 @@
 //
 // A stopped body may still put the boards back as it ends; those requests take putBackCancel() as
 // their cancel object, which whoever bounds the leave-taking sets once its time has run out, so a
-// silent board holds a stopping body no longer than that.
+// silent board holds a stopping body no longer than that. A body says when it is done with a board
+// (releaseBoards, BoardLines), so whoever puts that board back after it need not wait for the others.
 
+#include "core/model/BoardLines.h"
 #include "core/model/ThreadProxy.h"
 
 #include "platform/base/Event.h"
@@ -49,6 +51,11 @@ public:
     // set by cancelPutBack() and by the destructor.
     plat::Event& putBackCancel() { return putBack_; }
     void cancelPutBack() { putBack_.set(); }
+    // The body: it sends nothing more to these boards (its put-back of them is done). A body that ends
+    // releases every board; start() takes them back.
+    void releaseBoards(unsigned lines);
+    // Set while no body holds the board.
+    plat::Event& boardReleased(BoardLines::Line line) { return released_[BoardLines::index(line)]; }
     plat::Event& doneEvent() { return done_; }
     // True while a body runs (also a late one that missed its stop time-out).
     bool bodyRunning() const;
@@ -72,6 +79,9 @@ private:
     plat::Event stop_{plat::Event::Reset::Manual, true};
     plat::Event done_{plat::Event::Reset::Manual, true};
     plat::Event putBack_{plat::Event::Reset::Manual, true};
+    plat::Event released_[BoardLines::kCount] = {plat::Event{plat::Event::Reset::Manual, true},
+                                                 plat::Event{plat::Event::Reset::Manual, true},
+                                                 plat::Event{plat::Event::Reset::Manual, true}};
     std::atomic<EndCause> endCause_{EndCause::None};
     int priority_ = kDefaultPriority;
     std::uint32_t stackSize_ = kDefaultStackSize;

@@ -1,5 +1,7 @@
 #include "core/startup/Device.h"
 
+#include "core/model/BoardScheduler.h"
+
 #include "core/model/CurrentTarget.h"
 
 #include "platform/base/DeviceClock.h"
@@ -31,6 +33,9 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
       volume(smcLink), senseInputs(smcLink), smcSerials(smcLink), smcData(smcLink), keys(smcLink, backlight),
       knob(smcLink), powerOff(smcLink), smcSetting(smcLink), smcErase(smcLink, 0), smcWrite(smcLink, 0),
       smcKeepAlive(smcLink, power, senseInputs),
+      smcOwed({{&volume, &smcLink.answering(), BoardLines::kSmc},
+               {&audioSource, &smcLink.answering(), BoardLines::kSmc}},
+              BoardScheduler::instance()),
       smcUpdate(
           "SMC", "SMC.UPD.*", smcIdentity,
           [this](bool toBootLoader, plat::Event* cancel) {

@@ -55,6 +55,7 @@
 #include "core/boards/smc/Volume.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/OwedSettings.h"
 #include "core/model/ObservableValues.h"
 #include "core/startup/BoardUpdateTarget.h"
 #include "core/wires/BalancedPairs.h"
@@ -152,6 +153,8 @@ public:
     FlashErase smcErase;
     FlashWrite smcWrite;
     SmcKeepAlive smcKeepAlive;
+    // The speaker level and the listening source told again to an SMC heard after a silence.
+    OwedSettings smcOwed;
 
     // The firmware updater's view of each board ("SMC.UPD.*", "AUC.UPD.*", "PBX.UPD.*").
     BoardUpdateTarget smcUpdate;

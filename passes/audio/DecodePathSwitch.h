@@ -20,5 +20,11 @@ public:
     // The same with the mode in use given by the caller, for one that sent a mode the board has not
     // reported yet.
     static int applyFrom(AudioSource& source, AnalogModeSelect& modes, std::uint8_t inUseMode,
-                         std::uint8_t inUseLevel, bool digital, std::uint32_t tries, plat::Event* cancel = nullptr);
+                         std::uint8_t inUseLevel, bool digital, std::uint32_t tries,
+                         plat::Event* cancel = nullptr);
+    // The analog board's part alone (the SMC's source sent by the caller on the SMC's own line).
+    static int applyFront(AnalogModeSelect& modes, bool digital, std::uint32_t tries,
+                          plat::Event* cancel = nullptr);
+    static int applyFrontFrom(AnalogModeSelect& modes, std::uint8_t inUseMode, std::uint8_t inUseLevel,
+                              bool digital, std::uint32_t tries, plat::Event* cancel);
 };

@@ -65,10 +65,15 @@ void SeqClassifyPass::run() {
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it.
     // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
-    SideBySide::run({[&] { parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel()); },
+    // Each board is let go as soon as its part is done: the screen's put-back of it may follow at once.
+    SideBySide::run({[&] {
+                         parts_.modeSelect.setMode(mode, level, kRestoreTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kAnalog);
+                     },
                      [&] {
                          if (silenced)
-                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                             parts_.volume.setOwed(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.finished();
 }

@@ -89,12 +89,16 @@ void DmmPass::run() {
     // the time the leave-taking gives it. A DMM that stopped answering gets one try.
     const std::uint32_t putBackTries = parts_.dmm.answering() ? kModeTries : 1;
     // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
+    // Each board is let go as soon as its part is done: the screen's put-back of it may follow at once.
     SideBySide::run({[&] {
                          if (parked)
                              parts_.modeSelect.setMode(mode, level, putBackTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         if (silenced)
+                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kSmc);
                      }});
     if (test_ != kCalibration) screen_.finished();
 }

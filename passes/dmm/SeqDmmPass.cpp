@@ -100,9 +100,15 @@ void SeqDmmPass::run() {
     // Put back whatever ended the run (a stop must not leave the front end or the speaker parked), within
     // the time the leave-taking gives it.
     // Each board on its own: a silent analog board never keeps the speaker's level from the SMC.
-    SideBySide::run({[&] { parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel()); },
+    // Each board is let go as soon as its part is done: the screen's put-back of it may follow at once.
+    SideBySide::run({[&] {
+                         parts_.modeSelect.setMode(mode, level, kModeTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kAnalog);
+                     },
                      [&] {
-                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         if (silenced)
+                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.setPresetsEnabled(true);
     screen_.finished();
@@ -215,7 +221,8 @@ bool SeqDmmPass::wireTest(DmmFunction step) {
     for (int position = 0; position < WireMap::kWires; ++position) {
         if (waits_.shouldStop(0)) return false;
         std::uint8_t wire = 0;
-        if (!parts_.wireMap.wireAtPosition(position, &wire) || !parts_.wireMap.isWireAvailable(wire)) continue;
+        if (!parts_.wireMap.wireAtPosition(position, &wire) || !parts_.wireMap.isWireAvailable(wire))
+            continue;
         const std::optional<DmmReading> reading = measure(step, wire, wire);
         if (!reading) return false;
         storeWire(wire, *reading);

@@ -1,8 +1,8 @@
 #include "screens/panels/PanelAudio.h"
 
+#include "passes/audio/DecodePathSwitch.h"
 #include "resources/dialogs/panels/PanelTemplates.h"
 #include "screens/panels/AudioPanelRules.h"
-#include "passes/audio/DecodePathSwitch.h"
 #include "screens/panels/PanelModel.h"
 #include "screens/panels/PanelSliderMath.h"
 #include "ui/AppFonts.h"
@@ -62,8 +62,8 @@ bool PanelAudio::onInitDialog() {
 
 void PanelAudio::reset() {
     Panel::reset();
-    for (std::int32_t e : {EventId::Volume, EventId::AudioSource, EventId::AnalogModeSelect, EventId::ActiveTestKind,
-                           EventId::TestRunning})
+    for (std::int32_t e : {EventId::Volume, EventId::AudioSource, EventId::AnalogModeSelect,
+                           EventId::ActiveTestKind, EventId::TestRunning})
         update(e);
 }
 
@@ -163,17 +163,20 @@ constexpr int kGainSetting = 2;
 } // namespace
 
 void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
-    requests_.post([level, tries](plat::Event* cancel) { return device().volume.set(level, tries, cancel); },
-                   [this](int result) {
-                       if (result != 1) update(EventId::Volume);
-                   },
-                   tries == kSliderTries ? kVolumeSetting : 0);
+    requests_.post(
+        BoardLines::kSmc,
+        [level, tries](plat::Event* cancel) { return device().volume.set(level, tries, cancel); },
+        [this](int result) {
+            if (result != 1) update(EventId::Volume);
+        },
+        tries == kSliderTries ? kVolumeSetting : 0);
 }
 
 void PanelAudio::writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save) {
     if (save) device().modeSelect.saveMode(mode, level);
     unreported_ = ModeWrite{mode, level};
     requests_.post(
+        BoardLines::kAnalog,
         [mode, level, tries](plat::Event* cancel) {
             return device().modeSelect.setMode(mode, level, tries, cancel);
         },
@@ -207,7 +210,8 @@ void PanelAudio::onGain(int position) {
     if (R::gainSends(ActiveTestKind.get())) {
         std::uint8_t mode = 0, level = 0;
         currentMode(mode, level);
-        writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, true);
+        writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries,
+                  true);
     }
     device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
 }
@@ -236,16 +240,20 @@ void PanelAudio::onDecode() {
     currentMode(mode, level);
     unreported_.reset();
     const bool digital = decode_.getCheck();
-    requests_.post(
-        [mode, level, digital](plat::Event* cancel) {
-            return DecodePathSwitch::applyFrom(device().audioSource, device().modeSelect, mode, level,
-                                               digital, kButtonTries, cancel);
-        },
-        [this](int result) {
-            if (result == 1) return;
-            update(EventId::AudioSource);
-            update(EventId::AnalogModeSelect);
-        });
+    requests_.postEach({{BoardLines::kSmc,
+                         [digital](plat::Event* cancel) {
+                             return device().audioSource.set(digital ? 1 : 0, kButtonTries, cancel);
+                         }},
+                        {BoardLines::kAnalog,
+                         [mode, level, digital](plat::Event* cancel) {
+                             return DecodePathSwitch::applyFrontFrom(device().modeSelect, mode, level,
+                                                                     digital, kButtonTries, cancel);
+                         }}},
+                       [this](int result) {
+                           if (result == 1) return;
+                           update(EventId::AudioSource);
+                           update(EventId::AnalogModeSelect);
+                       });
 }
 
 bool PanelAudio::onKnob(int steps) {
@@ -258,7 +266,8 @@ bool PanelAudio::onKnob(int steps) {
         if (R::gainSends(kind)) {
             std::uint8_t mode = 0, level = 0;
             currentMode(mode, level);
-            writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries, false);
+            writeMode(static_cast<std::uint8_t>(mode & ~R::kAutoGain), R::gainLevel(position), kSliderTries,
+                      false);
         }
         device().modeSelect.setGainPosition(static_cast<std::uint32_t>(position));
         return true;

@@ -52,6 +52,7 @@ void PanelBacklight::send(int position) {
     constexpr int kLevel = 1; // the one kind of request: a newer level replaces one not yet sent
     const std::uint8_t level = M::backlightLevel(position);
     requests_.post(
+        BoardLines::kSmc,
         [level](plat::Event* cancel) { return Device::instance().backlight.set(level, kTries, cancel); },
         [this](int result) {
             if (result != 1) update(EventId::Backlight);

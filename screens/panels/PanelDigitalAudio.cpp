@@ -113,8 +113,8 @@ void PanelDigitalAudio::update(std::int32_t eventId) {
 
 void PanelDigitalAudio::showEnables() {
     const bool allowed = DR::settingsEnabled(ActiveTestKind.get(), digitalSource());
-    for (plat::Window* w : std::initializer_list<plat::Window*>{&primary_, &secondary_, &mixed_, &first_, &second_,
-                                                                &aLaw_, &muLaw_, &reset_})
+    for (plat::Window* w : std::initializer_list<plat::Window*>{&primary_, &secondary_, &mixed_, &first_,
+                                                                &second_, &aLaw_, &muLaw_, &reset_})
         w->setEnabled(allowed);
     decode_.setEnabled(DR::decodeEnabled(ActiveTestKind.get(), running()));
 }
@@ -149,16 +149,19 @@ void PanelDigitalAudio::showChannels() {
 // The writes go from the panel's request queue; what the system keeps, or the controls put back, is
 // decided once the board has answered.
 void PanelDigitalAudio::writeAudioByte(std::uint8_t next, std::optional<bool> keepMuLaw) {
-    requests_.post([next](plat::Event* cancel) { return device().pbxAudioMode.write(next, kTries, cancel); },
-                   [this, keepMuLaw](int result) {
-                       if (result != 1) return showAudioByte();
-                       PhoneSystemEntry* entry = device().phoneSystems.current();
-                       if (entry && keepMuLaw) entry->setCodecFlag(*keepMuLaw ? 1 : 0);
-                   });
+    requests_.post(
+        BoardLines::kPbx,
+        [next](plat::Event* cancel) { return device().pbxAudioMode.write(next, kTries, cancel); },
+        [this, keepMuLaw](int result) {
+            if (result != 1) return showAudioByte();
+            PhoneSystemEntry* entry = device().phoneSystems.current();
+            if (entry && keepMuLaw) entry->setCodecFlag(*keepMuLaw ? 1 : 0);
+        });
 }
 
 void PanelDigitalAudio::writeChannels(std::uint8_t c1, std::uint8_t c2, bool keep) {
     requests_.post(
+        BoardLines::kPbx,
         [c1, c2](plat::Event* cancel) { return device().pbxChannels.write(c1, c2, kTries, cancel); },
         [this, c1, c2, keep](int result) {
             if (result != 1) return showChannels();
@@ -171,7 +174,9 @@ void PanelDigitalAudio::applySettings() {
     Device& d = device();
     PhoneSystemEntry* entry = d.phoneSystems.current();
     const std::uint8_t b = d.pbxAudioMode.get();
-    const std::uint8_t mode = primary_.getCheck() ? DR::kPrimary : secondary_.getCheck() ? DR::kSecondary : DR::kMixed;
+    const std::uint8_t mode = primary_.getCheck()     ? DR::kPrimary
+                              : secondary_.getCheck() ? DR::kSecondary
+                                                      : DR::kMixed;
     const bool muLaw = muLaw_.getCheck();
     const std::uint8_t next = DR::audioByte(b, mode, muLaw);
     // The system keeps a setting only when the board took it (or already had it).
@@ -182,8 +187,10 @@ void PanelDigitalAudio::applySettings() {
     std::uint8_t c1 = 0, c2 = 0;
     d.pbxChannels.get(&c1, &c2);
     std::uint8_t n1 = c1, n2 = c2;
-    if (first_.getCurSel() >= 0) n1 = static_cast<std::uint8_t>(first_.getItemData(first_.getCurSel()) & 0xFF);
-    if (second_.getCurSel() >= 0) n2 = static_cast<std::uint8_t>(second_.getItemData(second_.getCurSel()) & 0xFF);
+    if (first_.getCurSel() >= 0)
+        n1 = static_cast<std::uint8_t>(first_.getItemData(first_.getCurSel()) & 0xFF);
+    if (second_.getCurSel() >= 0)
+        n2 = static_cast<std::uint8_t>(second_.getItemData(second_.getCurSel()) & 0xFF);
     if (n1 != c1 || n2 != c2)
         writeChannels(n1, n2, true);
     else if (entry)
@@ -216,14 +223,18 @@ void PanelDigitalAudio::install() {
 
 void PanelDigitalAudio::onDecode() {
     const bool digital = decode_.getCheck();
-    requests_.post(
-        [digital](plat::Event* cancel) {
-            return DecodePathSwitch::apply(device().audioSource, device().modeSelect, digital, kTries,
-                                           cancel);
-        },
-        [this](int result) {
-            if (result != 1) update(EventId::AudioSource);
-        });
+    requests_.postEach({{BoardLines::kSmc,
+                         [digital](plat::Event* cancel) {
+                             return device().audioSource.set(digital ? 1 : 0, kTries, cancel);
+                         }},
+                        {BoardLines::kAnalog,
+                         [digital](plat::Event* cancel) {
+                             return DecodePathSwitch::applyFront(device().modeSelect, digital, kTries,
+                                                                 cancel);
+                         }}},
+                       [this](int result) {
+                           if (result != 1) update(EventId::AudioSource);
+                       });
 }
 
 void PanelDigitalAudio::onCommand(int id, int code) {

@@ -153,7 +153,7 @@ void PanelLineBias::writeAc(std::uint8_t level, std::uint16_t frequency, std::ui
 
 void PanelLineBias::send(BoardRequestQueue::Work work, int kind) {
     requests_.post(
-        std::move(work), [this](int result) { resyncOnFailure(result); }, kind);
+        BoardLines::kAnalog, std::move(work), [this](int result) { resyncOnFailure(result); }, kind);
 }
 
 void PanelLineBias::onOnClicked() {

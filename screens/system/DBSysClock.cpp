@@ -16,6 +16,8 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 
+#include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -125,19 +127,36 @@ void DBSysClock::onOK() {
         jobdb::SettingsDB::instance().saveTimeZone();
     }
     plat::debugRaw("Writing to RTC: %d:%02d:%02d\r\n", hour, minute, second);
-    // Along the line of board work: the dialog ends at once, whatever the SMC does, and an exit cuts
-    // the tries with the rest of the board work.
-    if (boardClock_)
+    // Along the SMC's line of board work: the dialog ends at once, whatever the SMC does, and an exit
+    // cuts the tries with the rest of the board work. The time sent is the one set plus the time the
+    // write waited for its turn, so the board's clock is not set late.
+    if (boardClock_) {
+        std::tm set{};
+        set.tm_year = year - 1900;
+        set.tm_mon = month - 1;
+        set.tm_mday = day;
+        set.tm_hour = hour;
+        set.tm_min = minute;
+        set.tm_sec = second;
         BoardScheduler::instance().post(
             {nullptr,
-             [clock = boardClock_, y = static_cast<unsigned>(year - 2000), mo = static_cast<unsigned>(month),
-              d = static_cast<unsigned>(day), wd = dayOfWeek(year, month, day) + 1,
-              h = static_cast<unsigned>(hour), mi = static_cast<unsigned>(minute),
-              sec = static_cast<unsigned>(second)](plat::Event* cancel) {
-                 return clock(y, mo, d, wd, h, mi, sec, cancel);
+             [clock = boardClock_, setAt = timegm(&set),
+              asked = std::chrono::steady_clock::now()](plat::Event* cancel) {
+                 const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::steady_clock::now() - asked);
+                 const std::time_t at = setAt + static_cast<std::time_t>(waited.count());
+                 std::tm t{};
+                 gmtime_r(&at, &t);
+                 const int y = t.tm_year + 1900;
+                 return clock(static_cast<unsigned>(y - 2000), static_cast<unsigned>(t.tm_mon + 1),
+                              static_cast<unsigned>(t.tm_mday), dayOfWeek(y, t.tm_mon + 1, t.tm_mday) + 1,
+                              static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
+                              static_cast<unsigned>(t.tm_sec), cancel);
              },
              {},
              0,
-             plat::kInfinite});
+             plat::kInfinite,
+             BoardLines::kSmc});
+    }
     endDialog(plat::IDOK);
 }

@@ -5,6 +5,7 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
@@ -98,32 +99,35 @@ void DlgManualAudio::reset() {
     update(EventId::CompareMode);
 }
 
-void DlgManualAudio::setUpBoards(plat::Event* cancel) {
+int DlgManualAudio::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
     Device& d = Device::instance();
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
     d.modeSelect.getSavedMode((mode & AnalogModeSelect::kPairSelect) != 0 ? 1 : 0, mode, level);
     const auto path = static_cast<std::uint8_t>(mode & kInputPathMask);
-    if (d.modeSelect.setMode(path, level, kBoardTries, cancel) == 1) d.modeSelect.saveMode(path, level);
-    d.lineBias.writeOff(cancel);
-    if (readsDc_.load())
-        d.dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel);
-    else
-        d.dmm.writeOff(kBoardTries, cancel);
+    const int front = d.modeSelect.setMode(path, level, kBoardTries, cancel);
+    if (front == 1) d.modeSelect.saveMode(path, level);
+    const int bias = d.lineBias.writeOff(cancel);
+    const int dc = readsDc_.load() ? d.dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel)
+                                   : d.dmm.writeOff(kBoardTries, cancel);
+    return ScreenBoardWork::allConfirmed({front, bias, dc});
 }
 
-void DlgManualAudio::putBackBoards(plat::Event* cancel) {
+void DlgManualAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    // Each board on its own: the DMM's off never keeps the speaker's source from the SMC.
-    SideBySide::run(
-        {[&] { d.dmm.writeOff(kBoardTries, cancel); },
-         [&] { DecodePathSwitch::apply(d.audioSource, d.modeSelect, false, kBoardTries, cancel); }});
+    // The listening path back to the analog line: each board its own part.
+    if (board == BoardLines::kSmc) d.audioSource.setOwed(0, kBoardTries, cancel);
+    if (board != BoardLines::kAnalog) return;
+    d.dmm.writeOff(kBoardTries, cancel);
+    DecodePathSwitch::applyFront(d.modeSelect, false, kBoardTries, cancel);
 }
 
 void DlgManualAudio::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
-    boardRequests().post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
+    boardRequests().post(BoardLines::kAnalog,
+                         [](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
     const auto [p, s] = view_.toggle(2);
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
@@ -159,20 +163,25 @@ void DlgManualAudio::selectDigital() {
 // From the screen's request queue: a silent board holds the switch, not the screen. A switch the boards
 // do not confirm puts the radios back as the source stands.
 void DlgManualAudio::selectPath(bool digital) {
-    boardRequests().post(
-        [digital](plat::Event* cancel) {
-            Device& d = Device::instance();
-            return DecodePathSwitch::apply(d.audioSource, d.modeSelect, digital, kBoardTries, cancel);
-        },
-        [this](int result) {
-            if (result != 1) listen_.showSource();
-        });
+    boardRequests().postEach({{BoardLines::kSmc,
+                               [digital](plat::Event* cancel) {
+                                   return Device::instance().audioSource.set(digital ? 1 : 0, kBoardTries,
+                                                                             cancel);
+                               }},
+                              {BoardLines::kAnalog,
+                               [digital](plat::Event* cancel) {
+                                   return DecodePathSwitch::applyFront(Device::instance().modeSelect, digital,
+                                                                       kBoardTries, cancel);
+                               }}},
+                             [this](int result) {
+                                 if (result != 1) listen_.showSource();
+                             });
 }
 
 void DlgManualAudio::onReadDc() {
     const bool on = readDc_.getCheck();
     readsDc_.store(on);
-    boardRequests().post([on](plat::Event* cancel) {
+    boardRequests().post(BoardLines::kAnalog, [on](plat::Event* cancel) {
         AnalogDMM& dmm = Device::instance().dmm;
         return on ? dmm.write(DmmFunction::Vdc, kDcRange, kBoardTries, cancel)
                   : dmm.writeOff(kBoardTries, cancel);

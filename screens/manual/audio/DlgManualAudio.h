@@ -7,6 +7,7 @@
 
 #include "passes/audio/AudioPass.h"
 #include "passes/audio/AudioResultsModel.h"
+#include "platform/gui/CheckBox.h"
 #include "resources/dialogs/manual/AudioTemplates.h"
 #include "screens/manual/audio/AudioListenControls.h"
 #include "screens/manual/audio/AudioRunLink.h"
@@ -14,7 +15,6 @@
 #include "screens/manual/dmm/DmmReadingDisplay.h"
 #include "screens/manual/dmm/DmmResultList.h"
 #include "screens/manual/shared/ShieldEarthView.h"
-#include "platform/gui/CheckBox.h"
 
 #include <atomic>
 #include <cstdint>
@@ -81,8 +81,8 @@ public:
     CellLook cellLook(AudioPass::List list, int row, int innerWidth) const;
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void afterJobDialog() override;

@@ -62,8 +62,10 @@ public:
     std::uint8_t options() const { return options_; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    // The run silences the speaker and gives it back.
+    unsigned bodyBoards() const override { return BoardLines::kAnalog | BoardLines::kSmc; }
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     // ClassifyPass::Screen, on the worker thread.

@@ -4,6 +4,7 @@
 #include "core/codecs/DmmReading.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "platform/base/DebugOutput.h"
@@ -11,6 +12,7 @@
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
 #include "resources/dialogs/manual/ManualTemplates.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -190,18 +192,17 @@ void DlgManualDMM::reset() {
     update(EventId::CompareMode);
 }
 
-void DlgManualDMM::setUpBoards(plat::Event* cancel) {
+int DlgManualDMM::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode | DmmPass::kDmmInputPath), level, kBoardTries,
-                         cancel);
-    d.audioSource.set(0, 1, cancel);
-    d.lineBias.writeOff(cancel);
-    d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
+    if (board == BoardLines::kSmc) return d.audioSource.set(0, 1, cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return ScreenBoardWork::allConfirmed(
+        {AnalogInputPath::select(AnalogInputPath::kKeepAll, DmmPass::kDmmInputPath, cancel),
+         d.dmm.write(F::Vdc, 3, kBoardTries, cancel)});
 }
 
-void DlgManualDMM::putBackBoards(plat::Event* cancel) {
+void DlgManualDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return;
     Device::instance().lineBias.writeOff(cancel);
     Device::instance().dmm.writeOff(kBoardTries, cancel);
 }
@@ -210,7 +211,8 @@ void DlgManualDMM::toggleView() {
     Device& d = Device::instance();
     WirePairSelection& sel = d.wirePairs;
     const auto [p, s] = view_.toggle(0);
-    boardRequests().post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
+    boardRequests().post(BoardLines::kAnalog,
+                         [](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
     sel.setPair(p, s, 1);
     TestScreenBase::selectPair(p, s);
     // Every observer of the pairs choice redraws for the new view.
@@ -321,7 +323,7 @@ void DlgManualDMM::start() {
         if (testCode_.load() != kCalibrationCode) {
             // From the screen's request queue, as the halt goes: a silent board holds the start, not the
             // screen.
-            boardRequests().post([](plat::Event* cancel) {
+            boardRequests().post(BoardLines::kAnalog, [](plat::Event* cancel) {
                 return Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 1, 0, 0,
                                                                1, cancel);
             });
@@ -377,7 +379,7 @@ void DlgManualDMM::stop() {
     DlgManual::stop();
     ShellSettings& s = ShellSettings::instance();
     if (s.dmmCalibrationMode.get() != 0) {
-        boardRequests().post([](plat::Event* cancel) {
+        boardRequests().post(BoardLines::kAnalog, [](plat::Event* cancel) {
             return Device::instance().dmmCalibration.write(AnalogDMMCalibration::kDmmCalibration, 3, 0, 0, 1,
                                                            cancel);
         });

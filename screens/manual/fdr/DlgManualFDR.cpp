@@ -109,13 +109,12 @@ void DlgManualFDR::stop() {
     redraw();
 }
 
-void DlgManualFDR::setUpBoards(plat::Event* cancel) {
-    Device::instance().volume.silence(kBoardTries, cancel);
-    FdrFrontEnd::prepare(cancel);
+int DlgManualFDR::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return FdrFrontEnd::prepare(board, cancel);
 }
 
-void DlgManualFDR::putBackBoards(plat::Event* cancel) {
-    FdrFrontEnd::stopSweep(cancel);
+void DlgManualFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    FdrFrontEnd::stopSweep(board, cancel);
 }
 
 int DlgManualFDR::selectPair(std::uint8_t primary, std::uint8_t secondary) {
@@ -165,7 +164,8 @@ void DlgManualFDR::detachHooks() {
 }
 
 void DlgManualFDR::showHint() {
-    setControlText(kHint, ShellSettings::instance().fdrCalibrationMode.get() != 0 ? kHintCalibration : kHintIdle);
+    setControlText(kHint,
+                   ShellSettings::instance().fdrCalibrationMode.get() != 0 ? kHintCalibration : kHintIdle);
 }
 
 void DlgManualFDR::update(std::int32_t eventId) {

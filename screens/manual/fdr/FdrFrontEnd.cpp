@@ -1,22 +1,30 @@
 #include "screens/manual/fdr/FdrFrontEnd.h"
 
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "passes/fdr/FdrPass.h"
 #include "screens/manual/shared/AnalogInputPath.h"
 
-void FdrFrontEnd::prepare(plat::Event* cancel) {
-    AnalogInputPath::select(AnalogInputPath::kKeepAll, FdrPass::kFdrInputPath, cancel);
-    writeSweep(AnalogFDRSweep::kLoad, cancel);
+int FdrFrontEnd::prepare(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kSmc)
+        return ScreenBoardWork::allConfirmed(
+            {Device::instance().volume.silence(kBoardTries, cancel), AnalogInputPath::speakerToLine(cancel)});
+    if (board != BoardLines::kAnalog) return 1;
+    return ScreenBoardWork::allConfirmed(
+        {AnalogInputPath::select(AnalogInputPath::kKeepAll, FdrPass::kFdrInputPath, cancel),
+         writeSweep(AnalogFDRSweep::kLoad, cancel)});
 }
 
-void FdrFrontEnd::stopSweep(plat::Event* cancel) {
+void FdrFrontEnd::stopSweep(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return;
     Device::instance().lineBias.writeOff(cancel);
     writeSweep(AnalogFDRSweep::kStop, cancel);
 }
 
-void FdrFrontEnd::writeSweep(std::uint8_t command, plat::Event* cancel) {
+int FdrFrontEnd::writeSweep(std::uint8_t command, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
-    d.fdrSweep.write(command, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries, cancel);
+    return d.fdrSweep.write(command, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries,
+                            cancel);
 }

@@ -24,7 +24,8 @@ thread_local std::uintptr_t t_nljdRun = 0;
 
 NljdPass::Parts nljdParts() {
     Device& d = Device::instance();
-    return NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, ManualResults::global()};
+    return NljdPass::Parts{d.nljdConfig, d.nljdResult,    d.wirePairs,
+                           d.wireMap,    d.balancedPairs, ManualResults::global()};
 }
 
 } // namespace
@@ -32,8 +33,9 @@ NljdPass::Parts nljdParts() {
 DlgManualNLJD::DlgManualNLJD(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::Nljd), pass_(*this, worker(), nljdParts()) {
     NljdTemplates::registerAll();
-    view_.pairList.setPainter(
-        [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
+    view_.pairList.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+        drawCell(dc, cell, row, column);
+    });
 }
 
 DlgManualNLJD::~DlgManualNLJD() {
@@ -66,17 +68,18 @@ void DlgManualNLJD::reset() {
     d.wirePairs.setPairMode(0, 1);
     ActiveTestKind.set(kTestKind, 1);
     displayModeValue().set(view_.display(), 1);
-    for (std::int32_t e : {EventId::DisplayMode, EventId::CompareMode, NljdBars::kPowerEvent, NljdBars::kResultEvent})
+    for (std::int32_t e :
+         {EventId::DisplayMode, EventId::CompareMode, NljdBars::kPowerEvent, NljdBars::kResultEvent})
         update(e);
     if (view_.bars.powerBar().exists()) view_.bars.powerBar().invalidate(false);
 }
 
-void DlgManualNLJD::setUpBoards(plat::Event* cancel) {
-    NljdView::setUpBoards(cancel);
+int DlgManualNLJD::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return NljdView::setUpBoard(board, cancel);
 }
 
-void DlgManualNLJD::putBackBoards(plat::Event* cancel) {
-    NljdView::putBackBoards(cancel);
+void DlgManualNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    NljdView::putBackBoard(board, cancel);
 }
 
 std::uint8_t DlgManualNLJD::chosenHarmonics() const {
@@ -205,7 +208,8 @@ bool DlgManualNLJD::onKnob(int steps) {
 }
 
 bool DlgManualNLJD::otherControlHasFocus() const {
-    for (const plat::Window* w : std::initializer_list<const plat::Window*>{&tests_, &showPeaks_, &view_.pairList})
+    for (const plat::Window* w :
+         std::initializer_list<const plat::Window*>{&tests_, &showPeaks_, &view_.pairList})
         if (w->exists() && w->hasFocus()) return true;
     return false;
 }

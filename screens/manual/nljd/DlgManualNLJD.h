@@ -57,8 +57,8 @@ public:
     std::uint8_t listDisplay() const { return view_.display(); }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     // NljdPass::Screen, on the worker thread.

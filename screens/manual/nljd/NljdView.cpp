@@ -1,6 +1,7 @@
 #include "screens/manual/nljd/NljdView.h"
 
 #include "core/model/EventIds.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "passes/common/CompareCell.h"
 #include "passes/nljd/NljdStep.h"
@@ -98,23 +99,26 @@ void NljdView::redrawList() {
     if (pairList.exists()) pairList.invalidate(false);
 }
 
-void NljdView::setUpBoards(plat::Event* cancel) {
-    selectInput(cancel);
-    writeTransmitter(NljdStep::kIdle, cancel);
+int NljdView::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return ScreenBoardWork::allConfirmed({selectInput(cancel), writeTransmitter(NljdStep::kIdle, cancel)});
 }
 
-void NljdView::putBackBoards(plat::Event* cancel) {
+void NljdView::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return;
     Device::instance().lineBias.writeOff(cancel);
     writeTransmitter(NljdStep::kOff, cancel);
 }
 
-void NljdView::selectInput(plat::Event* cancel) {
-    AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath, cancel);
+int NljdView::selectInput(plat::Event* cancel) {
+    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, kNljdInputPath, cancel);
 }
 
-void NljdView::writeTransmitter(std::uint8_t step, plat::Event* cancel) {
+int NljdView::writeTransmitter(std::uint8_t step, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
     d.wirePairs.getPair(p, s);
-    d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries, cancel);
+    return d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
+                              cancel);
 }

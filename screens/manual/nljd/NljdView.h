@@ -4,6 +4,7 @@
 // observers the bars and the screen watch while it is shown, the read-outs following the power and
 // the readings, and the transmitter's set-up outside a run. UI thread only.
 
+#include "core/model/BoardLines.h"
 #include "platform/base/Event.h"
 #include "platform/gui/Dialog.h"
 #include "screens/manual/nljd/NljdBars.h"
@@ -44,17 +45,17 @@ public:
 
     // Both NLJD screens' board work: coming up, the NLJD's input path with the speaker on the line, the
     // bias off and the transmitter idle on the selected pair; leaving, the bias and the transmitter off.
-    static void setUpBoards(plat::Event* cancel);
-    static void putBackBoards(plat::Event* cancel);
+    static int setUpBoard(BoardLines::Line board, plat::Event* cancel);
+    static void putBackBoard(BoardLines::Line board, plat::Event* cancel);
 
     NljdBars bars;
     NljdPairList pairList;
 
 private:
     // The analog input path of the NLJD with the speaker on the line and the bias off.
-    static void selectInput(plat::Event* cancel);
+    static int selectInput(plat::Event* cancel);
     // The transmitter's step (idle on coming up, off on leaving) on the selected pair.
-    static void writeTransmitter(std::uint8_t step, plat::Event* cancel);
+    static int writeTransmitter(std::uint8_t step, plat::Event* cancel);
     void showPower();
 
     TestScreenBase& screen_;

@@ -26,7 +26,8 @@ void clearReadings(ManualResults::Set set) {
 } // namespace
 
 DlgManualRFLevel::DlgManualRFLevel(plat::Window* parent) : DlgManualRfBase(kDialogId, false, parent) {
-    pairList_.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int) { drawCell(dc, cell, row); });
+    pairList_.setPainter(
+        [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int) { drawCell(dc, cell, row); });
 }
 
 bool DlgManualRFLevel::onInitDialog() {
@@ -57,8 +58,9 @@ void DlgManualRFLevel::start() {
     Device& d = Device::instance();
     // Without headphones the speaker is silenced (the RF stream is not for listening).
     if (d.senseInputs.value(SenseInputs::kHeadphone) == 0 && !d.volume.isMuted())
-        boardRequests().post(
-            [](plat::Event* cancel) { return Device::instance().volume.silence(kBoardTries, cancel); });
+        boardRequests().post(BoardLines::kSmc, [](plat::Event* cancel) {
+            return Device::instance().volume.silence(kBoardTries, cancel);
+        });
     launchRun();
     if (exists()) setFocus();
 }

@@ -3,6 +3,7 @@
 #include "core/startup/Device.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/DlgMessageOK.h"
@@ -46,14 +47,10 @@ void DlgManualRfBase::reset() {
     DlgManual::reset();
 }
 
-void DlgManualRfBase::setUpBoards(plat::Event* cancel) {
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    const auto path = static_cast<std::uint8_t>((mode & kKeptModeBits) | (antenna_ ? 24 : 32));
-    d.audioSource.set(0, kBoardTries, cancel);
-    d.modeSelect.setMode(path, level, kBoardTries, cancel);
-    d.lineBias.writeOff(cancel);
+int DlgManualRfBase::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return AnalogInputPath::select(kKeptModeBits, antenna_ ? 24 : 32, cancel);
 }
 
 void DlgManualRfBase::launchRun() {
@@ -72,8 +69,8 @@ void DlgManualRfBase::stop() {
     redrawDisplays();
 }
 
-void DlgManualRfBase::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
+void DlgManualRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
 }
 
 void DlgManualRfBase::clearLive() {

@@ -24,8 +24,9 @@ thread_local std::uintptr_t t_spectrumRun = 0;
 
 RfSpectrumPass::Parts spectrumParts() {
     Device& d = Device::instance();
-    return RfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs, d.wireMap,
-                                 d.balancedPairs,    ManualResults::global(), RfRanges::instance()};
+    return RfSpectrumPass::Parts{
+        d.rfSpectrumConfig, d.rfSpectrumResult,      d.audioInput,        d.wirePairs, d.wireMap,
+        d.balancedPairs,    ManualResults::global(), RfRanges::instance()};
 }
 
 } // namespace
@@ -33,7 +34,10 @@ RfSpectrumPass::Parts spectrumParts() {
 DlgManualRFSpectrum::DlgManualRFSpectrum(plat::Window* parent)
     : DlgManual(kDialogId, parent, ManualResults::Test::RfSpectrum),
       view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
-            [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
+            [this] {
+                return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() &&
+                       worker().bodyRunning();
+            }),
       pass_(*this, worker(), spectrumParts()) {
     RfSpectrumTemplates::registerAll();
 }
@@ -138,12 +142,12 @@ void DlgManualRFSpectrum::stop() {
     view_.redraw();
 }
 
-void DlgManualRFSpectrum::setUpBoards(plat::Event* cancel) {
-    RfSpectrumBoards::setUp(cancel);
+int DlgManualRFSpectrum::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return RfSpectrumBoards::setUp(board, cancel);
 }
 
-void DlgManualRFSpectrum::putBackBoards(plat::Event* cancel) {
-    RfSpectrumBoards::putBack(cancel);
+void DlgManualRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    RfSpectrumBoards::putBack(board, cancel);
 }
 
 void DlgManualRFSpectrum::onSweep() {

@@ -61,8 +61,8 @@ public:
     const RfSpectrumPass& pass() const { return pass_; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     // RfSpectrumPass::Screen, on the worker thread.

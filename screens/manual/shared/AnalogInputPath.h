@@ -1,7 +1,7 @@
 #pragma once
-// The analog front end's input path as a test screen sets it up outside a run: the speaker's source
-// back to the analog line, the mode in use kept under `keep` with the screen's path bits added, and the
-// line bias off.
+// The analog front end's input path as a test screen sets it up outside a run: on the SMC, the
+// speaker's source back to the analog line; on the analog board, the mode in use kept under `keep`
+// with the screen's path bits added, and the line bias off. Each returns 1 when the board confirmed.
 
 #include "platform/base/Event.h"
 
@@ -14,5 +14,6 @@ public:
     // The path bits (0x38) cleared before the screen's own are added.
     static constexpr std::uint8_t kKeepOthers = 0xC7;
 
-    static void select(std::uint8_t keep, std::uint8_t path, plat::Event* cancel = nullptr);
+    static int speakerToLine(plat::Event* cancel = nullptr);
+    static int select(std::uint8_t keep, std::uint8_t path, plat::Event* cancel = nullptr);
 };

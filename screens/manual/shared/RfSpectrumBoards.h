@@ -3,6 +3,7 @@
 // them back when they are left: the RF input path on the pair selected, the analyzer at its default
 // configuration; the line bias off afterwards.
 
+#include "core/model/BoardLines.h"
 #include "platform/base/Event.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@ class RfSpectrumBoards {
 public:
     static constexpr std::uint8_t kInputPath = 0x10;
 
-    static void setUp(plat::Event* cancel);
-    static void putBack(plat::Event* cancel);
+    // 1 when the board confirmed.
+    static int setUp(BoardLines::Line board, plat::Event* cancel);
+    static void putBack(BoardLines::Line board, plat::Event* cancel);
 };

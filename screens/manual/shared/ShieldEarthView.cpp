@@ -137,7 +137,8 @@ void ShieldEarthView::onWireChoice(bool shield) {
     std::uint8_t current = 0, count = 0;
     d.wirePairs.getPairMode(current, count);
     if (current != mode) {
-        requests_.post([](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
+        requests_.post(BoardLines::kAnalog,
+                       [](plat::Event* cancel) { return Device::instance().lineBias.writeOff(cancel); });
         d.wirePairs.setPairMode(mode, 1);
     }
     std::uint8_t p = 0, q = 0;

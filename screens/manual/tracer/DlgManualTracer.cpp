@@ -4,10 +4,12 @@
 #include "screens/manual/tracer/TracerPicture.h"
 
 #include "core/model/ActiveTestKind.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/ShellSettings.h"
@@ -77,12 +79,12 @@ bool DlgManualTracer::onInitDialog() {
     return true;
 }
 
-void DlgManualTracer::writeSetup(std::uint8_t flags, plat::Event* cancel) {
+int DlgManualTracer::writeSetup(std::uint8_t flags, plat::Event* cancel) {
     std::uint8_t p = 0, s = 0;
     Device::instance().wirePairs.getPair(p, s);
-    Device::instance().nljdConfig.write(flags, p, s, 0, 0,
-                                        flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
-                                        TracerPass::kLastByte, kBoardTries, cancel);
+    return Device::instance().nljdConfig.write(flags, p, s, 0, 0,
+                                               flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
+                                               TracerPass::kLastByte, kBoardTries, cancel);
 }
 
 void DlgManualTracer::reset() {
@@ -95,18 +97,18 @@ void DlgManualTracer::reset() {
     update(kPowerEvent);
 }
 
-void DlgManualTracer::setUpBoards(plat::Event* cancel) {
+int DlgManualTracer::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    d.volume.silence(kBoardTries, cancel);
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.audioSource.set(0, kBoardTries, cancel);
-    d.modeSelect.setMode(static_cast<std::uint8_t>((mode & 0xC7) | 0x08), level, kBoardTries, cancel);
-    d.lineBias.writeOff(cancel);
-    writeSetup(TracerPass::kIdle, cancel);
+    if (board == BoardLines::kSmc)
+        return ScreenBoardWork::allConfirmed(
+            {d.volume.silence(kBoardTries, cancel), AnalogInputPath::speakerToLine(cancel)});
+    if (board != BoardLines::kAnalog) return 1;
+    return ScreenBoardWork::allConfirmed({AnalogInputPath::select(AnalogInputPath::kKeepOthers, 0x08, cancel),
+                                          writeSetup(TracerPass::kIdle, cancel)});
 }
 
-void DlgManualTracer::putBackBoards(plat::Event* cancel) {
+void DlgManualTracer::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return;
     Device::instance().lineBias.writeOff(cancel);
     writeSetup(TracerPass::kOff, cancel);
 }

@@ -4,8 +4,8 @@
 // goes on the worker keeps the transmitter in line with the pair, power, tone and level the operator
 // changes. No results. Idle (160) after reset and a stop, off (0) when the screen is left.
 
-#include "platform/base/Event.h"
 #include "passes/tracer/TracerPass.h"
+#include "platform/base/Event.h"
 #include "resources/dialogs/manual/TracerTemplates.h"
 #include "screens/manual/base/DlgManual.h"
 #include "screens/manual/nljd/NljdLevelCtrl.h"
@@ -63,8 +63,8 @@ public:
     NljdLevelCtrl& powerBar() { return bar_; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     // TracerPass::Screen, on the worker thread.
@@ -75,7 +75,7 @@ private:
 
     // The keys and the knob reach the bar when it has the focus or no control of the screen has it.
     bool barTakesInput();
-    void writeSetup(std::uint8_t flags, plat::Event* cancel = nullptr);
+    int writeSetup(std::uint8_t flags, plat::Event* cancel = nullptr);
 
     // The power bar is the NLJD screens' level bar, in green.
     static constexpr plat::ColorRef kBarBright = 0x00FF00;

@@ -26,7 +26,8 @@ DlgManualVoIP::~DlgManualVoIP() {
 
 bool DlgManualVoIP::onInitDialog() {
     DlgManual::onInitDialog();
-    for (int id : {VoipTemplates::kLauncherText1Id, VoipTemplates::kLauncherText2Id, VoipTemplates::kLauncherText3Id})
+    for (int id :
+         {VoipTemplates::kLauncherText1Id, VoipTemplates::kLauncherText2Id, VoipTemplates::kLauncherText3Id})
         setControlFont(id, AppFonts::tahoma12(), false);
     Device::instance().wirePairs.setPairMode(0, 1);
     return true;
@@ -58,16 +59,18 @@ void DlgManualVoIP::start() {
     if (!launchWorker(*this)) return;
     DlgManual::start();
     // From the screen's request queue: a silent board holds the set-up, not the screen.
-    boardRequests().post([](plat::Event* cancel) {
-        Device& d = Device::instance();
-        std::uint8_t mode = 0, level = 0;
-        d.modeSelect.getMode(mode, level);
-        const int source = d.audioSource.set(0, kBoardTries, cancel);
-        const int front =
-            d.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), level, kBoardTries, cancel);
-        const int bias = d.lineBias.writeOff(cancel);
-        return source == 1 && front == 1 && bias == 1 ? 1 : 0;
-    });
+    boardRequests().postEach(
+        {{BoardLines::kSmc,
+          [](plat::Event* cancel) { return Device::instance().audioSource.set(0, kBoardTries, cancel); }},
+         {BoardLines::kAnalog, [](plat::Event* cancel) {
+              Device& d = Device::instance();
+              std::uint8_t mode = 0, level = 0;
+              d.modeSelect.getMode(mode, level);
+              const int front = d.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), level,
+                                                     kBoardTries, cancel);
+              const int bias = d.lineBias.writeOff(cancel);
+              return front == 1 && bias == 1 ? 1 : 0;
+          }}});
     displayModeValue().set(displayOption(), 1);
     ActiveTestKind.set(kTestKind, 1);
 

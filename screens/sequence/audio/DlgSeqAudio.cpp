@@ -10,16 +10,17 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
 static_assert(SeqAudioTemplates::kWaveformId == AudioTemplates::kWaveformId &&
-              SeqAudioTemplates::kLevelId == AudioTemplates::kLevelId &&
-              SeqAudioTemplates::kSourceId == AudioTemplates::kSourceId &&
-              SeqAudioTemplates::kAnalogId == AudioTemplates::kAnalogId &&
-              SeqAudioTemplates::kDigitalId == AudioTemplates::kDigitalId &&
-              SeqAudioTemplates::kDwellId == AudioTemplates::kDwellId,
+                  SeqAudioTemplates::kLevelId == AudioTemplates::kLevelId &&
+                  SeqAudioTemplates::kSourceId == AudioTemplates::kSourceId &&
+                  SeqAudioTemplates::kAnalogId == AudioTemplates::kAnalogId &&
+                  SeqAudioTemplates::kDigitalId == AudioTemplates::kDigitalId &&
+                  SeqAudioTemplates::kDwellId == AudioTemplates::kDwellId,
               "the listening controls keep the manual audio screen's ids");
 
 namespace {
@@ -28,8 +29,8 @@ thread_local std::uintptr_t t_seqAudioRun = 0;
 
 SeqAudioPass::Parts seqAudioParts() {
     Device& d = Device::instance();
-    return SeqAudioPass::Parts{d.wirePairs, d.wireMap, d.modeSelect, d.audioSource, d.audioInput, d.dmm,
-                               jobdb::LiveSequence};
+    return SeqAudioPass::Parts{d.wirePairs,  d.wireMap, d.modeSelect,       d.audioSource,
+                               d.audioInput, d.dmm,     jobdb::LiveSequence};
 }
 
 jobdb::AudioResultBlock& currentBlock() {
@@ -94,26 +95,20 @@ void DlgSeqAudio::reset() {
     showSequencePanel();
 }
 
-void DlgSeqAudio::setUpBoards(plat::Event* cancel) {
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~kInputPathBits), level, kBoardTries, cancel);
-    d.lineBias.writeOff(cancel);
+int DlgSeqAudio::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    return AnalogInputPath::select(static_cast<std::uint8_t>(~kInputPathBits), 0, cancel);
 }
 
-void DlgSeqAudio::putBackBoards(plat::Event* cancel) {
+void DlgSeqAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    // Each board on its own: a silent analog board never keeps the speaker's source from the SMC.
-    SideBySide::run({[&] {
-                         d.lineBias.writeOff(cancel);
-                         std::uint8_t mode = 0, level = 0;
-                         d.modeSelect.getMode(mode, level);
-                         d.modeSelect.setMode(
-                             static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level,
-                             kBoardTries, cancel);
-                     },
-                     [&] { d.audioSource.set(0, kBoardTries, cancel); }});
+    if (board == BoardLines::kSmc) d.audioSource.setOwed(0, kBoardTries, cancel);
+    if (board != BoardLines::kAnalog) return;
+    d.lineBias.writeOff(cancel);
+    std::uint8_t mode = 0, level = 0;
+    d.modeSelect.getMode(mode, level);
+    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
+                         cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -131,18 +126,21 @@ void DlgSeqAudio::selectDigital() {
 // there, after the requests before it. A switch the boards do not confirm puts the radios back as the
 // source stands.
 void DlgSeqAudio::selectPath(bool digital) {
-    boardRequests().post(
-        [digital](plat::Event* cancel) {
-            Device& d = Device::instance();
-            const int source = d.audioSource.set(digital ? 1 : 0, kBoardTries, cancel);
-            std::uint8_t mode = 0, level = 0;
-            d.modeSelect.getMode(mode, level);
-            const auto next = digital ? static_cast<std::uint8_t>((mode & SeqAudioPass::kDigitalKeep) |
-                                                                  SeqAudioPass::kDigitalBits)
-                                      : static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect);
-            const int front = d.modeSelect.setMode(next, level, kBoardTries, cancel);
-            return source == 1 && front == 1 ? 1 : 0;
-        },
+    boardRequests().postEach(
+        {{BoardLines::kSmc,
+          [digital](plat::Event* cancel) {
+              return Device::instance().audioSource.set(digital ? 1 : 0, kBoardTries, cancel);
+          }},
+         {BoardLines::kAnalog,
+          [digital](plat::Event* cancel) {
+              Device& d = Device::instance();
+              std::uint8_t mode = 0, level = 0;
+              d.modeSelect.getMode(mode, level);
+              const auto next = digital ? static_cast<std::uint8_t>((mode & SeqAudioPass::kDigitalKeep) |
+                                                                    SeqAudioPass::kDigitalBits)
+                                        : static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect);
+              return d.modeSelect.setMode(next, level, kBoardTries, cancel);
+          }}},
         [this](int result) {
             if (result != 1) listen_.showSource();
         });
@@ -208,9 +206,10 @@ void DlgSeqAudio::finished() {
 // Observers
 
 void DlgSeqAudio::attachBlocks(bool attach) {
-    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
-        return sequence.stageAt(stage).getAudio();
-    });
+    watchBlocks(attach, kResultsEvent,
+                [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+                    return sequence.stageAt(stage).getAudio();
+                });
 }
 
 void DlgSeqAudio::attachHooks() {

@@ -60,8 +60,8 @@ public:
     AudioLevelBar& levelBar() { return listen_.level; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

@@ -9,6 +9,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
@@ -174,17 +175,14 @@ void DlgSeqClassify::stop() {
     redraw();
 }
 
-void DlgSeqClassify::setUpBoards(plat::Event* cancel) {
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & 0xC7), level, kBoardTries, cancel);
-    d.audioSource.set(0, kBoardTries, cancel);
-    d.lineBias.writeOff(cancel);
+int DlgSeqClassify::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, 0, cancel);
 }
 
-void DlgSeqClassify::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
+void DlgSeqClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
 }
 
 void DlgSeqClassify::clearStageResults() {

@@ -58,8 +58,10 @@ public:
     bool startEnabled() const;
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    // The run silences the speaker and gives it back.
+    unsigned bodyBoards() const override { return BoardLines::kAnalog | BoardLines::kSmc; }
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redraw(); }

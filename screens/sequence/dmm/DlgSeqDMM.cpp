@@ -4,11 +4,13 @@
 #include "core/codecs/DmmCodes.h"
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "platform/gui/RadioButton.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgMessage.h"
 #include "ui/ShellSettings.h"
@@ -26,9 +28,12 @@ thread_local std::uintptr_t t_seqDmmRun = 0;
 
 SeqDmmPass::Parts seqDmmParts() {
     Device& d = Device::instance();
-    return SeqDmmPass::Parts{d.dmm,        d.wirePairs,
-                             d.wireMap,    d.balancedPairs,
-                             d.modeSelect, d.volume,
+    return SeqDmmPass::Parts{d.dmm,
+                             d.wirePairs,
+                             d.wireMap,
+                             d.balancedPairs,
+                             d.modeSelect,
+                             d.volume,
                              ShellSettings::instance().pairsMode,
                              jobdb::DmmDataChanged,
                              jobdb::LiveSequence};
@@ -197,18 +202,17 @@ void DlgSeqDMM::reset() {
     showSequencePanel();
 }
 
-void DlgSeqDMM::setUpBoards(plat::Event* cancel) {
+int DlgSeqDMM::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~SeqDmmPass::kDmmInputPath), level, kBoardTries,
-                         cancel);
-    d.audioSource.set(0, 1, cancel);
-    d.lineBias.writeOff(cancel);
-    d.dmm.write(F::Vdc, 3, kBoardTries, cancel);
+    if (board == BoardLines::kSmc) return d.audioSource.set(0, 1, cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return ScreenBoardWork::allConfirmed(
+        {AnalogInputPath::select(static_cast<std::uint8_t>(~SeqDmmPass::kDmmInputPath), 0, cancel),
+         d.dmm.write(F::Vdc, 3, kBoardTries, cancel)});
 }
 
-void DlgSeqDMM::putBackBoards(plat::Event* cancel) {
+void DlgSeqDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return;
     Device::instance().lineBias.writeOff(cancel);
     Device::instance().dmm.writeOff(kBoardTries, cancel);
 }
@@ -391,10 +395,12 @@ void DlgSeqDMM::refreshResults() {
 }
 
 void DlgSeqDMM::redrawReading() {
-    if (reading_.takeReading(Device::instance().dmm.getReading()) && reading_.exists()) reading_.invalidate(false);
+    if (reading_.takeReading(Device::instance().dmm.getReading()) && reading_.exists())
+        reading_.invalidate(false);
 }
 
-void DlgSeqDMM::drawResultCell(DmmList list, plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+void DlgSeqDMM::drawResultCell(DmmList list, plat::DrawContext& dc, const plat::Rect& cell, int row,
+                               int column) {
     const bool last = column == DmmResultsModel::columnCount(list) - 1;
     const plat::Rect inside{cell.left + 1, cell.top + 1, cell.right - (last ? 1 : 0), cell.bottom};
     dc.fillSolidRect(inside, 0xFFFFFF);

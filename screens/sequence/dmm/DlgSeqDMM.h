@@ -45,7 +45,8 @@ public:
     static constexpr plat::WParam kPresetsEnabled = 16;
 
     static constexpr const char* kAttention = "ATTENTION";
-    static constexpr const char* kNoTestType = "No TEST TYPE selected.\nCannot start a test.\nSee TEST TYPE above";
+    static constexpr const char* kNoTestType =
+        "No TEST TYPE selected.\nCannot start a test.\nSee TEST TYPE above";
     static constexpr const char* kWarning = " WARNING ";
     static constexpr const char* kResWarning =
         "RES tests on pairs where\nvoltage is present might damage the VORNE.\nSee TEST TYPE selected.";
@@ -94,8 +95,10 @@ public:
     static SeqDmmPass::Choices presetRow(int row);
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    // The run silences the speaker and gives it back.
+    unsigned bodyBoards() const override { return BoardLines::kAnalog | BoardLines::kSmc; }
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

@@ -13,7 +13,6 @@
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
-
 namespace {
 
 thread_local std::uintptr_t t_seqFdrRun = 0;
@@ -69,13 +68,12 @@ void DlgSeqFDR::reset() {
     updateZoomButtons();
 }
 
-void DlgSeqFDR::setUpBoards(plat::Event* cancel) {
-    Device::instance().volume.silence(kBoardTries, cancel);
-    FdrFrontEnd::prepare(cancel);
+int DlgSeqFDR::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return FdrFrontEnd::prepare(board, cancel);
 }
 
-void DlgSeqFDR::putBackBoards(plat::Event* cancel) {
-    FdrFrontEnd::stopSweep(cancel);
+void DlgSeqFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    FdrFrontEnd::stopSweep(board, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -143,9 +141,10 @@ void DlgSeqFDR::hideAll() {
 // Observers
 
 void DlgSeqFDR::attachBlocks(bool attach) {
-    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
-        return stage >= kFirstFdrStage ? SeqFdrPass::blockOf(sequence, stage) : nullptr;
-    });
+    watchBlocks(attach, kResultsEvent,
+                [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+                    return stage >= kFirstFdrStage ? SeqFdrPass::blockOf(sequence, stage) : nullptr;
+                });
 }
 
 void DlgSeqFDR::attachHooks() {
@@ -254,6 +253,7 @@ void DlgSeqFDR::redraw() {
 
 void DlgSeqFDR::refreshResults() {
     const ShellSettings& s = ShellSettings::instance();
-    source_.refresh({s.currentStage.get(), s.seqCompareSource.get() != 0, s.seqCompareStage.get()}, view_.model);
+    source_.refresh({s.currentStage.get(), s.seqCompareSource.get() != 0, s.seqCompareStage.get()},
+                    view_.model);
     redraw();
 }

@@ -23,10 +23,12 @@ SeqNljdPass::Parts seqNljdParts() {
 
 } // namespace
 
-DlgSeqNLJD::DlgSeqNLJD(plat::Window* parent) : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), seqNljdParts()) {
+DlgSeqNLJD::DlgSeqNLJD(plat::Window* parent)
+    : DlgSeqBase(kDialogId, parent), pass_(*this, worker(), seqNljdParts()) {
     NljdTemplates::registerAll();
-    view_.pairList.setPainter(
-        [this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) { drawCell(dc, cell, row, column); });
+    view_.pairList.setPainter([this](plat::DrawContext& dc, const plat::Rect& cell, int row, int column) {
+        drawCell(dc, cell, row, column);
+    });
 }
 
 DlgSeqNLJD::~DlgSeqNLJD() {
@@ -59,12 +61,12 @@ void DlgSeqNLJD::reset() {
     update(NljdBars::kResultEvent);
 }
 
-void DlgSeqNLJD::setUpBoards(plat::Event* cancel) {
-    NljdView::setUpBoards(cancel);
+int DlgSeqNLJD::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return NljdView::setUpBoard(board, cancel);
 }
 
-void DlgSeqNLJD::putBackBoards(plat::Event* cancel) {
-    NljdView::putBackBoards(cancel);
+void DlgSeqNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    NljdView::putBackBoard(board, cancel);
 }
 
 int DlgSeqNLJD::start() {
@@ -116,9 +118,10 @@ void DlgSeqNLJD::finished() {
 // Observers
 
 void DlgSeqNLJD::attachBlocks(bool attach) {
-    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
-        return stage == SeqNljdPass::kStage ? SeqNljdPass::block(sequence) : nullptr;
-    });
+    watchBlocks(attach, kResultsEvent,
+                [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+                    return stage == SeqNljdPass::kStage ? SeqNljdPass::block(sequence) : nullptr;
+                });
 }
 
 void DlgSeqNLJD::attachHooks() {

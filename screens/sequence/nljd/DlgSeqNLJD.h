@@ -50,8 +50,8 @@ public:
     std::optional<int> rowValue(int row, int harmonic) const;
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redrawList(); }

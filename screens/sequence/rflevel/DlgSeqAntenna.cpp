@@ -2,6 +2,7 @@
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
+#include "core/model/ScreenBoardWork.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
 #include "passes/rflevel/AntennaSense.h"
@@ -89,13 +90,16 @@ void DlgSeqAntenna::detachHooks() {
     DlgSeqRfBase::detachHooks();
 }
 
-void DlgSeqAntenna::setUpBoards(plat::Event* cancel) {
-    DlgSeqRfBase::setUpBoards(cancel);
+int DlgSeqAntenna::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    const int path = DlgSeqRfBase::setUpBoard(board, cancel);
+    if (board != BoardLines::kAnalog) return path;
     Device& d = Device::instance();
-    d.rfLevelConfig.write(RfLevelStep::kAntennaIdle, 0, 0, RfLevelStep::kP1, RfLevelStep::kP2, RfLevelStep::kP3,
-                          RfLevelStep::kClosingTries, cancel);
+    const int idle =
+        d.rfLevelConfig.write(RfLevelStep::kAntennaIdle, 0, 0, RfLevelStep::kP1, RfLevelStep::kP2,
+                              RfLevelStep::kP3, RfLevelStep::kClosingTries, cancel);
     // The sense lines are asked again, so the detection is current; the answer comes as event 40.
     d.senseLines.query(0, cancel);
+    return ScreenBoardWork::allConfirmed({path, idle});
 }
 
 void DlgSeqAntenna::showDetection() {

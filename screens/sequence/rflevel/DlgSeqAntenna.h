@@ -39,7 +39,7 @@ public:
     plat::RadioButton& microwaveButton() { return microwave_; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     int band() const override { return band_.load(); }

@@ -5,6 +5,7 @@
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
+#include "screens/manual/shared/AnalogInputPath.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
 
@@ -46,18 +47,14 @@ void DlgSeqRfBase::reset() {
     d.wirePairs.setPairMode(0, 1);
 }
 
-void DlgSeqRfBase::setUpBoards(plat::Event* cancel) {
-    Device& d = Device::instance();
-    std::uint8_t mode = 0, level = 0;
-    d.modeSelect.getMode(mode, level);
-    const auto path = static_cast<std::uint8_t>((mode & ~0x38) | (antenna_ ? 0x18 : 0x20));
-    d.audioSource.set(0, kBoardTries, cancel);
-    d.modeSelect.setMode(path, level, kBoardTries, cancel);
-    d.lineBias.writeOff(cancel);
+int DlgSeqRfBase::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, antenna_ ? 0x18 : 0x20, cancel);
 }
 
-void DlgSeqRfBase::putBackBoards(plat::Event* cancel) {
-    Device::instance().lineBias.writeOff(cancel);
+void DlgSeqRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
 }
 
 bool DlgSeqRfBase::launchRun() {
@@ -88,7 +85,9 @@ void DlgSeqRfBase::finished() {
 
 RfLevelCells::SequenceChoice DlgSeqRfBase::choice() {
     const ShellSettings& s = ShellSettings::instance();
-    return {s.currentStage.get(), s.seqCompareSource.get() != 0, s.seqCompareStage.get(),
+    return {s.currentStage.get(),
+            s.seqCompareSource.get() != 0,
+            s.seqCompareStage.get(),
             {s.seqCompareMode.get(), s.seqCompareDifference.get()}};
 }
 
@@ -97,10 +96,11 @@ void DlgSeqRfBase::redrawList() {
 }
 
 void DlgSeqRfBase::attachBlocks(bool attach) {
-    watchBlocks(attach, kResultsEvent, [this](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
-        if (antenna_) return SeqRfLevelPass::antennaBlock(sequence, stage);
-        return SeqRfLevelPass::levelBlock(sequence, stage);
-    });
+    watchBlocks(attach, kResultsEvent,
+                [this](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+                    if (antenna_) return SeqRfLevelPass::antennaBlock(sequence, stage);
+                    return SeqRfLevelPass::levelBlock(sequence, stage);
+                });
 }
 
 void DlgSeqRfBase::attachHooks() {

@@ -54,8 +54,8 @@ protected:
     SeqRfLevelPass pass_;
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redrawList(); }

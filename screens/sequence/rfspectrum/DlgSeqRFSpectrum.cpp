@@ -19,7 +19,7 @@ thread_local std::uintptr_t t_seqSpectrumRun = 0;
 
 SeqRfSpectrumPass::Parts seqSpectrumParts() {
     Device& d = Device::instance();
-    return SeqRfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult, d.audioInput, d.wirePairs,
+    return SeqRfSpectrumPass::Parts{d.rfSpectrumConfig, d.rfSpectrumResult,  d.audioInput,        d.wirePairs,
                                     d.wireMap,          jobdb::LiveSequence, RfRanges::instance()};
 }
 
@@ -28,7 +28,10 @@ SeqRfSpectrumPass::Parts seqSpectrumParts() {
 DlgSeqRFSpectrum::DlgSeqRFSpectrum(plat::Window* parent)
     : DlgSeqBase(kDialogId, parent),
       view_(*this, records_, Device::instance().rfSpectrumResult, Device::instance().audioInput,
-            [this] { return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() && worker().bodyRunning(); }),
+            [this] {
+                return ShellSettings::instance().testRunning.get() != 0 && !view_.analyzeMode() &&
+                       worker().bodyRunning();
+            }),
       pass_(*this, worker(), seqSpectrumParts()) {
     RfSpectrumTemplates::registerAll();
     view_.sweepGraph.setCompareValue(&ShellSettings::instance().seqCompareMode);
@@ -67,12 +70,12 @@ void DlgSeqRFSpectrum::reset() {
     view_.updateZoomButtons();
 }
 
-void DlgSeqRFSpectrum::setUpBoards(plat::Event* cancel) {
-    RfSpectrumBoards::setUp(cancel);
+int DlgSeqRFSpectrum::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
+    return RfSpectrumBoards::setUp(board, cancel);
 }
 
-void DlgSeqRFSpectrum::putBackBoards(plat::Event* cancel) {
-    RfSpectrumBoards::putBack(cancel);
+void DlgSeqRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    RfSpectrumBoards::putBack(board, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -186,9 +189,10 @@ void DlgSeqRFSpectrum::hideAll() {
 // Observers
 
 void DlgSeqRFSpectrum::attachBlocks(bool attach) {
-    watchBlocks(attach, kResultsEvent, [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
-        return SeqRfSpectrumPass::blockOf(sequence, stage);
-    });
+    watchBlocks(attach, kResultsEvent,
+                [](jobdb::SequenceResults& sequence, int stage) -> jobdb::ResultBlock* {
+                    return SeqRfSpectrumPass::blockOf(sequence, stage);
+                });
 }
 
 void DlgSeqRFSpectrum::attachHooks() {

@@ -53,8 +53,8 @@ public:
     const SpectrumRecords& records() const { return records_; }
 
 protected:
-    void setUpBoards(plat::Event* cancel) override;
-    void putBackBoards(plat::Event* cancel) override;
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
+    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { refreshResults(); }

@@ -1,33 +1,22 @@
 #include "core/model/BoardScheduler.h"
 
+#include "tests/core/model/StepTrace.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// What the jobs did, in order.
-class Trace {
-public:
-    void add(const std::string& step) {
-        std::lock_guard lock(mutex_);
-        steps_.push_back(step);
-    }
-    std::vector<std::string> steps() const {
-        std::lock_guard lock(mutex_);
-        return steps_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> steps_;
-};
+using Trace = StepTrace;
 
 // A job that stands for a board that never answers: it ends when its cancel is set.
 BoardScheduler::Work silentBoard(Trace& trace, const std::string& name) {
@@ -154,4 +143,94 @@ TEST(BoardScheduler, TheClosingDeadlineCutsWhatRunsWhatFollowsAndWhatRunsBeside)
     const auto steps = trace.steps();
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "put-back given up"), 1);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "switch-off given up"), 1);
+}
+
+TEST(BoardScheduler, EachBoardHasItsOwnLineAndKeepsItsOwnOrder) {
+    BoardScheduler lines;
+    Trace trace;
+    plat::Event analogHeld;
+    // The analog board being tried; an SMC job posted after it goes at once, a second analog job and a
+    // job for both boards wait for it.
+    lines.post({&kLeaving,
+                [&](plat::Event* cancel) {
+                    trace.add("analog set-up sent");
+                    plat::Event::waitAny(&analogHeld, cancel, plat::kInfinite);
+                    trace.add("analog set-up ended");
+                    return 1;
+                },
+                {},
+                0,
+                plat::kInfinite,
+                BoardLines::kAnalog});
+    lines.post(
+        {&kArriving, answeringBoard(trace, "analog pick"), {}, 0, plat::kInfinite, BoardLines::kAnalog});
+    lines.post({&kArriving,
+                answeringBoard(trace, "both boards"),
+                {},
+                0,
+                plat::kInfinite,
+                BoardLines::kAnalog | BoardLines::kSmc});
+    plat::Event smcDone;
+    lines.post({&kArriving,
+                [&](plat::Event*) {
+                    trace.add("smc volume");
+                    smcDone.set();
+                    return 1;
+                },
+                {},
+                0,
+                plat::kInfinite,
+                BoardLines::kSmc});
+    lines.post({&kArriving, answeringBoard(trace, "pbx channels"), {}, 0, plat::kInfinite, BoardLines::kPbx});
+    // The SMC's job must not wait behind a job for both boards that waits for the analog board: it goes
+    // after it on the SMC's line, as posted.
+    EXPECT_FALSE(smcDone.wait(300)) << "the SMC job overtook a job for both boards posted before it";
+    analogHeld.set();
+    ASSERT_TRUE(lines.waitIdle(10000));
+    const auto steps = trace.steps();
+    auto at = [&](const std::string& s) { return std::find(steps.begin(), steps.end(), s) - steps.begin(); };
+    EXPECT_LT(at("analog set-up ended"), at("analog pick"));
+    EXPECT_LT(at("analog pick"), at("both boards"));
+    EXPECT_LT(at("both boards"), at("smc volume"));
+    EXPECT_LT(at("pbx channels"), at("analog set-up ended"))
+        << "the PBX board's job waited for the analog board";
+}
+
+TEST(BoardScheduler, AnSmcJobGoesAtOnceWhileTheAnalogBoardIsTried) {
+    BoardScheduler lines;
+    Trace trace;
+    lines.post({&kLeaving, silentBoard(trace, "analog set-up"), {}, 0, plat::kInfinite, BoardLines::kAnalog});
+    plat::Event smcDone;
+    lines.post({&kArriving,
+                [&](plat::Event*) {
+                    smcDone.set();
+                    return 1;
+                },
+                {},
+                0,
+                plat::kInfinite,
+                BoardLines::kSmc});
+    EXPECT_TRUE(smcDone.wait(10000));
+    EXPECT_TRUE(lines.busy(&kLeaving)) << "the analog board is still tried";
+    lines.cancel(&kLeaving, 0);
+    ASSERT_TRUE(lines.waitIdle(10000));
+    EXPECT_EQ(trace.steps(), (std::vector<std::string>{"analog set-up sent", "analog set-up given up"}));
+}
+
+TEST(BoardScheduler, CancellingAKindEndsOnlyThatKindOfTheOwner) {
+    BoardScheduler lines;
+    Trace trace;
+    constexpr int kSetUp = 1, kPick = 2;
+    lines.post({&kLeaving, silentBoard(trace, "set-up"), {}, kSetUp, plat::kInfinite, BoardLines::kAnalog});
+    lines.post({&kLeaving, silentBoard(trace, "smc set-up"), {}, kSetUp, 100, BoardLines::kSmc});
+    lines.post({&kLeaving, answeringBoard(trace, "pick"), {}, kPick, plat::kInfinite, BoardLines::kAnalog});
+    lines.post({&kArriving, silentBoard(trace, "other's set-up"), {}, kSetUp, 100, BoardLines::kPbx});
+    for (int i = 0; i < 10000 && trace.steps().size() < 3; ++i)
+        std::this_thread::sleep_for(1ms);
+    lines.cancel(&kLeaving, kSetUp);
+    ASSERT_TRUE(lines.waitIdle(10000));
+    const auto steps = trace.steps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "pick"), steps.end())
+        << "the pick was cancelled with the set-up";
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "other's set-up given up"), steps.end());
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -16,7 +17,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace guitest {
 
@@ -46,24 +49,55 @@ inline void tapAt(QPoint at) {
     releaseAt(at);
 }
 
-// A tap on a control, and what read() returns the moment the control has handled it: right after the
-// handlers of its click (a button, check or radio) or of its step (a slider) returned, before the UI
-// loop runs again, where a board's late answer may already come back on a slow machine. Empty when the
-// tap never reached the control.
+// A tap on a control, and what read() returns around it: the moment the control is pressed (before) and
+// the moment it has handled the tap (after): right after the handlers of its click (a button, check or
+// radio) or of its step (a slider) returned, before the UI loop runs again, where a board's late answer
+// may already come back on a slow machine. Empty when the tap never reached the control.
+template <typename Read> struct TapReadings {
+    Read before;
+    Read after;
+};
+// Calls back as a mouse press reaches the watched widget, before the widget handles it.
+class PressWatch : public QObject {
+public:
+    explicit PressWatch(std::function<void()> pressed) : pressed_(std::move(pressed)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) pressed_();
+        return false;
+    }
+
+private:
+    std::function<void()> pressed_;
+};
+template <typename Read>
+auto tapAndReadAround(QWidget& control, QPoint at, Read read)
+    -> std::optional<TapReadings<decltype(read())>> {
+    std::optional<decltype(read())> before, after;
+    const auto pressed = [&] {
+        if (!before) before = read();
+    };
+    const auto handled = [&] {
+        if (!after) after = read();
+    };
+    PressWatch watch(pressed);
+    control.installEventFilter(&watch);
+    QMetaObject::Connection onHandled;
+    if (auto* slider = qobject_cast<QAbstractSlider*>(&control))
+        onHandled = QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, handled);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&control))
+        onHandled = QObject::connect(button, &QAbstractButton::clicked, button, handled);
+    tapAt(at);
+    QObject::disconnect(onHandled);
+    control.removeEventFilter(&watch);
+    if (!after || !before) return std::nullopt;
+    return TapReadings<decltype(read())>{*before, *after};
+}
+
 template <typename Read>
 auto tapAndRead(QWidget& control, QPoint at, Read read) -> std::optional<decltype(read())> {
-    std::optional<decltype(read())> seen;
-    const auto handled = [&] {
-        if (!seen) seen = read();
-    };
-    QMetaObject::Connection connection;
-    if (auto* slider = qobject_cast<QAbstractSlider*>(&control))
-        connection = QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, handled);
-    else if (auto* button = qobject_cast<QAbstractButton*>(&control))
-        connection = QObject::connect(button, &QAbstractButton::clicked, button, handled);
-    tapAt(at);
-    QObject::disconnect(connection);
-    return seen;
+    const auto readings = tapAndReadAround(control, at, read);
+    if (!readings) return std::nullopt;
+    return readings->after;
 }
 
 inline QPoint centreOf(const plat::Rect& r) {

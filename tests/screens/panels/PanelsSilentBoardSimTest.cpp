@@ -124,13 +124,14 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
         // Each tap is taken, and its request is on its way when the panel's handler returns: the tap did
         // not wait for the board's tries. The second comes while the first may still be tried.
         for (const char* which : {"the tap", "the next tap"}) {
-            const int before = c.shown();
-            const auto tap = guitest::tapAndRead(*c.control, c.where(), [&] {
+            // Read as the press reaches the control: the first request's answer may set the control
+            // back to what the board holds just before.
+            const auto tap = guitest::tapAndReadAround(*c.control, c.where(), [&] {
                 return std::pair{c.shown(), c.sending()};
             });
             ASSERT_TRUE(tap) << which << " reached the control";
-            EXPECT_NE(tap->first, before) << which << " is taken";
-            EXPECT_TRUE(tap->second) << which << "'s request is on its way";
+            EXPECT_NE(tap->after.first, tap->before.first) << which << " is taken";
+            EXPECT_TRUE(tap->after.second) << which << "'s request is on its way";
         }
         ASSERT_TRUE(guitest::pumpUntil([&] { return !c.sending(); }, 60000)) << "the requests end";
         c.board.setSilent(false);

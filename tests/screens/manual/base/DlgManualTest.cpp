@@ -69,8 +69,10 @@ public:
     }
     // With holdSetUp, a set-up that stands for a board being tried: it ends once released (or after
     // a while, so that a screen that waited for it on the UI thread cannot hang the test).
-    void setUpBoards(plat::Event* cancel) override {
-        if (holdSetUp.load()) plat::Event::waitAny(&setUpReleased, cancel, 3000);
+    int setUpBoard(BoardLines::Line board, plat::Event* cancel) override {
+        if (board == BoardLines::kAnalog && holdSetUp.load())
+            plat::Event::waitAny(&setUpReleased, cancel, 3000);
+        return 1;
     }
     void saveToJob() override { calls.push_back("save"); }
     void recallFromJob() override { calls.push_back("recall"); }

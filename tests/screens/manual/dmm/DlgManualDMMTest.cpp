@@ -94,6 +94,8 @@ TEST_F(DmmScreenTest, AWireTappedBesideTheCurrentListIsMeasuredAlone) {
     toggleView();
     EXPECT_FALSE(screen->wireStrip().isVisible()) << "the shield and earth view has no current list";
     toggleView();
+    // The view's pair pick talks to this test's model: it is done before the model goes.
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
     PairSelectionModel::install(&pairs);
 }
 
