@@ -344,7 +344,8 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
             listFrame(t, f, h, time);
             listenNow = updateStream(t, f, h, time);
             // Read with the selection: the screen moves the selection before it resets the play buffers.
-            resets = options_.playBufferResets.load();
+            if (listenNow)
+                resets = options_.playBufferResets.load();
         }
     });
     if (listenNow && options_.listen)
