@@ -5,6 +5,12 @@
 // Both fractions kept are printed, with the CPU each capture used (thread CPU for the worker, the
 // child's rusage for tcpdump), since the machine's load makes wall time a poor measure. Needs root
 // (namespaces, capture); the namespaces are removed at the end.
+//
+// Only the sender's own frames are counted kept: its source address and port mark them. The pair
+// carries a few frames more of the kernel's own, an ARP exchange and the ICMP port-unreachable
+// answers (no socket takes the datagrams; about one a second after a burst of six): the worker counts
+// the frames of the sender's stream in its stream table, tcpdump captures through a filter that passes
+// the sender's frames only. The worker's other frames are printed apart.
 
 #include "platform/base/LibpcapDriver.h"
 #include "voip/AdapterAccess.h"
@@ -107,8 +113,11 @@ public:
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 2);
             dup2(fd, 1);
+            const std::string ownFrames = std::string("udp and src host ") + kSenderAddress + " and src port " +
+                                          std::to_string(kSourcePort) + " and dst port " +
+                                          std::to_string(kDestinationPort);
             execlp("ip", "ip", "netns", "exec", ns.c_str(), "tcpdump", "-i", "vcrx", "-B", "256", "-s", "2048",
-                   "-n", "-w", "/dev/null", static_cast<char*>(nullptr));
+                   "-n", "-w", "/dev/null", ownFrames.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -220,6 +229,19 @@ void BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond(benchmark::State& 
         });
         Tcpdump tcpdump(pair.rx(), "/tmp/" + pair.rx() + "_tcpdump.log");
         const auto seen = [&] { return tables.read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
+        // The frames of the sender's stream (its address and ports) in the worker's stream table.
+        const auto ownKept = [&] {
+            return tables.read([](const voip::VoipTables& t) {
+                std::uint32_t n = 0;
+                for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+                    const voip::VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
+                    if (s.sourcePort == kSourcePort && s.destinationPort == kDestinationPort &&
+                        std::string(s.sourceAddress) == kSenderAddress)
+                        n += s.packets;
+                }
+                return n;
+            });
+        };
         const auto kernel = [&](std::uint64_t& received, std::uint64_t& dropped) {
             plat::PacketAdapter* adapter = access.adapter();
             return adapter && adapter->statistics(received, dropped);
@@ -247,7 +269,8 @@ void BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond(benchmark::State& 
             return quiet >= 150;
         }, std::chrono::seconds(60));
         kernel(received, dropped);
-        const std::uint32_t captured = seen();
+        const std::uint32_t captured = ownKept();
+        const std::uint32_t others = seen() - captured;
         options.receiving = false;
         access.interrupt();
         capture.join();
@@ -266,6 +289,7 @@ void BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond(benchmark::State& 
         state.counters["send_rate_frames/s"] = rate;
         state.counters["load_avg"] = loadBefore;
         state.counters["ours_kept"] = captured;
+        state.counters["ours_other_frames"] = others;
         state.counters["ours_kernel_dropped"] = double(dropped);
         state.counters["ours_kept/sent"] = sent ? double(captured) / sent : 0.0;
         state.counters["ours_cpu_s"] = workerCpu.load();

@@ -336,16 +336,20 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
     }
     // One hold of the tables per frame: the counters, the lists and the stream.
     bool listenNow = false;
+    std::uint32_t resets = 0;
     writeTables([&](VoipTables& t) {
         ++t.packetsSeen;
         t.bytesReceived += h.wireLength;
         if (listed) {
             listFrame(t, f, h, time);
             listenNow = updateStream(t, f, h, time);
+            // Read with the selection: the screen moves the selection before it resets the play buffers.
+            if (listenNow)
+                resets = options_.playBufferResets.load();
         }
     });
     if (listenNow && options_.listen)
-        listen(f, frame, h.capturedLength);
+        listen(f, frame, h.capturedLength, resets);
     captureControl();
 }
 
@@ -419,6 +423,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.lastSeconds = h.seconds;
         s.lastMicroseconds = h.microseconds;
         s.lastTime = time;
+        t.streamHeard(time);
         s.latestMs = time * 1000.0;
         s.totalCapturedBytes += h.capturedLength;
         s.lastWireLength = h.wireLength;
@@ -472,7 +477,17 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     return false;
 }
 
-void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength) {
+void VoipCaptureWorker::listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength,
+                               std::uint32_t resets) {
+    // A listening stopped or restarted since the frame was matched: the frame is the one before's.
+    if (options_.playBufferResets.load() != resets)
+        return;
+    // The first frame of a new listening: what the buffers hold was the listening before's.
+    if (resets != playResets_) {
+        playResets_ = resets;
+        playLength_ = 0;
+        playIndex_ = 0;
+    }
     const int gain = options_.gainPosition.load();
     if (gain != levelGain_) {
         levelGain_ = gain;
@@ -558,6 +573,11 @@ void VoipCaptureWorker::appendPlayBytes(const std::uint8_t* bytes, std::size_t l
         bytes += take;
         length -= take;
         if (playLength_ >= ready) {
+            // Not handed to a listening begun since the buffer was filled.
+            if (options_.playBufferResets.load() != playResets_) {
+                playLength_ = 0;
+                return;
+            }
             screen_.play(play_[playIndex_].data(), playLength_);
             playIndex_ = (playIndex_ + 1) % 3;
             playLength_ = 0;

@@ -88,7 +88,9 @@ private:
     // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.
     void listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time);
     bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time);
-    void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength);
+    // `resets` is the screen's count of play buffer resets as it was when the frame was found to be the
+    // selected stream's.
+    void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength, std::uint32_t resets);
     void appendPlayBytes(const std::uint8_t* bytes, std::size_t length);
     void captureControl();
     void openCaptureFile();
@@ -147,6 +149,7 @@ private:
     std::array<std::array<std::uint8_t, kPlayBufferBytes>, 3> play_{};
     std::size_t playLength_ = 0;
     int playIndex_ = 0;
+    std::uint32_t playResets_ = 0; // the screen's reset count the play buffers were filled under
     FrameInfo frame_;
 };
 

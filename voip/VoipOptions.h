@@ -27,6 +27,9 @@ struct VoipOptions {
     std::atomic<std::uint32_t> codec{0};
     std::atomic<int> gainPosition{180};
     std::atomic<std::uint32_t> playSampleRate{8000};
+    // Raised by the screen each time it stops listening (also as Listen starts and as the selection
+    // moves): the worker drops what its play buffers hold, which belongs to the listening before.
+    std::atomic<std::uint32_t> playBufferResets{0};
     // Replay.
     std::atomic<bool> loop{false}, quickScan{false};
     // Capture to file.

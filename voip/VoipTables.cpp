@@ -18,7 +18,7 @@ void VoipTables::resetTables() {
     streams.fill(VoipStreamEntry{});
     streamsFirstUsed = streamsInUse = 0;
     streamIndex.clear();
-    silentFrom = std::numeric_limits<double>::infinity();
+    lastTimeFloor = std::numeric_limits<double>::infinity();
     ++streamsGeneration;
     graph.fill(0.0);
     graphMax = 0.0;
@@ -108,24 +108,32 @@ int VoipTables::findStream(const StreamLookupKey& key) const {
 void VoipTables::placeStream(int position) {
     streamIndex.add(streams.data(), position);
     streamsInUse = position + 1;
-    silentFrom = std::min(silentFrom, streams[static_cast<std::size_t>(position)].lastTime + kSilentSeconds);
+    lastTimeFloor = std::min(lastTimeFloor, streams[static_cast<std::size_t>(position)].lastTime);
 }
 
 int VoipTables::streamGivingWay(double time) {
     // A look for the stream silent longest only once one may be silent long enough: a busy capture
-    // makes a new stream on a full table for nearly every frame of its streams beyond 200.
-    if (time >= silentFrom) {
-        int oldest = streamsFirstUsed;
-        for (int i = streamsFirstUsed + 1; i < streamsInUse; ++i)
-            if (streams[static_cast<std::size_t>(i)].lastTime <
-                streams[static_cast<std::size_t>(oldest)].lastTime)
+    // makes a new stream on a full table for nearly every frame of its streams beyond 200. The floor is
+    // compared as the last times are, so a stream silent long enough is never missed.
+    if (time - lastTimeFloor >= kSilentSeconds) {
+        int oldest = -1, next = -1; // the two oldest last times
+        for (int i = streamsFirstUsed; i < streamsInUse; ++i) {
+            const double last = streams[static_cast<std::size_t>(i)].lastTime;
+            if (oldest < 0 || last < streams[static_cast<std::size_t>(oldest)].lastTime) {
+                next = oldest;
                 oldest = i;
+            } else if (next < 0 || last < streams[static_cast<std::size_t>(next)].lastTime) {
+                next = i;
+            }
+        }
         const double oldestLast = streams[static_cast<std::size_t>(oldest)].lastTime;
         if (time - oldestLast >= kSilentSeconds) {
-            silentFrom = time; // the next oldest may be silent too: look again for the next new stream
+            // Once it is gone, the next oldest is the table's oldest.
+            lastTimeFloor = next < 0 ? std::numeric_limits<double>::infinity()
+                                     : streams[static_cast<std::size_t>(next)].lastTime;
             return oldest;
         }
-        silentFrom = oldestLast + kSilentSeconds;
+        lastTimeFloor = oldestLast;
     }
     // The fewest packets, the rearmost of equals (the newest of them). One goes for each newcomer:
     // dropping every trailing stream of the smallest count at once would empty a full table of

@@ -8,6 +8,7 @@
 #include "voip/StreamIndex.h"
 #include "voip/VoipRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,7 @@ public:
     static constexpr int kListRows = 500;
     static constexpr int kRingEntries = 10000;
     static constexpr int kStreams = 200;
-    // On a full table a stream whose newest packet is this old (by packet times) gives way first.
+    // On a full table a stream whose last packet is this old (by packet times) gives way first.
     static constexpr double kSilentSeconds = 10.0;
     static constexpr int kPacketListLines = 1000;
     static constexpr int kGraphValues = 2048;
@@ -81,9 +82,11 @@ public:
     // The entry at `position` leaves the table; the entries behind it move up one place (lock held).
     void dropStream(int position);
     // The stream that makes room on a full table for a new one whose packet time is `time`: the stream
-    // whose newest packet is oldest once that packet is kSilentSeconds old or more, else the one with the
-    // fewest packets, the rearmost of equals (lock held; a deviation: see the list in docs/architecture.md).
+    // whose last packet time is oldest once `time` is kSilentSeconds past it or more (packet times in any
+    // order, a wild one too), else the one with the fewest packets, the rearmost of equals (lock held; a deviation: see the list in docs/architecture.md).
     int streamGivingWay(double time);
+    // A stream of the table had a packet at `time`, now its last time (lock held).
+    void streamHeard(double time) { lastTimeFloor = std::min(lastTimeFloor, time); }
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
 
@@ -105,9 +108,10 @@ public:
     int streamsInUse = 0;
     std::uint32_t streamsGeneration = 0; // raised whenever the stream list should be refreshed
     StreamIndex streamIndex;             // kept by the functions above and resetTables
-    // No stream of the table can have been silent kSilentSeconds at a packet time before this: a new
-    // stream until then needs no look for a silent one (kept by placeStream and streamGivingWay).
-    double silentFrom = std::numeric_limits<double>::infinity();
+    // No stream of the table has its last packet before this time (kept by placeStream, streamHeard and
+    // streamGivingWay, whatever order the packet times come in): a new stream less than kSilentSeconds
+    // after it needs no look for a silent one.
+    double lastTimeFloor = std::numeric_limits<double>::infinity();
     SelectedStream selection;
     // Counters.
     std::uint32_t packetsSeen = 0;

@@ -145,6 +145,59 @@ TEST(CaptureWorker, PlayedBytesOfAMuLawStreamAreItsRtpPayload) {
     });
 }
 
+// Listening to one stream, then to another chosen while the frames go on (Listen off, the other row
+// chosen, Listen on, as the screen does): the new listening plays its own stream from its first buffer,
+// nothing of what the first listening had not yet handed over.
+TEST(CaptureWorker, ANewListeningPlaysNothingOfTheListeningBefore) {
+    VoipTables tables;
+    VoipOptions options;
+    voiptest::HeadlessScreen screen;
+    VoipCaptureWorker worker(tables, options, screen);
+    options.codec = 0;
+    options.gainPosition = 180; // level 1: the received bytes are played as they are
+    // Two RTP streams, frames taking turns 10 ms apart; each stream's payload is all one byte.
+    const auto frame = [](std::uint16_t sourcePort, std::uint8_t fill, std::uint16_t sequence) {
+        std::vector<std::uint8_t> rtp = voiptest::rtpPacket(sequence);
+        std::fill(rtp.begin() + 12, rtp.end(), fill);
+        return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, sourcePort, 40002, rtp);
+    };
+    constexpr std::uint8_t kFirst = 0x11, kSecond = 0x22;
+    const auto select = [&](std::uint16_t sourcePort) {
+        tables.write([&](VoipTables& t) {
+            t.selection = SelectedStream{};
+            t.selection.stream = voiptest::streamOf(frame(sourcePort, 0, 0));
+            t.selection.selected = true;
+        });
+    };
+    constexpr int kRecords = 2000, kSwitchAt = 1000;
+    worker.startRun();
+    select(40000);
+    ++options.playBufferResets;
+    options.listen = true;
+    for (int k = 0; k < kRecords; ++k) {
+        if (k == kSwitchAt) {
+            options.listen = false;
+            ++options.playBufferResets;
+            select(40010);
+            ++options.playBufferResets;
+            options.listen = true;
+        }
+        const bool first = k % 2 == 0;
+        const std::vector<std::uint8_t> f =
+            frame(first ? 40000 : 40010, first ? kFirst : kSecond, static_cast<std::uint16_t>(k / 2));
+        const std::uint32_t us = 10000u * static_cast<std::uint32_t>(k);
+        worker.processFrame({1u + us / 1000000u, us % 1000000u, std::uint32_t(f.size()), std::uint32_t(f.size())},
+                            f.data());
+    }
+    // The first stream: its first frame makes the stream, 499 are played, four whole buffers of 16,000
+    // bytes handed over and 15,840 bytes left unplayed. The second: 500 frames, five buffers.
+    const std::vector<std::uint8_t> played = screen.played;
+    ASSERT_EQ(played.size(), 4u * 16000u + 5u * 16000u);
+    EXPECT_EQ(std::count(played.begin(), played.begin() + 64000, kFirst), 64000);
+    EXPECT_EQ(std::count(played.begin() + 64000, played.end(), kSecond), 80000)
+        << std::count(played.begin() + 64000, played.end(), kFirst) << " bytes of the first stream after the switch";
+}
+
 TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
     const std::string file = kCaptures + "a_sip_call_pcmu.pcap";
     const auto dir = voiptest::scratch("capture");
@@ -248,13 +301,54 @@ TEST(CaptureWorker, AFullTableDropsOneStreamWithTheFewestPacketsForEachNewOne) {
     }
 }
 
-// 200 short streams of three packets that end within 1 s, then 20 calls of 500 packets at 20 ms. Once
-// the short streams' newest packets are 10 s old (by the capture's own times), each new stream on the
-// full table takes the place of the one silent longest; before that, the fewest packets give way and
-// the calls only replace each other's first packets.
+namespace {
+
+// 200 short streams of three packets from source ports 1-200 that end within 1 s, then 20 calls of 500
+// packets at 20 ms from ports 1001-1020, starting at `callsFromUs`. `stray` records (times as PCAP
+// gives them) go into the file after the short streams' last packet, before the calls.
+constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
+constexpr std::uint32_t kCallPackets = 500;
+
+struct StrayRecord {
+    std::uint32_t seconds, microseconds;
+    std::uint16_t sourcePort;
+};
+
+std::filesystem::path writeShortStreamsThenCalls(std::uint64_t callsFromUs, const std::vector<StrayRecord>& strays) {
+    const auto frame = [](std::uint16_t port) {
+        return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
+    };
+    std::vector<std::pair<std::uint64_t, std::uint16_t>> frames; // time (µs), source port
+    for (std::uint16_t p = 1; p <= kShortStreams; ++p)
+        for (std::uint64_t at : {0u, 500000u, 900000u})
+            frames.emplace_back(at + 1000u * p, p);
+    for (std::uint16_t call = 0; call < kCalls; ++call)
+        for (std::uint32_t n = 0; n < kCallPackets; ++n)
+            frames.emplace_back(callsFromUs + 20000u * n + 500u * call + 250u,
+                                static_cast<std::uint16_t>(kFirstCall + call));
+    std::sort(frames.begin(), frames.end());
+    std::string bytes = voiptest::pcapHeader();
+    bool straysWritten = false;
+    for (const auto& [us, port] : frames) {
+        if (port >= kFirstCall && !straysWritten) {
+            for (const StrayRecord& r : strays)
+                bytes += voiptest::pcapRecord({r.seconds, r.microseconds, frame(r.sourcePort)});
+            straysWritten = true;
+        }
+        bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(1 + us / 1000000u),
+                                       static_cast<std::uint32_t>(us % 1000000u), frame(port)});
+    }
+    const auto dir = voiptest::scratch("silentstreams");
+    voiptest::writeFile(dir / "calls.pcap", bytes);
+    return dir / "calls.pcap";
+}
+
+} // namespace
+
+// Once the short streams' newest packets are 10 s old (by the capture's own times), each new stream on
+// the full table takes the place of the one silent longest; before that, the fewest packets give way
+// and the calls only replace each other's first packets.
 TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenSeconds) {
-    constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
-    constexpr std::uint32_t kCallPackets = 500;
     struct Case {
         const char* name;
         std::uint64_t callsFromUs;
@@ -270,23 +364,7 @@ TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::pair<std::uint64_t, std::uint16_t>> frames; // time (µs), source port
-        for (std::uint16_t p = 1; p <= kShortStreams; ++p)
-            for (std::uint64_t at : {0u, 500000u, 900000u})
-                frames.emplace_back(at + 1000u * p, p);
-        for (std::uint16_t call = 0; call < kCalls; ++call)
-            for (std::uint32_t n = 0; n < kCallPackets; ++n)
-                frames.emplace_back(c.callsFromUs + 20000u * n + 500u * call + 250u,
-                                    static_cast<std::uint16_t>(kFirstCall + call));
-        std::sort(frames.begin(), frames.end());
-        std::string bytes = voiptest::pcapHeader();
-        for (const auto& [us, port] : frames)
-            bytes += voiptest::pcapRecord(
-                {static_cast<std::uint32_t>(1 + us / 1000000u), static_cast<std::uint32_t>(us % 1000000u),
-                 voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2})});
-        const auto dir = voiptest::scratch("silentstreams");
-        voiptest::writeFile(dir / "calls.pcap", bytes);
-        ReplayRun run((dir / "calls.pcap").string());
+        ReplayRun run(writeShortStreamsThenCalls(c.callsFromUs, {}).string());
         run.worker.run();
         run.tables.read([&](const VoipTables& t) {
             ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
@@ -309,6 +387,58 @@ TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenS
                 EXPECT_EQ(lowestShort, kCalls + 1u) << "the streams silent longest gave way";
                 EXPECT_EQ(t.streamsReceived, kShortStreams + kCalls);
             }
+        });
+    }
+}
+
+// Captures carry records out of order and with wild times. Whatever the times of a record among the
+// ended streams, the calls that come once those are silent 10 s find room, each keeping every packet,
+// and the streams that give way are the ones whose last packet is oldest.
+TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsWhateverTheTimesOfOtherRecords) {
+    constexpr std::uint16_t kStray = 500;
+    struct Case {
+        const char* name;
+        StrayRecord stray;
+        std::set<std::uint32_t> gone; // source ports no longer in the table
+    };
+    // Ports 1 to `last`, and `more`.
+    const auto ports = [](std::uint32_t last, std::set<std::uint32_t> more) {
+        for (std::uint32_t p = 1; p <= last; ++p)
+            more.insert(p);
+        return more;
+    };
+    const Case cases[] = {
+        // A new stream a day later finds the short streams silent and takes the place of the one silent
+        // longest; the calls then take the next 20 places. It stays: no call is 10 s past it.
+        {"a new stream a day later", {86401, 0, kStray}, ports(21, {})},
+        // A packet of an ended stream from long before: that stream's last packet is now the oldest.
+        {"an ended stream's packet from long before", {0, 0, 150}, ports(19, {150})},
+        // A new stream from long before, out of order: the short streams are not silent by its time, so
+        // the rearmost of the fewest packets gives way; it goes first once the calls come.
+        {"a new stream from long before", {0, 5, kStray}, ports(19, {200, kStray})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayRun run(writeShortStreamsThenCalls(12000000, {c.stray}).string());
+        run.worker.run();
+        run.tables.read([&](const VoipTables& t) {
+            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
+            std::set<std::uint32_t> calls, others;
+            for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
+                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
+                if (s.sourcePort >= kFirstCall) {
+                    calls.insert(s.sourcePort);
+                    EXPECT_EQ(s.packets, kCallPackets) << "call from port " << s.sourcePort;
+                } else {
+                    others.insert(s.sourcePort);
+                }
+            }
+            EXPECT_EQ(calls.size(), kCalls) << "every call has a row";
+            std::set<std::uint32_t> staying;
+            for (std::uint32_t p : ports(kShortStreams, {c.stray.sourcePort}))
+                if (!c.gone.count(p))
+                    staying.insert(p);
+            EXPECT_EQ(others, staying) << "the short streams and the stray record's stream that stay";
         });
     }
 }

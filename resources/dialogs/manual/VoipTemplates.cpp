@@ -59,8 +59,10 @@ constexpr DialogItem kAnalyzerItems[] = {
     {T::kSaveToFileId, ItemKind::Button, "Save To File", X(kRight), Y(94), X(kButtonW), Y(26), kButton},
     {T::kClearId, ItemKind::Button, "Clear", X(kRight), Y(124), X(kButtonW), Y(26), kButton},
     {T::kListenId, ItemKind::Button, "Listen", X(kRight), Y(154), X(kButtonW), Y(26), kButton},
-    {T::kLoopId, ItemKind::Button, "Loop", X(kRight), Y(184), X(54), Y(18), kHidden | plat::BS_AUTORADIOBUTTON, true},
-    {T::kQuickScanId, ItemKind::Button, "QuickScan", X(kRight + 54), Y(184), X(62), Y(18),
+    // Loop reaches left of the buttons' column so that "QuickScan" fits whole beside it.
+    {T::kLoopId, ItemKind::Button, "Loop", X(kRight - 60), Y(184), X(58), Y(18), kHidden | plat::BS_AUTORADIOBUTTON,
+     true},
+    {T::kQuickScanId, ItemKind::Button, "QuickScan", X(kRight), Y(184), X(kButtonW), Y(18),
      kHidden | plat::BS_AUTORADIOBUTTON, true},
     // The receive filters.
     {T::kFilterGroupId, ItemKind::Static, "Receive Filters", X(4), Y(26), X(330), Y(16), kLeft},

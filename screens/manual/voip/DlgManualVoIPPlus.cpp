@@ -364,6 +364,14 @@ void DlgManualVoIPPlus::setReplayOptions(bool shown) {
     showItem(T::kQuickScanId, shown);
 }
 
+void DlgManualVoIPPlus::onReplayOption(bool loop) {
+    // One choice of two: the tapped one is in force and the other not, as the dots show.
+    options_.loop = loop;
+    options_.quickScan = !loop;
+    check(T::kLoopId, loop);
+    check(T::kQuickScanId, !loop);
+}
+
 void DlgManualVoIPPlus::onLoadFile() {
     if (startInProgress_ || loadInProgress_ || live_) return;
     loadInProgress_ = true;
@@ -525,13 +533,7 @@ void DlgManualVoIPPlus::onCommand(int id, int code) {
     case T::kWindowId:
     case T::kAudioFilterId: graphs_.onSpectrumOption(id); break;
     case T::kLoopId:
-        options_.loop = !options_.loop;
-        check(id, options_.loop);
-        break;
-    case T::kQuickScanId:
-        options_.quickScan = !options_.quickScan;
-        check(id, options_.quickScan);
-        break;
+    case T::kQuickScanId: onReplayOption(id == T::kLoopId); break;
     default: DlgManual::onCommand(id, code); break;
     }
 }

@@ -126,6 +126,8 @@ private:
     void clearNow();
     void resetTables();
     void setReplayOptions(bool shown);
+    // A tap on Loop (`loop`) or on QuickScan.
+    void onReplayOption(bool loop);
     void showAdapterList();
 
     voip::VoipTables tables_;

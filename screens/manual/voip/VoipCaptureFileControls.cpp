@@ -20,6 +20,7 @@ void VoipCaptureFileControls::onCapture() {
     if (options_.capturing) {
         options_.captureStopRequested = true;
         options_.capturing = options_.captureQueued = false;
+        screen_.updateControls(); // Load File ("Stop File" in a replay) is back
         return;
     }
     if (options_.captureQueued) return;
@@ -60,6 +61,7 @@ void VoipCaptureFileControls::onSaveToFile() {
         screen_.setControlText(T::kSavedNameId, result.message);
         screen_.enable(T::kSaveToFileId, true);
         screen_.enable(T::kSaveCaptionId, true);
+        screen_.updateControls();
         return;
     }
     savedPath_ = result.savedAs.string();
@@ -72,10 +74,12 @@ void VoipCaptureFileControls::onSaveToFile() {
     screen_.setControlText(T::kSavedNameId, shown);
     unsaved_ = 0;
     tables_.write([](voip::VoipTables& t) { t.captureSave = voip::VoipTables::CaptureSave::None; });
+    screen_.updateControls();
 }
 
 void VoipCaptureFileControls::offerSave(std::uint32_t written) {
     screen_.enable(T::kSaveToFileId, true);
     screen_.enable(T::kSaveCaptionId, true);
     unsaved_ = written;
+    screen_.updateControls();
 }

@@ -72,6 +72,7 @@ void VoipListenControls::onListen() {
 
 void VoipListenControls::stopListening() {
     options_.listen = false;
+    ++options_.playBufferResets;
     options_.playSampleRate = voip::ListenPlayer::kSampleRate;
     player_->stop();
     waveOpen_ = false;

@@ -1,5 +1,7 @@
 #include "tests/screens/manual/voip/VoipScreenFixture.h"
 
+#include "tests/platform/gui/ScreenTaps.h"
+
 #include "platform/gui/CheckBox.h"
 #include "platform/gui/RadioButton.h"
 #include "ui/DlgMessageOK.h"
@@ -432,6 +434,68 @@ TEST_F(VoipScreenTest, AFileChosenBeforeTheScreenReplaysAsTheReplayOptionsShow) 
     EXPECT_TRUE(screen->options().quickScan.load()) << "the replay is not paced while QuickScan shows ticked";
     ASSERT_TRUE(waitRunEnd());
     EXPECT_EQ(text(VoipIds::kPacketsId), ": 404 (404)");
+}
+
+// Loop and QuickScan are one choice: a tap on either puts it in force and the other out, so the dots
+// always show the replay that Run File makes. Tapped on the screen itself, as a finger does.
+TEST_F(VoipScreenTest, LoopAndQuickScanAreOneChoiceAndShowTheOneInForce) {
+    command(VoipIds::kLoadFileId); // nothing chosen: "Run File", and the replay options shown
+    ASSERT_EQ(text(VoipIds::kLoadFileId), "Run File");
+    const auto tap = [&](int id) {
+        guitest::tapAt(guitest::radioBoxOf(*screen->item(id)->widget()));
+        guitest::pumpFor(20);
+    };
+    for (int id : {VoipIds::kLoopId, VoipIds::kQuickScanId}) {
+        QWidget& radio = *screen->item(id)->widget();
+        ASSERT_TRUE(radio.isVisible()) << id;
+        EXPECT_LE(radio.sizeHint().width(), radio.width()) << "\"" << text(id) << "\" is shown whole";
+    }
+    savePng("voip_replay_options.png");
+    // Taps in turn, each with the choice in force after it.
+    const struct {
+        int tapped;
+        bool loop;
+    } taps[] = {{VoipIds::kLoopId, true},       {VoipIds::kQuickScanId, false}, {VoipIds::kLoopId, true},
+                {VoipIds::kLoopId, true},       {VoipIds::kQuickScanId, false}, {VoipIds::kQuickScanId, false}};
+    for (std::size_t n = 0; n < std::size(taps); ++n) {
+        SCOPED_TRACE("tap " + std::to_string(n + 1));
+        tap(taps[n].tapped);
+        EXPECT_EQ(screen->options().loop.load(), taps[n].loop);
+        EXPECT_EQ(screen->options().quickScan.load(), !taps[n].loop);
+        EXPECT_EQ(ticked(*screen, VoipIds::kLoopId), taps[n].loop);
+        EXPECT_EQ(ticked(*screen, VoipIds::kQuickScanId), !taps[n].loop);
+    }
+    // QuickScan shown and in force: Run File replays the file once, to its end.
+    voipscreen_test::writeCall(root / "short.pcap", 1);
+    voip::PcapFileChoice::instance().choose(placeCapture(root / "short.pcap", "short.pcap"));
+    command(VoipIds::kLoadFileId);
+    ASSERT_TRUE(waitRunEnd(20000)) << "the replay ends";
+    EXPECT_EQ(text(VoipIds::kPacketsId), ": 104 (104)");
+}
+
+// A capture taken during a replay: once it is stopped, and after it is saved, Load File ("Stop File")
+// is there to end the replay.
+TEST_F(VoipScreenTest, StopFileFollowsACaptureStoppedAndSavedDuringAReplay) {
+    voipscreen_test::writeCall(root / "call.pcap", 20);
+    ASSERT_TRUE(replay(placeCapture(root / "call.pcap", "call.pcap"), false, false));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kLoadFileId) == "Stop File"; }, 10000));
+    EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled());
+    command(VoipIds::kCaptureId);
+    EXPECT_FALSE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "no replay change while capturing";
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen->tables().read([](const voip::VoipTables& t) { return t.packetsWritten; }) > 0; },
+        10000));
+    command(VoipIds::kCaptureId); // stops the capture
+    EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "the capture is stopped";
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->item(VoipIds::kSaveToFileId)->isEnabled(); }, 10000));
+    EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled());
+    command(VoipIds::kSaveToFileId);
+    EXPECT_EQ(text(VoipIds::kCapturedLabelId), "PCAP File Saved");
+    EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "the capture is saved";
+    EXPECT_EQ(text(VoipIds::kLoadFileId), "Stop File");
+    EXPECT_TRUE(screen->workerActive()) << "the replay runs on until Stop File";
+    command(VoipIds::kLoadFileId);
+    ASSERT_TRUE(waitRunEnd(10000)) << "Stop File ends the replay";
 }
 
 TEST_F(VoipScreenTest, AFolderChosenForReplayIsRefusedAsAFolder) {
