@@ -1,5 +1,7 @@
 #include "core/feature/ByteBoardModel.h"
 
+#include "platform/base/Tick.h"
+
 ByteBoardModel::ByteBoardModel(FramedComm& link, int board, std::uint8_t setCode, std::uint8_t queryCode)
     : ObservableScalar(0, link, board), setCode_(setCode), queryCode_(queryCode) {
     listen({setCode_, queryCode_});
@@ -33,13 +35,20 @@ int ByteBoardModel::send(std::uint8_t value, std::uint32_t count, plat::Event* c
         else if (owed) {
             owed_ = true;
             owedValue_ = value;
+            owedSince_ = plat::tickCount();
         }
     }
     return result;
 }
 
 bool ByteBoardModel::owes() const {
+    std::uint32_t since = 0;
+    return owes(since);
+}
+
+bool ByteBoardModel::owes(std::uint32_t& since) const {
     std::lock_guard lock(owedMutex_);
+    since = owedSince_;
     return owed_;
 }
 

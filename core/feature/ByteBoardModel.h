@@ -28,8 +28,9 @@ public:
     // The same, the value owed when the board does not confirm it.
     int setOwed(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
-    // Whether a value is owed.
+    // Whether a value is owed; since: the tick its last try ended.
     bool owes() const;
+    bool owes(std::uint32_t& since) const;
     // Sends the value owed again, unless a later set came meanwhile; 1 when nothing is owed any more.
     int retell(std::uint32_t count, plat::Event* cancel);
 
@@ -48,6 +49,7 @@ private:
     std::uint64_t asks_ = 0; // sets begun
     bool owed_ = false;
     std::uint8_t owedValue_ = 0;
+    std::uint32_t owedSince_ = 0;
     const std::uint8_t setCode_;
     const std::uint8_t queryCode_;
 };

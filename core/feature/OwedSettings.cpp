@@ -3,6 +3,8 @@
 #include "core/comm/BoardAnswering.h"
 #include "core/model/BoardScheduler.h"
 
+#include <algorithm>
+
 OwedSettings::OwedSettings(std::vector<Setting> settings, BoardScheduler& scheduler, std::uint32_t lookMs)
     : watched_(settings.size()), scheduler_(scheduler), lookMs_(lookMs) {
     for (std::size_t i = 0; i < settings.size(); ++i)
@@ -18,19 +20,13 @@ OwedSettings::~OwedSettings() {
 void OwedSettings::threadMain(std::uintptr_t) {
     while (!shouldStop(lookMs_)) {
         for (Watched& w : watched_) {
+            std::uint32_t since = 0;
+            if (!w.setting.model->owes(since) || w.sending.load()) continue;
+            // Heard after the value's last try ended (or after its last retelling): told again.
             const std::uint32_t heard = w.setting.board->lastHeardTick();
-            if (!w.setting.model->owes()) {
-                w.owedSeen = false;
-                continue;
-            }
-            // First seen owed: the board as last heard then; it is retold once heard after that.
-            if (!w.owedSeen) {
-                w.owedSeen = true;
-                w.heardAtFailure = heard;
-                continue;
-            }
-            if (heard == w.heardAtFailure || w.sending.load()) continue;
-            w.heardAtFailure = heard;
+            const std::uint32_t after = std::max(since, w.retoldAt);
+            if (heard == 0 || static_cast<std::int32_t>(heard - after) <= 0) continue;
+            w.retoldAt = heard;
             w.sending.store(true);
             ++retold_;
             scheduler_.post({this,

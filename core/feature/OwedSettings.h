@@ -38,8 +38,7 @@ public:
 private:
     struct Watched {
         Setting setting;
-        std::uint32_t heardAtFailure = 0; // 0: nothing owed when last looked
-        bool owedSeen = false;
+        std::uint32_t retoldAt = 0; // the board as last heard when last told again
         std::atomic<bool> sending{false};
     };
 

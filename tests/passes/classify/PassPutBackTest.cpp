@@ -6,6 +6,8 @@
 #include "passes/classify/SeqClassifyPass.h"
 #include "passes/dmm/DmmPass.h"
 
+#include "core/feature/OwedSettings.h"
+#include "core/model/BoardScheduler.h"
 #include "jobdb/ManualResults.h"
 
 #include "tests/passes/classify/ClassifyPassFixture.h"
@@ -124,6 +126,44 @@ TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent)
     EXPECT_FALSE(sim.smc().muted());
     EXPECT_EQ(sim.smc().volume(), 20);
     EXPECT_GT(framesTo("AUC", 36), 1u) << "the front end's put-back was tried too";
+}
+
+TEST_P(PassPutBack, TheSmcIsLetGoOnceItsPartIsDoneWhileTheAnalogBoardIsStillTried) {
+    made = GetParam().make(*device, worker);
+    body.run = made.run;
+    start();
+    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    sim.analog().setSilent(true);
+    worker.stopEvent().set();
+    // The screen's put-back of the SMC may follow the body's at once: it does not wait for the analog
+    // board's tries.
+    ASSERT_TRUE(worker.boardReleased(BoardLines::kSmc).wait(20000));
+    EXPECT_FALSE(sim.smc().muted());
+    EXPECT_FALSE(worker.boardReleased(BoardLines::kAnalog).isSet()) << "the analog board is still tried";
+    worker.cancelPutBack();
+    ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
+    EXPECT_TRUE(worker.boardReleased(BoardLines::kAnalog).isSet());
+}
+
+TEST_P(PassPutBack, ASpeakerLevelASilentSmcMissedReachesItOnceItIsHeardAgain) {
+    made = GetParam().make(*device, worker);
+    body.run = made.run;
+    start();
+    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    sim.smc().setSilent(true);
+    worker.stopEvent().set();
+    if (!worker.waitDone(kPutBackBoundMs)) worker.cancelPutBack();
+    ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
+    ASSERT_TRUE(sim.smc().muted()) << "the silent SMC got its level";
+
+    BoardScheduler lines;
+    OwedSettings owed({{&device->volume, &smc.answering(), BoardLines::kSmc}}, lines, 20);
+    ASSERT_EQ(owed.start(nullptr, 0, 0), 1);
+    sim.smc().setSilent(false);
+    device->power.query(1, nullptr); // as the keep-alive asks a quiet board: it is heard again
+    EXPECT_TRUE(eventually([&] { return !sim.smc().muted() && sim.smc().volume() == 20; }, 20000))
+        << "the speaker stayed silenced";
+    owed.stop(5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPassOfTwoBoards, PassPutBack, ::testing::ValuesIn(putback_test::kPasses),

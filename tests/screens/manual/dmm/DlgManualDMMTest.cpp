@@ -7,17 +7,22 @@
 #include "tests/screens/support/SqliteTool.h"
 #include "ui/DevicePairModel.h"
 
+#include "core/boards/analog/AnalogModeSelect.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmFormat.h"
+#include "core/comm/BoardNotice.h"
 #include "core/model/ActiveTestKind.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace dmmscreen_test;
 
@@ -39,6 +44,16 @@ using screentest::sqliteTool;
 
 bool hasValue(const Cell& c) {
     return c.status != Results::kDmmNoValue;
+}
+
+// "BOARD code" of every frame the host sent from log entry `from` on.
+std::vector<std::string> sentSince(sim::Simulator& sim, std::size_t from) {
+    std::vector<std::string> out;
+    const auto entries = sim.frameLog().entries();
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (entries[i].direction == sim::FrameLogEntry::Direction::ToBoard)
+            out.push_back(entries[i].board + " " + std::to_string(entries[i].code));
+    return out;
 }
 
 } // namespace
@@ -544,4 +559,48 @@ TEST_F(DmmScreenTest, ChangingTheTestDuringARunRestartsItAndTheOldRunsEndIsIgnor
         guitest::pumpUntil([] { return hasValue(pairCell(Results::Live, 4, 5, Results::Vac)); }, 20000));
     clickStart();
     EXPECT_FALSE(running());
+}
+
+// The DMM's input path is the analog board's mode: a run never reads through a path the board did not
+// confirm. "AUC 36" is the mode's set, "AUC 29" the DMM's poll of a run's body.
+TEST_F(DmmScreenTest, ARunOnAnInputPathTheBoardDidNotConfirmEndsSayingWhyAndReadsNothing) {
+    // The front end off the DMM's path, then answering every mode with the one it has: the screen's
+    // path is never confirmed.
+    std::uint8_t mode = 0, level = 0;
+    Device::instance().modeSelect.getMode(mode, level);
+    ASSERT_EQ(Device::instance().modeSelect.setMode(0x02, level, 5, nullptr), 1);
+
+    sim.analog().setHandler(
+        AnalogModeSelect::kSet, [this](std::uint8_t, sim::Board::Data) -> std::optional<sim::Reply> {
+            return sim::Reply{AnalogModeSelect::kSet, sim.analog().state(AnalogModeSelect::kSet)};
+        });
+    screen->reset(); // the screen comes up again on the refusing board
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    const std::size_t before = sim.frameLog().entries().size();
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return screen->statusText() == BoardNotice::kSetUpNotConfirmedNotice; }, 10000))
+        << screen->statusText();
+    const auto sent = sentSince(sim, before);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "AUC 36"), sent.end()) << "the path was not tried again";
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "AUC 29"), sent.end()) << "the run read the DMM";
+    savePng("dmm_setup_not_confirmed.png");
+    sim.analog().setHandler(AnalogModeSelect::kSet, nullptr);
+}
+
+TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {
+    sim.analog().setSilent(true);
+    screen->reset();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    sim.analog().setSilent(false);
+    const std::size_t back = sim.frameLog().entries().size();
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(hasValue(pairCell(Results::Live, 4, 5, kVdc))) << screen->statusText();
+    const auto sent = sentSince(sim, back);
+    const auto path = std::find(sent.begin(), sent.end(), "AUC 36");
+    const auto read = std::find(sent.begin(), sent.end(), "AUC 29");
+    EXPECT_NE(path, sent.end()) << "the path was not sent again once the board was back";
+    EXPECT_LT(path - sent.begin(), read - sent.begin()) << "the run read before its path was confirmed";
 }
