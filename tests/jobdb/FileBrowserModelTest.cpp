@@ -86,7 +86,7 @@ TEST_F(Browser, ListsFoldersFirstFiltersByExtensionAndSetsImages) {
 
 TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(FileBrowserModel::dateText(0), "1/1/1970 0:00:00");
-    EXPECT_EQ(FileBrowserModel::dateText(1709451005), "3/3/2024 7:30:05");
+    EXPECT_EQ(FileBrowserModel::dateText(1709451005000), "3/3/2024 7:30:05");
 }
 
 // A file made now shows the time the clock beside the list shows: the device's clock, which runs
@@ -115,6 +115,45 @@ TEST_F(Browser, FileDatesReadTheDeviceClock) {
     EXPECT_EQ(shown.wHour, 12);
     ASSERT_NE(model.find("a.VRN"), nullptr);
     EXPECT_EQ(model.find("a.VRN")->dateText, "3/3/2024 12:30:05");
+}
+
+// A file's date is the clock that was shown as it was written: its time with the clock's offset, both to
+// the millisecond, taken to the second as a whole, never a second behind.
+TEST_F(Browser, AFileDateIsTheClockShownAsItWasWritten) {
+    plat::DeviceClock& clock = plat::DeviceClock::instance();
+    const std::int64_t offset = clock.offsetMs();
+    constexpr std::int64_t second = 1709451005000; // 3/3/2024 7:30:05 UTC
+    struct Case {
+        std::int64_t hostMs, offsetMs;
+    } const cases[] = {{900, 500}, {600, -500}, {1, 999}, {999, 1}, {0, 0}, {400, -500}, {500, 86'400'700}};
+    std::int64_t hostNow = second;
+    clock.setHostClock([&] { return hostNow; });
+    struct Restore {
+        plat::DeviceClock& clock;
+        std::int64_t& hostNow;
+        std::int64_t offset;
+        ~Restore() {
+            hostNow = second;
+            clock.setSystemTime(plat::SystemTime::fromMilliseconds(second + offset));
+            clock.setHostClock(nullptr);
+        }
+    } restore{clock, hostNow, offset};
+    for (const Case& c : cases) {
+        hostNow = second + c.hostMs;
+        ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + c.offsetMs)));
+        const plat::SystemTime shown = clock.getLocalTime();
+        char text[64];
+        std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", shown.wMonth, shown.wDay, shown.wYear,
+                      shown.wHour, shown.wMinute, shown.wSecond);
+        write("CF/a.VRN", "job");
+        fs::last_write_time(root / "CF/a.VRN", fs::file_time_type::clock::from_sys(
+                                                   std::chrono::sys_time<std::chrono::milliseconds>(
+                                                       std::chrono::milliseconds(hostNow))));
+        auto model = make(Mode::OpenJob);
+        ASSERT_NE(model.find("a.VRN"), nullptr);
+        EXPECT_EQ(model.find("a.VRN")->dateText, text)
+            << "written at ." << c.hostMs << ", offset " << c.offsetMs;
+    }
 }
 
 TEST_F(Browser, RootsFallBackToThePresentMedium) {
