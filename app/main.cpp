@@ -46,14 +46,17 @@
 
 #include <sys/resource.h>
 
+#include <cctype>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,11 +142,19 @@ std::string qtOptionName(const std::string& arg, bool& takesValue) {
     return {};
 }
 
+// The launch number as a launcher gives it: decimal digits alone, within an unsigned number.
+bool isLaunchNumber(const std::string& word) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && error == std::errc() && end == word.data() + word.size();
+}
+
 // The options, or nothing with the reason in `error` (naming the option at fault). Read from the
 // command line as given, before Qt starts, so that a wrong option is named even where Qt could not
 // start; Qt's own options are left to it.
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
     Options o;
+    bool launchGiven = false;
     const std::vector<std::string> args(argv, argv + argc);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -151,7 +162,12 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         const std::string value = hasValue ? args[i + 1] : std::string();
         bool qtValue = false;
         if (!qtOptionName(a, qtValue).empty()) {
-            i += qtValue && hasValue ? 1 : 0;
+            // Qt itself ends the program on a missing value, without a word of which.
+            if (qtValue && !hasValue) {
+                error = "option " + a + " needs a value";
+                return std::nullopt;
+            }
+            i += qtValue ? 1 : 0;
             continue;
         }
         if (a == "--root" || a == "--sim-scenario" || a == "--screenshots" || a == "--com6" ||
@@ -185,11 +201,20 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
                 o.portsGiven = true;
         } else if (a == "--trace-ui") {
             o.traceUi = true;
-        } else if (a.rfind("--", 0) == 0) {
+        } else if (a.rfind("--", 0) == 0 ||
+                   (a.size() > 1 && a[0] == '-' && !std::isdigit(static_cast<unsigned char>(a[1])))) {
             error = "unknown option " + a;
+            return std::nullopt;
+        } else if (!isLaunchNumber(a)) {
+            error = "the launch number \"" + a + "\" is not a whole number from 0 to " +
+                    std::to_string(std::numeric_limits<unsigned>::max());
+            return std::nullopt;
+        } else if (launchGiven) {
+            error = "\"" + a + "\" after the launch number " + o.commandLine + ": one launch number only";
             return std::nullopt;
         } else {
             o.commandLine = a;
+            launchGiven = true;
         }
     }
     return o;

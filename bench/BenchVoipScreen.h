@@ -2,6 +2,7 @@
 // Pieces of the VoIP benchmarks: a screen for the capture worker that shows, plays and stops nothing
 // (so a run measures the worker alone), and captures of G.711 RTP streams as real calls carry them.
 
+#include "bench/BenchTempDir.h"
 #include "voip/CaptureRecord.h"
 #include "voip/PcapReader.h"
 #include "voip/PcapWriter.h"
@@ -72,9 +73,11 @@ inline std::vector<std::uint8_t> rtpFrame(int stream, std::uint32_t packet) {
 }
 
 // A capture of `frames` frames of `streams` RTP streams (at most 220) of 50 packets a second each,
-// spread evenly over each 20 ms, written once per name.
+// spread evenly over each 20 ms, written once per name in a folder of the process's own, which goes with
+// it.
 inline std::filesystem::path rtpCapture(const std::string& name, std::uint32_t frames, int streams = 6) {
-    const auto p = std::filesystem::temp_directory_path() / (name + ".pcap");
+    static const BenchTempDir folder;
+    const auto p = folder.path / (name + ".pcap");
     if (std::filesystem::exists(p))
         return p;
     voip::PcapWriter writer;

@@ -144,8 +144,8 @@ int FileBrowserModel::imageFor(std::string_view name) {
     return -1;
 }
 
-std::string FileBrowserModel::dateText(std::int64_t modified) {
-    const plat::SystemTime local = plat::DeviceClock::instance().localTimeAtHost(modified * 1000);
+std::string FileBrowserModel::dateText(std::int64_t modifiedMs) {
+    const plat::SystemTime local = plat::DeviceClock::instance().localTimeAtHost(modifiedMs);
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", local.wMonth, local.wDay, local.wYear, local.wHour,
                   local.wMinute, local.wSecond);
@@ -167,9 +167,9 @@ std::string FileBrowserModel::fillList() {
     for (const plat::DeviceEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         if (!entry.isFolder && (!matchesFilter(entry.name) || JobJournal::isBuildFile(entry.name))) continue;
-        BrowserItem item{entry.name, entry.isFolder, entry.size, entry.modified,
+        BrowserItem item{entry.name, entry.isFolder, entry.size, entry.modifiedMs,
                          entry.isFolder ? 0 : imageFor(entry.name), std::to_string(entry.size),
-                         dateText(entry.modified)};
+                         dateText(entry.modifiedMs)};
         (entry.isFolder ? items_ : files).push_back(std::move(item));
     }
     items_.insert(items_.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));

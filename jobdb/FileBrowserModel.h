@@ -23,7 +23,7 @@ struct BrowserItem {
     std::string name;
     bool isFolder = false;
     std::uint64_t size = 0;
-    std::int64_t modified = 0;
+    std::int64_t modifiedMs = 0; // last write, milliseconds since 1970 (UTC)
     int image = -1; // 0 folder, 1 job, 2 update, 3 capture, -1 none
     std::string sizeText;
     std::string dateText;
@@ -94,7 +94,8 @@ public:
     // The paths that are in use (the open job, the settings database); tests may set their own.
     void setInUse(std::function<std::vector<std::string>()> inUse) { inUse_ = std::move(inUse); }
 
-    static std::string dateText(std::int64_t modified);
+    // The device clock's local time of a host instant (milliseconds since 1970, UTC), to the second.
+    static std::string dateText(std::int64_t modifiedMs);
     static int imageFor(std::string_view name);
 
 private:

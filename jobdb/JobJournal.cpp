@@ -1,6 +1,7 @@
 #include "jobdb/JobJournal.h"
 
 #include "jobdb/DBUtility.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 
@@ -114,7 +115,7 @@ int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {
     return removed;
 }
 
-int JobJournal::removeBuildLeftoversBelow(const std::string& hostRoot) {
+int JobJournal::removeLeftoversBelow(const std::string& hostRoot) {
     std::vector<std::string> folders{hostRoot};
     std::error_code ec;
     for (fs::recursive_directory_iterator it(hostRoot, fs::directory_options::skip_permission_denied, ec),
@@ -123,12 +124,16 @@ int JobJournal::removeBuildLeftoversBelow(const std::string& hostRoot) {
         std::error_code entryEc;
         if (it->is_directory(entryEc) && !it->is_symlink(entryEc)) folders.push_back(it->path().string());
     }
-    int removed = 0;
-    for (const std::string& folder : folders)
-        removed += removeBuildLeftovers(folder);
-    if (removed > 0)
-        plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", removed);
-    return removed;
+    int builds = 0, temporaries = 0;
+    for (const std::string& folder : folders) {
+        builds += removeBuildLeftovers(folder);
+        temporaries += plat::AtomicFile::removeLeftovers(folder);
+    }
+    if (builds > 0)
+        plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", builds);
+    if (temporaries > 0)
+        plat::debugf("JobJournal", "%d temporaries of an interrupted write removed", temporaries);
+    return builds + temporaries;
 }
 
 } // namespace jobdb

@@ -3,7 +3,8 @@
 // write-ahead logging), and the hidden files a New Job or Export builds its new job in. A journal
 // left by a save that was cut short belongs to its job: played into another file of that name it
 // leaves it malformed, and a job moved without it keeps its half-written pages. These functions
-// settle such a journal into its own job and clear what an interrupted New Job or Export left.
+// settle such a journal into its own job and clear what an interrupted New Job or Export left (and, at
+// start-up, what any other killed write left).
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ public:
     // the folder. The number removed.
     static int removeBuildLeftovers(const std::string& hostFolder);
     // The same in every folder below the root (links not followed), at start-up, before the operator
-    // lists a folder.
-    static int removeBuildLeftoversBelow(const std::string& hostRoot);
+    // lists a folder; with them, in the same folders, the temporaries a killed whole-file write left
+    // (a paste, a Cut across media, the clock's state: plat::AtomicFile). The number removed.
+    static int removeLeftoversBelow(const std::string& hostRoot);
 };
 
 } // namespace jobdb

@@ -386,9 +386,10 @@ void MainScreen::onStartupProgress() {
     invalidate(true);
     if (startupDone_ || !startup_.finished()) return;
     startupDone_ = true;
-    // What a New Job or Export cut short left beside its job goes before any folder is listed.
+    // What a New Job or Export, a paste or another whole-file write cut short left goes before any
+    // folder is listed.
     if (const auto device = plat::DeviceFileSystem::current())
-        jobdb::JobJournal::removeBuildLeftoversBelow(device->root().string());
+        jobdb::JobJournal::removeLeftoversBelow(device->root().string());
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
     Device::instance().clock.query(0, nullptr);

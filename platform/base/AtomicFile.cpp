@@ -1,16 +1,28 @@
 #include "platform/base/AtomicFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace plat {
 
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".vorne-tmp";
+constexpr std::size_t kUniqueChars = 6; // mkstemp's XXXXXX
+
+// The temporaries this process is filling now (device and inode): a sweep for leftovers passes them by.
+using FileId = std::pair<dev_t, ino_t>;
+std::mutex gLiveMutex;
+std::multiset<FileId> gLive;
 
 FsStatus errnoStatus(int error, const std::string& what, const std::filesystem::path& path) {
     return FsStatus(std::error_code(error, std::generic_category()),
@@ -43,9 +55,25 @@ void syncFolder(const std::filesystem::path& folder) {
 
 template <class Fill> FsStatus AtomicFile::replace(const std::filesystem::path& hostPath, Fill&& fill) {
     const std::filesystem::path folder = hostPath.parent_path();
-    std::string pattern = (folder / ".vorne-tmpXXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return errnoStatus(errno, "Cannot create a temporary file for", hostPath);
+    std::string pattern =
+        (folder / (std::string(kTemporaryPrefix) + std::string(kUniqueChars, 'X'))).string();
+    FileId id{};
+    int fd = -1;
+    {
+        std::lock_guard lock(gLiveMutex);
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0) return errnoStatus(errno, "Cannot create a temporary file for", hostPath);
+        struct stat info {};
+        if (::fstat(fd, &info) == 0) id = {info.st_dev, info.st_ino};
+        gLive.insert(id);
+    }
+    struct Unlist {
+        FileId id;
+        ~Unlist() {
+            std::lock_guard lock(gLiveMutex);
+            gLive.erase(gLive.find(id));
+        }
+    } unlist{id};
     ::fchmod(fd, 0644);
     int error = fill(fd);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -57,6 +85,31 @@ template <class Fill> FsStatus AtomicFile::replace(const std::filesystem::path& 
     }
     syncFolder(folder);
     return {};
+}
+
+bool AtomicFile::isTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kUniqueChars || !name.starts_with(kTemporaryPrefix))
+        return false;
+    for (char c : name.substr(kTemporaryPrefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int AtomicFile::removeLeftovers(const std::filesystem::path& hostFolder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (isTemporaryName(it->path().filename().string())) found.push_back(it->path());
+    int removed = 0;
+    std::lock_guard lock(gLiveMutex);
+    for (const fs::path& file : found) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (gLive.contains(FileId{info.st_dev, info.st_ino})) continue;
+        if (::unlink(file.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 FsStatus AtomicFile::write(const std::filesystem::path& hostPath, const void* data, std::size_t size) {

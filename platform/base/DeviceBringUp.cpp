@@ -2,12 +2,11 @@
 
 #include "platform/base/DeviceClock.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "platform/base/HostWriteAccess.h"
 #include "platform/base/Registry.h"
 
 #include <cerrno>
 #include <memory>
-
-#include <unistd.h>
 
 namespace plat {
 
@@ -16,13 +15,13 @@ FsStatus DeviceBringUp::start(const std::filesystem::path& root) {
     if (FsStatus status = device->prepare(); !status) return status;
     auto registry = std::make_shared<Registry>();
     const std::filesystem::path registryFile = Registry::defaultPath(device->root());
+    // A root the program may not write to: say so rather than give the registry's error code.
+    const std::filesystem::path folder = registryFile.parent_path();
+    if (const int refusal = HostWriteAccess::refusal(folder); refusal == EACCES || refusal == EROFS)
+        return FsStatus(std::make_error_code(std::errc::read_only_file_system),
+                        "The folder " + folder.string() + " is read-only: the registry " +
+                            registryFile.filename().string() + " cannot be made or written there");
     if (const std::int32_t rc = registry->open(registryFile); rc != ERROR_SUCCESS) {
-        // A root the program may not write to is the usual cause: say so rather than give a code.
-        const std::filesystem::path folder = registryFile.parent_path();
-        if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
-            return FsStatus(std::make_error_code(std::errc::read_only_file_system),
-                            "The folder " + folder.string() + " is read-only: the registry " +
-                                registryFile.filename().string() + " cannot be made or written there");
         return FsStatus(std::make_error_code(std::errc::io_error),
                         "The registry " + registryFile.string() + " cannot be opened (error " +
                             std::to_string(rc) + "): " + registry->openError());

@@ -274,7 +274,9 @@ DeviceEntry DeviceFileSystem::describe(const fs::path& hostPath) const {
         if (ec || !insideRoot(subject) || ::stat(subject.c_str(), &info) != 0) return entry;
     }
     entry.isFolder = S_ISDIR(info.st_mode);
-    entry.modified = static_cast<std::int64_t>(info.st_mtime);
+    // To the millisecond: a date shown to the second is taken after the clock's offset is added.
+    entry.modifiedMs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
     if (S_ISREG(info.st_mode)) entry.size = static_cast<std::uint64_t>(info.st_size);
     return entry;
 }

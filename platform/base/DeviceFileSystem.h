@@ -23,7 +23,7 @@ struct DeviceEntry {
     bool isFolder = false; // for a link: the kind of its target inside the root; false otherwise
     bool isLink = false;
     std::uint64_t size = 0;
-    std::int64_t modified = 0; // last write, seconds since 1970 (UTC)
+    std::int64_t modifiedMs = 0; // last write, milliseconds since 1970 (UTC)
 };
 
 class DeviceFileSystem {

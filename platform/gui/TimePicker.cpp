@@ -2,6 +2,7 @@
 
 #include "platform/gui/GuiMessages.h"
 
+#include <QLineEdit>
 #include <QTimeEdit>
 
 namespace plat {
@@ -19,6 +20,10 @@ QWidget* TimePicker::makeWidget(QWidget* parent) {
         s_ = time.second();
         notifyNotify(DTN_DATETIMECHANGE);
     });
+    // A digit typed into a field is a change at once, as on the device's picker, although the field may
+    // still wait for its next digit (a "1" of an hour) before it holds a time.
+    if (auto* edit = t->findChild<QLineEdit*>())
+        QObject::connect(edit, &QLineEdit::textEdited, t, [this] { notifyNotify(DTN_DATETIMECHANGE); });
     return t;
 }
 

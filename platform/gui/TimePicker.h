@@ -1,7 +1,7 @@
 #pragma once
-// A time picker shown as "HH:mm:ss". The operator's change is reported as DTN_DATETIMECHANGE; setTime
-// from code is silent (the edit's own change signal is muted while code sets the time, since Qt has
-// no signal for operator edits alone).
+// A time picker shown as "HH:mm:ss". The operator's change (a spin, or a key typed into a field) is
+// reported as DTN_DATETIMECHANGE; setTime from code is silent (the edit's own change signal is muted
+// while code sets the time, since Qt has no signal for operator edits alone).
 
 #include "platform/gui/Control.h"
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Asks vorne for its usage with --help and -h, without a display and without a platform chosen: both
 print the usage on standard output, then each option on a line of its own with what it does, and end
-with 0; the help gives every place the device root may come from. A wrong option ends with 2 and names
-the option at fault before the usage on standard error, with and without a display, wherever it stands
-among Qt's own options.
+with 0; the help gives every place the device root may come from. A wrong option (Qt's own without its
+value too) or a launch number that is not one (a stray word, a negative number, one out of range, a
+second one) ends with 2 and names what is at fault before the usage on standard error, with and without
+a display, wherever it stands among Qt's own options.
 
 usage: vorne_help.py VORNE"""
 
@@ -45,8 +46,22 @@ def main():
                             (["--root"], "option --root needs a value"),
                             (["--select-pair", "13-1"], "option --select-pair"),
                             (["-platform", "offscreen", "--bogus"], "unknown option --bogus"),
-                            (["--platform", "offscreen", "7", "--bogus"], "unknown option --bogus")):
-            proc = subprocess.run([vorne] + args, capture_output=True, text=True, env=run_env, timeout=30)
+                            (["--platform", "offscreen", "7", "--bogus"], "unknown option --bogus"),
+                            (["-platform"], "option -platform needs a value"),
+                            (["7", "-platform"], "option -platform needs a value"),
+                            (["-bogus"], "unknown option -bogus"),
+                            (["stray"], 'the launch number "stray" is not a whole number from 0 to 4294967295'),
+                            (["-5"], 'the launch number "-5" is not a whole number'),
+                            (["+5"], 'the launch number "+5" is not a whole number'),
+                            (["12abc"], 'the launch number "12abc" is not a whole number'),
+                            (["4294967296"], 'the launch number "4294967296" is not a whole number'),
+                            (["7", "stray"], 'the launch number "stray" is not a whole number'),
+                            (["7", "8"], '"8" after the launch number 7: one launch number only')):
+            try:
+                proc = subprocess.run([vorne] + args, capture_output=True, text=True, env=run_env, timeout=30)
+            except subprocess.TimeoutExpired:
+                failures.append(f"{args} {where}: the program started")
+                continue
             if proc.returncode != 2 or f"vorne: {named}" not in proc.stderr or "usage: vorne" not in proc.stderr:
                 failures.append(f"{args} {where}: exit {proc.returncode}, stderr {proc.stderr[-300:]!r}")
     for f in failures:

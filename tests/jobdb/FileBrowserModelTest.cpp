@@ -6,11 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/DeviceClock.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using jobdb::FileBrowserModel;
@@ -78,7 +86,7 @@ TEST_F(Browser, ListsFoldersFirstFiltersByExtensionAndSetsImages) {
 
 TEST_F(Browser, DateIsMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(FileBrowserModel::dateText(0), "1/1/1970 0:00:00");
-    EXPECT_EQ(FileBrowserModel::dateText(1709451005), "3/3/2024 7:30:05");
+    EXPECT_EQ(FileBrowserModel::dateText(1709451005000), "3/3/2024 7:30:05");
 }
 
 // A file made now shows the time the clock beside the list shows: the device's clock, which runs
@@ -107,6 +115,45 @@ TEST_F(Browser, FileDatesReadTheDeviceClock) {
     EXPECT_EQ(shown.wHour, 12);
     ASSERT_NE(model.find("a.VRN"), nullptr);
     EXPECT_EQ(model.find("a.VRN")->dateText, "3/3/2024 12:30:05");
+}
+
+// A file's date is the clock that was shown as it was written: its time with the clock's offset, both to
+// the millisecond, taken to the second as a whole, never a second behind.
+TEST_F(Browser, AFileDateIsTheClockShownAsItWasWritten) {
+    plat::DeviceClock& clock = plat::DeviceClock::instance();
+    const std::int64_t offset = clock.offsetMs();
+    constexpr std::int64_t second = 1709451005000; // 3/3/2024 7:30:05 UTC
+    struct Case {
+        std::int64_t hostMs, offsetMs;
+    } const cases[] = {{900, 500}, {600, -500}, {1, 999}, {999, 1}, {0, 0}, {400, -500}, {500, 86'400'700}};
+    std::int64_t hostNow = second;
+    clock.setHostClock([&] { return hostNow; });
+    struct Restore {
+        plat::DeviceClock& clock;
+        std::int64_t& hostNow;
+        std::int64_t offset;
+        ~Restore() {
+            hostNow = second;
+            clock.setSystemTime(plat::SystemTime::fromMilliseconds(second + offset));
+            clock.setHostClock(nullptr);
+        }
+    } restore{clock, hostNow, offset};
+    for (const Case& c : cases) {
+        hostNow = second + c.hostMs;
+        ASSERT_TRUE(clock.setSystemTime(plat::SystemTime::fromMilliseconds(hostNow + c.offsetMs)));
+        const plat::SystemTime shown = clock.getLocalTime();
+        char text[64];
+        std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", shown.wMonth, shown.wDay, shown.wYear,
+                      shown.wHour, shown.wMinute, shown.wSecond);
+        write("CF/a.VRN", "job");
+        fs::last_write_time(root / "CF/a.VRN", fs::file_time_type::clock::from_sys(
+                                                   std::chrono::sys_time<std::chrono::milliseconds>(
+                                                       std::chrono::milliseconds(hostNow))));
+        auto model = make(Mode::OpenJob);
+        ASSERT_NE(model.find("a.VRN"), nullptr);
+        EXPECT_EQ(model.find("a.VRN")->dateText, text)
+            << "written at ." << c.hostMs << ", offset " << c.offsetMs;
+    }
 }
 
 TEST_F(Browser, RootsFallBackToThePresentMedium) {
@@ -402,11 +449,86 @@ TEST_F(Browser, WhatAnInterruptedExportLeftIsNeitherListedNorKept) {
     model.accept("jobs", "", true);
     EXPECT_EQ(names(model), (std::vector<std::string>{"site.VRN"}));
 
-    EXPECT_EQ(jobdb::JobJournal::removeBuildLeftoversBelow(root.string()), 3);
+    EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 3);
     EXPECT_FALSE(fs::exists(build));
     EXPECT_FALSE(fs::exists(build + "-journal"));
     EXPECT_FALSE(fs::exists(root / "USB/.old.VRN.new-q1W2e3"));
     EXPECT_EQ(read("CF/jobs/site.VRN"), "job");
+}
+
+// A copy killed 1 MiB into its file (a paste, a Cut to the other medium, the clock's state) leaves its
+// temporary beside the target; the start-up's sweep removes it in any folder, and a user's files that
+// only look like one stay.
+TEST_F(Browser, WhatAKilledCopyLeftIsRemovedAtStartUp) {
+    write("CF/sub/big.VRN", "");
+    fs::resize_file(root / "CF/sub/big.VRN", 4 << 20);
+    const auto killedCopy = [&](const std::string& target) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0}, oneMiB{1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &oneMiB); // the write past 1 MiB kills the process (SIGXFSZ)
+            (void)plat::AtomicFile::copy(root / "CF/sub/big.VRN", root / target);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+            << target << ": the copy was not killed";
+    };
+    std::vector<fs::path> left;
+    for (const std::string folder : {"CF/sub", "USB", "windows"}) {
+        killedCopy(folder + "/copy");
+        std::vector<fs::path> here;
+        for (const auto& entry : fs::directory_iterator(root / folder))
+            if (entry.path().filename().string().starts_with(".vorne-tmp")) here.push_back(entry.path());
+        ASSERT_EQ(here.size(), 1u) << folder;
+        EXPECT_EQ(fs::file_size(here[0]), 1u << 20) << folder;
+        left.push_back(here[0]);
+    }
+    const std::vector<std::string> alike{
+        "CF/.vorne-tmpAbC12",      "CF/.vorne-tmpAbC1234", "CF/vorne-tmpAbC123", "CF/.vorne-tmpAb-123",
+        "CF/.vorne-tmpAbC123.VRN", "CF/.VORNE-TMPAbC123",  "CF/.vorne-tmp",      "USB/.vorne-tmpAbC12Z~"};
+    for (const std::string& name : alike)
+        write(name, "mine");
+    write("CF/.vorne-tmpDir123/keep", "mine"); // a folder of that name
+
+    EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 3);
+    for (const fs::path& temporary : left)
+        EXPECT_FALSE(fs::exists(temporary)) << temporary;
+    for (const std::string folder : {"CF/sub", "USB", "windows"})
+        EXPECT_FALSE(fs::exists(root / folder / "copy")) << folder;
+    for (const std::string& name : alike)
+        EXPECT_EQ(read(name), "mine") << name;
+    EXPECT_EQ(read("CF/.vorne-tmpDir123/keep"), "mine");
+    EXPECT_EQ(fs::file_size(root / "CF/sub/big.VRN"), 4u << 20);
+}
+
+// A copy still being written keeps its temporary through a sweep, and completes.
+TEST_F(Browser, ACopyGoingOnKeepsItsTemporaryThroughASweep) {
+    const fs::path pipe = root / "CF/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    plat::FsStatus copied;
+    std::thread copy([&] { copied = plat::AtomicFile::copy(pipe, root / "USB/a.VRN"); });
+    const int writer = ::open(pipe.c_str(), O_WRONLY); // waits for the copy to open the pipe
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "job", 3), 3);
+    const auto temporary = [&] {
+        for (const auto& entry : fs::directory_iterator(root / "USB"))
+            if (entry.path().filename().string().starts_with(".vorne-tmp")) return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!temporary() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(temporary());
+    EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 0);
+    EXPECT_TRUE(temporary());
+    ::close(writer);
+    copy.join();
+    EXPECT_TRUE(copied.ok()) << copied.message();
+    EXPECT_EQ(read("USB/a.VRN"), "job");
 }
 
 TEST_F(Browser, MediumRemovedWhileBrowsing) {

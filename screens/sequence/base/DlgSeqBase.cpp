@@ -21,6 +21,13 @@ namespace {
 std::mutex gRunnerMutex;
 DlgSeqBase::ClearDialogRunner gClearRunner;
 
+// Two pieces of the status line with their separator; an empty piece takes the separator with it.
+std::string joined(const std::string& first, const char* separator, const std::string& second) {
+    if (first.empty()) return second;
+    if (second.empty()) return first;
+    return first + separator + second;
+}
+
 } // namespace
 
 DlgSeqBase::DlgSeqBase(int templateId, plat::Window* parent) : TestRunScreen(templateId, parent) {}
@@ -49,8 +56,9 @@ std::string DlgSeqBase::stageText(int stage) {
 
 std::string DlgSeqBase::composeStatus(const std::string& location, const std::string& target) {
     const ShellSettings& s = ShellSettings::instance();
-    return std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle") + ": " +
-           stageText(s.currentStage.get()) + ", " + location + "-" + target + muteSuffix();
+    const std::string state = std::string("Sequence Test ") + (s.testRunning.get() != 0 ? "Running" : "Idle");
+    return joined(state, ": ", joined(stageText(s.currentStage.get()), ", ", joined(location, "-", target))) +
+           muteSuffix();
 }
 
 void DlgSeqBase::showStatus() {

@@ -54,7 +54,8 @@ public:
 
     // The text of a stage (0..4), empty for any other value.
     static std::string stageText(int stage);
-    // "Sequence Test <state>: <stage>, <location>-<target><mute>" as the run and stage stand now.
+    // "Sequence Test <state>: <stage>, <location>-<target><mute>" as the run and stage stand now; an
+    // empty stage or name is left out with its separator.
     static std::string composeStatus(const std::string& location, const std::string& target);
     SeqStartStopButton& startStopButton() { return startStop_; }
 

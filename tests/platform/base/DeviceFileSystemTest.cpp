@@ -2,12 +2,14 @@
 
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceClock.h"
+#include "platform/base/HostWriteAccess.h"
 #include "platform/base/Registry.h"
 
 #include "tests/platform/base/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -306,4 +308,27 @@ TEST(DeviceBringUp, AReadOnlyRootIsSaidToBeReadOnly) {
     EXPECT_NE(status.message().find("is read-only"), std::string::npos) << status.message();
     EXPECT_NE(status.message().find((root / "windows").string()), std::string::npos) << status.message();
     EXPECT_FALSE(DeviceFileSystem::current());
+}
+
+// The same where the host grants every folder (the superuser) and no read-only medium can be mounted:
+// the file layer's refusal, of a read-only medium or of permissions, in the host's place.
+TEST(DeviceBringUp, AFolderTheHostRefusesIsSaidToBeReadOnly) {
+    for (const int error : {EROFS, EACCES}) {
+        testing_support::TempDir dir;
+        const fs::path root = dir.path() / "locked";
+        plat::HostWriteAccess::refuseBelow(root / "windows", error);
+        const FsStatus status = plat::DeviceBringUp::start(root);
+        plat::HostWriteAccess::refuseBelow({}, 0);
+        ASSERT_FALSE(status.ok()) << error;
+        EXPECT_EQ(status.message(),
+                  "The folder " + (root / "windows").string() +
+                      " is read-only: the registry registry.db cannot be made or written there");
+        EXPECT_FALSE(fs::exists(root / "windows" / "registry.db")) << error;
+        EXPECT_FALSE(DeviceFileSystem::current());
+    }
+    // The host's word back: the same root comes up.
+    testing_support::TempDir dir;
+    ASSERT_TRUE(plat::DeviceBringUp::start(dir.path() / "locked").ok());
+    plat::DeviceBringUp::stop();
+    plat::DeviceClock::instance().setStateFile({});
 }

@@ -2,6 +2,7 @@
 
 #include "tests/ui/UiTestSupport.h"
 
+#include "screens/system/DBSysClock.h"
 #include "screens/system/DlgAbout.h"
 #include "screens/system/DlgDebug.h"
 #include "screens/system/DlgPowerOff.h"
@@ -11,9 +12,16 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/boards/analog/FDRSweepConfig.h"
 
+#include "platform/base/DeviceClock.h"
+#include "platform/gui/KeyInjector.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimeEdit>
+
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -56,6 +64,72 @@ TEST_F(SystemDialogsTest, AboutShowsTheGenerationAndTogglesTheLog) {
         EXPECT_EQ(a.itemText(DlgAbout::kLogButtonId), "Show Log");
         return plat::IDOK;
     });
+}
+
+// Digits typed into the Clock's time, on the keyboard or on the front panel's keys, are a change of the
+// time as the spin arrows are: the once-a-second refresh of the time stops, and they stand through the
+// ticks after them, the first digit of an hour too, before the field holds a time.
+TEST_F(SystemDialogsTest, TheClockKeepsTheTimeTypedIntoIt) {
+    for (const bool frontPanel : {false, true}) {
+        const char* path = frontPanel ? "front panel" : "keyboard";
+        DBSysClock clock(nullptr, &main);
+        runner.push([&](plat::Dialog& d) {
+            auto& c = static_cast<DBSysClock&>(d);
+            auto* picker = dynamic_cast<QTimeEdit*>(c.timePicker().widget());
+            if (!picker) {
+                ADD_FAILURE() << "no time picker";
+                return plat::IDCANCEL;
+            }
+            picker->setFocus();
+            // The dialog takes keys once it is up and holds the focus.
+            EXPECT_TRUE(guitest::pumpUntil([&] {
+                return QApplication::focusWidget() == picker &&
+                       plat::Surface::queuedInputStamp() == plat::Surface::inputStamp();
+            }));
+            const auto type = [&](char digit) {
+                if (frontPanel) {
+                    EXPECT_TRUE(plat::KeyInjector::typeCharacter(digit)) << path;
+                    return;
+                }
+                const QString text(QChar::fromLatin1(digit));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+                QApplication::sendEvent(picker, &press);
+                QApplication::sendEvent(picker, &release);
+            };
+            // Two refreshes of the date (put back each time from a date set aside) come a second apart:
+            // the time's refresh, started with it, has ticked between them.
+            const auto twoTicks = [&] {
+                for (int tick = 0; tick < 2; ++tick) {
+                    c.calendar().setDate(2001, 1, 1);
+                    EXPECT_TRUE(guitest::pumpUntil(
+                        [&] {
+                            int y = 0, m = 0, day = 0;
+                            c.calendar().getDate(y, m, day);
+                            return y != 2001;
+                        },
+                        60000));
+                }
+            };
+            // An hour the refresh would not give: twelve hours from now.
+            const int hour = (plat::DeviceClock::instance().getLocalTime().wHour + 12) % 24;
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02d", hour);
+            type(digits[0]);
+            twoTicks();
+            EXPECT_TRUE(picker->text().startsWith(QString::fromLatin1(digits, 1) + ":"))
+                << picker->text().toStdString() << " after " << digits[0] << " on the " << path;
+            type(digits[1]);
+            twoTicks();
+            int h = -1, m = -1, sec = -1;
+            c.timePicker().getTime(h, m, sec);
+            EXPECT_EQ(h, hour) << path;
+            EXPECT_TRUE(picker->text().startsWith(QString::fromLatin1(digits) + ":"))
+                << picker->text().toStdString() << " on the " << path;
+            return plat::IDCANCEL;
+        });
+        clock.doModal();
+    }
 }
 
 TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYes) {

@@ -94,13 +94,13 @@ protected:
 } // namespace
 
 TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
-    // No target anywhere and the root as location: both names empty, a lone hyphen after the comma.
-    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook, -");
+    // No target anywhere and the root as location: both names empty, the line ends in the stage.
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook");
     const char* stages[] = {"Telephone On-hook", "Telephone Off-hook", "Telephone Disconnected",
-                            "Line Isolated (Open Circuit)", "Line Terminated (End of Line)", ""};
-    for (int stage = 0; stage <= 5; ++stage) {
+                            "Line Isolated (Open Circuit)", "Line Terminated (End of Line)"};
+    for (int stage = 0; stage <= 4; ++stage) {
         ShellSettings::instance().currentStage.set(stage, 1);
-        EXPECT_EQ(screen.statusText(), std::string("Sequence Test Idle: ") + stages[stage] + ", -");
+        EXPECT_EQ(screen.statusText(), std::string("Sequence Test Idle: ") + stages[stage]);
     }
     ShellSettings::instance().currentStage.set(3, 1);
 
@@ -136,6 +136,36 @@ TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
     jobdb::JobTree::instance().clear();
 }
 
+// The line's pieces, each left out with its separator when it is empty: no line ends in a lone "-" or
+// ", ", with the mute suffix or without it.
+TEST_F(DlgSeqBaseTest, StatusLineLeavesOutEmptyPiecesWithTheirSeparators) {
+    struct Case {
+        int stage;
+        const char* location;
+        const char* target;
+        bool muted;
+        const char* line;
+    } const cases[] = {
+        {3, "Basement", "Phone 12", false,
+         "Sequence Test Idle: Line Isolated (Open Circuit), Basement-Phone 12"},
+        {3, "", "Phone 12", false, "Sequence Test Idle: Line Isolated (Open Circuit), Phone 12"},
+        {3, "Basement", "", false, "Sequence Test Idle: Line Isolated (Open Circuit), Basement"},
+        {3, "", "", false, "Sequence Test Idle: Line Isolated (Open Circuit)"},
+        {3, "", "", true, "Sequence Test Idle: Line Isolated (Open Circuit) - MUTE"},
+        {0, "", "Phone 12", true, "Sequence Test Idle: Telephone On-hook, Phone 12 - MUTE"},
+        {7, "Basement", "Phone 12", false, "Sequence Test Idle: Basement-Phone 12"},
+        {7, "", "", false, "Sequence Test Idle"},
+        {7, "", "", true, "Sequence Test Idle - MUTE"},
+    };
+    for (const Case& c : cases) {
+        ShellSettings::instance().currentStage.set(c.stage, 0);
+        setMuted(c.muted);
+        EXPECT_EQ(DlgSeqBase::composeStatus(c.location, c.target), c.line);
+    }
+    setMuted(false);
+    ShellSettings::instance().currentStage.set(0, 0);
+}
+
 // The line keeps its bold 10-point font while the text fits the box on one line; a longer one steps
 // down in size, whole, and the next short one takes the large font again.
 TEST_F(DlgSeqBaseTest, StatusLineStepsDownInSizeOnlyWhileTooLongForItsBox) {
@@ -157,7 +187,7 @@ TEST_F(DlgSeqBaseTest, StatusLineStepsDownInSizeOnlyWhileTooLongForItsBox) {
 
     CurrentTarget::instance().set(nullptr, 0);
     ShellSettings::instance().currentStage.set(0, 1);
-    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook, -");
+    EXPECT_EQ(screen.statusText(), "Sequence Test Idle: Telephone On-hook");
     EXPECT_EQ(line->font(), &AppFonts::tahoma10Bold());
     jobdb::JobTree::instance().clear();
 }
