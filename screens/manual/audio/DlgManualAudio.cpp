@@ -6,7 +6,6 @@
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
 #include "core/model/ScreenBoardWork.h"
-#include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "platform/base/UiBridge.h"

@@ -4,7 +4,6 @@
 
 #include "core/model/ActiveTestKind.h"
 #include "core/model/EventIds.h"
-#include "core/model/SideBySide.h"
 #include "core/startup/Device.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/UiBridge.h"
