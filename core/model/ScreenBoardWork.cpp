@@ -1,5 +1,6 @@
 #include "core/model/ScreenBoardWork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -27,8 +28,11 @@ void ScreenBoardWork::postSetUp(BoardLines::Line line) {
 }
 
 void ScreenBoardWork::arrive() {
-    for (BoardLines::Line line : BoardLines::kEach)
+    for (BoardLines::Line line : BoardLines::kEach) {
+        state(line).retold = 0;
+        state(line).nextRetell = {};
         postSetUp(line);
+    }
 }
 
 void ScreenBoardWork::leave() {
@@ -99,11 +103,20 @@ bool ScreenBoardWork::owesAny() const {
 
 void ScreenBoardWork::retell(bool bodyRunning) {
     if (bodyRunning) return;
+    const auto now = std::chrono::steady_clock::now();
     for (BoardLines::Line line : BoardLines::kEach) {
         LineState& s = state(line);
-        if (!s.owed.load() || s.sending.load()) continue;
+        if (!s.owed.load()) {
+            s.retold = 0;
+            continue;
+        }
+        if (s.sending.load() || now < s.nextRetell) continue;
         const std::uint32_t heard = screen_.lastHeard ? screen_.lastHeard(line) : 0;
         if (heard == s.heardAt.load()) continue;
+        const std::uint32_t waitMs =
+            std::min<std::uint32_t>(kRetellFirstMs << std::min(s.retold, 5), kRetellMaxMs);
+        ++s.retold;
+        s.nextRetell = now + std::chrono::milliseconds(waitMs);
         postSetUp(line);
     }
 }

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -37,6 +38,10 @@ public:
     // How long the put-back of a screen left may take: a silent board holds the next screen's set-up
     // no longer, and the exit no longer than that either.
     static constexpr std::uint32_t kRestoreLimitMs = 800;
+    // The first wait before a set-up refused by a board that answers is sent again, doubled at each
+    // refusal up to kRetellMaxMs.
+    static constexpr std::uint32_t kRetellFirstMs = 1000;
+    static constexpr std::uint32_t kRetellMaxMs = 30000;
     // How long a put-back that ran out of time waits for the body to let go of the board.
     static constexpr std::uint32_t kReleaseWaitMs = 3000;
 
@@ -93,6 +98,9 @@ private:
         std::atomic<bool> owed{false};
         std::atomic<bool> sending{false};      // a set-up of the board waits or is sent
         std::atomic<std::uint32_t> heardAt{0}; // last heard when the set-up was given up
+        // The owner's thread: a board that answers and still refuses is told again ever less often.
+        int retold = 0;
+        std::chrono::steady_clock::time_point nextRetell{};
     };
     LineState& state(BoardLines::Line line) { return lines_[BoardLines::index(line)]; }
     const LineState& state(BoardLines::Line line) const { return lines_[BoardLines::index(line)]; }

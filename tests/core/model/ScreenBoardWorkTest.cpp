@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,8 +24,13 @@ constexpr std::uint32_t kAnswersMessage = 0x8001;
 // A board that answers, or does not (its request then ends unconfirmed after a short try).
 struct StandInBoard {
     std::atomic<bool> answers{true};
+    std::atomic<bool> refuses{false}; // answers, with a state other than the one asked
     std::atomic<std::uint32_t> heard{1};
     int request(plat::Event* cancel) {
+        if (refuses.load()) {
+            heard.fetch_add(1);
+            return 0;
+        }
         if (answers.load()) {
             heard.fetch_add(1);
             return 1;
@@ -148,6 +154,23 @@ TEST_F(ScreenBoardWorkTest, ASetUpNotConfirmedGoesAgainOnceTheBoardIsHeardAndNot
     ASSERT_TRUE(settled());
     EXPECT_EQ(trace.count("SMC set-up"), 2);
     EXPECT_FALSE(work->owes(BoardLines::kSmc));
+}
+
+TEST_F(ScreenBoardWorkTest, ABoardThatAnswersAndRefusesIsToldAgainEverLessOften) {
+    board(BoardLines::kAnalog).refuses = true;
+    work->arrive();
+    ASSERT_TRUE(settled());
+    const auto from = std::chrono::steady_clock::now();
+    // A screen looks every second; here far more often, for a second and a half.
+    while (std::chrono::steady_clock::now() - from < std::chrono::milliseconds(1500)) {
+        board(BoardLines::kAnalog).heard.fetch_add(1); // the board answers the keep-alive meanwhile
+        work->retell(false);
+        ui.pumpUntil([] { return false; }, 20);
+    }
+    ASSERT_TRUE(settled());
+    const long told = trace.count("analog set-up") - 1;
+    EXPECT_GE(told, 1) << "never told again";
+    EXPECT_LE(told, 2) << "told again without waiting longer each time";
 }
 
 TEST_F(ScreenBoardWorkTest, EachBoardIsPutBackOnceTheBodyHasLetGoOfItAndAfterTheBodysOwnPutBack) {
