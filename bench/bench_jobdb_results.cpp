@@ -26,7 +26,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
-#include "platform/base/HeapRetention.h"
+#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiBridge.h"
 #include "ui/AppFonts.h"
@@ -179,7 +179,7 @@ struct ModalMainWindow : plat::Window {
 };
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
-    plat::retainFreedHeap(); // as the program does at start-up
+    plat::setUpHeap(); // as the program does at start-up
     // The UI as the program sets it up for its database operations (shell/App.cpp).
     benchgui::app();
     plat::GuiBridge bridge;
