@@ -29,7 +29,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
-#include "platform/base/HeapRetention.h"
+#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiBridge.h"
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
-    plat::retainFreedHeap();
+    plat::setUpHeap();
     std::string optionError;
     const std::optional<Options> options = parse(argc, argv, optionError);
     if (!options) {

@@ -1,10 +1,12 @@
 #pragma once
 // The poll waits the DMM's reply confirmation added to a run on the simulator, counted from the
 // simulator's frame log. The DMM stores a polled reply's value only once another reply of the same
-// measurement confirms it (DmmReplyConfirmation); until then its measurement loop polls once more. Here
-// the analog board's DMM replies of the run are put in their order through the same confirmation, each
-// reply only when it echoes the function last asked for (command 28), as the DMM takes it; every polled
-// reply (command 29) that was not yet confirmed cost its loop one more poll of its function.
+// measurement confirms it (DmmReplyConfirmation); a polled reply left unconfirmed is read again at once,
+// up to AnalogDMM::kConfirmingReads times a poll, and only when those reads do not confirm it does its
+// measurement loop poll once more. Here the analog board's DMM replies of the run are put in their order
+// through the same confirmation, each reply only when it echoes the function last asked for (command
+// 28), as the DMM takes it; a poll (command 29 other than a confirming read) sent while a polled value
+// waited for its confirmation cost its loop one more poll of its function.
 
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/DmmReplyConfirmation.h"
@@ -29,6 +31,9 @@ inline double confirmationPollSeconds(const std::vector<sim::FrameLogEntry>& log
     std::uint8_t asked = 0;
     bool haveAsked = false;
     std::uint64_t ms = 0;
+    int confirmingLeft = 0;      // the confirming reads the last poll allows
+    bool confirmingRead = false; // the next command 29 is the DMM's confirming read
+    bool owed = false;           // a polled value waits for its confirmation
     for (const sim::FrameLogEntry& e : log) {
         if (e.board != "AUC" || (e.code != AnalogDMM::kSet && e.code != AnalogDMM::kQuery) || e.head.empty())
             continue;
@@ -36,6 +41,15 @@ inline double confirmationPollSeconds(const std::vector<sim::FrameLogEntry>& log
             if (e.code == AnalogDMM::kSet) {
                 asked = e.head[0];
                 haveAsked = true;
+                owed = confirmingRead = false;
+                confirmingLeft = 0;
+            } else if (confirmingRead) {
+                confirmingRead = false;
+            } else {
+                if (owed) ms += std::max<std::uint32_t>(1, DmmRanging::pollMs(dmm::functionOfBoardCode(asked),
+                                                                             settling) /
+                                                               divisor);
+                confirmingLeft = AnalogDMM::kConfirmingReads;
             }
             continue;
         }
@@ -50,8 +64,16 @@ inline double confirmationPollSeconds(const std::vector<sim::FrameLogEntry>& log
         const auto reading = decodeDmmMeasurement(e.head.data(), e.head.size(), plusHW, generation);
         if (!reading) continue;
         const std::uint8_t p = e.head.size() > 5 ? e.head[4] : 0, s = e.head.size() > 5 ? e.head[5] : 0;
-        if (!confirmation.confirm(*reading, p, s) && e.code == AnalogDMM::kQuery)
-            ms += std::max<std::uint32_t>(1, DmmRanging::pollMs(reading->function, settling) / divisor);
+        if (confirmation.confirm(*reading, p, s)) {
+            owed = false;
+            confirmingLeft = 0;
+        } else if (e.code == AnalogDMM::kQuery) {
+            owed = true;
+            if (confirmingLeft > 0) {
+                --confirmingLeft;
+                confirmingRead = true;
+            }
+        }
     }
     return static_cast<double>(ms) / 1000.0;
 }

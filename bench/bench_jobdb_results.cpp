@@ -1,19 +1,21 @@
 // A full sequence (five stages, every family, 28 pairs) saved to and loaded from a job file, against
-// minimal sqlite3 programs. The saves' reference is minimal_sequence_save, a program of its own run in
-// a process of its own: it writes exactly what the layer's save left in the file (the same CREATE
-// statements, the same rows with their ROWIDs, blobs included) in one transaction into a copy of the
-// same file, then writes it again as the layer's second save does (each stage row's date updated, its
-// data rows deleted and inserted again); its connection, as ours, is opened before the clock starts.
-// Ours runs in this process, set up as the program is (the heap keeps what it frees), and each save and
-// load takes the program's path: the operation on its worker under the "Accessing Database" dialog
-// (DlgProgressDatabase, offscreen), run modally by the main window on the UI thread. The minimal
-// load reads the sequence back from the very job file the layer wrote (same tables, same rows, same
-// key lookups) in one read transaction; each load, ours and the minimal program's, opens a fresh
-// connection on that file: a read on the connection that just wrote the rows would find every page
-// still in its cache. Run by hand: build/release/bench/bench_jobdb_results; the "ratio" counters are
-// ours / minimal, each with its min, median and max over the iterations.
+// minimal sqlite3 programs doing the same work in this process (bench/MinimalSequenceSave.h for the saves).
+// The minimal save writes exactly what the layer's save left in the file (the same CREATE statements, the
+// same rows with their ROWIDs, blobs included) in one transaction into a copy of the same file, then
+// writes it again as the layer's second save does (each stage row's date updated, its data rows deleted
+// and inserted again); its connection, as ours, is opened before the clock starts. Both sides save in
+// every iteration, in turns, so both save warm, as the operator's saves after the first one do.
+// Ours runs set up as the program is (the heap keeps what it frees), and each save and load takes the
+// program's path: the operation on its worker under the "Accessing Database" dialog (DlgProgressDatabase,
+// offscreen), run modally by the main window on the UI thread. The minimal load reads the sequence back
+// from the very job file the layer wrote (same tables, same rows, same key lookups) in one read
+// transaction; each load, ours and the minimal program's, opens a fresh connection on that file: a read
+// on the connection that just wrote the rows would find every page still in its cache. Run by hand:
+// build/release/bench/bench_jobdb_results; the "ratio" counters are ours / minimal, each with its min,
+// median and max over the iterations.
 
 #include "bench/BenchGui.h"
+#include "bench/MinimalSequenceSave.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchTempDir.h"
 #include "jobdb/CreateSequenceOp.h"
@@ -24,7 +26,7 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
-#include "platform/base/HeapRetention.h"
+#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiBridge.h"
 #include "ui/AppFonts.h"
@@ -36,7 +38,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -79,17 +80,26 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The minimal program's two saves into `target` (a copy of `before`) of what the layer's save wrote
-// into `saved`, each in wall and processor seconds: {new wall, new cpu, resave wall, resave cpu}.
-std::array<double, 4> minimalSaves(const std::string& saved, const std::string& before,
-                                   const std::string& target) {
+// The minimal program's two saves into `target` (a copy of the job before the save), each in wall and
+// processor seconds: {new wall, new cpu, resave wall, resave cpu}.
+std::array<double, 4> minimalSaves(const benchjob::MinimalSequenceSave& minimal, const std::string& target) {
     std::array<double, 4> times{};
-    const std::string command =
-        std::string(MINIMAL_SEQUENCE_SAVE) + " '" + saved + "' '" + before + "' '" + target + "'";
-    if (FILE* out = ::popen(command.c_str(), "r")) {
-        if (std::fscanf(out, "%lf %lf %lf %lf", &times[0], &times[1], &times[2], &times[3]) != 4) times = {};
-        ::pclose(out);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(target.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return times;
     }
+    double c0 = cpuSeconds();
+    auto t0 = std::chrono::steady_clock::now();
+    minimal.newSave(db);
+    auto t1 = std::chrono::steady_clock::now();
+    times[0] = std::chrono::duration<double>(t1 - t0).count();
+    times[1] = cpuSeconds() - c0;
+    c0 = cpuSeconds();
+    minimal.resave(db);
+    times[2] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+    times[3] = cpuSeconds() - c0;
+    sqlite3_close(db);
     return times;
 }
 
@@ -169,7 +179,7 @@ struct ModalMainWindow : plat::Window {
 };
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
-    plat::retainFreedHeap(); // as the program does at start-up
+    plat::setUpHeap(); // as the program does at start-up
     // The UI as the program sets it up for its database operations (shell/App.cpp).
     benchgui::app();
     plat::GuiBridge bridge;
@@ -205,6 +215,11 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         DBUtility::close(db);
     }
 
+    const benchjob::MinimalSequenceSave minimalSave(saved, empty);
+    if (!minimalSave.loaded()) {
+        state.SkipWithError("the saved sequence's tables were not read");
+        return;
+    }
     // Both sides start from a copy of the same file on a connection opened before the clock starts:
     // a new file (the sequence row only) is saved into, then saved into again.
     double newSave = 0, reSave = 0, loadTime = 0, minimalNew = 0, minimalRe = 0, minimalLoadTime = 0;
@@ -218,7 +233,7 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         // side syncs: the sides take turns at going first.
         const bool minimalFirst = (iteration++ % 2) == 1;
         std::array<double, 4> minimal{};
-        if (minimalFirst) minimal = minimalSaves(saved, empty, rawPath);
+        if (minimalFirst) minimal = minimalSaves(minimalSave, rawPath);
         sqlite3* db = DBUtility::open(path);
         const double c0 = cpuSeconds();
         auto t0 = std::chrono::steady_clock::now();
@@ -228,9 +243,9 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         if (SaveSequenceOp(id, 0, 0, *live).run(db, 1) != 1) state.SkipWithError("save failed");
         auto t2 = std::chrono::steady_clock::now();
         DBUtility::close(db);
-        if (!minimalFirst) minimal = minimalSaves(saved, empty, rawPath);
+        if (!minimalFirst) minimal = minimalSaves(minimalSave, rawPath);
         if (minimal[0] <= 0) {
-            state.SkipWithError("minimal_sequence_save did not run");
+            state.SkipWithError("the minimal save did not run");
             break;
         }
         const double one = std::chrono::duration<double>(t1 - t0).count();

@@ -9,6 +9,7 @@
 #include "bench/BenchSmoke.h"
 #include "bench/BenchTempDir.h"
 #include "bench/MinimalJobReader.h"
+#include "bench/SiteJob.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/InsertLocationOp.h"
 #include "jobdb/JobDatabase.h"
@@ -21,7 +22,7 @@
 #include "jobdb/WireTable.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
-#include "platform/base/HeapRetention.h"
+#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 
 #include <benchmark/benchmark.h>
@@ -41,20 +42,11 @@ namespace {
 constexpr int kLocations = 5000;
 constexpr int kTargets = 20000;
 
-// A job file made once in a folder removed at the end: its location, target and wire tables, the rows
-// `fill` inserts in one transaction, and the schema version.
+// A job file made once in a folder removed at the end (bench/SiteJob.h).
 template <class Fill> std::string makeJobFile(const char* name, Fill fill) {
     static const BenchTempDir dir;
     const std::string file = (dir.path / name).string();
-    sqlite3* db = jobdb::DBUtility::open(file);
-    jobdb::LocationTable::create(db, nullptr);
-    jobdb::TargetTable::create(db, nullptr);
-    jobdb::WireTable::create(db, nullptr);
-    jobdb::DBUtility::begin(db);
-    fill(db);
-    jobdb::DBUtility::commit(db);
-    jobdb::SetSchemaVersionOp(jobdb::kSchemaVersion).runSync(db, 1);
-    jobdb::DBUtility::close(db);
+    benchjob::writeJobFile(file, fill);
     return file;
 }
 
@@ -132,32 +124,14 @@ void report(benchmark::State& state, double layer, double minimal) {
     state.counters["ratio"] = minimal > 0 ? layer / minimal : 0;
 }
 
-// Jobs of about 1.4k, 14k and 140k rows in the shape of a site: buildings of 100 rooms, each room
-// with two wire-mask targets and two wire-list targets of four wires (13 rows a room).
+// Jobs of about 1.4k, 14k and 140k rows in the shape of a site (bench/SiteJob.h).
 const std::string& siteJobFile(int rooms) {
+    static const BenchTempDir dir;
     static std::map<int, std::string> files;
     auto [it, fresh] = files.try_emplace(rooms);
     if (!fresh) return it->second;
-    it->second = makeJobFile(("site" + std::to_string(rooms) + ".VRN").c_str(), [rooms](sqlite3* db) {
-        std::int64_t building = 0;
-        for (int r = 0; r < rooms; ++r) {
-            if (r % 100 == 0)
-                jobdb::LocationTable::insertRow(db, nullptr, 0, "Building " + std::to_string(r / 100),
-                                                building);
-            std::int64_t room = 0;
-            jobdb::LocationTable::insertRow(db, nullptr, building, "Room " + std::to_string(r), room);
-            for (int t = 0; t < 4; ++t) {
-                const bool list = t >= 2;
-                std::int64_t target = 0;
-                jobdb::TargetTable::insertRow(db, nullptr, room, "Jack " + std::to_string(t), list ? 1 : 0,
-                                              list ? 0 : 0xFF, target);
-                for (int w = 0; list && w < 4; ++w) {
-                    std::int64_t wire = 0;
-                    jobdb::WireTable::insertRow(db, nullptr, target, "Wire " + std::to_string(w), wire);
-                }
-            }
-        }
-    });
+    it->second = (dir.path / ("site" + std::to_string(rooms) + ".VRN")).string();
+    benchjob::writeSiteJob(it->second, rooms);
     return it->second;
 }
 
@@ -199,7 +173,7 @@ void BM_OpenJobRatio(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     static const BenchTempDir root;
     static const bool deviceSet = [] {
-        plat::retainFreedHeap(); // as the program does at start-up
+        plat::setUpHeap(); // as the program does at start-up
         auto device = std::make_shared<plat::DeviceFileSystem>(root.path);
         device->prepare();
         plat::DeviceFileSystem::setCurrent(device);

@@ -6,19 +6,23 @@
 //                                   root ROOT, its reads on the worker under the "Accessing Database"
 //                                   dialog, here the dialog without a screen), set up as the program is
 //   first_job_open minimal FILE     the minimal reader's open of the same file (bench/MinimalJobReader.h)
+//   first_job_open make FILE ROOMS  writes a site job of that many rooms (bench/SiteJob.h), for
+//                                   bench/first_job_open_pairs.py
 //
 // Prints the seconds the open took, from the call to a usable tree (ours) or the last row read.
 
 #include "bench/MinimalJobReader.h"
+#include "bench/SiteJob.h"
 #include "jobdb/JobDatabase.h"
 #include "jobdb/JobTree.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
-#include "platform/base/HeapRetention.h"
+#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,7 +34,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int openOurs(const char* root, const char* name) {
-    plat::retainFreedHeap(); // as the program does at start-up
+    plat::setUpHeap(); // as the program does at start-up
     auto device = std::make_shared<plat::DeviceFileSystem>(root);
     plat::DeviceFileSystem::setCurrent(device);
     // The main window runs the open's dialog modally, as the program's does.
@@ -63,6 +67,10 @@ int openMinimal(const char* file) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "ours") == 0) return openOurs(argv[2], argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "minimal") == 0) return openMinimal(argv[2]);
-    std::fprintf(stderr, "usage: first_job_open ours ROOT NAME | minimal FILE\n");
+    if (argc == 4 && std::strcmp(argv[1], "make") == 0) {
+        benchjob::writeSiteJob(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: first_job_open ours ROOT NAME | minimal FILE | make FILE ROOMS\n");
     return 2;
 }

@@ -136,6 +136,18 @@ void AnalogDMM::sendMeasurementFrame(std::uint8_t command, const std::vector<std
     if (unanswered_.fetch_add(1) + 1 == kSilentAfterSends) notify(0);
 }
 
+void AnalogDMM::pollReading() {
+    confirmingReads_.store(kConfirmingReads);
+    sendMeasurementFrame(kQuery, {});
+}
+
+void AnalogDMM::readAgainToConfirm() {
+    int left = confirmingReads_.load();
+    while (left > 0 && !confirmingReads_.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left > 0) sendMeasurementFrame(kQuery, {});
+}
+
 int AnalogDMM::select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                       std::uint8_t range, StopCheck& worker, int matchRange) {
     for (;;) {
@@ -179,6 +191,11 @@ std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uin
     }
     AnalogDMMReading& mine = reading(function);
     mine.set(DmmReading::pending(function), 0);
+    // Replies that come after the loop has ended are not read again.
+    struct EndOfPolls {
+        std::atomic<int>& reads;
+        ~EndOfPolls() { reads.store(0); }
+    } endOfPolls{confirmingReads_};
     const int retries = DmmRanging::errorRetries(function);
     const std::uint32_t poll = DmmRanging::pollMs(function, settling_.load());
     int errors = 0;
@@ -187,11 +204,11 @@ std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uin
         if (worker.waits.shouldStop(0)) return {};
         DmmReading r = mine.get();
         if (r.flags & dmm::kPending) {
-            sendMeasurementFrame(kQuery, {});
+            pollReading();
         } else {
             if (r.flags & dmm::kError) {
                 if (++errors < retries) {
-                    sendMeasurementFrame(kQuery, {});
+                    pollReading();
                     if (worker.waits.shouldStop(poll)) return {};
                     continue;
                 }
@@ -269,7 +286,12 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     reported_.store(static_cast<std::uint16_t>(kAskedKnown | data[0]));
     std::optional<DmmReading> taken = d;
     if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s);
-    if (taken) setReading(*taken, 1);
+    if (taken) {
+        confirmingReads_.store(0);
+        setReading(*taken, 1);
+    } else if (code == kQuery) {
+        readAgainToConfirm();
+    }
     signalWaiters(0);
     return 1;
 }

@@ -39,6 +39,9 @@ public:
     // counts as not answering.
     static constexpr std::uint32_t kSilentAfterSends = 8;
     static constexpr std::uint8_t kFdrDwell = 100;
+    // Confirming reads a measurement loop's poll allows: a polled reply whose value waits for its
+    // confirmation is read again at once, and three replies decide even on a noisy line.
+    static constexpr int kConfirmingReads = 2;
 
     // What a measurement loop needs of its worker: the waits (a stop ends them early) and the cancel
     // object of the requests (its stop event).
@@ -93,7 +96,9 @@ public:
     // through now and then. A hardware generation other than the stored one is taken once two replies in
     // a row report it, and once one is known a reply that reports another is no reading. Before anything
     // was asked, any function is taken. A believed reply's value is stored once another reply confirms it
-    // (DmmReplyConfirmation); until then the DMM counts as measuring what the reply reported.
+    // (DmmReplyConfirmation); until then the DMM counts as measuring what the reply reported. A polled
+    // reply left waiting for its confirmation while a measurement loop polls is read again at once (up
+    // to kConfirmingReads a poll), so the confirmation costs the line's round trip, not a poll.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
@@ -110,6 +115,10 @@ private:
     void sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
     // A measurement frame, counted until a reply comes.
     void sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data);
+    // A measurement loop's poll (command 29), allowing its confirming reads.
+    void pollReading();
+    // On the reader thread: the confirming read of a polled reply whose value was not confirmed.
+    void readAgainToConfirm();
     // Command 28's function byte and relays are what the replies must echo from now on.
     void noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
     bool echoesAsked(std::uint8_t replyFunctionByte) const;
@@ -138,4 +147,5 @@ private:
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
     DmmReplyConfirmation confirmation_;      // the reader thread's
+    std::atomic<int> confirmingReads_{0};    // left to the current poll; 0 outside a measurement loop
 };

@@ -1,0 +1,87 @@
+// The DMM's measurement loop against the simulated analog board, its replies handed over as they come:
+// a polled reply whose value waits for its confirmation is read again at once, so the measurement of a
+// new pair with the function already selected (as a pass measures pair after pair) asks its worker for
+// one poll, on a steady line and on one whose reading moves with every reply.
+
+#include "GarbledBoardLine.h"
+
+#include "core/boards/analog/AnalogDMM.h"
+#include "core/boards/analog/AnalogFDR.h"
+#include "core/boards/analog/AnalogFDRSweep.h"
+#include "core/boards/analog/FDRSweepConfig.h"
+#include "core/boards/analog/WirePairSelection.h"
+#include "core/codecs/DmmCodes.h"
+#include "core/codecs/DmmRanging.h"
+#include "sim/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The worker's waits: each hands the board's replies to the host, and those the host's own requests
+// bring on meanwhile, until the line is quiet.
+struct LineWaits : StopCheck {
+    explicit LineWaits(GarbledBoardLine& l) : line(l) {}
+    bool shouldStop(std::uint32_t timeoutMs) override {
+        asked.push_back(timeoutMs);
+        for (std::vector<std::uint8_t> bytes = line.take(); !bytes.empty(); bytes = line.take())
+            line.hear(bytes);
+        return asked.size() > 100; // a loop that never ends fails rather than hangs
+    }
+    GarbledBoardLine& line;
+    std::vector<std::uint32_t> asked;
+};
+
+} // namespace
+
+TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
+    const struct {
+        const char* what;
+        int step;                // counts the reading moves by from one poll's reply to the next
+        std::uint16_t value;     // the reading taken (4-5 carries -48 V: 4,800 on the 440 V range)
+        std::size_t queries;     // commands 29 of the measurement: the poll and its confirming reads
+    } rows[] = {
+        {"a steady line", 0, 4800, 2},
+        {"a reading that moves with every reply: the middle of three", 1, 4801, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        sim::Simulator simulator; // not started: its board answers the line at once
+        GarbledBoardLine line(simulator.analog(), 0.0);
+        WirePairSelection pairs(line);
+        pairs.setLimits(11, 12);
+        FDRSweepConfig sweepConfig;
+        AnalogFDR fdr{sweepConfig};
+        AnalogFDRSweep sweep{line, pairs, fdr};
+        AnalogDMM dmm{line, pairs, sweep, fdr, sweepConfig};
+        LineWaits waits(line);
+
+        // DC volts on range 3 measured on another pair first, as a pass does before the next pair.
+        ASSERT_TRUE(dmm.measure(DmmFunction::Vdc, 1, 2, AnalogDMM::Worker{waits, nullptr}, 3));
+
+        std::size_t queries = 0;
+        int moved = 0;
+        line.onReply = [&](sim::Reply& reply) {
+            if (reply.code != AnalogDMM::kQuery || reply.data.size() < 3) return;
+            ++queries;
+            const int raw = (reply.data[1] << 8 | reply.data[2]) + moved;
+            moved += row.step;
+            reply.data[1] = static_cast<std::uint8_t>(raw >> 8);
+            reply.data[2] = static_cast<std::uint8_t>(raw);
+        };
+        waits.asked.clear();
+        const auto r = dmm.measure(DmmFunction::Vdc, 4, 5, AnalogDMM::Worker{waits, nullptr}, 3);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->value, row.value);
+        EXPECT_EQ(r->flags, dmm::kNegative);
+        EXPECT_EQ(queries, row.queries);
+        // The worker waited for the pair to be connected and for one poll; the confirmation asked no
+        // wait of it.
+        EXPECT_EQ(std::accumulate(waits.asked.begin(), waits.asked.end(), 0u),
+                  WirePairSelection::kSyncResendMs + DmmRanging::pollMs(DmmFunction::Vdc, 0));
+    }
+}
