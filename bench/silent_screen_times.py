@@ -27,19 +27,47 @@ it again. A figure runs from the key (the simulator's "done" for it) or the fing
 effect (the menu open; for Power Off, "Turn device off?" shown), and includes up to 20 ms of the
 menu's poll. Keys come from the SMC: with the SMC silent every step is a tap, as it is with --taps.
 The screen's first status line after its choice is given too ("shown").
+With --key mute or --key volume-up, the next key is a speaker key instead (47 mute, 49 up; each
+followed by the key that undoes it: mute again, 48 down), at arrive and leave only. It goes once the
+screen shows its first status line and the speaker as the SMC last answered for it (a screen's own
+silencing, or the put-back of the screen left, already shown). The figures: from the key (the
+simulator's "done" for it) to the status line gaining or losing " - MUTE" (a level key only shows when
+it unmutes), and from the SMC telling the key to its receiving the speaker level (frame 28), in the
+simulator's own times. The FDR and line tracer screens take no speaker keys; with the SMC silent no key
+comes at all: those are skipped.
 Options of --next-key, each followed by its values (commas or spaces):
   --screen NAME ...      the screens (default Manual_FDR)
   --boards B ...         the boards silent: analog, smc, pbx, all (default: the four in turn)
   --silent-for S ...     seconds silent before each moment (default 1 3 10)
+  --key K                menu (default), mute or volume-up
   --taps                 taps also where the SMC answers
 A program takes about three times its silence and 10-20 s more: with the defaults, about 5 minutes
 a screen.
 
+With --answer-again, a board silent while a screen's board work was given up answers again, --runs
+times (default 5) each (--boards smc analog, both by default):
+- smc: classify runs (its speaker silenced); the SMC falls silent 0.3 s before the DMM screen is chosen
+  by a tap (the run's put-back of the speaker level goes unanswered); it answers again 4 s after the
+  tap. From its answering again (the simulator's "done") to its first answer, to its receiving the
+  speaker level, to the status line without the SMC's notice and without " - MUTE".
+- analog: the analog board falls silent 1 s before the DMM screen is chosen by key (its set-up goes
+  unanswered); it answers again 3 s after the Enter. From then to its first answer, to its being sent
+  the DMM's input path (frame 36) and that frame's answer, to the status line without its notice.
+
+With --analog-taps, the analog board's controls under a finger while the SMC is silent: the Line Bias
+panel open on the classify screen, the SMC silent for each --silent-for (default 1 3 10), the DMM
+screen chosen by a tap, and as soon as it shows: the panel's On check box, again, pair 1-2 and pair
+4-5 in the pair list. From each finger's lift (a pair: its touch) to the analog board receiving the
+frame (24, the line bias; 20, the pair), --runs times (default 1).
+
 usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only NAME ...]
        silent_screen_times.py VORNE VORNE-BOARDSIM --next-key [--screen NAME ...] [--boards B ...]
-                              [--silent-for S ...] [--taps]"""
+                              [--silent-for S ...] [--key menu|mute|volume-up] [--taps]
+       silent_screen_times.py VORNE VORNE-BOARDSIM --answer-again [--boards smc analog] [--runs N]
+       silent_screen_times.py VORNE VORNE-BOARDSIM --analog-taps [--silent-for S ...] [--runs N]"""
 
 import os
+import statistics
 import sys
 import tempfile
 import time
@@ -51,6 +79,8 @@ from vorne_job_by_key import ENTER, ESCAPE, MANUAL_TAB, START, Failure, Session 
 from vorne_menu_by_touch import TABS, Touch, free_port  # noqa: E402
 from vorne_power_off_by_key import POWER, POWER_OFF  # noqa: E402
 from vorne_silent_screens import SCREENS, manual, silence, start, status_after  # noqa: E402
+from board_frames import (ANSWERED, MODE_SELECT, MUTE_SUFFIX, NO_VOLUME_KEYS, SENT, SPEAKER_KEYS,  # noqa: E402
+                          VOLUME_SET, frame_after, frames, speaker_key, status_line_after)
 
 SILENT_BEFORE_S = 1.0  # the scenario: the boards have been silent this long when the operator acts
 START_SCREEN = "Manual_DMM"  # the program comes up on it: another screen is chosen before it
@@ -161,7 +191,7 @@ class Keys:
     def __init__(self, s):
         self.s = s
 
-    def _key(self, code):
+    def key(self, code):
         since = len(self.s.sim_log.snapshot())
         self.s.press(code)
         return next(t for t, l in self.s.sim_log.timed()[since:] if "done 'key %d'" % code in l)
@@ -172,16 +202,16 @@ class Keys:
         return enter_time(self.s, since)
 
     def open_menu(self):
-        return self._key(MANUAL_TAB)
+        return self.key(MANUAL_TAB)
 
     def close_menu(self):
-        self._key(ESCAPE)
+        self.key(ESCAPE)
 
     def power(self):
-        return self._key(POWER)
+        return self.key(POWER)
 
     def yes(self):
-        return self._key(ENTER)
+        return self.key(ENTER)
 
 
 class Taps(Keys):
@@ -191,7 +221,7 @@ class Taps(Keys):
         super().__init__(s)
         self.touch = touch
 
-    def _tap(self, where):
+    def tap(self, where):
         self.touch.screen.tap(*where)
         return time.monotonic()
 
@@ -200,21 +230,21 @@ class Taps(Keys):
         return self.touch.menu(*go.taps)
 
     def open_menu(self):
-        return self._tap(TABS["Manual"])
+        return self.tap(TABS["Manual"])
 
     def close_menu(self):
-        self._tap(TABS["Options"])  # a tap outside the menu closes it and reaches nothing else
+        self.tap(TABS["Options"])  # a tap outside the menu closes it and reaches nothing else
 
     def power(self):
         self.s.mark = len(self.s.log.snapshot())
         return self.touch.menu("System", SYSTEM_POWER)
 
     def yes(self):
-        return self._tap(YES)
+        return self.tap(YES)
 
 
 def next_key(s, inputs):
-    """The Manual tab's menu opened and closed again: the milliseconds from the key to the open menu."""
+    """The Manual tab's menu opened and closed again: the seconds from the key to the open menu."""
     since = len(s.log.snapshot())
     sent = inputs.open_menu()
     opened = line_after(s, lambda l: l == MENU_OPEN, since, "menu after the next key")
@@ -224,14 +254,14 @@ def next_key(s, inputs):
     return opened - sent
 
 
-def arrive_at(s, inputs, name, go):
-    """The screen chosen: (from the choice to its first status line, from its next key to the effect)."""
+def arrive_at(s, inputs, name, go, then):
+    """The screen chosen: (from the choice to its first status line,) + what then(name) gives."""
     since = len(s.log.snapshot())
     chosen = inputs.choose(go)
     shown, _ = status_after(s, name, lambda t: True, 30, since)
     if shown is None:
         raise Failure("%s did not come up" % name)
-    return shown - chosen, next_key(s, inputs)
+    return (shown - chosen,) + then(name)
 
 
 def power_off(s, inputs):
@@ -255,37 +285,49 @@ def answer_again(s, boards, name, go, runs):
         start(s, name)
 
 
-def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps):
-    """One program through arrive, leave and Power Off: {moment: (seconds to what shows, seconds to the
-    next key's effect or, at Power Off, to the end)}, and "key" or "tap"."""
+def vnc_program(vorne_path, boardsim, root, port):
+    """vorne with its screen served over VNC on port, next to its simulator: (sim, vorne, session)."""
+    sim = BoardSim(boardsim)
+    vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "-platform",
+                                          "vnc:size=800x600:port=%d" % port, "5"])
+    return sim, vorne, Session(sim, vorne, None)
+
+
+def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps, key):
+    """One program through arrive, leave and (for the menu key) Power Off: {moment: (seconds to what
+    shows, then the next key's figures)}, and "key" or "tap"."""
     name, go, runs = screen
     away = OTHER_SCREEN if name == START_SCREEN else (START_SCREEN, manual(2))
     port = free_port()
     by_finger = taps or "smc" in boards
     figures = {}
     with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
-        sim = BoardSim(boardsim)
-        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "-platform",
-                                              "vnc:size=800x600:port=%d" % port, "5"])
-        s = Session(sim, vorne, None)
+        sim, vorne, s = vnc_program(vorne_path, boardsim, root, port)
         try:
             s.painted_on_pair_4_5()
             inputs = Taps(s, Touch(s, port)) if by_finger else Keys(s)
+            if key == "menu":
+                def then(_):
+                    return (next_key(s, inputs),)
+            else:  # the speaker keys come from the SMC, whatever chooses the screen
+                def then(shown):
+                    return tuple(speaker_key(s, shown, code, Keys(s).key) for code in SPEAKER_KEYS[key])
             if name == START_SCREEN:
                 choose(s, *OTHER_SCREEN)
             silence(s, True, boards)
             time.sleep(silent_s)
-            figures["arrive"] = arrive_at(s, inputs, name, go)
+            figures["arrive"] = arrive_at(s, inputs, name, go, then)
 
             answer_again(s, boards, name, None, runs)
             silence(s, True, boards)
             time.sleep(silent_s)
-            figures["leave"] = arrive_at(s, inputs, *away)
+            figures["leave"] = arrive_at(s, inputs, *away, then)
 
-            answer_again(s, boards, name, go, runs)
-            silence(s, True, boards)
-            time.sleep(silent_s)
-            figures["power off"] = power_off(s, inputs)
+            if key == "menu":
+                answer_again(s, boards, name, go, runs)
+                silence(s, True, boards)
+                time.sleep(silent_s)
+                figures["power off"] = power_off(s, inputs)
             vorne.finish([])
         finally:
             if vorne.proc.poll() is None:  # a step gave up: the program still goes
@@ -307,27 +349,251 @@ def option(args, flag, default):
     return values
 
 
+def spread(values):
+    """min / median / max in milliseconds, and how many."""
+    if not values:
+        return "-"
+    return "%s / %s / %s ms (%d)" % (ms(min(values)), ms(statistics.median(values)), ms(max(values)), len(values))
+
+
+def speaker_cell(press):
+    did, shown, received = press
+    return "%s: %s, SMC %s ms" % (did, ms(shown) + " ms" if shown is not None else "no change", ms(received))
+
+
 def next_key_table(vorne_path, boardsim, args):
     screens = {name: (name, go, runs) for group in SCREENS.values() for name, go, runs in group}
     chosen = option(args, "--screen", ["Manual_FDR"])
     boards = option(args, "--boards", ["analog", "smc", "pbx", "all"])
     seconds = [float(v) for v in option(args, "--silent-for", ["1", "3", "10"])]
+    key = option(args, "--key", ["menu"])[0]
     taps = "--taps" in args
-    print("| Screen | Silent | For | Input | Arrive: shown | Arrive: next key | Leave: shown | Leave: next key "
-          "| Power: question | Power Off: Yes to the end |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    if key == "menu":
+        print("| Screen | Silent | For | Input | Arrive: shown | Arrive: next key | Leave: shown | Leave: next key "
+              "| Power: question | Power Off: Yes to the end |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
+    else:
+        print("| Screen | Silent | For | Choice | Arrive: shown | Arrive: key | Arrive: key again | Leave: shown "
+              "| Leave: key | Leave: key again |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
+    groups = {}  # (silent board, seconds): {figure: [seconds]}
     for name in chosen:
         for board in boards:
             for silent_s in seconds:
                 cells = "| %s | %s | %g s |" % (name.replace("_", " "), board, silent_s)
+                if key != "menu" and (name in NO_VOLUME_KEYS or "smc" in SILENT[board]):
+                    why = "no speaker keys on this screen" if name in NO_VOLUME_KEYS else "the keys come from the SMC"
+                    print(cells + " %s | | | | | | |" % why, flush=True)
+                    continue
                 try:
-                    figures, by = next_key_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s, taps)
+                    figures, by = next_key_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s, taps,
+                                                 key)
                 except Failure as e:
                     print(cells + " %s | | | | | | |" % e, flush=True)
                     continue
-                arrive, leave, off = figures["arrive"], figures["leave"], figures["power off"]
-                times = [ms(t) + " ms" for t in arrive + leave + off]
-                print(cells + " %s | %s |" % (by, " | ".join(times)), flush=True)
+                if key == "menu":
+                    arrive, leave, off = figures["arrive"], figures["leave"], figures["power off"]
+                    times = [ms(t) + " ms" for t in arrive + leave + off]
+                    print(cells + " %s | %s |" % (by, " | ".join(times)), flush=True)
+                    continue
+                row = []
+                for moment in ("arrive", "leave"):
+                    shown, *presses = figures[moment]
+                    row += [ms(shown) + " ms"] + [speaker_cell(p) for p in presses]
+                    group = groups.setdefault((board, silent_s), {})
+                    for did, on_screen, received in presses:
+                        if on_screen is not None:
+                            group.setdefault("%s to the status line" % did, []).append(on_screen)
+                        group.setdefault("%s to the SMC" % did, []).append(received)
+                print(cells + " %s | %s |" % (by, " | ".join(row)), flush=True)
+    for (board, silent_s), group in groups.items():
+        for what, values in sorted(group.items()):
+            print("%s silent %g s: %s: %s" % (board, silent_s, what, spread(values)))
+    return 0
+
+
+# --answer-again: a board that was silent when a screen's board work was given up answers again.
+SMC_SILENT_BEFORE_S, SMC_BACK_AFTER_S = 0.3, 4.0  # before the tap, and from it
+ANALOG_SILENT_BEFORE_S, ANALOG_BACK_AFTER_S = 1.0, 3.0  # before the Enter, and from it
+NOTICES = {"smc": "The SMC board does not answer", "auc": "The analog board does not answer"}
+
+
+def answers_again(s, board, since_sim):
+    """The board answers again: the time the simulator took it (its "done"), and of the board's first
+    answer after, both as read."""
+    since = len(s.sim_log.snapshot())
+    silence(s, False, (board,))
+    back = next(t for t, l in s.sim_log.timed()[since:] if "done 'silent %s off'" % board in l)
+    heard, _ = frame_after(s, since, board.upper(), None, ANSWERED, lambda d: True, "answer after the silence")
+    return back, heard
+
+
+def smc_answers_again(vorne_path, boardsim):
+    """Classify running with its speaker silenced; the SMC silent 0.3 s before the DMM screen is chosen by
+    a tap, and answering again 4 s after it. Seconds from its answering again to: its first answer, its
+    receiving the speaker's level, the status line without its notice and without " - MUTE"; and the
+    level frames it was sent while silent."""
+    name, go = OTHER_SCREEN
+    port = free_port()
+    with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
+        sim, vorne, s = vnc_program(vorne_path, boardsim, root, port)
+        try:
+            s.painted_on_pair_4_5()
+            taps = Taps(s, Touch(s, port))
+            choose(s, name, go)
+            since = len(s.log.snapshot())
+            start(s, name)
+            status_line_after(s, name, lambda t: MUTE_SUFFIX in t, since, "speaker silenced by the run")
+            silence(s, True, ("smc",))
+            silent_from = len(s.sim_log.snapshot())
+            time.sleep(SMC_SILENT_BEFORE_S)
+            since = len(s.log.snapshot())
+            tapped = taps.choose(manual(2))
+            status_line_after(s, START_SCREEN, lambda t: True, since, "DMM screen")
+            time.sleep(max(0.0, tapped + SMC_BACK_AFTER_S - time.monotonic()))
+            since, since_sim = len(s.log.snapshot()), len(s.sim_log.snapshot())
+            tried = len(frames(s, silent_from, "SMC", (VOLUME_SET,), SENT))
+            back, heard = answers_again(s, "smc", since_sim)
+            level, _ = frame_after(s, since_sim, "SMC", (VOLUME_SET,), SENT, lambda d: d[:1] != [0],
+                                   "speaker level after the SMC answered again")
+            told = status_line_after(s, START_SCREEN, lambda t: not t.startswith(NOTICES["smc"]), since,
+                                     "status line without the SMC's notice")
+            unmuted = status_line_after(s, START_SCREEN, lambda t: MUTE_SUFFIX not in t, since,
+                                        "status line without the mute")
+            vorne.finish([])
+        finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
+            sim.stop()
+    late_bodies(vorne, START_SCREEN)
+    return [heard - back, level - back, told - back, unmuted - back], tried
+
+
+def analog_answers_again(vorne_path, boardsim):
+    """The DMM screen chosen with the analog board silent for 1 s, the board answering again 3 s after the
+    Enter. Seconds from its answering again to: its first answer, its being sent the DMM's input path
+    (the mode select), that frame's answer, the status line without the board's notice; and the mode
+    selects it was sent while silent."""
+    with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
+        sim, vorne, s = program(vorne_path, boardsim, root)
+        try:
+            choose(s, *OTHER_SCREEN)
+            silence(s, True)
+            silent_from = len(s.sim_log.snapshot())
+            time.sleep(ANALOG_SILENT_BEFORE_S)
+            since, since_sim = len(s.log.snapshot()), len(s.sim_log.snapshot())
+            manual(2)(s)
+            entered = enter_time(s, since_sim)
+            status_line_after(s, START_SCREEN, lambda t: True, since, "DMM screen")
+            time.sleep(max(0.0, entered + ANALOG_BACK_AFTER_S - time.monotonic()))
+            since, since_sim = len(s.log.snapshot()), len(s.sim_log.snapshot())
+            tried = len(frames(s, silent_from, "AUC", (MODE_SELECT,), SENT))
+            back, heard = answers_again(s, "auc", since_sim)
+            path, _ = frame_after(s, since_sim, "AUC", (MODE_SELECT,), SENT, lambda d: True,
+                                  "input path after the board answered again")
+            confirmed, _ = frame_after(s, since_sim, "AUC", (MODE_SELECT,), ANSWERED, lambda d: True,
+                                       "input path confirmed")
+            told = status_line_after(s, START_SCREEN, lambda t: not t.startswith(NOTICES["auc"]), since,
+                                     "status line without the analog board's notice")
+            vorne.finish([])
+        finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
+            sim.stop()
+    late_bodies(vorne, START_SCREEN)
+    return [heard - back, path - back, confirmed - back, told - back], tried
+
+
+# --analog-taps: the analog board's controls under a finger while the SMC is silent. The Line Bias
+# panel (Config > Line bias) in the side pane, its On check box; the manual screens' pair list along the
+# left edge, a row of 18 pixels a pair from 1-2 (1-2 to 1-8, 2-3 to 2-8, ...: 4-5 the nineteenth). The
+# check box turns as the finger lifts, a pair is picked as it touches: each is timed from that.
+LINE_BIAS = ("Config", [(1, 3)])
+LINE_BIAS_ON = (675, 105)
+PAIR_ROWS = {(1, 2): (20, 62), (4, 5): (20, 62 + 18 * 18)}
+LINE_BIAS_SET, PAIR_SELECT = 0x18, 0x14
+ANALOG_TAPS = (("bias on", LINE_BIAS_ON, False, LINE_BIAS_SET, lambda d: d[:1] == [1]),
+               ("bias off", LINE_BIAS_ON, False, LINE_BIAS_SET, lambda d: d[:1] == [0]),
+               ("pair 1-2", PAIR_ROWS[(1, 2)], True, PAIR_SELECT, lambda d: d[:2] == [1, 2]),
+               ("pair 4-5", PAIR_ROWS[(4, 5)], True, PAIR_SELECT, lambda d: d[:2] == [4, 5]))
+
+
+def analog_taps_times(vorne_path, boardsim, silent_s):
+    """The Line Bias panel open on the classify screen; the SMC silent for silent_s before the DMM screen
+    is chosen by a tap; as soon as it shows, On, On again, pair 1-2 and pair 4-5 tapped, each once the
+    last reached the analog board. Seconds from the choice to the screen's first status line, then
+    from each finger's lift (or touch) to the analog board receiving its frame."""
+    port = free_port()
+    with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
+        sim, vorne, s = vnc_program(vorne_path, boardsim, root, port)
+        try:
+            s.painted_on_pair_4_5()
+            taps = Taps(s, Touch(s, port))
+            choose(s, *OTHER_SCREEN)
+            since = len(s.log.snapshot())
+            taps.touch.menu(*LINE_BIAS)
+            line_after(s, lambda l: l == MENU_CLOSED, since, "Config menu closing")
+            silence(s, True, ("smc",))
+            time.sleep(silent_s)
+            figures = arrive_at(s, taps, START_SCREEN, manual(2), lambda _: ())
+            for what, where, on_touch, code, asked in ANALOG_TAPS:
+                since_sim = len(s.sim_log.snapshot())
+                touched = time.monotonic()
+                lifted = taps.tap(where)
+                received, _ = frame_after(s, since_sim, "AUC", (code,), SENT, asked, what + " on the analog board")
+                figures += (received - (touched if on_touch else lifted),)
+            vorne.finish([])
+        finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
+            sim.stop()
+    late_bodies(vorne, START_SCREEN)
+    return figures
+
+
+def analog_taps_table(vorne_path, boardsim, args):
+    seconds = [float(v) for v in option(args, "--silent-for", ["1", "3", "10"])]
+    runs = int(option(args, "--runs", ["1"])[0])
+    print("| SMC silent for | Run | DMM shown | " + " | ".join(w.capitalize() for w, *_ in ANALOG_TAPS) + " |")
+    print("|---" * (3 + len(ANALOG_TAPS)) + "|")
+    taken = []
+    for silent_s in seconds:
+        for run in range(1, runs + 1):
+            try:
+                figures = analog_taps_times(vorne_path, boardsim, silent_s)
+            except Failure as e:
+                print("| %g s | %d | %s |" % (silent_s, run, e), flush=True)
+                continue
+            taken += figures[1:]
+            print("| %g s | %d | %s |" % (silent_s, run, " | ".join(ms(t) + " ms" for t in figures)), flush=True)
+    print("tap to the analog board: %s" % spread(taken))
+    return 0
+
+
+def answer_again_table(vorne_path, boardsim, args):
+    runs = int(option(args, "--runs", ["5"])[0])
+    cases = {
+        "smc": (smc_answers_again, "| Run | First answer | Speaker level received | Notice gone | Mute gone "
+                "| Level frames while silent |"),
+        "analog": (analog_answers_again, "| Run | First answer | Input path sent | Input path answered "
+                   "| Notice gone | Mode selects while silent |"),
+    }
+    for board in option(args, "--boards", ["smc", "analog"]):
+        measure, header = cases[board]
+        print("\n%s silent, then answering again (ms from its answering again)\n" % board)
+        print(header)
+        print("|---" * (header.count("|") - 1) + "|")
+        columns = []
+        for run in range(1, runs + 1):
+            try:
+                figures, tried = measure(vorne_path, boardsim)
+            except Failure as e:
+                print("| %d | %s |" % (run, e), flush=True)
+                continue
+            columns.append(figures)
+            print("| %d | %s | %d |" % (run, " | ".join(ms(t) for t in figures), tried), flush=True)
+        for i, title in enumerate(header.strip("| ").split(" | ")[1:-1]):
+            print("%s: %s" % (title, spread([c[i] for c in columns])))
     return 0
 
 
@@ -340,6 +606,10 @@ def main():
     vorne_path, boardsim = args[0], args[1]
     if "--next-key" in args:
         return next_key_table(vorne_path, boardsim, args)
+    if "--answer-again" in args:
+        return answer_again_table(vorne_path, boardsim, args)
+    if "--analog-taps" in args:
+        return analog_taps_table(vorne_path, boardsim, args)
     only = args[args.index("--only") + 1:] if "--only" in args else []
     groups = [a for a in args[2:args.index("--only") if "--only" in args else len(args)]] or ["manual", "sequence"]
     print("| Screen | Quit 1 s after all three fell silent during a run (ms) | Arrive with the analog board silent (ms) "
