@@ -33,11 +33,30 @@ Options of --next-key, each followed by its values (commas or spaces):
   --silent-for S ...     seconds silent before each moment (default 1 3 10)
   --taps                 taps also where the SMC answers
 A program takes about three times its silence and 10-20 s more: with the defaults, about 5 minutes
-a screen.
+a screen. Its Power Off figure runs from Yes to the end of the program's process.
+
+With --power-off, Power Off alone: per screen, board, time silent and moment, one program, Power pressed
+(by a finger where the SMC is silent) and its question answered Yes at one of three moments:
+- run: the screen chosen and its run started while the boards answer, then they fall silent for the
+  time given;
+- change: the boards silent for the time given on the start screen (the classify screen for the DMM
+  screen), the screen chosen and Power pressed as soon as it shows, while the screen left is put back
+  and the new one set up;
+- start: the screen chosen while the boards answer, Start pressed, the boards fall silent at once and
+  Power is pressed right behind.
+The figures run from Power to the question, and from Yes to the question's close, to the end of the
+program's message loop and to the end of its process. Options: --screen, --boards, --silent-for
+(default 1), --taps, and
+  --at M ...             the moments (default: the three)
+To measure as CI runs, give the programs two cores each shared with a busy loop:
+  for c in 6 7; do taskset -c $c sh -c 'while :; do :; done' & done
+  taskset -c 6,7 bench/silent_screen_times.py VORNE VORNE-BOARDSIM --power-off ...
 
 usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only NAME ...]
        silent_screen_times.py VORNE VORNE-BOARDSIM --next-key [--screen NAME ...] [--boards B ...]
-                              [--silent-for S ...] [--taps]"""
+                              [--silent-for S ...] [--taps]
+       silent_screen_times.py VORNE VORNE-BOARDSIM --power-off [--screen NAME ...] [--boards B ...]
+                              [--silent-for S ...] [--at M ...] [--taps]"""
 
 import os
 import sys
@@ -346,7 +365,8 @@ def power_off_times(vorne_path, boardsim, screen, boards, silent_s, at, taps):
             elif at == "start":
                 if name != START_SCREEN:
                     choose(s, name, go)
-                s.press(START)
+                if runs:
+                    s.press(START)
                 silence(s, True, boards)
             else:
                 if name == START_SCREEN:
@@ -374,7 +394,7 @@ def power_off_table(vorne_path, boardsim, args):
     chosen = option(args, "--screen", ["Manual_FDR"])
     boards = option(args, "--boards", ["analog", "smc", "pbx", "all"])
     seconds = [float(v) for v in option(args, "--silent-for", ["1"])]
-    moments = option(args, "--at", ["run", "change"])
+    moments = option(args, "--at", ["run", "change", "start"])
     taps = "--taps" in args
     print("| Screen | Silent | For | At | Input | Power: question | Yes: question closed | Yes: message loop ended "
           "| Yes: process ended |")
