@@ -41,7 +41,10 @@ protected:
 TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     const std::size_t before = framesTo("SMC", 42);
-    ASSERT_EQ(setClock(2098, 3, 4, 5, 6, 7), plat::IDOK);
+    // The device clock follows an echo that differs from the board's last time: a run of this test
+    // before, in this process, left that time.
+    const int second = device().clock.time().wSecond == 7 ? 8 : 7;
+    ASSERT_EQ(setClock(2098, 3, 4, 5, 6, second), plat::IDOK);
     ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
     ASSERT_TRUE(
