@@ -356,7 +356,8 @@ void MainScreen::onKey(int code, int repeat) {
         // The screen whose test the decoder install stopped gets no key until the install ends: its
         // Start would drive the boards under the install.
         if (current_ && installingDecoder_)
-            plat::logAlways("MainScreen", "key %d not given to the screen: a decoder install is under way", code);
+            plat::logAlways("MainScreen", "key %d not given to the screen: a decoder install is under way",
+                            code);
         else if (current_ && current_->consumesKey(code, flag))
             return;
         if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;

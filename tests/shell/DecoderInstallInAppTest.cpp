@@ -3,8 +3,8 @@
 // the operator presses it) and a screen chosen from the menu do not reach the screen whose test it
 // stopped; once it has ended, Start runs the test again.
 
-#include "tests/shell/AppOnSimulator.h"
 #include "tests/core/boards/DeviceRootFixture.h"
+#include "tests/shell/AppOnSimulator.h"
 
 #include "shell/CMainFrame.h"
 #include "shell/MainScreen.h"
@@ -60,8 +60,9 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     MainScreen& main = app.frame()->mainScreen();
     TestScreenBase* const stopped = main.currentScreen();
     ASSERT_NE(dynamic_cast<TestRunScreen*>(stopped), nullptr);
+    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 2 * 1024);
     ASSERT_TRUE(plat::DeviceFileSystem::current()
-                    ->writeFile("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 2 * 1024).data(), 2 * 1024)
+                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
                     .ok());
     PhoneSystemTable& table = Device::instance().phoneSystems;
     table.build();
@@ -75,7 +76,9 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     plat::Event release(plat::Event::Reset::Manual, false);
     BoardScheduler::Job hold;
     hold.owner = &release;
-    hold.work = [&release](plat::Event* cancel) { return plat::Event::waitAny(&release, cancel, 60000) == 0; };
+    hold.work = [&release](plat::Event* cancel) {
+        return plat::Event::waitAny(&release, cancel, 60000) == 0;
+    };
     BoardScheduler::instance().post(std::move(hold));
 
     bool pressed = false, runDuringInstall = false, screenChanged = false, installerSeen = false;
@@ -96,7 +99,8 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
         // The park goes on once both have been dealt with (or have taken effect, which fails below).
         const bool dealt = (loggedLine("key 22 not given to the screen") || runDuringInstall) &&
                            (loggedLine("screen change refused") || screenChanged);
-        if (!release.isSet() && (dealt || std::chrono::steady_clock::now() - sentAt > std::chrono::seconds(60)))
+        if (!release.isSet() &&
+            (dealt || std::chrono::steady_clock::now() - sentAt > std::chrono::seconds(60)))
             release.set();
     });
     ticker.start(10);
