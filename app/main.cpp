@@ -31,6 +31,7 @@
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Registry.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/Surface.h"
@@ -55,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -351,10 +353,18 @@ int main(int argc, char** argv) {
         });
     const int rc = qapp.exec();
     std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    // What the registry holds was written as the operator changed it; from here on the program only
+    // ends. The close writes the registry's log back into its file and waits for the disk, which on a
+    // busy device takes a good part of a second: it goes beside the program's end, which meanwhile waits
+    // for the board work under way, rather than after it.
+    std::thread registryClosing([registry = plat::Registry::current()] {
+        if (registry) registry->close();
+    });
     app.exitInstance();
     bridge.shutdown();
     plat::Surface::release();
     if (simulator) simulator->stop();
+    registryClosing.join();
     plat::DeviceBringUp::stop();
     std::fprintf(stderr, "vorne: ended (%d), peak RSS %ld KiB\n", rc, peakRssKiB());
     return rc;

@@ -42,7 +42,24 @@ Options of --next-key, each followed by its values (commas or spaces):
   --key K                menu (default), mute or volume-up
   --taps                 taps also where the SMC answers
 A program takes about three times its silence and 10-20 s more: with the defaults, about 5 minutes
-a screen.
+a screen. Its Power Off figure runs from Yes to the end of the program's process.
+
+With --power-off, Power Off alone: per screen, board, time silent and moment, one program, Power pressed
+(by a finger where the SMC is silent) and its question answered Yes at one of three moments:
+- run: the screen chosen and its run started while the boards answer, then they fall silent for the
+  time given;
+- change: the boards silent for the time given on the start screen (the classify screen for the DMM
+  screen), the screen chosen and Power pressed as soon as it shows, while the screen left is put back
+  and the new one set up;
+- start: the screen chosen while the boards answer, Start pressed, the boards fall silent at once and
+  Power is pressed right behind.
+The figures run from Power to the question, and from Yes to the question's close, to the end of the
+program's message loop and to the end of its process. Options: --screen, --boards, --silent-for
+(default 1), --taps, and
+  --at M ...             the moments (default: the three)
+To measure as CI runs, give the programs two cores each shared with a busy loop:
+  for c in 6 7; do taskset -c $c sh -c 'while :; do :; done' & done
+  taskset -c 6,7 bench/silent_screen_times.py VORNE VORNE-BOARDSIM --power-off ...
 
 With --answer-again, a board silent while a screen's board work was given up answers again, --runs
 times (default 5) each (--boards smc analog, both by default):
@@ -64,12 +81,15 @@ usage: silent_screen_times.py VORNE VORNE-BOARDSIM [manual|sequence ...] [--only
        silent_screen_times.py VORNE VORNE-BOARDSIM --next-key [--screen NAME ...] [--boards B ...]
                               [--silent-for S ...] [--key menu|mute|volume-up] [--taps]
        silent_screen_times.py VORNE VORNE-BOARDSIM --answer-again [--boards smc analog] [--runs N]
-       silent_screen_times.py VORNE VORNE-BOARDSIM --analog-taps [--silent-for S ...] [--runs N]"""
+       silent_screen_times.py VORNE VORNE-BOARDSIM --analog-taps [--silent-for S ...] [--runs N]
+       silent_screen_times.py VORNE VORNE-BOARDSIM --power-off [--screen NAME ...] [--boards B ...]
+                              [--silent-for S ...] [--at M ...] [--taps]"""
 
 import os
 import statistics
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -264,16 +284,39 @@ def arrive_at(s, inputs, name, go, then):
     return (shown - chosen,) + then(name)
 
 
-def power_off(s, inputs):
-    """Power, then Yes: (from Power to the question, from Yes to the end of the program's message loop)."""
+class ProcessEnd:
+    """The time the program's process ended, taken by a thread that waits for it."""
+
+    def __init__(self, proc):
+        self.at = None
+        self.thread = threading.Thread(target=self._wait, args=(proc,), daemon=True)
+        self.thread.start()
+
+    def _wait(self, proc):
+        proc.wait()
+        self.at = time.monotonic()
+
+    def time(self, what):
+        self.thread.join(SAFETY_NET_S)
+        if self.at is None:
+            raise Failure("no %s within %d s" % (what, SAFETY_NET_S))
+        return self.at
+
+
+def power_off_figures(s, inputs, proc):
+    """Power, then Yes: the seconds from Power to the question, and from Yes to the question's close, to
+    the end of the program's message loop and to the end of its process."""
     since = len(s.log.snapshot())
     pressed = inputs.power()
     shown = line_after(s, lambda l: l.startswith("vorne: dialog %d shown" % POWER_OFF), since, "power-off question")
     since = len(s.log.snapshot())
+    end = ProcessEnd(proc)
     answered = inputs.yes()
-    line_after(s, lambda l: l.startswith("vorne: dialog %d ended (1)" % POWER_OFF), since, "Yes to the question")
-    ended = line_after(s, lambda l: l.startswith("vorne: message loop ended"), since, "program's end")
-    return shown - pressed, ended - answered
+    closed = line_after(s, lambda l: l.startswith("vorne: dialog %d ended (1)" % POWER_OFF), since,
+                        "Yes to the question")
+    loop = line_after(s, lambda l: l.startswith("vorne: message loop ended"), since, "message loop's end")
+    ended = end.time("end of the program")
+    return shown - pressed, closed - answered, loop - answered, ended - answered
 
 
 def answer_again(s, boards, name, go, runs):
@@ -327,7 +370,8 @@ def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps, key):
                 answer_again(s, boards, name, go, runs)
                 silence(s, True, boards)
                 time.sleep(silent_s)
-                figures["power off"] = power_off(s, inputs)
+                question, _, _, ended = power_off_figures(s, inputs, vorne.proc)
+                figures["power off"] = (question, ended)
             vorne.finish([])
         finally:
             if vorne.proc.poll() is None:  # a step gave up: the program still goes
@@ -335,6 +379,81 @@ def next_key_times(vorne_path, boardsim, screen, boards, silent_s, taps, key):
             sim.stop()
     late_bodies(vorne, name)
     return figures, "tap" if by_finger else "key"
+
+
+def power_off_times(vorne_path, boardsim, screen, boards, silent_s, at, taps):
+    """One program, Power Off at one moment with the boards silent for silent_s before it: the figures of
+    power_off_figures, and "key" or "tap". At "run": the screen chosen and its run started while the
+    boards answer, then they fall silent. At "change": the boards fall silent on the start screen (the
+    classify screen for the DMM screen), the screen is chosen and Power goes right behind the choice, while
+    the screen left is put back and the new one set up. At "start": the screen chosen while the boards
+    answer, Start pressed, the boards fall silent at once and Power goes right behind, while the run
+    waits for or begins its set-up."""
+    name, go, runs = screen
+    port = free_port()
+    by_finger = taps or "smc" in boards
+    with tempfile.TemporaryDirectory(prefix="vorne-bench-") as root:
+        sim = BoardSim(boardsim)
+        vorne = Vorne(vorne_path, root, sim, ["--select-pair", "4-5", "--trace-ui", "-platform",
+                                              "vnc:size=800x600:port=%d" % port, "5"])
+        s = Session(sim, vorne, None)
+        try:
+            s.painted_on_pair_4_5()
+            inputs = Taps(s, Touch(s, port)) if by_finger else Keys(s)
+            if at == "run":
+                answer_again(s, boards, name, go if name != START_SCREEN else None, runs)
+                silence(s, True, boards)
+                time.sleep(silent_s)
+            elif at == "start":
+                if name != START_SCREEN:
+                    choose(s, name, go)
+                if runs:
+                    s.press(START)
+                silence(s, True, boards)
+            else:
+                if name == START_SCREEN:
+                    choose(s, *OTHER_SCREEN)
+                silence(s, True, boards)
+                time.sleep(silent_s)
+                since = len(s.log.snapshot())
+                inputs.choose(go)
+                # Power once the screen is shown (a tap on the tab bar before that may miss its menu),
+                # while its set-up and the put-back before it are still tried.
+                if status_after(s, name, lambda t: True, 30, since)[0] is None:
+                    raise Failure("%s did not come up" % name)
+            figures = power_off_figures(s, inputs, vorne.proc)
+            vorne.finish([])
+        finally:
+            if vorne.proc.poll() is None:  # a step gave up: the program still goes
+                vorne.finish([])
+            sim.stop()
+    late_bodies(vorne, name)
+    return figures, "tap" if by_finger else "key"
+
+
+def power_off_table(vorne_path, boardsim, args):
+    screens = {name: (name, go, runs) for group in SCREENS.values() for name, go, runs in group}
+    chosen = option(args, "--screen", ["Manual_FDR"])
+    boards = option(args, "--boards", ["analog", "smc", "pbx", "all"])
+    seconds = [float(v) for v in option(args, "--silent-for", ["1"])]
+    moments = option(args, "--at", ["run", "change", "start"])
+    taps = "--taps" in args
+    print("| Screen | Silent | For | At | Input | Power: question | Yes: question closed | Yes: message loop ended "
+          "| Yes: process ended |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for name in chosen:
+        for board in boards:
+            for silent_s in seconds:
+                for at in moments:
+                    cells = "| %s | %s | %g s | %s |" % (name.replace("_", " "), board, silent_s, at)
+                    try:
+                        figures, by = power_off_times(vorne_path, boardsim, screens[name], SILENT[board], silent_s,
+                                                      at, taps)
+                    except Failure as e:
+                        print(cells + " %s | | | | |" % e, flush=True)
+                        continue
+                    print(cells + " %s | %s |" % (by, " | ".join(ms(t) + " ms" for t in figures)), flush=True)
+    return 0
 
 
 def option(args, flag, default):
@@ -610,6 +729,8 @@ def main():
         return answer_again_table(vorne_path, boardsim, args)
     if "--analog-taps" in args:
         return analog_taps_table(vorne_path, boardsim, args)
+    if "--power-off" in args:
+        return power_off_table(vorne_path, boardsim, args)
     only = args[args.index("--only") + 1:] if "--only" in args else []
     groups = [a for a in args[2:args.index("--only") if "--only" in args else len(args)]] or ["manual", "sequence"]
     print("| Screen | Quit 1 s after all three fell silent during a run (ms) | Arrive with the analog board silent (ms) "

@@ -223,6 +223,11 @@ void MainScreen::cancelCapture(plat::Window& self) {
 int MainScreen::switchScreen(TestScreenBase* screen) {
     cancelCapture(*this);
     if (screen && screen == current_) return 1;
+    // The screen the decoder install stopped stays until the boards are back (the exit still goes).
+    if (screen && installingDecoder_) {
+        plat::logAlways("MainScreen", "screen change refused: a decoder install is under way");
+        return 0;
+    }
     if (screen && !screen->exists() && !screen->create()) return 0;
     if (TestScreenBase* leaving = current_) {
         if (!leaving->screenChangeAllowed()) return 0;
@@ -348,7 +353,13 @@ void MainScreen::onKey(int code, int repeat) {
     if (!plat::PopupMenu::activeTracker()) {
         const int flag = repeat & 0xFF;
         if (DlgPopup* popup = DlgPopup::activePopup(); popup && popup->consumesKey(code, flag)) return;
-        if (current_ && current_->consumesKey(code, flag)) return;
+        // The screen whose test the decoder install stopped gets no key until the install ends: its
+        // Start would drive the boards under the install.
+        if (current_ && installingDecoder_)
+            plat::logAlways("MainScreen", "key %d not given to the screen: a decoder install is under way",
+                            code);
+        else if (current_ && current_->consumesKey(code, flag))
+            return;
         if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
     }
     // Right and Left step the pair of a running test (the worker reads and consumes the adjustment).

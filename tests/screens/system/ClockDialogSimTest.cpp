@@ -11,12 +11,16 @@
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/ScriptedModalRunner.h"
 
+#include <chrono>
+
 namespace {
 
 class ClockDialogSimTest : public dialogs_test::SimDialogTest<> {
 protected:
     // Opens the dialog, enters the date and time, presses OK.
-    int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false) {
+    // `pressed`, when given, gets the time OK was pressed.
+    int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false,
+                 std::chrono::steady_clock::time_point* pressed = nullptr) {
         DBSysClock dialog(
             [this](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s,
                    plat::Event* cancel) { return device().clock.set(y, mo, d, wd, h, mi, s, 5, cancel); },
@@ -25,6 +29,7 @@ protected:
             auto& clock = static_cast<DBSysClock&>(d);
             clock.calendar().setDate(year, month, day);
             clock.timePicker().setTime(hour, minute, second);
+            if (pressed) *pressed = std::chrono::steady_clock::now();
             clock.onOK();
             return d.ended() ? d.result() : plat::IDCANCEL;
         });
@@ -36,7 +41,10 @@ protected:
 TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     const std::size_t before = framesTo("SMC", 42);
-    ASSERT_EQ(setClock(2098, 3, 4, 5, 6, 7), plat::IDOK);
+    // The device clock follows an echo that differs from the board's last time: a run of this test
+    // before, in this process, left that time.
+    const int second = device().clock.time().wSecond == 7 ? 8 : 7;
+    ASSERT_EQ(setClock(2098, 3, 4, 5, 6, second), plat::IDOK);
     ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
     ASSERT_TRUE(
@@ -58,11 +66,20 @@ TEST_F(ClockDialogSimTest, WithTheSmcSilentOkEndsAtOnceAndTheExitCutsTheTries) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     sim.smc().setSilent(true);
     const std::size_t before = framesTo("SMC", 42);
-    EXPECT_EQ(setClock(2090, 1, 2, 3, 4, 5), plat::IDOK);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressed, closed;
+    EXPECT_EQ(setClock(2090, 1, 2, 3, 4, 5, false, &pressed), plat::IDOK);
+    closed = Clock::now();
+    // Goal: at once; the bound holds on a busy machine, and OK waiting for the board's five tries
+    // (400 ms each) would pass it.
+    EXPECT_LT(closed - pressed, std::chrono::milliseconds(1000)) << "OK waited for the board";
     ASSERT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", 42) > before; }));
     BoardScheduler& boardWork = BoardScheduler::instance();
-    boardWork.closeBy(BoardScheduler::Clock::now());
+    const Clock::time_point exit = Clock::now();
+    boardWork.closeBy(exit);
     EXPECT_TRUE(boardWork.waitIdle(60000));
+    // The try under way ends at the cancel: well within one try's time.
+    EXPECT_LT(Clock::now() - exit, std::chrono::milliseconds(1000)) << "the exit waited for the tries";
     boardWork.reopen();
     EXPECT_LT(framesTo("SMC", 42) - before, 5u) << "the tries went on past the exit";
     sim.smc().setSilent(false);

@@ -1,33 +1,68 @@
-// Power Off's steps against the simulator: the SMC is told to switch off, once when it answers; with the
-// SMC silent the steps return at once and its tries end within the power-off's bound.
+// Power Off's steps against the simulator: the SMC is told to switch off, once when it answers, after
+// the balanced pairs and test types are written; with the SMC silent the steps return at once and the
+// program's board work, its tries among it, ends within the power-off's bound from Yes.
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "core/boards/smc/PowerOffCommand.h"
 #include "core/model/BoardScheduler.h"
+#include "core/startup/Device.h"
 #include "screens/system/DlgPowerOff.h"
+
+#include "platform/base/DeviceFileSystem.h"
+
+#include <chrono>
 
 namespace {
 
 using PowerOffSimTest = dialogs_test::SimDialogTest<>;
+using Clock = DlgPowerOff::Clock;
+
+// Several times the bound: it holds on a busy machine, and a silent SMC's ten tries (each up to 450 ms)
+// go well past it.
+constexpr auto kEndedWithin = std::chrono::milliseconds(3 * DlgPowerOff::kPowerOffBoundMs);
 
 TEST_F(PowerOffSimTest, TheSmcIsToldOnceWhenItAnswersAndASilentOneOnlyWithinTheBound) {
     BoardScheduler& boardWork = BoardScheduler::instance();
     const auto announced = [&] { return framesTo("SMC", PowerOffCommand::kAnnounceCommand); };
     const std::size_t before = announced();
-    DlgPowerOff::powerOffSteps();
+    const std::filesystem::path pairs = root / "kzo" / "BPAIRS.DAT";
+    const std::filesystem::path types = root / "kzo" / "TTYPES.DAT";
+    std::filesystem::remove(pairs);
+    std::filesystem::remove(types);
+    Clock::time_point yes = Clock::now();
+    DlgPowerOff::powerOffSteps(yes);
     ASSERT_TRUE(boardWork.waitIdle(60000));
+    EXPECT_LT(Clock::now() - yes, kEndedWithin);
     boardWork.reopen();
     EXPECT_EQ(announced(), before + 1);
+    EXPECT_TRUE(std::filesystem::exists(pairs)) << "the balanced pairs were written";
+    EXPECT_TRUE(std::filesystem::exists(types)) << "the test types were written";
 
     sim.smc().setSilent(true);
     const std::size_t silentBefore = announced();
-    DlgPowerOff::powerOffSteps();
+    yes = Clock::now();
+    DlgPowerOff::powerOffSteps(yes);
+    EXPECT_LT(Clock::now() - yes, kEndedWithin) << "the steps waited for the board";
     ASSERT_TRUE(boardWork.waitIdle(60000));
+    EXPECT_LT(Clock::now() - yes, kEndedWithin) << "the tries went on past the bound";
     boardWork.reopen();
     EXPECT_GT(announced(), silentBefore);
     EXPECT_LT(announced() - silentBefore, DlgPowerOff::kPowerOffTries) << "tried past the bound";
     sim.smc().setSilent(false);
+}
+
+// The steps came late (the job took the whole bound to close): the SMC is still told, once, and the
+// board work ends at once.
+TEST_F(PowerOffSimTest, StepsPastTheBoundStillTellTheSmcOnce) {
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    const auto announced = [&] { return framesTo("SMC", PowerOffCommand::kAnnounceCommand); };
+    const std::size_t before = announced();
+    DlgPowerOff::powerOffSteps(Clock::now() - std::chrono::milliseconds(2 * DlgPowerOff::kPowerOffBoundMs));
+    ASSERT_TRUE(boardWork.waitIdle(60000));
+    boardWork.reopen();
+    EXPECT_EQ(announced(), before + 1);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", PowerOffCommand::kPowerOffCommand) > 0; }));
 }
 
 } // namespace

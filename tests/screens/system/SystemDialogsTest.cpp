@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QTimeEdit>
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -132,18 +133,38 @@ TEST_F(SystemDialogsTest, TheClockKeepsTheTimeTypedIntoIt) {
     }
 }
 
-TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYes) {
+// Yes closes the question at once; its steps (a job to close, files to write) follow once it has gone.
+TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYesOnceTheQuestionHasClosed) {
+    using Clock = DlgPowerOff::Clock;
     int steps = 0;
-    DlgPowerOff no([&steps] { ++steps; }, &main);
+    DlgPowerOff no([&steps](Clock::time_point) { ++steps; }, &main);
     EXPECT_EQ(runAndShoot(no, "power_off.png"), plat::IDCANCEL);
     EXPECT_EQ(steps, 0);
-    DlgPowerOff yes([&steps] { ++steps; }, &main);
-    EXPECT_EQ(runAndShoot(yes, "power_off.png", [](plat::Dialog& d) {
+
+    const DlgPowerOff* question = nullptr;
+    bool closedFirst = false;
+    Clock::time_point pressed, yesGiven, stepsBegan;
+    DlgPowerOff yes(
+        [&](Clock::time_point yesAt) {
+            ++steps;
+            stepsBegan = Clock::now();
+            yesGiven = yesAt;
+            closedFirst = question && !question->exists();
+        },
+        &main);
+    question = &yes;
+    EXPECT_EQ(runAndShoot(yes, "power_off.png", [&pressed](plat::Dialog& d) {
+                  pressed = Clock::now();
                   d.onOK();
                   return d.result();
               }),
               plat::IDOK);
-    EXPECT_EQ(steps, 1);
+    ASSERT_EQ(steps, 1);
+    EXPECT_TRUE(closedFirst) << "the steps ran while the question was still up";
+    EXPECT_GE(yesGiven, pressed) << "the steps are given the time of Yes";
+    EXPECT_LE(yesGiven, stepsBegan);
+    // Goal 0.1 s; the bound holds on a busy machine.
+    EXPECT_LT(stepsBegan - pressed, std::chrono::milliseconds(1000)) << "the question stayed up after Yes";
 }
 
 TEST_F(SystemDialogsTest, PromptsShowTheirTexts) {

@@ -1,0 +1,126 @@
+// The running application's decoder install (WM_APP+18) against the simulator in this process: while
+// the install parks the boards, uploads and puts them back, the front panel's Start (from the SMC, as
+// the operator presses it) and a screen chosen from the menu do not reach the screen whose test it
+// stopped; once it has ended, Start runs the test again.
+
+#include "tests/core/boards/DeviceRootFixture.h"
+#include "tests/shell/AppOnSimulator.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/MainScreen.h"
+#include "shell/commands/CommandIds.h"
+#include "ui/DlgPopup.h"
+#include "ui/TestRunScreen.h"
+
+#include "core/model/BoardScheduler.h"
+#include "platform/base/DebugOutput.h"
+#include "platform/base/Event.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DecoderInstallInApp : public AppOnSimulator {
+protected:
+    void SetUp() override {
+        AppOnSimulator::SetUp();
+        if (HasFatalFailure()) return;
+        manualSettings();
+        ShellSettings::instance().continuousMode.set(1, 0); // the run goes on until it is stopped
+        plat::DebugOutput::setSink([this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            logged.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        plat::DebugOutput::resetSink();
+        AppOnSimulator::TearDown();
+    }
+    bool loggedLine(const std::string& part) {
+        std::lock_guard lock(logMutex);
+        for (const std::string& line : logged)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    static bool running() { return ShellSettings::instance().testRunning.get() != 0; }
+
+    std::mutex logMutex;
+    std::vector<std::string> logged;
+};
+
+} // namespace
+
+TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTheInstallEnds) {
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
+    MainScreen& main = app.frame()->mainScreen();
+    TestScreenBase* const stopped = main.currentScreen();
+    ASSERT_NE(dynamic_cast<TestRunScreen*>(stopped), nullptr);
+    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 2 * 1024);
+    ASSERT_TRUE(plat::DeviceFileSystem::current()
+                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
+                    .ok());
+    PhoneSystemTable& table = Device::instance().phoneSystems;
+    table.build();
+    ASSERT_EQ(table.count(), 1);
+    ASSERT_TRUE(selectPair(4, 5));
+    ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
+    ASSERT_TRUE(guitest::pumpUntil(running, 30000)) << "Start runs the test";
+
+    // The line of board work held by earlier work: the install's park waits behind it while the
+    // operator presses Start and chooses another screen.
+    plat::Event release(plat::Event::Reset::Manual, false);
+    BoardScheduler::Job hold;
+    hold.owner = &release;
+    hold.work = [&release](plat::Event* cancel) {
+        return plat::Event::waitAny(&release, cancel, 60000) == 0;
+    };
+    BoardScheduler::instance().post(std::move(hold));
+
+    bool pressed = false, runDuringInstall = false, screenChanged = false, installerSeen = false;
+    std::chrono::steady_clock::time_point sentAt;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!main.installingDecoder()) return;
+        runDuringInstall |= running();
+        screenChanged |= main.currentScreen() != stopped;
+        installerSeen |= DlgPopup::activePopup() != nullptr;
+        if (!pressed) {
+            pressed = true;
+            sentAt = std::chrono::steady_clock::now();
+            EXPECT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
+            main.postMessage(plat::WM_COMMAND, cmd::ManualClassify, 0);
+            return;
+        }
+        // The park goes on once both have been dealt with (or have taken effect, which fails below).
+        const bool dealt = (loggedLine("key 22 not given to the screen") || runDuringInstall) &&
+                           (loggedLine("screen change refused") || screenChanged);
+        if (!release.isSet() &&
+            (dealt || std::chrono::steady_clock::now() - sentAt > std::chrono::seconds(60)))
+            release.set();
+    });
+    ticker.start(10);
+
+    main.sendMessage(plat::WM_APP_INSTALL_DECODER, 0, reinterpret_cast<plat::LParam>(table.entryAt(0)));
+    ticker.stop();
+    release.set();
+
+    EXPECT_FALSE(main.installingDecoder());
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(installerSeen) << "the installer ran";
+    EXPECT_FALSE(runDuringInstall) << "Start reached the stopped screen during the install";
+    EXPECT_FALSE(screenChanged) << "the screen changed during the install";
+    EXPECT_EQ(main.currentScreen(), stopped);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(simulator.pbx().uploadedDecoder().size(), 2u * 1024u);
+
+    // The install over, Start reaches the screen again.
+    ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
+    EXPECT_TRUE(guitest::pumpUntil(running, 30000));
+    ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
+    EXPECT_TRUE(guitest::pumpUntil([] { return !running(); }, 30000));
+}
