@@ -129,9 +129,7 @@ void DlgManualClassify::stop() {
 }
 
 int DlgManualClassify::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
-    if (board != BoardLines::kAnalog) return 1;
-    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, 0, cancel);
+    return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, 0, cancel);
 }
 
 void DlgManualClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {

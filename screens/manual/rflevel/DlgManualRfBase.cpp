@@ -48,9 +48,7 @@ void DlgManualRfBase::reset() {
 }
 
 int DlgManualRfBase::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
-    if (board != BoardLines::kAnalog) return 1;
-    return AnalogInputPath::select(kKeptModeBits, antenna_ ? 24 : 32, cancel);
+    return AnalogInputPath::setUp(board, kKeptModeBits, antenna_ ? 24 : 32, cancel);
 }
 
 void DlgManualRfBase::launchRun() {

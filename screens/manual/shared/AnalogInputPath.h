@@ -3,6 +3,7 @@
 // speaker's source back to the analog line; on the analog board, the mode in use kept under `keep`
 // with the screen's path bits added, and the line bias off. Each returns 1 when the board confirmed.
 
+#include "core/model/BoardLines.h"
 #include "platform/base/Event.h"
 
 #include <cstdint>
@@ -15,5 +16,8 @@ public:
     static constexpr std::uint8_t kKeepOthers = 0xC7;
 
     static int speakerToLine(plat::Event* cancel = nullptr);
+    // A screen's set-up of a board that is no more than this: the SMC's part, the analog board's part,
+    // nothing for the PBX board.
+    static int setUp(BoardLines::Line board, std::uint8_t keep, std::uint8_t path, plat::Event* cancel);
     static int select(std::uint8_t keep, std::uint8_t path, plat::Event* cancel = nullptr);
 };

@@ -176,9 +176,7 @@ void DlgSeqClassify::stop() {
 }
 
 int DlgSeqClassify::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
-    if (board != BoardLines::kAnalog) return 1;
-    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, 0, cancel);
+    return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, 0, cancel);
 }
 
 void DlgSeqClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {

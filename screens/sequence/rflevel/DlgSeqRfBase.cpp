@@ -48,9 +48,7 @@ void DlgSeqRfBase::reset() {
 }
 
 int DlgSeqRfBase::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kSmc) return AnalogInputPath::speakerToLine(cancel);
-    if (board != BoardLines::kAnalog) return 1;
-    return AnalogInputPath::select(AnalogInputPath::kKeepOthers, antenna_ ? 0x18 : 0x20, cancel);
+    return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, antenna_ ? 0x18 : 0x20, cancel);
 }
 
 void DlgSeqRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {

@@ -4,13 +4,14 @@
 
 #include "tests/core/boards/DeviceRootFixture.h"
 #include "tests/platform/gui/GuiTestApp.h"
+#include "tests/screens/support/SentFrames.h"
 
 #include "ui/AppFonts.h"
 
 #include "core/comm/AnalogPbxComm.h"
-#include "core/feature/BoardResult.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/comm/SmcComm.h"
+#include "core/feature/BoardResult.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -83,12 +84,7 @@ protected:
     }
     // "BOARD code" of every frame the host sent, in order, from entry `from` on.
     std::vector<std::string> requests(std::size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto entries = sim.frameLog().entries();
-        for (std::size_t i = from; i < entries.size(); ++i)
-            if (entries[i].direction == sim::FrameLogEntry::Direction::ToBoard)
-                out.push_back(entries[i].board + " " + std::to_string(entries[i].code));
-        return out;
+        return screentest::sentFrames(sim, from);
     }
     std::size_t framesTo(const std::string& board, std::uint8_t code) const {
         const auto r = requests();
@@ -102,8 +98,7 @@ protected:
 
 // The device over the simulator with a message-only main window of the given kind (the program's main
 // window while the test runs) and dialogs answered from the test's script.
-template <class Main = DispatchingMainWindow>
-class SimDialogTest : public SimDeviceTest {
+template <class Main = DispatchingMainWindow> class SimDialogTest : public SimDeviceTest {
 protected:
     void SetUp() override {
         SimDeviceTest::SetUp();

@@ -4,6 +4,7 @@
 
 #include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/manual/dmm/DmmScreenFixture.h"
+#include "tests/screens/support/SentFrames.h"
 #include "tests/screens/support/SqliteTool.h"
 #include "ui/DevicePairModel.h"
 
@@ -44,16 +45,6 @@ using screentest::sqliteTool;
 
 bool hasValue(const Cell& c) {
     return c.status != Results::kDmmNoValue;
-}
-
-// "BOARD code" of every frame the host sent from log entry `from` on.
-std::vector<std::string> sentSince(sim::Simulator& sim, std::size_t from) {
-    std::vector<std::string> out;
-    const auto entries = sim.frameLog().entries();
-    for (std::size_t i = from; i < entries.size(); ++i)
-        if (entries[i].direction == sim::FrameLogEntry::Direction::ToBoard)
-            out.push_back(entries[i].board + " " + std::to_string(entries[i].code));
-    return out;
 }
 
 } // namespace
@@ -582,7 +573,7 @@ TEST_F(DmmScreenTest, ARunOnAnInputPathTheBoardDidNotConfirmEndsSayingWhyAndRead
     EXPECT_TRUE(guitest::pumpUntil(
         [&] { return screen->statusText() == BoardNotice::kSetUpNotConfirmedNotice; }, 10000))
         << screen->statusText();
-    const auto sent = sentSince(sim, before);
+    const auto sent = screentest::sentFrames(sim, before);
     EXPECT_NE(std::find(sent.begin(), sent.end(), "AUC 36"), sent.end()) << "the path was not tried again";
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "AUC 29"), sent.end()) << "the run read the DMM";
     savePng("dmm_setup_not_confirmed.png");
@@ -598,7 +589,7 @@ TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {
     clickStart();
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(hasValue(pairCell(Results::Live, 4, 5, kVdc))) << screen->statusText();
-    const auto sent = sentSince(sim, back);
+    const auto sent = screentest::sentFrames(sim, back);
     const auto path = std::find(sent.begin(), sent.end(), "AUC 36");
     const auto read = std::find(sent.begin(), sent.end(), "AUC 29");
     EXPECT_NE(path, sent.end()) << "the path was not sent again once the board was back";
