@@ -28,7 +28,6 @@ void OwedSettings::threadMain(std::uintptr_t) {
             if (heard == 0 || static_cast<std::int32_t>(heard - after) <= 0) continue;
             w.retoldAt = heard;
             w.sending.store(true);
-            ++retold_;
             scheduler_.post({this,
                              [&w](plat::Event* cancel) {
                                  const int result = w.setting.model->retell(kTries, cancel);

@@ -32,8 +32,6 @@ public:
     ~OwedSettings() override;
 
     void threadMain(std::uintptr_t arg) override;
-    // The retellings sent so far.
-    std::uint32_t retold() const { return retold_.load(); }
 
 private:
     struct Watched {
@@ -45,5 +43,4 @@ private:
     std::vector<Watched> watched_;
     BoardScheduler& scheduler_;
     const std::uint32_t lookMs_;
-    std::atomic<std::uint32_t> retold_{0};
 };

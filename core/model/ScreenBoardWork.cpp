@@ -7,10 +7,14 @@
 ScreenBoardWork::ScreenBoardWork(BoardRequests& requests, WorkerThread& worker, Screen screen)
     : requests_(requests), worker_(worker), screen_(std::move(screen)) {}
 
+std::uint32_t ScreenBoardWork::heardNow(BoardLines::Line line) const {
+    return screen_.lastHeard ? screen_.lastHeard(line) : 0;
+}
+
 int ScreenBoardWork::sendSetUp(BoardLines::Line line, plat::Event* cancel) {
     LineState& s = state(line);
     const int result = screen_.setUp ? screen_.setUp(line, cancel) : 1;
-    if (result != 1) s.heardAt.store(screen_.lastHeard ? screen_.lastHeard(line) : 0);
+    if (result != 1) s.heardAt.store(heardNow(line));
     s.owed.store(result != 1);
     return result;
 }
@@ -91,7 +95,7 @@ std::shared_ptr<ScreenBoardWork::Readiness> ScreenBoardWork::runStarting(std::fu
 
 void ScreenBoardWork::owe(BoardLines::Line line) {
     LineState& s = state(line);
-    s.heardAt.store(screen_.lastHeard ? screen_.lastHeard(line) : 0);
+    s.heardAt.store(heardNow(line));
     s.owed.store(true);
 }
 
@@ -111,7 +115,7 @@ void ScreenBoardWork::retell(bool bodyRunning) {
             continue;
         }
         if (s.sending.load() || now < s.nextRetell) continue;
-        const std::uint32_t heard = screen_.lastHeard ? screen_.lastHeard(line) : 0;
+        const std::uint32_t heard = heardNow(line);
         if (heard == s.heardAt.load()) continue;
         const std::uint32_t waitMs =
             std::min<std::uint32_t>(kRetellFirstMs << std::min(s.retold, 5), kRetellMaxMs);

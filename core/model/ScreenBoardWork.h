@@ -107,6 +107,7 @@ private:
     // Line's thread: the board's set-up sent, and what came of it noted; 1 when confirmed.
     int sendSetUp(BoardLines::Line line, plat::Event* cancel);
     void postSetUp(BoardLines::Line line);
+    std::uint32_t heardNow(BoardLines::Line line) const;
 
     BoardRequests& requests_;
     WorkerThread& worker_;

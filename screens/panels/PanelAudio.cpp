@@ -240,15 +240,8 @@ void PanelAudio::onDecode() {
     currentMode(mode, level);
     unreported_.reset();
     const bool digital = decode_.getCheck();
-    requests_.postEach({{BoardLines::kSmc,
-                         [digital](plat::Event* cancel) {
-                             return device().audioSource.set(digital ? 1 : 0, kButtonTries, cancel);
-                         }},
-                        {BoardLines::kAnalog,
-                         [mode, level, digital](plat::Event* cancel) {
-                             return DecodePathSwitch::applyFrontFrom(device().modeSelect, mode, level,
-                                                                     digital, kButtonTries, cancel);
-                         }}},
+    requests_.postEach(DecodePathSwitch::partsFrom(device().audioSource, device().modeSelect, mode, level,
+                                                   digital, kButtonTries),
                        [this](int result) {
                            if (result == 1) return;
                            update(EventId::AudioSource);

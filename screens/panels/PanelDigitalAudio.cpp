@@ -223,15 +223,7 @@ void PanelDigitalAudio::install() {
 
 void PanelDigitalAudio::onDecode() {
     const bool digital = decode_.getCheck();
-    requests_.postEach({{BoardLines::kSmc,
-                         [digital](plat::Event* cancel) {
-                             return device().audioSource.set(digital ? 1 : 0, kTries, cancel);
-                         }},
-                        {BoardLines::kAnalog,
-                         [digital](plat::Event* cancel) {
-                             return DecodePathSwitch::applyFront(device().modeSelect, digital, kTries,
-                                                                 cancel);
-                         }}},
+    requests_.postEach(DecodePathSwitch::parts(device().audioSource, device().modeSelect, digital, kTries),
                        [this](int result) {
                            if (result != 1) update(EventId::AudioSource);
                        });

@@ -162,16 +162,8 @@ void DlgManualAudio::selectDigital() {
 // From the screen's request queue: a silent board holds the switch, not the screen. A switch the boards
 // do not confirm puts the radios back as the source stands.
 void DlgManualAudio::selectPath(bool digital) {
-    boardRequests().postEach({{BoardLines::kSmc,
-                               [digital](plat::Event* cancel) {
-                                   return Device::instance().audioSource.set(digital ? 1 : 0, kBoardTries,
-                                                                             cancel);
-                               }},
-                              {BoardLines::kAnalog,
-                               [digital](plat::Event* cancel) {
-                                   return DecodePathSwitch::applyFront(Device::instance().modeSelect, digital,
-                                                                       kBoardTries, cancel);
-                               }}},
+    Device& d = Device::instance();
+    boardRequests().postEach(DecodePathSwitch::parts(d.audioSource, d.modeSelect, digital, kBoardTries),
                              [this](int result) {
                                  if (result != 1) listen_.showSource();
                              });

@@ -111,13 +111,17 @@ protected:
     Made made;
 
     void releasePasses() override { made = {}; }
+    // The row's pass started; it has silenced the speaker.
+    void startARunThatSilencesTheSpeaker() {
+        made = GetParam().make(*device, worker);
+        body.run = made.run;
+        start();
+        ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    }
 };
 
 TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent) {
-    made = GetParam().make(*device, worker);
-    body.run = made.run;
-    start();
-    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.analog().setSilent(true);
     worker.stopEvent().set();
     // The leave-taking's bound: then whatever still puts the boards back is cut.
@@ -129,10 +133,7 @@ TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent)
 }
 
 TEST_P(PassPutBack, TheSmcIsLetGoOnceItsPartIsDoneWhileTheAnalogBoardIsStillTried) {
-    made = GetParam().make(*device, worker);
-    body.run = made.run;
-    start();
-    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.analog().setSilent(true);
     worker.stopEvent().set();
     // The screen's put-back of the SMC may follow the body's at once: it does not wait for the analog
@@ -146,10 +147,7 @@ TEST_P(PassPutBack, TheSmcIsLetGoOnceItsPartIsDoneWhileTheAnalogBoardIsStillTrie
 }
 
 TEST_P(PassPutBack, ASpeakerLevelASilentSmcMissedReachesItOnceItIsHeardAgain) {
-    made = GetParam().make(*device, worker);
-    body.run = made.run;
-    start();
-    ASSERT_TRUE(eventually([&] { return sim.smc().muted(); }, 20000)) << "the run silenced the speaker";
+    ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.smc().setSilent(true);
     worker.stopEvent().set();
     if (!worker.waitDone(kPutBackBoundMs)) worker.cancelPutBack();
