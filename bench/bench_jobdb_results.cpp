@@ -15,9 +15,9 @@
 // median and max over the iterations.
 
 #include "bench/BenchGui.h"
-#include "bench/MinimalSequenceSave.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchTempDir.h"
+#include "bench/MinimalSequenceSave.h"
 #include "jobdb/CreateSequenceOp.h"
 #include "jobdb/DBUtility.h"
 #include "jobdb/LoadSequenceOp.h"
@@ -26,7 +26,6 @@
 #include "jobdb/ResultTableNames.h"
 #include "jobdb/SaveSequenceOp.h"
 #include "jobdb/SequenceResults.h"
-#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/GuiBridge.h"
 #include "ui/AppFonts.h"
@@ -179,7 +178,6 @@ struct ModalMainWindow : plat::Window {
 };
 
 void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
-    plat::setUpHeap(); // as the program does at start-up
     // The UI as the program sets it up for its database operations (shell/App.cpp).
     benchgui::app();
     plat::GuiBridge bridge;

@@ -22,7 +22,6 @@
 #include "jobdb/WireTable.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
-#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 
 #include <benchmark/benchmark.h>
@@ -173,7 +172,6 @@ void BM_OpenJobRatio(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     static const BenchTempDir root;
     static const bool deviceSet = [] {
-        plat::setUpHeap(); // as the program does at start-up
         auto device = std::make_shared<plat::DeviceFileSystem>(root.path);
         device->prepare();
         plat::DeviceFileSystem::setCurrent(device);

@@ -1,10 +1,12 @@
 // The first job open after start-up, in a process of its own (bench_jobdb_tree runs it): nothing of the
 // process has opened a job or touched SQLite before, as when the operator's first Open Job follows the
-// program's start. The job file is in the system's file cache (the benchmark opened it before).
+// program's start. The job file is in the system's file cache (the benchmark opened it before). Both
+// sides start on the heap the program sets up (bench/BenchHeap.cpp), so that the two opens are compared,
+// not two heaps.
 //
 //   first_job_open ours ROOT NAME   the program's open (JobDatabase::open of \CF\NAME on the device
 //                                   root ROOT, its reads on the worker under the "Accessing Database"
-//                                   dialog, here the dialog without a screen), set up as the program is
+//                                   dialog, here the dialog without a screen)
 //   first_job_open minimal FILE     the minimal reader's open of the same file (bench/MinimalJobReader.h)
 //   first_job_open make FILE ROOMS  writes a site job of that many rooms (bench/SiteJob.h), for
 //                                   bench/first_job_open_pairs.py
@@ -17,7 +19,6 @@
 #include "jobdb/JobTree.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/FakeUiLoop.h"
-#include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 
 #include <chrono>
@@ -34,7 +35,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 int openOurs(const char* root, const char* name) {
-    plat::setUpHeap(); // as the program does at start-up
     auto device = std::make_shared<plat::DeviceFileSystem>(root);
     plat::DeviceFileSystem::setCurrent(device);
     // The main window runs the open's dialog modally, as the program's does.

@@ -106,24 +106,71 @@ std::vector<bool> usedEarlier(const std::vector<NameInList>& entries) {
     return used;
 }
 
+// Row ids to indexes in one flat table of open addressing: a node-based map allocates once a row, and
+// a job's rows are tens of thousands. The first index given an id stays, as a map's emplace keeps it.
+class RowIdIndex {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    explicit RowIdIndex(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        mask_ = size - 1;
+        slots_.assign(size, Slot{0, kNone});
+    }
+
+    void add(std::int64_t id, std::size_t index) {
+        for (std::size_t at = start(id);; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.index == kNone) {
+                slot = Slot{id, index};
+                return;
+            }
+            if (slot.id == id) return;
+        }
+    }
+
+    std::size_t find(std::int64_t id) const {
+        for (std::size_t at = start(id);; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (slot.index == kNone) return kNone;
+            if (slot.id == id) return slot.index;
+        }
+    }
+
+private:
+    struct Slot {
+        std::int64_t id;
+        std::size_t index;
+    };
+
+    std::size_t start(std::int64_t id) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 32)) & mask_;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
 } // namespace
 
 void JobTree::build(const LocationRowArray& locations, const TargetRowArray& targets,
                     const WireRowArray& wires) {
     constexpr std::size_t kTop = static_cast<std::size_t>(-1);
     const std::size_t n = locations.size();
-    std::unordered_map<std::int64_t, std::size_t> byId;
-    byId.reserve(n);
+    RowIdIndex byId(n);
     for (std::size_t i = 0; i < n; ++i)
-        byId.emplace(locations[i].rowId, i);
+        byId.add(locations[i].rowId, i);
 
     // Each row's parent row; the top for P_LOCATION 0, a missing parent, or the row itself.
     std::vector<std::size_t> parent(n, kTop);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t p = locations[i].parentLocationId;
         if (p == 0) continue;
-        auto it = byId.find(p);
-        if (it != byId.end() && it->second != i) parent[i] = it->second;
+        const std::size_t found = byId.find(p);
+        if (found != RowIdIndex::kNone && found != i) parent[i] = found;
     }
 
     // Rows whose parent links run in a circle hang off nothing: they go to the top.
@@ -193,6 +240,13 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
     for (std::size_t i = 0; i < n; ++i)
         names.push_back({parent[i] == kTop ? n : parent[i], owned[i]->nameRef()});
     const std::vector<bool> taken = usedEarlier(names);
+    // Each list allocated once: the children each location takes.
+    std::vector<int> children(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!taken[preset + i]) ++children[parent[i] == kTop ? n : parent[i]];
+    root_->reserveLocations(root_->getLocationCount() + children[n]);
+    for (std::size_t i = 0; i < n; ++i)
+        if (children[i] > 0) node[i]->reserveLocations(children[i]);
     std::vector<std::pair<std::size_t, std::unique_ptr<LocationNode>>> refused;
     for (std::size_t i : order) {
         LocationNode* into = parent[i] == kTop ? root_.get() : node[parent[i]];
@@ -228,13 +282,19 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
     std::vector<NameInList> targetNames;
     targetNames.reserve(targets.size());
     for (std::size_t t = 0; t < targets.size(); ++t) {
-        auto it = byId.find(targets[t].locationId);
-        if (it != byId.end() && node[it->second]) home[t] = it->second;
+        const std::size_t found = byId.find(targets[t].locationId);
+        if (found != RowIdIndex::kNone && node[found]) home[t] = found;
         targetNames.push_back({home[t], targets[t].name});
     }
     const std::vector<bool> targetTaken = usedEarlier(targetNames);
+    std::vector<int> targetsIn(n, 0);
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        if (home[t] != kTop && !targetTaken[t]) ++targetsIn[home[t]];
+    for (std::size_t i = 0; i < n; ++i)
+        if (targetsIn[i] > 0) node[i]->reserveTargets(targetsIn[i]);
     // Only wire-list targets take wires, so only they are looked up by row id.
-    std::unordered_map<std::int64_t, WireListTarget*> wireListById;
+    std::vector<WireListTarget*> wireList;
+    RowIdIndex wireListById(wires.empty() ? 0 : targets.size());
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const TargetRow& row = targets[t];
         if (home[t] == kTop) {
@@ -253,15 +313,29 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
                                                       row.rowId);
         } else {
             auto list = std::make_unique<WireListTarget>(row.name, row.rowId);
-            if (!wires.empty()) wireListById.emplace(row.rowId, list.get());
+            if (!wires.empty()) {
+                wireListById.add(row.rowId, wireList.size());
+                wireList.push_back(list.get());
+            }
             target = std::move(list);
         }
         node[home[t]]->appendCheckedTarget(std::move(target));
     }
 
-    for (const WireRow& row : wires) {
-        auto it = wireListById.find(row.targetId);
-        WireListTarget* list = it == wireListById.end() ? nullptr : it->second;
+    // Each wire's list, and each list allocated once for the wires it is given.
+    std::vector<WireListTarget*> wireHome(wires.size(), nullptr);
+    std::vector<int> wiresIn(wireList.size(), 0);
+    for (std::size_t w = 0; w < wires.size(); ++w) {
+        const std::size_t found = wireListById.find(wires[w].targetId);
+        if (found == RowIdIndex::kNone) continue;
+        wireHome[w] = wireList[found];
+        ++wiresIn[found];
+    }
+    for (std::size_t k = 0; k < wireList.size(); ++k)
+        if (wiresIn[k] > 0) wireList[k]->reserveWires(wiresIn[k]);
+    for (std::size_t w = 0; w < wires.size(); ++w) {
+        const WireRow& row = wires[w];
+        WireListTarget* list = wireHome[w];
         if (!list) {
             plat::debugf("JobTree::load", "wire row %lld has no wire-list target; not shown",
                          static_cast<long long>(row.rowId));

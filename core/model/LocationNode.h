@@ -48,6 +48,10 @@ public:
     // the name is new in the list and that the location holds none of this one's ancestors.
     void appendCheckedLocation(std::unique_ptr<LocationNode> child);
     void appendCheckedTarget(std::unique_ptr<JobTreeNode> target);
+    // Room for this many child locations or targets in all, for a load that knows how many come:
+    // each list is then allocated once rather than grown.
+    void reserveLocations(int count) { locations_.reserve(static_cast<std::size_t>(count)); }
+    void reserveTargets(int count) { targets_.reserve(static_cast<std::size_t>(count)); }
 
     // Take the node out (parent cleared); destroyed when destroy is set, else handed back. Absent
     // nodes are ignored (null result).

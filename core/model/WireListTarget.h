@@ -24,6 +24,8 @@ public:
     // Takes the wire out; destroyed when destroy is set, else handed back.
     std::unique_ptr<WireNode> removeWire(WireNode* wire, bool destroy);
     WireNode* findWire(std::string_view name) const;
+    // Room for this many wires in all, for a load that knows how many come.
+    void reserveWires(int count) { wires_.reserve(static_cast<std::size_t>(count)); }
 
 private:
     std::vector<std::unique_ptr<WireNode>> wires_;

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <pthread.h>
 
@@ -139,6 +142,45 @@ TEST(JobTree, TheFirstRowOfANameWinsInAWideList) {
     EXPECT_EQ(building->getTargetCount(), 1);
     EXPECT_EQ(building->getTarget(0)->getRowId(), 10);
     EXPECT_NE(tree.findTarget(12), nullptr) << "the same name in another location";
+}
+
+TEST(JobTree, EachWireGoesToItsListInRowOrderTheFirstOfANameWinning) {
+    // Wires of two lists interleaved, a second "W2" in one list, and wires of a mask target, of a target
+    // refused for its name, of a target without a location and of no target at all.
+    JobTree tree;
+    tree.build({{1, 0, "Room"}},
+               {{10, 1, "A", 1, 0},
+                {11, 1, "B", 1, 0},
+                {12, 1, "C", 0, 0xFF},
+                {13, 1, "A", 1, 0},
+                {14, 99, "D", 1, 0}},
+               {{20, 10, "W2"},
+                {21, 11, "W1"},
+                {22, 10, "W1"},
+                {23, 10, "W2"},
+                {24, 12, "X"},
+                {25, 13, "Y"},
+                {26, 14, "Z"},
+                {27, 77, "Q"},
+                {28, 11, "W2"}});
+    const LocationNode* room = tree.root()->findLocation("Room");
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->getTargetCount(), 3);
+    const auto wiresOf = [&](std::int64_t target) {
+        std::vector<std::pair<std::int64_t, std::string>> out;
+        const auto* list = dynamic_cast<const WireListTarget*>(tree.findTarget(target));
+        for (int i = 0; list && i < list->getWireCount(); ++i)
+            out.emplace_back(list->getWire(i)->getRowId(), list->getWire(i)->nameRef());
+        return out;
+    };
+    using Wires = std::vector<std::pair<std::int64_t, std::string>>;
+    EXPECT_EQ(wiresOf(10), (Wires{{20, "W2"}, {22, "W1"}}));
+    EXPECT_EQ(wiresOf(11), (Wires{{21, "W1"}, {28, "W2"}}));
+    EXPECT_EQ(tree.findTarget(13), nullptr);
+    EXPECT_EQ(tree.findTarget(14), nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(dynamic_cast<const WireListTarget*>(tree.findTarget(10))->getWire(i)->getParent(),
+                  tree.findTarget(10));
 }
 
 TEST(JobTree, ListsRefuseDuplicatesAndBadIndexes) {
