@@ -70,8 +70,7 @@ bool list(sqlite3* db, CancelSource* cancel, LocationRowArray& rows, std::int64_
 bool listAll(sqlite3* db, CancelSource* cancel, LocationRowArray& rows) {
     // Room for every row at once: a growing array would move the rows it holds on every growth and
     // touch fresh memory each time (a job's tree can hold tens of thousands of rows).
-    int count = 0;
-    if (TableSupport::countRows(db, kTable, count)) rows.reserve(static_cast<std::size_t>(count));
+    rows.reserve(TableSupport::roomForRows(db, kTable));
     return listWhere(db, cancel, rows,
                      withTable("SELECT ROWID, P_LOCATION, NAME from %s ORDER BY NAME;", kTable), {});
 }

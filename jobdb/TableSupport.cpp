@@ -68,4 +68,16 @@ bool countRows(sqlite3* db, std::string_view table, int& out) {
     return ok;
 }
 
+std::size_t roomForRows(sqlite3* db, std::string_view table) {
+    constexpr sqlite3_int64 kMostRows = 1 << 20;
+    if (!db) return 0;
+    sqlite3_stmt* statement = nullptr;
+    if (!DBUtility::prepare(db, withTable("SELECT MAX(ROWID) FROM %s;", table), &statement)) return 0;
+    bool done = true;
+    sqlite3_int64 largest = 0;
+    if (DBUtility::step(statement, done) && !done) largest = sqlite3_column_int64(statement, 0);
+    DBUtility::finalize(statement);
+    return largest > 0 && largest <= kMostRows ? static_cast<std::size_t>(largest) : 0;
+}
+
 } // namespace jobdb::TableSupport

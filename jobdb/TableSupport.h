@@ -6,6 +6,7 @@
 #include "jobdb/CancelSource.h"
 #include "jobdb/DBUtility.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,5 +35,12 @@ bool list(sqlite3* db, CancelSource* cancel, std::string_view table, std::string
 
 // The table's row count into out; fails when the file lacks the table or the count does not fit.
 bool countRows(sqlite3* db, std::string_view table, int& out);
+
+// How many rows a listing of the whole table makes room for at once: its largest row id, found by one
+// seek to the end of the table, where a count reads every page of it (some ms for a site's wires,
+// pages the listing then reads again). The row ids of a job's tables are positive, so it is at least
+// the count; rows deleted below it make it more. 0 (room made as rows come) when the table is missing,
+// empty or its largest id beyond any job's size.
+std::size_t roomForRows(sqlite3* db, std::string_view table);
 
 } // namespace jobdb::TableSupport

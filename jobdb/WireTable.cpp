@@ -70,8 +70,7 @@ bool list(sqlite3* db, CancelSource* cancel, WireRowArray& rows, std::int64_t ta
 bool listAll(sqlite3* db, CancelSource* cancel, WireRowArray& rows) {
     // Room for every row at once, as for the locations and targets: a site's wire lists hold more rows
     // than its other two tables together.
-    int count = 0;
-    if (TableSupport::countRows(db, kTable, count)) rows.reserve(static_cast<std::size_t>(count));
+    rows.reserve(TableSupport::roomForRows(db, kTable));
     return listWhere(db, cancel, rows,
                      withTable("SELECT ROWID, P_TARGET, NAME from %s ORDER BY NAME;", kTable), {});
 }

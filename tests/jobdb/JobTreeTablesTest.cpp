@@ -109,6 +109,35 @@ TEST_F(Tables, ListingsTopLevelAllAndMasks) {
     EXPECT_EQ(targets[2].availableWires, 0x81);
 }
 
+TEST_F(Tables, AWholeTableListsEveryRowWhateverItsRowIds) {
+    // Row ids as a foreign or edited file can hold them: below one, far apart, and the largest possible;
+    // each table's listing makes room from its largest id, which here says nothing of its row count.
+    ASSERT_TRUE(LocationTable::create(db_, nullptr) && TargetTable::create(db_, nullptr) &&
+                WireTable::create(db_, nullptr));
+    ASSERT_TRUE(DBUtility::exec(db_, "INSERT INTO T_LOCATIONS (ROWID, P_LOCATION, NAME) VALUES "
+                                     "(-7, 0, 'c'), (0, 0, 'a'), (9223372036854775807, 0, 'b');"));
+    ASSERT_TRUE(DBUtility::exec(db_, "INSERT INTO T_TARGETS (ROWID, P_LOCATION, NAME, TYPE, AVAIL_WIRES) "
+                                     "VALUES (3, 0, 'y', 1, 0), (3000000, 0, 'x', 1, 0);"));
+    ASSERT_TRUE(DBUtility::exec(db_, "INSERT INTO T_WIRES (ROWID, P_TARGET, NAME) VALUES (-1, 3, 'w2'), "
+                                     "(2000000, 3, 'w1'), (5, 3, 'w3');"));
+    LocationRowArray locations;
+    ASSERT_TRUE(LocationTable::listAll(db_, nullptr, locations));
+    ASSERT_EQ(locations.size(), 3u);
+    EXPECT_EQ(locations[0].rowId, 0);
+    EXPECT_EQ(locations[1].rowId, 9223372036854775807);
+    EXPECT_EQ(locations[2].rowId, -7);
+    TargetRowArray targets;
+    ASSERT_TRUE(TargetTable::listAll(db_, nullptr, targets));
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].rowId, 3000000);
+    WireRowArray wires;
+    ASSERT_TRUE(WireTable::listAll(db_, nullptr, wires));
+    ASSERT_EQ(wires.size(), 3u);
+    EXPECT_EQ(wires[0].rowId, 2000000);
+    EXPECT_EQ(wires[1].rowId, -1);
+    EXPECT_EQ(wires[2].rowId, 5);
+}
+
 TEST_F(Tables, VersionNoteAndReadsThatDoNotWrite) {
     std::int32_t version = -1;
     std::string note = "x";
