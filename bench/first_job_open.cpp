@@ -11,7 +11,8 @@
 //   first_job_open make FILE ROOMS  writes a site job of that many rooms (bench/SiteJob.h), for
 //                                   bench/first_job_open_pairs.py
 //
-// Prints the seconds the open took, from the call to a usable tree (ours) or the last row read.
+// Prints the seconds the open took, from the call to a usable tree (ours) or the last row read, and the
+// processor seconds every thread of the process spent in that time (which a loaded machine inflates less).
 
 #include "bench/MinimalJobReader.h"
 #include "bench/SiteJob.h"
@@ -21,6 +22,8 @@
 #include "platform/base/FakeUiLoop.h"
 #include "platform/base/Messages.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,12 @@
 #include <string>
 
 namespace {
+
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -44,21 +53,25 @@ int openOurs(const char* root, const char* name) {
                                                  : plat::LResult{0};
     }));
     jobdb::JobDatabase& job = jobdb::JobDatabase::instance();
+    const double processor = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     const int opened = job.open(std::string("\\CF\\") + name, 0, 0);
     const double seconds = secondsSince(start);
+    const double processorUsed = processorSeconds() - processor;
     if (opened != 1 || jobdb::JobTree::instance().root()->getLocationCount() == 0) return 1;
-    std::printf("%.9f\n", seconds);
+    std::printf("%.9f %.9f\n", seconds, processorUsed);
     job.close();
     return 0;
 }
 
 int openMinimal(const char* file) {
+    const double processor = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t sum = benchjob::openMinimal(file);
     const double seconds = secondsSince(start);
+    const double processorUsed = processorSeconds() - processor;
     if (sum < 0) return 1;
-    std::printf("%.9f\n", seconds);
+    std::printf("%.9f %.9f\n", seconds, processorUsed);
     return 0;
 }
 

@@ -2,7 +2,9 @@
 """The first job open after start-up against the minimal reader's first read, in alternated pairs of
 fresh processes (run by hand on the release build, never by CI): first_job_open writes a site job of
 the given rooms into a device root of its own, then each pair runs both sides once on the given cores
-(taskset), the side going first taking turns. Prints the medians of each side and of the pairs' ratios.
+(taskset), the side going first taking turns. Prints the medians of each side and of the pairs' ratios,
+of the wall-clock time and of the processor time of the process during the open (all its threads), which a
+loaded machine inflates less.
 
 With --busy N, N busy loops run on the same cores for the whole measurement: the machine of an operator
 whose other programs keep the processor busy.
@@ -33,19 +35,23 @@ def main(argv):
         def once(side):
             out = subprocess.run(["taskset", "-c", cores] + sides[side], check=True, capture_output=True,
                                  text=True)
-            return float(out.stdout.strip())
+            wall, processor = out.stdout.split()
+            return float(wall), float(processor)
 
         once("ours")  # the file into the system's file cache, as the further opens leave it
         loops = [subprocess.Popen(["taskset", "-c", cores, "sh", "-c", "while :; do :; done"])
                  for _ in range(busy)]
         try:
-            ours, minimal, ratios = [], [], []
+            ours, minimal, ratios, cpuOurs, cpuMinimal, cpuRatios = [], [], [], [], [], []
             for i in range(pairs):
                 order = ("minimal", "ours") if i % 2 else ("ours", "minimal")
                 seconds = {side: once(side) for side in order}
-                ours.append(seconds["ours"])
-                minimal.append(seconds["minimal"])
-                ratios.append(seconds["ours"] / seconds["minimal"])
+                ours.append(seconds["ours"][0])
+                minimal.append(seconds["minimal"][0])
+                ratios.append(seconds["ours"][0] / seconds["minimal"][0])
+                cpuOurs.append(seconds["ours"][1])
+                cpuMinimal.append(seconds["minimal"][1])
+                cpuRatios.append(seconds["ours"][1] / seconds["minimal"][1])
         finally:
             for loop in loops:
                 loop.kill()
@@ -54,6 +60,9 @@ def main(argv):
           "ratio median %.2f (pairs %.2f-%.2f)" % (rooms, cores, busy, pairs, 1000 * statistics.median(ours),
                                                     1000 * statistics.median(minimal),
                                                     statistics.median(ratios), min(ratios), max(ratios)))
+    print("  processor time: ours %.1f ms, minimal reader %.1f ms (medians); ratio median %.2f (pairs %.2f-%.2f)" %
+          (1000 * statistics.median(cpuOurs), 1000 * statistics.median(cpuMinimal), statistics.median(cpuRatios),
+           min(cpuRatios), max(cpuRatios)))
     return 0
 
 

@@ -54,6 +54,8 @@ void Event::removeWaiter(const std::shared_ptr<Waiter>& w) {
 }
 
 bool Event::wait(std::uint32_t timeoutMs) {
+    // A poll (a worker asks after its stop once a row or a frame) needs no waiter and no clock.
+    if (timeoutMs == 0) return tryTake();
     return waitAny(this, nullptr, timeoutMs) == 0;
 }
 

@@ -72,14 +72,14 @@ std::u16string Utf16::fromUtf8(std::string_view text) {
 }
 
 std::string Utf16::toUtf8(std::u16string_view text) {
-    // Most texts are plain ASCII: those are copied unit by unit into a string of their final size.
+    // Most texts are plain ASCII: those are copied unit by unit, in one pass, into a string of their
+    // final size.
+    std::string out(text.size(), '\0');
     std::size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80)
-        ++ascii;
-    std::string out(ascii, '\0');
-    for (std::size_t i = 0; i < ascii; ++i)
-        out[i] = static_cast<char>(text[i]);
+    for (; ascii < text.size() && text[ascii] < 0x80; ++ascii)
+        out[ascii] = static_cast<char>(text[ascii]);
     if (ascii == text.size()) return out;
+    out.resize(ascii);
     out.reserve(text.size() + (text.size() - ascii) * 2);
     for (std::size_t i = ascii; i < text.size(); ++i) {
         const char16_t u = text[i];
