@@ -112,9 +112,10 @@ class RowIdIndex {
 public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    // Filled to two thirds at most: room enough for short probes, and no more memory to touch.
     explicit RowIdIndex(std::size_t count) {
         std::size_t size = 16;
-        while (size < 2 * count)
+        while (2 * size < 3 * count)
             size *= 2;
         mask_ = size - 1;
         slots_.assign(size, Slot{0, kNone});
@@ -294,7 +295,11 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         if (targetsIn[i] > 0) node[i]->reserveTargets(targetsIn[i]);
     // Only wire-list targets take wires, so only they are looked up by row id.
     std::vector<WireListTarget*> wireList;
-    RowIdIndex wireListById(wires.empty() ? 0 : targets.size());
+    std::size_t wireLists = 0;
+    for (std::size_t t = 0; !wires.empty() && t < targets.size(); ++t)
+        if (targets[t].type != 0 && home[t] != kTop && !targetTaken[t]) ++wireLists;
+    RowIdIndex wireListById(wireLists);
+    wireList.reserve(wireLists);
     for (std::size_t t = 0; t < targets.size(); ++t) {
         const TargetRow& row = targets[t];
         if (home[t] == kTop) {
@@ -322,20 +327,17 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         node[home[t]]->appendCheckedTarget(std::move(target));
     }
 
-    // Each wire's list, and each list allocated once for the wires it is given.
-    std::vector<WireListTarget*> wireHome(wires.size(), nullptr);
+    // Each list allocated once for the wires it is given (each wire's list is found again below rather
+    // than kept: a lookup costs less than the memory a list a wire would take).
     std::vector<int> wiresIn(wireList.size(), 0);
-    for (std::size_t w = 0; w < wires.size(); ++w) {
-        const std::size_t found = wireListById.find(wires[w].targetId);
-        if (found == RowIdIndex::kNone) continue;
-        wireHome[w] = wireList[found];
-        ++wiresIn[found];
-    }
+    for (const WireRow& row : wires)
+        if (const std::size_t found = wireListById.find(row.targetId); found != RowIdIndex::kNone)
+            ++wiresIn[found];
     for (std::size_t k = 0; k < wireList.size(); ++k)
         if (wiresIn[k] > 0) wireList[k]->reserveWires(wiresIn[k]);
-    for (std::size_t w = 0; w < wires.size(); ++w) {
-        const WireRow& row = wires[w];
-        WireListTarget* list = wireHome[w];
+    for (const WireRow& row : wires) {
+        const std::size_t found = wireListById.find(row.targetId);
+        WireListTarget* list = found == RowIdIndex::kNone ? nullptr : wireList[found];
         if (!list) {
             plat::debugf("JobTree::load", "wire row %lld has no wire-list target; not shown",
                          static_cast<long long>(row.rowId));
