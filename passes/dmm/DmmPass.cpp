@@ -97,7 +97,7 @@ void DmmPass::run() {
                      },
                      [&] {
                          if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                             parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     if (test_ != kCalibration) screen_.finished();

@@ -107,7 +107,7 @@ void SeqDmmPass::run() {
                      },
                      [&] {
                          if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                             parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.setPresetsEnabled(true);
