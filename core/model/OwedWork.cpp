@@ -116,6 +116,7 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
         line = it->line;
     }
     const std::uint32_t heardBefore = lastHeard(line);
+    const std::uint32_t began = plat::tickCount();
     int result = 0;
     {
         Telling telling;
@@ -132,7 +133,9 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
     if (result == kNotNow) return 0;
     it->since = ended;
     if (lastHeard(line) != heardBefore) {
-        // The board answered and still did not take it: told again ever less often.
+        // The board answered meanwhile and the debt was still not taken (refused, or the board came back
+        // as the tries ended): told again, ever less often, without waiting to hear the board once more.
+        it->since = began;
         const std::uint32_t waitMs =
             std::min<std::uint32_t>(kRetellFirstMs << std::min(it->refused, 5), kRetellMaxMs);
         ++it->refused;
