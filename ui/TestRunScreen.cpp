@@ -303,9 +303,11 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
         if (l == 0) {
             stop();
         } else if (static_cast<std::uint32_t>(l) == run_.load()) {
-            // The run ended by itself: a set-up the analog board did not confirm is said.
+            // The run ended by itself: a set-up the analog board did not confirm is said, and the
+            // screen's is owed until the board confirms it.
             const bool unconfirmed = worker_.endCause() == WorkerThread::EndCause::SetUpNotConfirmed;
             stop();
+            if (unconfirmed) boardWork_.owe(BoardLines::kAnalog);
             takeNotice(notice_.runEnded(unconfirmed, std::chrono::steady_clock::now()));
         }
         return 0;

@@ -25,7 +25,7 @@ std::uint64_t ScreenBoardWork::visit() const {
     return visit_;
 }
 
-void ScreenBoardWork::noteSetUp(BoardLines::Line line, std::uint64_t visit, int result) {
+void ScreenBoardWork::noteSetUp(BoardLines::Line line, std::uint64_t visit, int result, std::uint32_t since) {
     std::lock_guard lock(visitMutex_);
     if (visit != visit_) return; // the screen was left: nothing of its set-up is owed
     if (result == 1)
@@ -33,7 +33,7 @@ void ScreenBoardWork::noteSetUp(BoardLines::Line line, std::uint64_t visit, int 
     else
         owed_.owe(
             line, &requests_, kSetUpKind,
-            [this, line](plat::Event* cancel) { return retellSetUp(line, cancel); }, plat::tickCount());
+            [this, line](plat::Event* cancel) { return retellSetUp(line, cancel); }, since);
 }
 
 int ScreenBoardWork::retellSetUp(BoardLines::Line line, plat::Event* cancel) {
@@ -57,7 +57,7 @@ void ScreenBoardWork::arrive() {
                 // What a screen left still owes the board goes first: this set-up says what comes after.
                 owed_.tellKind(line, kPutBackKind, cancel);
                 const int result = screen_.setUp ? screen_.setUp(line, cancel) : 1;
-                noteSetUp(line, shown, result);
+                noteSetUp(line, shown, result, plat::tickCount());
                 return result;
             },
             {}, kSetUpKind, kSetUpLimitMs);
@@ -157,7 +157,8 @@ bool ScreenBoardWork::owesAny() const {
 }
 
 void ScreenBoardWork::owe(BoardLines::Line line) {
-    noteSetUp(line, visit(), 0);
+    // Nothing of it was tried just now: told again as soon as the board is heard at all.
+    noteSetUp(line, visit(), 0, owed_.lastHeard(line));
 }
 
 int ScreenBoardWork::allConfirmed(std::initializer_list<int> results) {

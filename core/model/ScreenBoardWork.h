@@ -86,8 +86,8 @@ public:
     // Whether the board owes the screen's set-up; whether any board does.
     bool owes(BoardLines::Line line) const;
     bool owesAny() const;
-    // Owner's thread: something of the board's set-up (a pair picked since) was not confirmed: the
-    // set-up is owed.
+    // Owner's thread: something of the board's set-up (a pair picked since, a run's) was not
+    // confirmed: the set-up is owed.
     void owe(BoardLines::Line line);
     // Owner's thread: the screen goes away; nothing of it is owed or told any more.
     void end();
@@ -95,8 +95,9 @@ public:
     static int allConfirmed(std::initializer_list<int> results);
 
 private:
-    // Line's thread: what came of a set-up sent while the screen was shown the `visit`th time.
-    void noteSetUp(BoardLines::Line line, std::uint64_t visit, int result);
+    // What came of a set-up sent while the screen was shown the `visit`th time; since: the tick from
+    // which a hearing of the board calls for it again.
+    void noteSetUp(BoardLines::Line line, std::uint64_t visit, int result, std::uint32_t since);
     // Line's thread: the set-up owed, told again unless a run's body has the board.
     int retellSetUp(BoardLines::Line line, plat::Event* cancel);
     void owePutBack(BoardLines::Line line);

@@ -117,7 +117,12 @@ TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
 
     click();
     EXPECT_TRUE(running());
-    EXPECT_EQ(screen.statusText(), "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12");
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] {
+            return screen.statusText() == "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12";
+        },
+        20000))
+        << screen.statusText();
     EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
     EXPECT_TRUE(screen.startStopButton().running());
     setMuted(true);

@@ -93,7 +93,10 @@ TEST_F(SeqDmmScreenTest, AllPairsRunFillsTheStageWithTheLineModelAndSkipsLivePai
     click(DlgSeqDMM::kAll);
     click(DlgSeqDMM::kStartStopId);
     ASSERT_TRUE(running());
-    EXPECT_NE(screen->statusText().find("Sequence Test Running: Telephone Off-hook"), std::string::npos);
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return screen->statusText().find("Sequence Test Running: Telephone Off-hook") != std::string::npos; },
+        20000))
+        << screen->statusText();
     ASSERT_TRUE(guitest::pumpUntil([&] { return pairCell(1, 4, 5, 0).holdsValue(); }, 60000));
     savePng("seq_dmm_running.png");
     ASSERT_TRUE(waitIdle());
