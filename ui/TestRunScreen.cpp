@@ -24,12 +24,13 @@ BoardAnswering& smcAnswering() {
 
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent)
     : TestScreenBase(templateId, parent),
-      boardWork_(boardRequests(), worker_, Device::instance().owed,
-                 {[this](BoardLines::Line board, plat::Event* cancel) { return setUpWithPick(board, cancel); },
-                  [this](BoardLines::Line board, plat::Event* cancel) { return putBackBoard(board, cancel); },
-                  [this](BoardLines::Line board) {
-                      if (board == BoardLines::kAnalog && exists()) plat::postMessage(hwnd(), kSetUpConfirmed, 0, 0);
-                  }}) {}
+      boardWork_(
+          boardRequests(), worker_, Device::instance().owed,
+          {[this](BoardLines::Line board, plat::Event* cancel) { return setUpWithPick(board, cancel); },
+           [this](BoardLines::Line board, plat::Event* cancel) { return putBackBoard(board, cancel); },
+           [this](BoardLines::Line board) {
+               if (board == BoardLines::kAnalog && exists()) plat::postMessage(hwnd(), kSetUpConfirmed, 0, 0);
+           }}) {}
 
 TestRunScreen::~TestRunScreen() {
     // The concrete screen has stopped its own run and its board requests; this only makes sure no

@@ -43,9 +43,8 @@ bool OwedWork::retelling() {
 }
 
 std::vector<OwedWork::Debt>::iterator OwedWork::find(BoardLines::Line line, const void* owner, int kind) {
-    return std::find_if(debts_.begin(), debts_.end(), [&](const Debt& d) {
-        return d.line == line && d.owner == owner && d.kind == kind;
-    });
+    return std::find_if(debts_.begin(), debts_.end(),
+                        [&](const Debt& d) { return d.line == line && d.owner == owner && d.kind == kind; });
 }
 
 void OwedWork::owe(BoardLines::Line line, const void* owner, int kind, Tell tell, std::uint32_t since) {
@@ -67,9 +66,8 @@ void OwedWork::settle(BoardLines::Line line, const void* owner, int kind) {
 
 bool OwedWork::owes(BoardLines::Line line, const void* owner, int kind) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(debts_.begin(), debts_.end(), [&](const Debt& d) {
-        return d.line == line && d.owner == owner && d.kind == kind;
-    });
+    return std::any_of(debts_.begin(), debts_.end(),
+                       [&](const Debt& d) { return d.line == line && d.owner == owner && d.kind == kind; });
 }
 
 void OwedWork::forget(const void* owner) {

@@ -6,9 +6,9 @@
 // the board's newest. A debt confirmed, or settled (a newer setting of it came), is owed no more.
 //
 // A debt is told again on its board's own line of work (BoardScheduler), as a job of its owner and of a
-// kind of its own (retellKind: the owner cancels it as it cancels its own requests), once the board is heard at or after the
-// tick its last try ended; a board's debts go in the order they were owed, so the newest ends on the
-// board. A debt told again that fails while the board answers (a refusal) waits ever longer before the
+// kind of its own (retellKind: the owner cancels it as it cancels its own requests), once the board is heard
+// at or after the tick its last try ended; a board's debts go in the order they were owed, so the newest ends
+// on the board. A debt told again that fails while the board answers (a refusal) waits ever longer before the
 // next time. A watcher looks at the boards every lookMs from the first debt on.
 
 #include "core/model/BoardLines.h"
@@ -76,8 +76,8 @@ private:
         int kind;
         Tell tell;
         std::uint32_t since;
-        std::uint64_t id;           // this debt, as owed (a newer one of its owner and kind has another)
-        int refused = 0;            // told again and refused by a board that answered
+        std::uint64_t id; // this debt, as owed (a newer one of its owner and kind has another)
+        int refused = 0;  // told again and refused by a board that answered
         Clock::time_point notBefore{};
         std::weak_ptr<void> posted; // alive while a job that tells it waits or runs
     };
@@ -92,7 +92,7 @@ private:
     const std::uint32_t lookMs_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Debt> debts_; // oldest first
+    std::vector<Debt> debts_;       // oldest first
     std::set<const void*> posters_; // whose jobs the watcher posted
     std::uint64_t nextId_ = 1;
     bool stopping_ = false;

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 // A board that answers, or does not (its request then ends unconfirmed after a short try).
 struct StandInBoard {
     std::atomic<bool> answers{true};
-    std::atomic<bool> refuses{false}; // answers, with a state other than the one asked
+    std::atomic<bool> refuses{false};    // answers, with a state other than the one asked
     std::atomic<std::uint32_t> heard{0}; // the tick it was last heard
     void hear() { heard.store(std::max<std::uint32_t>(plat::tickCount(), 1)); }
     int request(plat::Event* cancel) {
@@ -326,7 +326,8 @@ TEST_F(ScreenBoardWorkTest, ARunIsReadyOnlyAfterTheRequestsPostedBeforeItsOwnSta
 // try until the leaving has returned. Nothing of the left screen's set-up goes after the leaving (no
 // run's marker sends it), every board is put back, and the next screen's set-up follows within the
 // bound.
-TEST_F(ScreenBoardWorkTest, AScreenLeftWhileItsSetUpIsTriedSendsNothingOfItAfterwardsAndIsPutBackWithinTheBound) {
+TEST_F(ScreenBoardWorkTest,
+       AScreenLeftWhileItsSetUpIsTriedSendsNothingOfItAfterwardsAndIsPutBackWithinTheBound) {
     board(BoardLines::kAnalog).answers = false; // just silent
     holdSetUp = true;
     work->arrive();

@@ -424,7 +424,8 @@ TEST_F(DlgManualTest, RunningIsSaidOnlyOnceTheBodyBeginsAndTheWaitKeepsTheMute) 
     EXPECT_TRUE(running());
     EXPECT_EQ(screen.statusText().find("Running"), std::string::npos) << screen.statusText();
     ASSERT_TRUE(guitest::pumpUntil(
-        [&] { return screen.statusText() == std::string(TestRunScreen::kWaitingForBoards) + " - MUTE"; }, 20000))
+        [&] { return screen.statusText() == std::string(TestRunScreen::kWaitingForBoards) + " - MUTE"; },
+        20000))
         << screen.statusText();
     EXPECT_FALSE(screen.began.load());
     screen.setUpReleased.set();

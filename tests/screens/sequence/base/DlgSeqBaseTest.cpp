@@ -119,7 +119,8 @@ TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
     EXPECT_TRUE(running());
     EXPECT_TRUE(guitest::pumpUntil(
         [&] {
-            return screen.statusText() == "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12";
+            return screen.statusText() ==
+                   "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12";
         },
         20000))
         << screen.statusText();
@@ -289,8 +290,11 @@ TEST_F(DlgSeqBaseTest, TitleSuffixFollowsTheSequenceCompareView) {
         std::uint8_t view, difference;
         const char* title;
     };
-    const Case cases[] = {{2, 0, "Probe - A-B"}, {1, 0, "Probe - B"}, {2, 1, "Probe - B-A"},
-                          {2, 2, "Probe - |A-B|"}, {0, 0, "Probe"}};
+    const Case cases[] = {{2, 0, "Probe - A-B"},
+                          {1, 0, "Probe - B"},
+                          {2, 1, "Probe - B-A"},
+                          {2, 2, "Probe - |A-B|"},
+                          {0, 0, "Probe"}};
     ShellSettings& s = ShellSettings::instance();
     for (const Case& c : cases) {
         s.seqCompareDifference.set(c.difference, 1);
