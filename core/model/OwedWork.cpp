@@ -113,7 +113,6 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
         tell = it->tell;
         line = it->line;
     }
-    const std::uint32_t heardBefore = lastHeard(line);
     const std::uint32_t began = plat::tickCount();
     int result = 0;
     {
@@ -130,7 +129,7 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
     }
     if (result == kNotNow) return 0;
     it->since = ended;
-    if (lastHeard(line) != heardBefore) {
+    if (heardSince(lastHeard(line), began)) {
         // The board answered meanwhile and the debt was still not taken (refused, or the board came back
         // as the tries ended): told again, ever less often, without waiting to hear the board once more.
         it->since = began;
