@@ -18,16 +18,18 @@ void ByteBoardModel::oweTo(OwedWork& owed, BoardLines::Line line) {
 }
 
 int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    // An owed value told again is the owed place's to settle; any other set is the newest of the
+    // setting from its start (what was owed before is owed no more), unless a later one began meanwhile.
+    const bool newest = owed_ && !OwedWork::retelling();
     std::uint64_t ask = 0;
-    {
+    if (newest) {
         std::lock_guard lock(asksMutex_);
         ask = ++asks_;
+        owed_->settle(line_, this, kOwedKind);
     }
     BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
     const int result = request.run(*this, count, cancel, kTimeoutMs);
-    // An owed value told again is the owed place's to settle; any other set is the newest of the
-    // setting, unless a later one began meanwhile.
-    if (!owed_ || OwedWork::retelling()) return result;
+    if (!newest) return result;
     std::lock_guard lock(asksMutex_);
     if (ask != asks_) return result;
     if (result == 1)
