@@ -230,7 +230,7 @@ void FrontPanelInput::volumeKey(int code) {
     const auto setting = static_cast<std::uint8_t>(*next);
     volumeRequests_.post(
         BoardLines::kSmc,
-        [volume, setting](plat::Event* cancel) { return volume->setOwed(setting, kMaxVolumeTries, cancel); },
+        [volume, setting](plat::Event* cancel) { return volume->set(setting, kMaxVolumeTries, cancel); },
         [this, asked](int) {
             if (asked == volumeAsks_) askedVolume_.reset();
         },

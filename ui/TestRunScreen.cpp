@@ -25,10 +25,12 @@ BoardAnswering& smcAnswering() {
 TestRunScreen::TestRunScreen(int templateId, plat::Window* parent)
     : TestScreenBase(templateId, parent),
       boardWork_(
-          boardRequests(), worker_,
+          boardRequests(), worker_, Device::instance().owed,
           {[this](BoardLines::Line board, plat::Event* cancel) { return setUpWithPick(board, cancel); },
-           [this](BoardLines::Line board, plat::Event* cancel) { putBackBoard(board, cancel); },
-           &TestRunScreen::lastHeard}) {}
+           [this](BoardLines::Line board, plat::Event* cancel) { return putBackBoard(board, cancel); },
+           [this](BoardLines::Line board) {
+               if (board == BoardLines::kAnalog && exists()) plat::postMessage(hwnd(), kSetUpConfirmed, 0, 0);
+           }}) {}
 
 TestRunScreen::~TestRunScreen() {
     // The concrete screen has stopped its own run and its board requests; this only makes sure no
@@ -38,18 +40,6 @@ TestRunScreen::~TestRunScreen() {
     worker_.stopEvent().set();
     boardRequests().cancelAll();
     worker_.stop(kStopTimeoutMs);
-}
-
-std::uint32_t TestRunScreen::lastHeard(BoardLines::Line board) {
-    switch (board) {
-    case BoardLines::kSmc:
-        return smcAnswering().lastHeardTick();
-    case BoardLines::kAnalog:
-        return analogAnswering().lastHeardTick();
-    case BoardLines::kPbx:
-        return pbxAnswering().lastHeardTick();
-    }
-    return 0;
 }
 
 int TestRunScreen::setUpWithPick(BoardLines::Line board, plat::Event* cancel) {
@@ -144,12 +134,16 @@ void TestRunScreen::setStatusLine(NameFit::Compose compose, std::vector<std::str
 void TestRunScreen::showStatusLine() {
     plat::Control* line = item(kStatusId);
     if (!line) return;
-    // A board's notice stands in for the screen's own line, which has no names then.
+    // A board's notice stands in for the screen's own line, which has no names then; so does the wait
+    // of a run for the boards, and before the screen's Start is shown, what the run says is held.
     const bool notice = notice_.shown() != BoardNotice::Notice::None;
-    const std::string fixed =
-        notice ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix() : ownStatus_;
+    const bool waiting = !notice && waitingForBoards_ && ShellSettings::instance().testRunning.get() != 0;
+    if (waiting && !waitingShown_) return;
+    const std::string fixed = notice    ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix()
+                              : waiting ? std::string(kWaitingForBoards) + muteSuffix()
+                                        : ownStatus_;
     const NameFit::Line shown =
-        notice || !composeStatus_
+        notice || waiting || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,
                            line->clientRect().width())
             : NameFit::fit(composeStatus_, statusNames_, statusFonts_, line->clientRect().width());
@@ -172,8 +166,6 @@ void TestRunScreen::takeNotice(BoardNotice::Turn turn) {
     boardsAnswering_ = answering;
     showStatusLine();
     if (turned) boardsAnsweringChanged(answering);
-    // A board heard again gets what it owes of the screen's set-up.
-    boardWork_.retell(worker_.bodyRunning());
 }
 
 void TestRunScreen::attachHooks() {
@@ -191,14 +183,10 @@ void TestRunScreen::attachHooks() {
     boards.pbx = usesPbxBoard() ? &pbxAnswering() : nullptr;
     boards.smc = &smcAnswering();
     takeNotice(notice_.arrive(boards, std::chrono::steady_clock::now()));
-    if (exists()) setTimer(kRetellTimer, kRetellLookMs);
 }
 
 void TestRunScreen::detachHooks() {
-    if (exists()) {
-        killTimer(kNoticeTimer);
-        killTimer(kRetellTimer);
-    }
+    if (exists()) killTimer(kNoticeTimer);
     if (watchingPbx_) {
         watchingPbx_ = false;
         Device::instance().linkKeepAlive.watchPbx(false);
@@ -246,30 +234,21 @@ bool TestRunScreen::launchWorker(ThreadProxy& body) {
 }
 
 void TestRunScreen::showWaitingForBoards() {
+    if (!waitingForBoards_ || waitingShown_) return;
     const auto& readiness = afterBoardWork_.readiness;
-    if (!waitingForBoards_ || waitingShown_ || !readiness || readiness->ready().isSet() ||
-        !worker_.bodyRunning())
-        return;
-    waitingShown_ = true;
-    composeBeforeWaiting_ = composeStatus_;
-    namesBeforeWaiting_ = statusNames_;
-    setStatusLine(kWaitingForBoards);
+    // Boards ready by now (their word on its way), or the run over: what the screen says stands.
+    if (!readiness || readiness->ready().isSet() || !worker_.bodyRunning())
+        waitingForBoards_ = false;
+    else
+        waitingShown_ = true;
+    showStatusLine();
 }
 
 void TestRunScreen::boardsReadyForRun(std::uint32_t run) {
-    if (run != run_.load()) return; // an earlier run's
+    if (run != run_.load() || !waitingForBoards_) return; // an earlier run's, or said already
     waitingForBoards_ = false;
-    if (!waitingShown_) return;
     waitingShown_ = false;
-    // Unless the screen has said something of its own since (a stop); a suffix it gave the line
-    // meanwhile (the mute's) stays.
-    if (cutSuffix(ownStatus_) != kWaitingForBoards || !composeBeforeWaiting_) return;
-    const std::string suffix = ownStatus_.substr(std::string(kWaitingForBoards).size());
-    setStatusLine(
-        [compose = std::move(composeBeforeWaiting_), suffix](const std::vector<std::string>& names) {
-            return suffix.empty() ? compose(names) : cutSuffix(compose(names)) + suffix;
-        },
-        std::move(namesBeforeWaiting_));
+    showStatusLine();
 }
 
 void TestRunScreen::AfterBoardWork::proxyThreadProc(std::uintptr_t run) {
@@ -310,8 +289,8 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
         showWaitingForBoards();
         return 0;
     }
-    if (message == plat::WM_TIMER && w == kRetellTimer) {
-        boardWork_.retell(worker_.bodyRunning());
+    if (message == kSetUpConfirmed) {
+        takeNotice(notice_.setUpConfirmed(std::chrono::steady_clock::now()));
         return 0;
     }
     if (message == plat::WM_TIMER && w == kNoticeTimer) {
@@ -325,9 +304,11 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
         if (l == 0) {
             stop();
         } else if (static_cast<std::uint32_t>(l) == run_.load()) {
-            // The run ended by itself: a set-up the analog board did not confirm is said.
+            // The run ended by itself: a set-up the analog board did not confirm is said, and the
+            // screen's is owed until the board confirms it.
             const bool unconfirmed = worker_.endCause() == WorkerThread::EndCause::SetUpNotConfirmed;
             stop();
+            if (unconfirmed) boardWork_.owe(BoardLines::kAnalog);
             takeNotice(notice_.runEnded(unconfirmed, std::chrono::steady_clock::now()));
         }
         return 0;
@@ -352,8 +333,10 @@ bool TestRunScreen::endRunBodyBeforeMembersGo() {
     clearPostWhenFinished();
     stopWorker();
     worker_.cancelPutBack(); // a screen going away waits for no board
-    // Its set-up and put-back call the screen: they end before its members go.
+    // Its set-up and put-back call the screen: they end before its members go, and nothing of them is
+    // owed any more.
     boardRequests().cancelAll();
+    boardWork_.end();
     if (worker_.bodyRunning()) worker_.waitDone(kBodyEndWaitMs);
     return ShellSettings::instance().testRunning.get() && exists();
 }

@@ -18,10 +18,12 @@
 // work around its runs (ScreenBoardWork) goes through its request queue (boardRequests,
 // TestScreenBase), each board on its own line: coming up, each board's set-up (setUpBoard); being
 // left, the run is asked to stop and each board's put-back goes once the body has let go of that
-// board (putBackBoard), all within kRestoreLimitMs. A run starts once what the boards had before its
-// Start is done: its body waits for it, and meanwhile the status line says the run waits for the boards
-// (kWaitingForBoards). A run whose analog set-up the board still did not confirm then ends saying so;
-// without a run, a set-up not confirmed goes again once the board is heard.
+// board (putBackBoard), all within kRestoreLimitMs. What a board did not confirm of them is owed
+// (OwedWork) and goes again once the board is heard. A run starts once what the boards had before its
+// Start is done: its body waits for it, and the status line shows what the screen says of the run only
+// from then; till then it keeps what it showed, and says the run waits for the boards
+// (kWaitingForBoards) once the screen has shown the Start and the boards still hold it. A run whose
+// analog set-up the board still did not confirm then ends saying so, until the board confirms it.
 
 #include "core/comm/BoardNotice.h"
 #include "core/model/ScreenBoardWork.h"
@@ -53,9 +55,6 @@ public:
     static constexpr std::uint32_t kBodyEndWaitMs = 30000;
     // The notice's look again (its hold, a line losing frames); clear of the screens' own timer ids.
     static constexpr unsigned kNoticeTimer = 0x4E48;
-    // The look for a board that owes its set-up and is heard again, while the screen is shown.
-    static constexpr unsigned kRetellTimer = 0x5254;
-    static constexpr std::uint32_t kRetellLookMs = 1000;
     // The status line while a run waits for the board work before it (a set-up, a put-back).
     static constexpr const char* kWaitingForBoards = "Waiting for the boards";
     static constexpr std::uint32_t kRestoreLimitMs = ScreenBoardWork::kRestoreLimitMs;
@@ -129,8 +128,9 @@ protected:
     // confirmed them all. Nothing to set here.
     virtual int setUpBoard(BoardLines::Line /*board*/, plat::Event* /*cancel*/) { return 1; }
     // From the board's line of work once the screen is left and its run's body has let go of the board
-    // (cancel: set when the put-back's time runs out): the requests that put the board back. Empty here.
-    virtual void putBackBoard(BoardLines::Line /*board*/, plat::Event* /*cancel*/) {}
+    // (cancel: set when the put-back's time runs out), and again where the board did not confirm it:
+    // the requests that put the board back; 1 when the board confirmed them all. Nothing here.
+    virtual int putBackBoard(BoardLines::Line /*board*/, plat::Event* /*cancel*/) { return 1; }
 
     // Step 1 of a concrete start: the old body and its put-back ended, and the end-of-run post armed.
     void prepareRun();
@@ -171,8 +171,10 @@ private:
     private:
         TestRunScreen& screen_;
     };
-    // The screen's own message: a run still waits for the boards once its start has been shown.
+    // The screen's own messages: a run still waits for the boards once its start has been shown; the
+    // analog board confirmed the set-up it owed.
     static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
+    static constexpr std::uint32_t kSetUpConfirmed = plat::WM_APP + 101;
 
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
@@ -181,7 +183,6 @@ private:
     void showWaitingForBoards();
     // UI thread: the board work before the run is done; the status line the run had comes back.
     void boardsReadyForRun(std::uint32_t run);
-    static std::uint32_t lastHeard(BoardLines::Line board);
     // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed.
     int setUpWithPick(BoardLines::Line board, plat::Event* cancel);
     // The boards' state taken up: the status line and the screen told when the notice turned, and the
@@ -195,10 +196,8 @@ private:
     ScreenBoardWork boardWork_;
     // A pair picked and not confirmed (primary << 8 | secondary; -1: none) goes with the analog set-up.
     std::atomic<int> pickOwed_{-1};
-    bool waitingForBoards_ = false;         // the run's body waits for the board work before its Start
-    bool waitingShown_ = false;             // and the status line says so
-    NameFit::Compose composeBeforeWaiting_; // the status line the run had, back once it begins
-    std::vector<std::string> namesBeforeWaiting_;
+    bool waitingForBoards_ = false; // the run's body waits for the board work before its Start
+    bool waitingShown_ = false;     // and the status line says so
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;

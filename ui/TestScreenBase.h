@@ -47,8 +47,8 @@ public:
     PairsStrip& pairsStrip() { return pairs_; }
     LeadStrip& lead12Strip() { return lead12_; }
     LeadStrip& lead11Strip() { return lead11_; }
-    // The screen's board requests (its set-up, its handlers', its put-back): their work may use only the
-    // device, never the screen.
+    // The screen's board requests (its set-up, its handlers', its put-back), each run on a board's line:
+    // what their work uses of the screen must last until they end.
     BoardRequestQueue& boardRequests() { return requests_; }
     std::uint8_t displayOption() const { return displayOption_; }
 
@@ -61,5 +61,7 @@ private:
     LeadStrip lead12_{12};
     LeadStrip lead11_{11};
     std::uint8_t displayOption_ = 0;
-    BoardRequestQueue requests_; // a derived screen's destructor cancels it before its own parts go
+    // A run screen ends its requests first in its destructor (TestRunScreen::endRunsBeforeMembersGo);
+    // going, the queue cancels what is left.
+    BoardRequestQueue requests_;
 };

@@ -73,3 +73,8 @@ BoardNotice::Turn BoardNotice::runEnded(bool unconfirmed, Clock::time_point now)
     setUpNotConfirmed_ = unconfirmed;
     return showNow(now);
 }
+
+BoardNotice::Turn BoardNotice::setUpConfirmed(Clock::time_point now) {
+    setUpNotConfirmed_ = false;
+    return showNow(now);
+}

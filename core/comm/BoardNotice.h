@@ -11,8 +11,8 @@
 //   garbled since the screen was shown: a line that lost frames for the last screen but has stopped
 //   losing them is not said here. While the line is losing frames and none has counted yet, the
 //   screen looks again every kLookAgainMs, so its first garbled frame is said at once;
-// - the last run ended because the analog board did not confirm its set-up (until the next run, or
-//   until the screen is shown again).
+// - the last run ended because the analog board did not confirm its set-up (until the board confirms
+//   it, the next run, or the screen is shown again).
 // A notice, or the screen's own status after one, stands at least kNoticeHoldMs, so a state that turns
 // to and fro does not flicker; what the screen comes to is not held, nor a run's start or end.
 
@@ -61,6 +61,8 @@ public:
     // did not confirm its set-up).
     Turn runStarted(Clock::time_point now);
     Turn runEnded(bool unconfirmed, Clock::time_point now);
+    // The analog board confirmed the screen's set-up: the run-end notice goes.
+    Turn setUpConfirmed(Clock::time_point now);
 
     Notice shown() const { return shown_; }
     // False while the notice shown says the analog board does not answer.

@@ -1,5 +1,6 @@
 #include "core/feature/ByteBoardModel.h"
 
+#include "core/model/OwedWork.h"
 #include "platform/base/Tick.h"
 
 ByteBoardModel::ByteBoardModel(FramedComm& link, int board, std::uint8_t setCode, std::uint8_t queryCode)
@@ -11,55 +12,34 @@ ByteBoardModel::~ByteBoardModel() {
     stopListening();
 }
 
+void ByteBoardModel::oweTo(OwedWork& owed, BoardLines::Line line) {
+    owed_ = &owed;
+    line_ = line;
+}
+
 int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
-    return send(value, count, cancel, false);
-}
-
-int ByteBoardModel::setOwed(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
-    return send(value, count, cancel, true);
-}
-
-int ByteBoardModel::send(std::uint8_t value, std::uint32_t count, plat::Event* cancel, bool owed) {
+    // An owed value told again is the owed place's to settle; any other set is the newest of the
+    // setting from its start (what was owed before is owed no more), unless a later one began meanwhile.
+    const bool newest = owed_ && !OwedWork::retelling();
     std::uint64_t ask = 0;
-    {
-        std::lock_guard lock(owedMutex_);
+    if (newest) {
+        std::lock_guard lock(asksMutex_);
         ask = ++asks_;
+        owed_->settle(line_, this, kOwedKind);
     }
     BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
     const int result = request.run(*this, count, cancel, kTimeoutMs);
-    std::lock_guard lock(owedMutex_);
-    // Only the latest set says what the board owes: an earlier one's end changes nothing.
-    if (ask == asks_) {
-        if (result == 1)
-            owed_ = false;
-        else if (owed) {
-            owed_ = true;
-            owedValue_ = value;
-            owedSince_ = plat::tickCount();
-        }
-    }
+    if (!newest) return result;
+    std::lock_guard lock(asksMutex_);
+    if (ask != asks_) return result;
+    if (result == 1)
+        owed_->settle(line_, this, kOwedKind);
+    else
+        owed_->owe(
+            line_, this, kOwedKind,
+            [this, value](plat::Event* retold) { return set(value, kRetellTries, retold); },
+            plat::tickCount());
     return result;
-}
-
-bool ByteBoardModel::owes() const {
-    std::uint32_t since = 0;
-    return owes(since);
-}
-
-bool ByteBoardModel::owes(std::uint32_t& since) const {
-    std::lock_guard lock(owedMutex_);
-    since = owedSince_;
-    return owed_;
-}
-
-int ByteBoardModel::retell(std::uint32_t count, plat::Event* cancel) {
-    std::uint8_t value = 0;
-    {
-        std::lock_guard lock(owedMutex_);
-        if (!owed_) return 1;
-        value = owedValue_;
-    }
-    return setOwed(value, count, cancel);
 }
 
 int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {

@@ -3,11 +3,13 @@
 // reported it, a set request (one data byte) and a query request (no data), answered when the stored
 // byte is the requested one.
 //
-// A value the board must end up with (setOwed: a speaker level given back, a source put back) that it
-// did not confirm stays owed until a later set of the setting, or its retelling, is confirmed; whoever
-// watches the board (OwedSettings) retells it once the board is heard again.
+// A setting the board must end up with (oweTo: the speaker level, the listening source) is owed where
+// the board did not confirm it (OwedWork), whoever set it (the operator, a put-back, a park): the newest
+// set of it, confirmed or not, takes the place of an older one owed, so the newest is what reaches the
+// board once it is heard again.
 
 #include "core/feature/BoardFeature.h"
+#include "core/model/BoardLines.h"
 #include "core/model/ObservableValues.h"
 
 #include "platform/base/Event.h"
@@ -15,24 +17,25 @@
 #include <cstdint>
 #include <mutex>
 
+class OwedWork;
+
 class ByteBoardModel : public ObservableScalar<std::uint8_t, BoardFeature> {
 public:
     static constexpr std::uint32_t kTimeoutMs = 400;
+    // The kind of its debts (OwedWork), and the tries of one told again.
+    static constexpr int kOwedKind = 0x4256;
+    static constexpr std::uint32_t kRetellTries = 3;
 
     ByteBoardModel(FramedComm& link, int board, std::uint8_t setCode, std::uint8_t queryCode);
     ~ByteBoardModel() override;
 
+    // Before any set: what the board does not confirm of this setting is owed there, on its line.
+    void oweTo(OwedWork& owed, BoardLines::Line line);
+
     using ObservableScalar::set;
     // Result 1 when the board confirmed the value.
     int set(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
-    // The same, the value owed when the board does not confirm it.
-    int setOwed(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
-    // Whether a value is owed; since: the tick its last try ended.
-    bool owes() const;
-    bool owes(std::uint32_t& since) const;
-    // Sends the value owed again, unless a later set came meanwhile; 1 when nothing is owed any more.
-    int retell(std::uint32_t count, plat::Event* cancel);
 
     // Replies of either code with at least one byte: stored (notifying on a change), waiters signalled.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
@@ -43,13 +46,10 @@ protected:
     virtual bool answers(std::uint8_t requested) const { return get() == requested; }
 
 private:
-    int send(std::uint8_t value, std::uint32_t count, plat::Event* cancel, bool owed);
-
-    mutable std::mutex owedMutex_;
+    std::mutex asksMutex_;
     std::uint64_t asks_ = 0; // sets begun
-    bool owed_ = false;
-    std::uint8_t owedValue_ = 0;
-    std::uint32_t owedSince_ = 0;
+    OwedWork* owed_ = nullptr;
+    BoardLines::Line line_ = BoardLines::kSmc;
     const std::uint8_t setCode_;
     const std::uint8_t queryCode_;
 };

@@ -45,6 +45,7 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     if (arg) arg_ = arg;
     endCause_.store(EndCause::None);
     if (!thread_.create([this] { run(); }, stackSize_)) return 0;
+    ++bodies_;
     stop_.reset();
     putBack_.reset();
     for (plat::Event& e : released_)
@@ -68,6 +69,11 @@ void WorkerThread::stop(std::uint32_t timeoutMs) {
     }
     plat::logAlways("WorkerThread::stop", "body did not end within %u ms; it is kept until it ends",
                     timeoutMs);
+}
+
+void WorkerThread::cancelPutBack(std::uint64_t body) {
+    std::lock_guard lock(mutex_);
+    if (bodies_.load() == body) putBack_.set();
 }
 
 void WorkerThread::releaseBoards(unsigned lines) {

@@ -51,6 +51,10 @@ public:
     // set by cancelPutBack() and by the destructor.
     plat::Event& putBackCancel() { return putBack_; }
     void cancelPutBack() { putBack_.set(); }
+    // The same, only while the body numbered so still runs: a later body's put-back is its own.
+    void cancelPutBack(std::uint64_t body);
+    // The number of the body last started (0: none yet).
+    std::uint64_t bodyNumber() const { return bodies_.load(); }
     // The body: it sends nothing more to these boards (its put-back of them is done). A body that ends
     // releases every board; start() takes them back.
     void releaseBoards(unsigned lines);
@@ -83,6 +87,7 @@ private:
                                                  plat::Event{plat::Event::Reset::Manual, true},
                                                  plat::Event{plat::Event::Reset::Manual, true}};
     std::atomic<EndCause> endCause_{EndCause::None};
+    std::atomic<std::uint64_t> bodies_{0};
     int priority_ = kDefaultPriority;
     std::uint32_t stackSize_ = kDefaultStackSize;
     mutable std::mutex mutex_; // guards thread_ against concurrent start/stop from different threads

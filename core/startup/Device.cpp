@@ -33,9 +33,19 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
       volume(smcLink), senseInputs(smcLink), smcSerials(smcLink), smcData(smcLink), keys(smcLink, backlight),
       knob(smcLink), powerOff(smcLink), smcSetting(smcLink), smcErase(smcLink, 0), smcWrite(smcLink, 0),
       smcKeepAlive(smcLink, power, senseInputs),
-      smcOwed({{&volume, &smcLink.answering(), BoardLines::kSmc},
-               {&audioSource, &smcLink.answering(), BoardLines::kSmc}},
-              BoardScheduler::instance()),
+      owed(
+          [&smcLink, &analogPbxLink](BoardLines::Line line) {
+              switch (line) {
+              case BoardLines::kSmc:
+                  return smcLink.answering().lastHeardTick();
+              case BoardLines::kAnalog:
+                  return analogPbxLink.answering(AnalogPbxComm::kAnalogBoard).lastHeardTick();
+              case BoardLines::kPbx:
+                  return analogPbxLink.answering(AnalogPbxComm::kPbxBoard).lastHeardTick();
+              }
+              return std::uint32_t{0};
+          },
+          BoardScheduler::instance()),
       smcUpdate(
           "SMC", "SMC.UPD.*", smcIdentity,
           [this](bool toBootLoader, plat::Event* cancel) {
@@ -54,6 +64,8 @@ Device::Device(SmcComm& smcLink, AnalogPbxComm& analogPbxLink)
               return pbxBoot.set(toBootLoader ? 1 : 0, 0, cancel);
           },
           pbxErase, pbxWrite) {
+    volume.oweTo(owed, BoardLines::kSmc);
+    audioSource.oweTo(owed, BoardLines::kSmc);
     wireMap.setModeSource(&wirePairs);
     fdrCalibration.setBoard(&fdrBlockRead);
     CurrentTarget::setAvailableWiresSink([this](std::uint8_t mask) { wireMap.setAvailableWires(mask, 1); });

@@ -55,8 +55,8 @@
 #include "core/boards/smc/Volume.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
-#include "core/feature/OwedSettings.h"
 #include "core/model/ObservableValues.h"
+#include "core/model/OwedWork.h"
 #include "core/startup/BoardUpdateTarget.h"
 #include "core/wires/BalancedPairs.h"
 #include "core/wires/WireMap.h"
@@ -153,8 +153,9 @@ public:
     FlashErase smcErase;
     FlashWrite smcWrite;
     SmcKeepAlive smcKeepAlive;
-    // The speaker level and the listening source told again to an SMC heard after a silence.
-    OwedSettings smcOwed;
+    // What the boards are owed (the speaker level, the listening source, a screen's set-up and
+    // put-back), told again once a board is heard after it did not confirm it.
+    OwedWork owed;
 
     // The firmware updater's view of each board ("SMC.UPD.*", "AUC.UPD.*", "PBX.UPD.*").
     BoardUpdateTarget smcUpdate;

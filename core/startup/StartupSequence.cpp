@@ -38,7 +38,7 @@ void StartupSequence::shutDown(StartupThread&) {
     device_.linkKeepAlive.stop(3000);
     device_.analogPbxLink().close();
     device_.smcKeepAlive.stop(3000);
-    device_.smcOwed.stop(3000);
+    device_.owed.stop();
     device_.smcLink().close();
 }
 
@@ -71,7 +71,6 @@ template <typename Memory> bool readSerial(Memory& memory, plat::Event* cancel) 
 bool StartupSequence::timeGroup(StartupThread& worker) {
     plat::Event* cancel = &worker.stopEvent();
     device_.smcKeepAlive.start(nullptr, 0, 0);
-    device_.smcOwed.start(nullptr, 0, 0);
     return runSteps(
         worker,
         {{"Setting system time ... ", [&] { return device_.clock.query(kTries, cancel) != 0; }},

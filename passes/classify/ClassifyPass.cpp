@@ -45,7 +45,7 @@ void ClassifyPass::run() {
                      },
                      [&] {
                          if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.finished();

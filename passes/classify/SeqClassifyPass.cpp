@@ -72,7 +72,7 @@ void SeqClassifyPass::run() {
                      },
                      [&] {
                          if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.finished();

@@ -96,8 +96,7 @@ void DmmPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     if (test_ != kCalibration) screen_.finished();

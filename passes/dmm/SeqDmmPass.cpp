@@ -106,8 +106,7 @@ void SeqDmmPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced)
-                             parts_.volume.setOwed(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.setPresetsEnabled(true);

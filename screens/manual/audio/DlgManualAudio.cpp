@@ -113,13 +113,14 @@ int DlgManualAudio::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return ScreenBoardWork::allConfirmed({front, bias, dc});
 }
 
-void DlgManualAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+int DlgManualAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
     // The listening path back to the analog line: each board its own part.
-    if (board == BoardLines::kSmc) d.audioSource.setOwed(0, kBoardTries, cancel);
-    if (board != BoardLines::kAnalog) return;
-    d.dmm.writeOff(kBoardTries, cancel);
-    DecodePathSwitch::applyFront(d.modeSelect, false, kBoardTries, cancel);
+    if (board == BoardLines::kSmc) return d.audioSource.set(0, kBoardTries, cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    const int dc = d.dmm.writeOff(kBoardTries, cancel);
+    return ScreenBoardWork::allConfirmed(
+        {dc, DecodePathSwitch::applyFront(d.modeSelect, false, kBoardTries, cancel)});
 }
 
 void DlgManualAudio::toggleView() {

@@ -132,8 +132,8 @@ int DlgManualClassify::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, 0, cancel);
 }
 
-void DlgManualClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
+int DlgManualClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return board == BoardLines::kAnalog ? Device::instance().lineBias.writeOff(cancel) : 1;
 }
 
 int DlgManualClassify::selectPair(std::uint8_t primary, std::uint8_t secondary) {

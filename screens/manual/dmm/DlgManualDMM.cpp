@@ -201,10 +201,10 @@ int DlgManualDMM::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
          d.dmm.write(F::Vdc, 3, kBoardTries, cancel)});
 }
 
-void DlgManualDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board != BoardLines::kAnalog) return;
-    Device::instance().lineBias.writeOff(cancel);
-    Device::instance().dmm.writeOff(kBoardTries, cancel);
+int DlgManualDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = Device::instance().lineBias.writeOff(cancel);
+    return ScreenBoardWork::allConfirmed({bias, Device::instance().dmm.writeOff(kBoardTries, cancel)});
 }
 
 void DlgManualDMM::toggleView() {

@@ -113,8 +113,8 @@ int DlgManualFDR::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return FdrFrontEnd::prepare(board, cancel);
 }
 
-void DlgManualFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    FdrFrontEnd::stopSweep(board, cancel);
+int DlgManualFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return FdrFrontEnd::stopSweep(board, cancel);
 }
 
 int DlgManualFDR::selectPair(std::uint8_t primary, std::uint8_t secondary) {

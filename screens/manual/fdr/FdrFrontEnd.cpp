@@ -15,10 +15,10 @@ int FdrFrontEnd::prepare(BoardLines::Line board, plat::Event* cancel) {
          writeSweep(AnalogFDRSweep::kLoad, cancel)});
 }
 
-void FdrFrontEnd::stopSweep(BoardLines::Line board, plat::Event* cancel) {
-    if (board != BoardLines::kAnalog) return;
-    Device::instance().lineBias.writeOff(cancel);
-    writeSweep(AnalogFDRSweep::kStop, cancel);
+int FdrFrontEnd::stopSweep(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = Device::instance().lineBias.writeOff(cancel);
+    return ScreenBoardWork::allConfirmed({bias, writeSweep(AnalogFDRSweep::kStop, cancel)});
 }
 
 int FdrFrontEnd::writeSweep(std::uint8_t command, plat::Event* cancel) {

@@ -18,7 +18,7 @@ public:
     // the mode in use, the bias off, the load sweep. 1 when the board confirmed.
     static int prepare(BoardLines::Line board, plat::Event* cancel = nullptr);
     // The bias off and the stop sweep on the selected pair; the cancel object ends their requests.
-    static void stopSweep(BoardLines::Line board, plat::Event* cancel = nullptr);
+    static int stopSweep(BoardLines::Line board, plat::Event* cancel = nullptr);
 
 private:
     static int writeSweep(std::uint8_t command, plat::Event* cancel = nullptr);

@@ -78,8 +78,8 @@ int DlgManualNLJD::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return NljdView::setUpBoard(board, cancel);
 }
 
-void DlgManualNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    NljdView::putBackBoard(board, cancel);
+int DlgManualNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return NljdView::putBackBoard(board, cancel);
 }
 
 std::uint8_t DlgManualNLJD::chosenHarmonics() const {

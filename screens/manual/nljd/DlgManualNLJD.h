@@ -58,7 +58,7 @@ public:
 
 protected:
     int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
-    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
+    int putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     // NljdPass::Screen, on the worker thread.

@@ -105,10 +105,10 @@ int NljdView::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return ScreenBoardWork::allConfirmed({selectInput(cancel), writeTransmitter(NljdStep::kIdle, cancel)});
 }
 
-void NljdView::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board != BoardLines::kAnalog) return;
-    Device::instance().lineBias.writeOff(cancel);
-    writeTransmitter(NljdStep::kOff, cancel);
+int NljdView::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = Device::instance().lineBias.writeOff(cancel);
+    return ScreenBoardWork::allConfirmed({bias, writeTransmitter(NljdStep::kOff, cancel)});
 }
 
 int NljdView::selectInput(plat::Event* cancel) {

@@ -46,7 +46,7 @@ public:
     // Both NLJD screens' board work: coming up, the NLJD's input path with the speaker on the line, the
     // bias off and the transmitter idle on the selected pair; leaving, the bias and the transmitter off.
     static int setUpBoard(BoardLines::Line board, plat::Event* cancel);
-    static void putBackBoard(BoardLines::Line board, plat::Event* cancel);
+    static int putBackBoard(BoardLines::Line board, plat::Event* cancel);
 
     NljdBars bars;
     NljdPairList pairList;

@@ -67,8 +67,8 @@ void DlgManualRfBase::stop() {
     redrawDisplays();
 }
 
-void DlgManualRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
+int DlgManualRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return board == BoardLines::kAnalog ? Device::instance().lineBias.writeOff(cancel) : 1;
 }
 
 void DlgManualRfBase::clearLive() {

@@ -67,7 +67,7 @@ protected:
 
 protected:
     int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
-    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
+    int putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     const bool antenna_;

@@ -146,8 +146,8 @@ int DlgManualRFSpectrum::setUpBoard(BoardLines::Line board, plat::Event* cancel)
     return RfSpectrumBoards::setUp(board, cancel);
 }
 
-void DlgManualRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    RfSpectrumBoards::putBack(board, cancel);
+int DlgManualRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return RfSpectrumBoards::putBack(board, cancel);
 }
 
 void DlgManualRFSpectrum::onSweep() {

@@ -16,6 +16,6 @@ int RfSpectrumBoards::setUp(BoardLines::Line board, plat::Event* cancel) {
         {path, RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s, cancel)});
 }
 
-void RfSpectrumBoards::putBack(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
+int RfSpectrumBoards::putBack(BoardLines::Line board, plat::Event* cancel) {
+    return board == BoardLines::kAnalog ? Device::instance().lineBias.writeOff(cancel) : 1;
 }

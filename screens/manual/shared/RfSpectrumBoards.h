@@ -14,5 +14,5 @@ public:
 
     // 1 when the board confirmed.
     static int setUp(BoardLines::Line board, plat::Event* cancel);
-    static void putBack(BoardLines::Line board, plat::Event* cancel);
+    static int putBack(BoardLines::Line board, plat::Event* cancel);
 };

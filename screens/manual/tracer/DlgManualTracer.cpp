@@ -107,10 +107,10 @@ int DlgManualTracer::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
                                           writeSetup(TracerPass::kIdle, cancel)});
 }
 
-void DlgManualTracer::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board != BoardLines::kAnalog) return;
-    Device::instance().lineBias.writeOff(cancel);
-    writeSetup(TracerPass::kOff, cancel);
+int DlgManualTracer::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = Device::instance().lineBias.writeOff(cancel);
+    return ScreenBoardWork::allConfirmed({bias, writeSetup(TracerPass::kOff, cancel)});
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -99,15 +99,16 @@ int DlgSeqAudio::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return AnalogInputPath::select(static_cast<std::uint8_t>(~kInputPathBits), 0, cancel);
 }
 
-void DlgSeqAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+int DlgSeqAudio::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
-    if (board == BoardLines::kSmc) d.audioSource.setOwed(0, kBoardTries, cancel);
-    if (board != BoardLines::kAnalog) return;
-    d.lineBias.writeOff(cancel);
+    if (board == BoardLines::kSmc) return d.audioSource.set(0, kBoardTries, cancel);
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = d.lineBias.writeOff(cancel);
     std::uint8_t mode = 0, level = 0;
     d.modeSelect.getMode(mode, level);
-    d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level, kBoardTries,
-                         cancel);
+    return ScreenBoardWork::allConfirmed(
+        {bias, d.modeSelect.setMode(static_cast<std::uint8_t>(mode & ~AnalogModeSelect::kPairSelect), level,
+                                    kBoardTries, cancel)});
 }
 
 // ---------------------------------------------------------------------------------------------------

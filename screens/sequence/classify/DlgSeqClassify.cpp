@@ -179,8 +179,8 @@ int DlgSeqClassify::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, 0, cancel);
 }
 
-void DlgSeqClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
+int DlgSeqClassify::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return board == BoardLines::kAnalog ? Device::instance().lineBias.writeOff(cancel) : 1;
 }
 
 void DlgSeqClassify::clearStageResults() {

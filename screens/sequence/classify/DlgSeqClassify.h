@@ -61,7 +61,7 @@ protected:
     int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
     // The run silences the speaker and gives it back.
     unsigned bodyBoards() const override { return BoardLines::kAnalog | BoardLines::kSmc; }
-    void putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
+    int putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
 
 private:
     void showSequenceResults() override { redraw(); }

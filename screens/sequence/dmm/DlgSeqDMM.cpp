@@ -211,10 +211,10 @@ int DlgSeqDMM::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
          d.dmm.write(F::Vdc, 3, kBoardTries, cancel)});
 }
 
-void DlgSeqDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board != BoardLines::kAnalog) return;
-    Device::instance().lineBias.writeOff(cancel);
-    Device::instance().dmm.writeOff(kBoardTries, cancel);
+int DlgSeqDMM::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    if (board != BoardLines::kAnalog) return 1;
+    const int bias = Device::instance().lineBias.writeOff(cancel);
+    return ScreenBoardWork::allConfirmed({bias, Device::instance().dmm.writeOff(kBoardTries, cancel)});
 }
 
 // ---------------------------------------------------------------------------------------------------

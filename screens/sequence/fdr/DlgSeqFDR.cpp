@@ -72,8 +72,8 @@ int DlgSeqFDR::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return FdrFrontEnd::prepare(board, cancel);
 }
 
-void DlgSeqFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    FdrFrontEnd::stopSweep(board, cancel);
+int DlgSeqFDR::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return FdrFrontEnd::stopSweep(board, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

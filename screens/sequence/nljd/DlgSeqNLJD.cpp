@@ -65,8 +65,8 @@ int DlgSeqNLJD::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return NljdView::setUpBoard(board, cancel);
 }
 
-void DlgSeqNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    NljdView::putBackBoard(board, cancel);
+int DlgSeqNLJD::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return NljdView::putBackBoard(board, cancel);
 }
 
 int DlgSeqNLJD::start() {

@@ -51,8 +51,8 @@ int DlgSeqRfBase::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return AnalogInputPath::setUp(board, AnalogInputPath::kKeepOthers, antenna_ ? 0x18 : 0x20, cancel);
 }
 
-void DlgSeqRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    if (board == BoardLines::kAnalog) Device::instance().lineBias.writeOff(cancel);
+int DlgSeqRfBase::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return board == BoardLines::kAnalog ? Device::instance().lineBias.writeOff(cancel) : 1;
 }
 
 bool DlgSeqRfBase::launchRun() {

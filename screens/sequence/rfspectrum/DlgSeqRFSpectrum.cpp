@@ -74,8 +74,8 @@ int DlgSeqRFSpectrum::setUpBoard(BoardLines::Line board, plat::Event* cancel) {
     return RfSpectrumBoards::setUp(board, cancel);
 }
 
-void DlgSeqRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
-    RfSpectrumBoards::putBack(board, cancel);
+int DlgSeqRFSpectrum::putBackBoard(BoardLines::Line board, plat::Event* cancel) {
+    return RfSpectrumBoards::putBack(board, cancel);
 }
 
 // ---------------------------------------------------------------------------------------------------

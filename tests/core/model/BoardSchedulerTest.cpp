@@ -221,16 +221,35 @@ TEST(BoardScheduler, CancellingAKindEndsOnlyThatKindOfTheOwner) {
     BoardScheduler lines;
     Trace trace;
     constexpr int kSetUp = 1, kPick = 2;
+    // The other owner's set-up of the same kind runs on until the test lets it end, and another of its
+    // set-ups waits behind the leaving owner's on the analog board.
+    plat::Event othersEnd;
+    auto others = [&trace, &othersEnd](const std::string& name) {
+        return [&trace, &othersEnd, name](plat::Event* cancel) {
+            trace.add(name + " sent");
+            const bool cancelled = plat::Event::waitAny(&othersEnd, cancel, plat::kInfinite) != 0;
+            trace.add(name + (cancelled ? " cancelled" : " answered"));
+            return cancelled ? 0 : 1;
+        };
+    };
     lines.post({&kLeaving, silentBoard(trace, "set-up"), {}, kSetUp, plat::kInfinite, BoardLines::kAnalog});
     lines.post({&kLeaving, silentBoard(trace, "smc set-up"), {}, kSetUp, 100, BoardLines::kSmc});
     lines.post({&kLeaving, answeringBoard(trace, "pick"), {}, kPick, plat::kInfinite, BoardLines::kAnalog});
-    lines.post({&kArriving, silentBoard(trace, "other's set-up"), {}, kSetUp, 100, BoardLines::kPbx});
+    lines.post({&kArriving, others("other's set-up"), {}, kSetUp, plat::kInfinite, BoardLines::kPbx});
+    lines.post({&kArriving, others("other's next set-up"), {}, kSetUp, plat::kInfinite, BoardLines::kAnalog});
     for (int i = 0; i < 10000 && trace.steps().size() < 3; ++i)
         std::this_thread::sleep_for(1ms);
     lines.cancel(&kLeaving, kSetUp);
+    // The leaving owner's set-up has ended before the other's is let go.
+    for (int i = 0; i < 10000 && std::ranges::count(trace.steps(), std::string("set-up given up")) == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    othersEnd.set();
     ASSERT_TRUE(lines.waitIdle(10000));
     const auto steps = trace.steps();
     EXPECT_NE(std::find(steps.begin(), steps.end(), "pick"), steps.end())
         << "the pick was cancelled with the set-up";
-    EXPECT_NE(std::find(steps.begin(), steps.end(), "other's set-up given up"), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "other's set-up answered"), steps.end())
+        << "the other owner's running job was cancelled";
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "other's next set-up answered"), steps.end())
+        << "the other owner's waiting job was dropped";
 }

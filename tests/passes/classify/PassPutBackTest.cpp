@@ -6,7 +6,6 @@
 #include "passes/classify/SeqClassifyPass.h"
 #include "passes/dmm/DmmPass.h"
 
-#include "core/feature/OwedSettings.h"
 #include "core/model/BoardScheduler.h"
 #include "jobdb/ManualResults.h"
 
@@ -154,14 +153,10 @@ TEST_P(PassPutBack, ASpeakerLevelASilentSmcMissedReachesItOnceItIsHeardAgain) {
     ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
     ASSERT_TRUE(sim.smc().muted()) << "the silent SMC got its level";
 
-    BoardScheduler lines;
-    OwedSettings owed({{&device->volume, &smc.answering(), BoardLines::kSmc}}, lines, 20);
-    ASSERT_EQ(owed.start(nullptr, 0, 0), 1);
     sim.smc().setSilent(false);
-    device->power.query(1, nullptr); // as the keep-alive asks a quiet board: it is heard again
+    device->power.query(1, nullptr); // as the keep-alive asks a quiet board: it is heard again, once
     EXPECT_TRUE(eventually([&] { return !sim.smc().muted() && sim.smc().volume() == 20; }, 20000))
         << "the speaker stayed silenced";
-    owed.stop(5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPassOfTwoBoards, PassPutBack, ::testing::ValuesIn(putback_test::kPasses),

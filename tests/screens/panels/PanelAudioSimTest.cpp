@@ -158,4 +158,30 @@ TEST_F(AudioPanelSim, AmAndFmWriteOnlyOnTheSpectrumScreen) {
     EXPECT_EQ(device().modeSelect.getGainPosition(), 30u);
 }
 
+// A speaker level owed to a silent SMC (a run's put-back it missed), then the operator's slider moved
+// while the SMC is still silent: once the SMC answers it gets the slider's level, not the older one.
+TEST_F(AudioPanelSim, TheSlidersLevelMovedWhileTheSmcIsSilentIsTheOneThatReachesIt) {
+    PanelAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    ASSERT_TRUE(settled(panel, [] { return true; }));
+    sim.smc().setSilent(true);
+    ASSERT_NE(device().volume.set(std::uint8_t{26}, 1, nullptr), 1) << "the silent SMC took the level";
+    drag(panel.volumeSlider(), 38); // level 108
+    ASSERT_TRUE(settled(panel, [] { return true; }));
+    ASSERT_NE(sim.smc().volume(), 108) << "the silent SMC took the slider's level";
+
+    sim.smc().setSilent(false);
+    device().power.query(1, nullptr); // as the keep-alive asks a quiet board: it is heard again
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] {
+            return sim.smc().volume() == 108 &&
+                   !device().owed.owes(BoardLines::kSmc, &device().volume, ByteBoardModel::kOwedKind);
+        },
+        20000))
+        << "the SMC has level " << int(sim.smc().volume());
+    EXPECT_EQ(sim.smc().volume(), 108) << "an older level came after the slider's";
+}
+
 } // namespace

@@ -129,7 +129,9 @@ TEST_F(DlgManualTest, StatesFollowTheButtonTheKeyAndTheMute) {
     EXPECT_EQ(screen.statusText(), "Manual Test: Ready");
     click();
     EXPECT_TRUE(running());
-    EXPECT_EQ(screen.statusText(), "Manual Test: Running");
+    // Said once the run's body may begin: the boards first do what came before the Start.
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running"; }, 20000))
+        << screen.statusText();
     EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
     EXPECT_TRUE(screen.startStopButton().running());
 
@@ -407,6 +409,28 @@ TEST_F(DlgManualTest, AStartWhileTheSetUpIsTriedTakesEffectAtOnceAndTheBodyBegin
     screen.setUpReleased.set();
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
     ASSERT_TRUE(
+        guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running - MUTE"; }, 60000))
+        << screen.statusText();
+    setMuted(false);
+}
+
+// Muted before the Start, its set-up still tried: the line never says the run runs before its body
+// begins, and the wait keeps the mute.
+TEST_F(DlgManualTest, RunningIsSaidOnlyOnceTheBodyBeginsAndTheWaitKeepsTheMute) {
+    setMuted(true);
+    screen.holdSetUp = true;
+    screen.reset();
+    click();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(screen.statusText().find("Running"), std::string::npos) << screen.statusText();
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] { return screen.statusText() == std::string(TestRunScreen::kWaitingForBoards) + " - MUTE"; },
+        20000))
+        << screen.statusText();
+    EXPECT_FALSE(screen.began.load());
+    screen.setUpReleased.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
+    EXPECT_TRUE(
         guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Running - MUTE"; }, 60000))
         << screen.statusText();
     setMuted(false);

@@ -55,7 +55,8 @@ TEST_F(DmmScreenTest, StartOnFourFiveShowsMinus48ThenTheRunEndsIdle) {
     EXPECT_EQ(ActiveTestKind.get(), 6);
     clickStart();
     EXPECT_TRUE(running());
-    EXPECT_EQ(screen->statusText(), "Manual Test: Running");
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == "Manual Test: Running"; }, 20000))
+        << screen->statusText();
     EXPECT_EQ(screen->startStopButton().windowText(), "Stop");
     ASSERT_TRUE(waitIdle()) << "a single pass without Continuous ends by itself";
     EXPECT_EQ(screen->statusText(), "Manual Test: Idle");

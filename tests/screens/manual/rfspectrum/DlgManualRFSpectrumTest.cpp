@@ -206,10 +206,14 @@ TEST_F(RfScreenTest, ARunEndedOnASetUpTheBoardRefusedSaysWhy) {
         [&] { return screen->statusText() == BoardNotice::kSetUpNotConfirmedNotice; }, 10000))
         << "never just Idle: " << screen->statusText();
     savePng("rf_spectrum_setup_not_confirmed.png");
-    // The next run is the screen's own again.
+    // The board takes the set-up once more: told again, it confirms it, and the notice goes.
     sim.analog().setHandler(RfSpectrumConfig::kSetCommand, nullptr);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == "Manual Test: Idle"; }, 20000))
+        << screen->statusText();
+    // The next run is the screen's own again.
     clickStart();
-    EXPECT_EQ(screen->statusText(), "Manual Test: Running");
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == "Manual Test: Running"; }, 20000))
+        << screen->statusText();
     clickStart();
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(screen->statusText(), "Manual Test: Idle");

@@ -86,3 +86,22 @@ TEST_F(DlgManualTracerTest, ComesUpIdleAndRunsTheTransmitterAsTheOperatorSetsIt)
     EXPECT_TRUE(screen->screenChangeAllowed());
     EXPECT_TRUE(guitest::pumpUntil([&] { return setup()[0] == 0; })) << "left: off, once the screen is away";
 }
+
+// Left while the analog board is silent: the body's idle and the screen's transmitter off are cut by
+// the leave-taking's bound. The transmitter off is owed: it reaches the board once the board answers.
+TEST_F(DlgManualTracerTest, ATransmitterOffTheBoundCutReachesTheBoardOnceItAnswersAgain) {
+    clickStart();
+    ASSERT_TRUE(running());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return setup()[0] != 0 && setup()[0] != 160; })) << "transmitting";
+    sim.analog().setSilent(true);
+    clickStart(); // Stop
+    EXPECT_TRUE(screen->screenChangeAllowed());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 20000));
+    ASSERT_NE(setup()[0], 0) << "the silent board was switched off";
+
+    sim.analog().setSilent(false);
+    Device::instance().lineBias.query(1, nullptr); // as the keep-alive asks a quiet board: heard again
+    EXPECT_TRUE(guitest::pumpUntil([&] { return setup()[0] == 0; }, 20000))
+        << "the transmitter stayed on: " << int(setup()[0]);
+    EXPECT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 20000));
+}

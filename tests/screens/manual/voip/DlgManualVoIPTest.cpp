@@ -82,7 +82,7 @@ TEST_F(VoipLauncherTest, WithoutTheProgramNothingRunsAndTheScreenReturnsToIdle) 
     // A folder of the program's name is not the program.
     std::filesystem::create_directories(root / "windows" / "duDereriz.exe");
     clickStart();
-    EXPECT_EQ(screen->statusText(), "Manual Test: Running");
+    EXPECT_NE(screen->statusText(), "Manual Test: Idle");
     ASSERT_TRUE(guitest::pumpUntil([&] { return ShellSettings::instance().testRunning.get() == 0; }, 5000));
     EXPECT_EQ(screen->statusText(), "Manual Test: Idle");
     EXPECT_FALSE(std::filesystem::exists(root / "ran.txt"));

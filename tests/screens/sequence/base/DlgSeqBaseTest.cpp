@@ -117,7 +117,13 @@ TEST_F(DlgSeqBaseTest, StatusLineFollowsStateStageNamesAndMute) {
 
     click();
     EXPECT_TRUE(running());
-    EXPECT_EQ(screen.statusText(), "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12");
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] {
+            return screen.statusText() ==
+                   "Sequence Test Running: Line Isolated (Open Circuit), Basement-Phone 12";
+        },
+        20000))
+        << screen.statusText();
     EXPECT_EQ(screen.startStopButton().windowText(), "Stop");
     EXPECT_TRUE(screen.startStopButton().running());
     setMuted(true);
@@ -284,8 +290,11 @@ TEST_F(DlgSeqBaseTest, TitleSuffixFollowsTheSequenceCompareView) {
         std::uint8_t view, difference;
         const char* title;
     };
-    const Case cases[] = {{2, 0, "Probe - A-B"}, {1, 0, "Probe - B"}, {2, 1, "Probe - B-A"},
-                          {2, 2, "Probe - |A-B|"}, {0, 0, "Probe"}};
+    const Case cases[] = {{2, 0, "Probe - A-B"},
+                          {1, 0, "Probe - B"},
+                          {2, 1, "Probe - B-A"},
+                          {2, 2, "Probe - |A-B|"},
+                          {0, 0, "Probe"}};
     ShellSettings& s = ShellSettings::instance();
     for (const Case& c : cases) {
         s.seqCompareDifference.set(c.difference, 1);

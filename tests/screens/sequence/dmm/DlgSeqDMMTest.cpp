@@ -62,7 +62,8 @@ TEST_F(SeqDmmScreenTest, PresetsSummaryAndWarningFollowTheChoice) {
     EXPECT_EQ(screen->warningText(), DlgSeqDMM::kResWarning);
 
     click(DlgSeqDMM::kAll);
-    EXPECT_EQ(screen->summaryText(), "- All Pairs\n- All Pairs\n- All Pairs\n- All Pairs\n- All Wires\n- All Wires\n");
+    EXPECT_EQ(screen->summaryText(),
+              "- All Pairs\n- All Pairs\n- All Pairs\n- All Pairs\n- All Wires\n- All Wires\n");
     EXPECT_FALSE(screen->radioChecked(DlgSeqDMM::kPhone));
     EXPECT_EQ(screen->warningTitle(), " ");
 
@@ -93,23 +94,33 @@ TEST_F(SeqDmmScreenTest, AllPairsRunFillsTheStageWithTheLineModelAndSkipsLivePai
     click(DlgSeqDMM::kAll);
     click(DlgSeqDMM::kStartStopId);
     ASSERT_TRUE(running());
-    EXPECT_NE(screen->statusText().find("Sequence Test Running: Telephone Off-hook"), std::string::npos);
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] {
+            return screen->statusText().find("Sequence Test Running: Telephone Off-hook") !=
+                   std::string::npos;
+        },
+        20000))
+        << screen->statusText();
     ASSERT_TRUE(guitest::pumpUntil([&] { return pairCell(1, 4, 5, 0).holdsValue(); }, 60000));
     savePng("seq_dmm_running.png");
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(screen->startStopButton().windowText(), "Start");
 
     // The line model's values in stage 1 (Off-hook), nothing in the other stages.
-    const auto value = [](const jobdb::ResultCell& c, F f) { return dmmToValue(DmmResultCell::fromResultCell(c, f)); };
+    const auto value = [](const jobdb::ResultCell& c, F f) {
+        return dmmToValue(DmmResultCell::fromResultCell(c, f));
+    };
     EXPECT_FLOAT_EQ(value(pairCell(1, 4, 5, 0), F::Vdc), -48.0f);
     EXPECT_FLOAT_EQ(value(pairCell(1, 2, 4, 0), F::Vdc), 5.0f);
     EXPECT_FALSE(pairCell(0, 4, 5, 0).holdsValue());
     for (auto [a, b] : {std::pair{4, 5}, std::pair{2, 4}})
-        for (int row : {2, 3}) EXPECT_EQ(pairCell(1, a, b, row).state, dmm::kMarker) << a << "-" << b;
+        for (int row : {2, 3})
+            EXPECT_EQ(pairCell(1, a, b, row).state, dmm::kMarker) << a << "-" << b;
     EXPECT_NEAR(value(pairCell(1, 6, 7, 2), F::Res), 2e5f, 2e3f);
     EXPECT_NEAR(value(pairCell(1, 1, 2, 3), F::Cap), 5.2e-9f, 0.1e-9f);
     for (int a = 1; a <= 8; ++a)
-        for (int b = a + 1; b <= 8; ++b) EXPECT_TRUE(pairCell(1, a, b, 0).holdsValue()) << a << "-" << b;
+        for (int b = a + 1; b <= 8; ++b)
+            EXPECT_TRUE(pairCell(1, a, b, 0).holdsValue()) << a << "-" << b;
     EXPECT_TRUE(jobdb::LiveSequence.isUnsaved());
 
     // The list shows them: -48 in the VDC column of 4-5, the skipped cells in bold grey.
