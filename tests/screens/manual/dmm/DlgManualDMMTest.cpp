@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -619,8 +620,14 @@ protected:
         if (givenUp) {
             ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
                 << "the set-up and the pick were not given up";
-            // Nothing is sent again before the Start: the board is not heard until the run asks.
+            // The board heard again, with nothing pumped: the screen sends nothing again before the Start.
             sim.analog().setSilent(false);
+            const BoardAnswering& analog =
+                Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!analog.answering() && std::chrono::steady_clock::now() < until)
+                Device::instance().lineBias.query(1, nullptr);
+            ASSERT_TRUE(analog.answering());
             clickStart();
             ASSERT_TRUE(running());
         } else {
