@@ -65,6 +65,16 @@ void TestRunScreen::pickEnded(int result, std::uint8_t primary, std::uint8_t sec
     boardWork_.owe(BoardLines::kAnalog);
 }
 
+void TestRunScreen::pairForRun(std::uint8_t& primary, std::uint8_t& secondary) const {
+    const int pick = pickOnItsWay() >= 0 ? pickOnItsWay() : pickOwed_.load();
+    if (pick < 0) {
+        Device::instance().wirePairs.getPair(primary, secondary);
+        return;
+    }
+    primary = static_cast<std::uint8_t>(pick >> 8);
+    secondary = static_cast<std::uint8_t>(pick & 0xFF);
+}
+
 bool TestRunScreen::screenChangeAllowed() {
     stop();
     boardWork_.leave();

@@ -19,12 +19,17 @@ TestScreenBase::~TestScreenBase() {
 int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     PairSelectionModel* m = PairSelectionModel::current();
     if (!m) return 0;
+    const int pick = primary << 8 | secondary;
     requests_.post(
         BoardLines::kAnalog,
         [m, primary, secondary](plat::Event* cancel) {
             return m->write(primary, secondary, kPairTries, cancel);
         },
-        [this, primary, secondary](int result) { pickEnded(result, primary, secondary); });
+        [this, pick, primary, secondary](int result) {
+            if (pickOnItsWay_ == pick) pickOnItsWay_ = -1;
+            pickEnded(result, primary, secondary);
+        });
+    pickOnItsWay_ = pick;
     return 1;
 }
 

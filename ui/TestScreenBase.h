@@ -28,6 +28,8 @@ public:
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
     // On the UI thread once a pair pick has ended (result 1: the analog board confirmed it). Nothing here.
     virtual void pickEnded(int /*result*/, std::uint8_t /*primary*/, std::uint8_t /*secondary*/) {}
+    // The newest pick still on its way to the analog board (primary << 8 | secondary), -1 when none.
+    int pickOnItsWay() const { return pickOnItsWay_; }
     static constexpr int kPairTries = 5;
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;
@@ -61,6 +63,7 @@ private:
     LeadStrip lead12_{12};
     LeadStrip lead11_{11};
     std::uint8_t displayOption_ = 0;
+    int pickOnItsWay_ = -1; // the UI thread's
     // A run screen ends its requests first in its destructor (TestRunScreen::endRunsBeforeMembersGo);
     // going, the queue cancels what is left.
     BoardRequestQueue requests_;

@@ -41,6 +41,8 @@ void SeqAudioPass::run() {
     if (complete) waits_.shouldStop(kAfterPassMs);
 
     parts_.audio.stop();
+    // The last source is set: the screen's put-back of the SMC may follow at once.
+    worker_.releaseBoards(BoardLines::kSmc);
     // The operator's mode and level come back after the digital pass, whatever ended it (a stop cannot
     // leave the front end on the decode path), within the time the leave-taking gives it.
     if (digital_) parts_.modeSelect.setMode(savedMode, savedLevel, kTries, &worker_.putBackCancel());

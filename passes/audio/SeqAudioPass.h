@@ -4,7 +4,8 @@
 // board's digital decode, and stores the highest peak heard in the audio block of the current stage:
 // the analog peak in the level's low half, the digital peak plus 1 in its high half; the other half and
 // the operator's detect mark stay. The capture runs for the whole pass. After a digital pass the front
-// end goes back to the mode and level it had before the pass, whatever ended it.
+// end goes back to the mode and level it had before the pass, whatever ended it. The SMC (the source of
+// each pair) is the run's until its last pair is done, the analog board until the front end is back.
 //
 // A pair that cannot be selected or a stop ends the pass; the pairs measured so far keep their values.
 //
@@ -30,10 +31,10 @@ public:
     class Screen {
     public:
         virtual ~Screen() = default;
-        virtual int stage() const = 0;         // the current stage, read once as the run starts
-        virtual bool digitalPass() const = 0;  // read once as the run starts
-        virtual void pairStored(int row) = 0;  // the row (in the wire order) of a stored pair
-        virtual void finished() = 0;           // end of the run: the post-when-finished post
+        virtual int stage() const = 0;        // the current stage, read once as the run starts
+        virtual bool digitalPass() const = 0; // read once as the run starts
+        virtual void pairStored(int row) = 0; // the row (in the wire order) of a stored pair
+        virtual void finished() = 0;          // end of the run: the post-when-finished post
     };
     struct Parts {
         WirePairSelection& selection;
@@ -60,7 +61,9 @@ public:
         return (level & 0xFFFFu) | (static_cast<std::uint32_t>(peak) + 1) << 16;
     }
     // The front-end level of the digital path: 80, 40 or 0 by the level in use.
-    static constexpr std::uint8_t digitalLevel(std::uint8_t level) { return level >= 81 ? 80 : level >= 41 ? 40 : 0; }
+    static constexpr std::uint8_t digitalLevel(std::uint8_t level) {
+        return level >= 81 ? 80 : level >= 41 ? 40 : 0;
+    }
     // The stage's block before a pass: the half the pass writes back to none, the rest kept.
     static void clearHalf(jobdb::AudioResultBlock& block, bool digital);
 

@@ -214,7 +214,7 @@ void DlgManualAudio::start() {
     if (mode == 0 && s.pairsMode.get() == 1 && d.balancedPairs.count() == 0) return;
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
+    pairForRun(p, q);
     if (mode == 0) view_.pairForPairsRun(p, q);
     setTestPair(p, q);
     if (isPairModeReady() && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {

@@ -3,8 +3,8 @@
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
-#include "platform/base/UiBridge.h"
 #include "passes/common/PairRounds.h"
+#include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 #include "screens/jobdb/ManualRunStore.h"
 #include "ui/ShellSettings.h"
@@ -60,13 +60,14 @@ void DlgManual::stop() {
 DlgManual::PairsRunOpening DlgManual::openPairsRun() {
     Device& d = Device::instance();
     const std::uint8_t mode = ShellSettings::instance().pairsMode.get();
-    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0) return PairsRunOpening::NoBalancedPairs;
+    if (mode == PairRounds::kBalancedPairs && d.balancedPairs.count() == 0)
+        return PairsRunOpening::NoBalancedPairs;
     RunAdjustment.set(0.0, 1);
     d.wirePairs.setPendingFlag(false);
     d.wirePairs.setPairMode(0, 1);
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
+    pairForRun(p, q);
     setTestPair(p, q);
     if (mode == PairRounds::kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
         clearPostWhenFinished();
@@ -260,4 +261,3 @@ plat::LResult DlgManual::windowProc(std::uint32_t message, plat::WParam w, plat:
     }
     return TestRunScreen::windowProc(message, w, l);
 }
-

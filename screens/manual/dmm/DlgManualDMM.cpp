@@ -335,7 +335,7 @@ void DlgManualDMM::start() {
         testCode_.store(chosen);
         rangeCode_.store(dmm::isMeasured(DmmPass::functionOfTest(chosen)) ? ranges_[chosen] : 0);
         std::uint8_t p = 0, q = 0;
-        d.wirePairs.getPair(p, q);
+        pairForRun(p, q);
         if (mode == 0) view_.pairForPairsRun(p, q);
         setTestPair(p, q);
         if (isPairModeReady()) {

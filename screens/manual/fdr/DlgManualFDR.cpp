@@ -86,7 +86,7 @@ void DlgManualFDR::start() {
     if (mode == FdrPass::kBalancedPairs && d.balancedPairs.count() == 0) return;
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
+    pairForRun(p, q);
     setTestPair(p, q);
     if (mode == FdrPass::kSinglePair && p == 0 && q == 0 && !calibrating) {
         if (ask("No pair selected.  Continue?") != 1) {

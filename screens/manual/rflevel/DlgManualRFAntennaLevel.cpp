@@ -23,7 +23,7 @@ void DlgManualRFAntennaLevel::start() {
     if (ShellSettings::instance().testRunning.get() != 0) return; // one test at a time in the whole system
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    Device::instance().wirePairs.getPair(p, q);
+    pairForRun(p, q);
     DlgManual::setTestPair(p, q);
     launchRun();
     if (exists()) setFocus();

@@ -114,7 +114,7 @@ void DlgManualRFSpectrum::start() {
     }
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
+    pairForRun(p, q);
     DlgManual::setTestPair(p, q);
     if (mode == RfSpectrumPass::kSinglePair && p == 0 && q == 0) {
         // Answered Yes, the run ends at once: a pair without relays is never sent to the receiver.

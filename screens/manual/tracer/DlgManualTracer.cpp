@@ -121,7 +121,7 @@ void DlgManualTracer::start() {
     if (s.testRunning.get() != 0) return; // one test at a time in the whole system
     prepareRun();
     std::uint8_t p = 0, q = 0;
-    Device::instance().wirePairs.getPair(p, q);
+    pairForRun(p, q);
     DlgManual::setTestPair(p, q);
     if (s.pairsMode.get() == kSinglePair && p == 0 && q == 0 && ask("No pair selected.  Continue?") != 1) {
         clearPostWhenFinished();

@@ -62,6 +62,8 @@ public:
 protected:
     int setUpBoard(BoardLines::Line board, plat::Event* cancel) override;
     int putBackBoard(BoardLines::Line board, plat::Event* cancel) override;
+    // The run sets the SMC's source for every pair it listens to.
+    unsigned bodyBoards() const override { return BoardLines::kAnalog | BoardLines::kSmc; }
 
 private:
     void showSequenceResults() override { refreshResults(); }

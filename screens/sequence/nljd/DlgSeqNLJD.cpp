@@ -81,7 +81,7 @@ int DlgSeqNLJD::start() {
     clearStageResults();
     takeTargetWires();
     std::uint8_t p = 0, q = 0;
-    d.wirePairs.getPair(p, q);
+    pairForRun(p, q);
     runPair_.store(static_cast<std::uint16_t>(p << 8 | q));
     powerCopy_.store(view_.bars.power().get());
     if (!launchWorker(*this)) return 0;

@@ -60,7 +60,7 @@ bool DlgSeqRfBase::launchRun() {
     takeTargetWires();
     runStage_.store(ShellSettings::instance().currentStage.get());
     std::uint8_t p = 0, s = 0;
-    Device::instance().wirePairs.getPair(p, s);
+    pairForRun(p, s);
     runPair_.store(static_cast<std::uint16_t>(p << 8 | s));
     return launchWorker(*this);
 }

@@ -5,6 +5,7 @@
 #include "passes/classify/ClassifyPass.h"
 #include "passes/classify/SeqClassifyPass.h"
 #include "passes/dmm/DmmPass.h"
+#include "passes/dmm/SeqDmmPass.h"
 
 #include "core/model/BoardScheduler.h"
 #include "jobdb/ManualResults.h"
@@ -32,6 +33,17 @@ public:
     bool debugOutput() const override { return false; }
     void pairStored(int) override {}
     void balanceDone() override {}
+    void finished() override {}
+};
+
+// Says yes to every question and keeps nothing.
+class QuietSeqDmmScreen : public SeqDmmPass::Screen {
+public:
+    int stage() const override { return 0; }
+    bool debugOutput() const override { return false; }
+    void setPresetsEnabled(bool) override {}
+    bool confirmUnmeasuredVoltage() override { return true; }
+    void rowStored(DmmList, int) override {}
     void finished() override {}
 };
 
@@ -93,6 +105,23 @@ const PassRow kPasses[] = {
              m.keep, std::make_shared<DmmPass>(*screen, worker,
                                                DmmPass::Parts{d.dmm, d.wirePairs, d.wireMap, d.balancedPairs,
                                                               d.modeSelect, d.volume, *results}));
+         m.run = [pass] { pass->run(); };
+         return m;
+     }},
+    {"SeqDmmPass",
+     [](Device& d, WorkerThread& worker) {
+         Made m;
+         auto screen = keepTogether(m.keep, std::make_shared<QuietSeqDmmScreen>());
+         auto results = keepTogether(m.keep, std::make_shared<jobdb::SequenceResults>());
+         results->setDmmDisplay(nullptr);
+         auto pairsMode = keepTogether(m.keep, std::make_shared<ObservableByte>());
+         // Every test on every pair: the run goes on until it is stopped.
+         SeqDmmPass::Choices{2, 2, 2, 2, 1, 1}.storeIn(*results);
+         auto pass = keepTogether(
+             m.keep, std::make_shared<SeqDmmPass>(*screen, worker,
+                                                  SeqDmmPass::Parts{d.dmm, d.wirePairs, d.wireMap,
+                                                                    d.balancedPairs, d.modeSelect, d.volume,
+                                                                    *pairsMode, putBackChanged, *results}));
          m.run = [pass] { pass->run(); };
          return m;
      }},

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -595,4 +596,74 @@ TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {
     const auto read = std::find(sent.begin(), sent.end(), "AUC 29");
     EXPECT_NE(path, sent.end()) << "the path was not sent again once the board was back";
     EXPECT_LT(path - sent.begin(), read - sent.begin()) << "the run read before its path was confirmed";
+}
+
+// A pair picked between Stop and Start while the analog board is silent and the screen's set-up is
+// still tried is confirmed only once the board answers, after the Start: the run measures it, never the
+// pair the board had before. "AUC 20" selects a pair (its relays).
+class DmmPickBeforeStartTest : public DmmScreenTest {
+protected:
+    // The pick of 1-2 while the board is silent. The board answers once the run is started, or with
+    // `givenUp`, once the pick's tries have ended, just before the Start (the run's set-up sends it again).
+    void pickThenStart(bool givenUp) {
+        DevicePairModel device; // the program's own model: the pick reaches the simulated board
+        PairSelectionModel::install(&device);
+        screen->clearLive();
+        sim.analog().setSilent(true);
+        screen->reset(); // the set-up is tried on the silent board
+        ASSERT_TRUE(screen->boardRequests().busy());
+        clickStart();
+        ASSERT_TRUE(running());
+        clickStart();
+        ASSERT_FALSE(running());
+        const std::size_t before = sim.frameLog().entries().size();
+        screen->selectPair(1, 2);
+        if (givenUp) {
+            ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+                << "the set-up and the pick were not given up";
+            // The board heard again, with nothing pumped: the screen sends nothing again before the Start.
+            sim.analog().setSilent(false);
+            const BoardAnswering& analog =
+                Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!analog.answering() && std::chrono::steady_clock::now() < until)
+                Device::instance().lineBias.query(1, nullptr);
+            ASSERT_TRUE(analog.answering());
+            clickStart();
+            ASSERT_TRUE(running());
+        } else {
+            ASSERT_TRUE(screen->boardRequests().busy()) << "the set-up and the pick wait for the board";
+            clickStart();
+            ASSERT_TRUE(running());
+            sim.analog().setSilent(false);
+        }
+        ASSERT_TRUE(waitIdle()) << "the run did not end";
+        ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+        PairSelectionModel::install(&pairs);
+
+        std::vector<std::pair<int, int>> picks;
+        const auto entries = sim.frameLog().entries();
+        for (std::size_t i = before; i < entries.size(); ++i) {
+            const auto& e = entries[i];
+            if (e.direction == sim::FrameLogEntry::Direction::ToBoard && e.board == "AUC" && e.code == 20 &&
+                e.head.size() >= 2)
+                picks.emplace_back(e.head[0], e.head[1]);
+        }
+        EXPECT_NE(std::find(picks.begin(), picks.end(), std::pair{1, 2}), picks.end()) << "the pick was sent";
+        EXPECT_EQ(std::find(picks.begin(), picks.end(), std::pair{4, 5}), picks.end())
+            << "the run selected the pair before the pick";
+        EXPECT_TRUE(hasValue(pairCell(Results::Live, 1, 2, kVdc))) << screen->statusText();
+        EXPECT_FALSE(hasValue(pairCell(Results::Live, 4, 5, kVdc))) << "the run measured the old pair";
+        std::uint8_t p = 0, q = 0;
+        Device::instance().wirePairs.getPair(p, q);
+        EXPECT_EQ(p << 8 | q, 0x0102);
+    }
+};
+
+TEST_F(DmmPickBeforeStartTest, APickStillTriedAtTheStartIsThePairTheRunMeasures) {
+    pickThenStart(false);
+}
+
+TEST_F(DmmPickBeforeStartTest, APickGivenUpBeforeTheStartIsThePairTheRunMeasures) {
+    pickThenStart(true);
 }

@@ -5,6 +5,8 @@
 #include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/support/SeqScreenOnSimulator.h"
 
+#include "core/boards/analog/AnalogModeSelect.h"
+#include "core/boards/smc/AudioSource.h"
 #include "core/model/ActiveTestKind.h"
 #include "passes/common/DividedWaits.h"
 #include "screens/sequence/audio/DlgSeqAudio.h"
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,4 +135,51 @@ TEST_F(SeqAudioScreenTest, WithTheAnalogBoardSilentTheRadiosAreTakenAtOnce) {
         return checked(SeqAudioIds::kAnalogId) && Device::instance().audioSource.get() == 0;
     })) << "the radios show the boards";
     EXPECT_EQ(screen->sourceLine(), " Analog Audio ");
+}
+
+// Left during a digital pass: the SMC, whose source the run sets for every pair, stays the run's while
+// it listens, and the screen's put-back of each board comes after the run's own. By the frames the
+// boards receive: "SMC 26" sets the source (1: the digital decode), "AUC 36" the front end.
+TEST_F(SeqAudioScreenTest, LeftDuringADigitalPassEachBoardIsPutBackAfterTheRunsLastSetting) {
+    const auto sets = [&](const char* board, std::uint8_t code, std::size_t from) {
+        std::vector<std::vector<std::uint8_t>> out;
+        const auto entries = sim.frameLog().entries();
+        for (std::size_t i = from; i < entries.size(); ++i)
+            if (entries[i].direction == sim::FrameLogEntry::Direction::ToBoard && entries[i].board == board &&
+                entries[i].code == code)
+                out.push_back(entries[i].head);
+        return out;
+    };
+    click(SeqAudioIds::kDigitalId);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->sourceLine() == "Digital Decode"; }, 5000));
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the switch ends";
+    const auto frontEnd = sim.analog().state(AnalogModeSelect::kSet);
+    ASSERT_GE(frontEnd.size(), 2u);
+    const std::size_t before = sim.frameLog().entries().size();
+    click(DlgSeqBase::kStartStopId);
+    ASSERT_TRUE(running());
+    // The run has set the digital source of its first pair: it listens now.
+    ASSERT_TRUE(
+        guitest::pumpUntil([&] { return !sets("SMC", AudioSource::kSetCommand, before).empty(); }, 20000));
+    EXPECT_FALSE(screen->worker().boardReleased(BoardLines::kSmc).isSet())
+        << "the SMC was let go while the run sets its source";
+
+    const std::size_t left = sim.frameLog().entries().size();
+    EXPECT_TRUE(screen->screenChangeAllowed());
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000))
+        << "the put-back ends";
+    const auto sources = sets("SMC", AudioSource::kSetCommand, before);
+    ASSERT_FALSE(sources.empty());
+    ASSERT_FALSE(sources.back().empty());
+    EXPECT_EQ(sources.back()[0], 0) << "the SMC's source was put back last";
+    EXPECT_EQ(sim.smc().audioSource(), 0);
+    const auto modes = sets("AUC", AnalogModeSelect::kSet, left);
+    ASSERT_FALSE(modes.empty()) << "the front end was put back";
+    ASSERT_GE(modes.back().size(), 2u);
+    const int mode = frontEnd[0] & ~AnalogModeSelect::kPairSelect;
+    EXPECT_EQ(modes.back()[0], mode) << "the operator's front end, off the pair, came last";
+    EXPECT_EQ(modes.back()[1], frontEnd[1]) << "with the operator's level";
+    EXPECT_EQ(sim.analog().state(AnalogModeSelect::kSet).at(0), mode);
 }
