@@ -30,7 +30,11 @@ void UiTrace::followStatus(int statusId, std::function<std::string()> status) {
         return;
     }
     plat::Window::setTextObserver([this](const plat::Window& w) {
-        if (w.id() == statusId_) pollStatus();
+        if (w.id() != statusId_) return;
+        // A menu that closed before the line was set (the pick that chose the screen) is told first,
+        // as a poll would have told it.
+        pollMenu();
+        pollStatus();
     });
 }
 
