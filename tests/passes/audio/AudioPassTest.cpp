@@ -152,10 +152,14 @@ protected:
 
 TEST_F(AudioPassTest, SinglePairKeepsTheLoudestPeakAndAsksForTheDcReading) {
     lineWith({{{1, 2}, -13}, {{4, 5}, -25}});
-    screen.dc = true;
+    // The DC reading off: no DMM query. (First: no query of a run before can still be on its way.)
     const std::size_t queriesBefore = framesTo("AUC", 29);
     runToEnd();
-    EXPECT_EQ(screen.finishedCount.load(), 1);
+    EXPECT_EQ(framesTo("AUC", 29), queriesBefore);
+
+    screen.dc = true;
+    runToEnd();
+    EXPECT_EQ(screen.finishedCount.load(), 2);
     const ManualResults::AudioCell cell = pairCell(1, 2);
     EXPECT_EQ(cell.status, 1);
     EXPECT_NEAR(cell.level, linePeak(1, 2), kPeakTolerance);
@@ -165,7 +169,7 @@ TEST_F(AudioPassTest, SinglePairKeepsTheLoudestPeakAndAsksForTheDcReading) {
 
     // The DC reading is asked for at every poll of the dwell, not once a dwell: a continuous run goes on
     // until one dwell (from one stored cell to the next) has asked more than once. However busy the
-    // machine, no query follows the one before sooner than a poll's wait.
+    // machine, no query follows the answer to the one before sooner than a poll's wait.
     std::mutex mutex;
     std::vector<std::size_t> queriesAtStores;
     screen.onRowStored = [&] {
@@ -187,14 +191,7 @@ TEST_F(AudioPassTest, SinglePairKeepsTheLoudestPeakAndAsksForTheDcReading) {
     ASSERT_TRUE(worker.waitDone(30000));
     screen.onRowStored = nullptr;
     EXPECT_TRUE(askedTwice) << "one DC query a dwell";
-    EXPECT_GE(shortestGapTo("AUC", 29), static_cast<double>(AudioPass::kPollMs / kWaitDivisor));
-
-    // The same pair again with the DC reading off: no DMM query.
-    screen.continuous = false;
-    screen.dc = false;
-    const std::size_t queries = framesTo("AUC", 29);
-    runToEnd();
-    EXPECT_EQ(framesTo("AUC", 29), queries);
+    EXPECT_GE(shortestWaitAfterReply("AUC", 29), static_cast<double>(AudioPass::kPollMs / kWaitDivisor));
 }
 
 TEST_F(AudioPassTest, AllPairsStoresEveryPairsPeakAsTheLineCarriesIt) {
