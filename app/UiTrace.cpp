@@ -18,7 +18,24 @@ UiTrace::UiTrace(std::string pictures) : pictures_(std::move(pictures)) {
 }
 
 UiTrace::~UiTrace() {
+    plat::Window::setTextObserver({});
     plat::ModalRunner::setCurrent(nullptr);
+}
+
+void UiTrace::followStatus(int statusId, std::function<std::string()> status) {
+    statusId_ = statusId;
+    status_ = std::move(status);
+    if (!status_) {
+        plat::Window::setTextObserver({});
+        return;
+    }
+    plat::Window::setTextObserver([this](const plat::Window& w) {
+        if (w.id() != statusId_) return;
+        // A menu that closed before the line was set (the pick that chose the screen) is told first,
+        // as a poll would have told it.
+        pollMenu();
+        pollStatus();
+    });
 }
 
 int UiTrace::run(plat::Dialog& dialog) {
@@ -42,9 +59,12 @@ void UiTrace::pollStatus() {
     if (status == lastStatus_) return;
     lastStatus_ = status;
     if (status.empty()) return;
-    if (!pictures_.empty())
-        plat::Surface::savePng(pictures_ + "/status-" + std::to_string(++statusShots_) + ".png");
     std::fprintf(stderr, "vorne: status %s\n", status.c_str());
+    // Saved once the handler that set the line has returned, not in the middle of its work.
+    if (!pictures_.empty())
+        QTimer::singleShot(0, this, [this, shot = ++statusShots_] {
+            plat::Surface::savePng(pictures_ + "/status-" + std::to_string(shot) + ".png");
+        });
 }
 
 void UiTrace::pollMenu() {

@@ -3,8 +3,9 @@
 // and when a pop-up menu opens or closes with where each entry of an opened level is, so a script that
 // presses front-panel keys on the simulator, or taps the screen, knows what it will reach. With a
 // picture folder each dialog and each menu level is saved as a PNG once shown.
-// Given the current screen's name and status line, it also tells each new status line, and with a
-// picture folder saves the screen as it shows it.
+// Given the current screen's name and status line, it also tells each new status line as it is set
+// (every text set on a status line is looked at, however short the line stands), and with a picture
+// folder saves the screen as it shows it.
 
 #include "platform/gui/ModalRunner.h"
 
@@ -20,8 +21,9 @@ public:
     ~UiTrace() override;
 
     int run(plat::Dialog& dialog) override;
-    // The current screen's name and status line ("" without a test screen), polled with the menus.
-    void followStatus(std::function<std::string()> status) { status_ = std::move(status); }
+    // The current screen's name and status line ("" without a test screen), looked at whenever a window
+    // whose id is statusId is given a text, and with the menus' polls (a screen changed). Empty to stop.
+    void followStatus(int statusId, std::function<std::string()> status);
 
 private:
     void pollMenu();
@@ -34,6 +36,7 @@ private:
     unsigned menusTracked_ = 0;
     int shown_ = 0;
     std::function<std::string()> status_;
+    int statusId_ = 0;
     std::string lastStatus_;
     int statusShots_ = 0;
 };

@@ -346,12 +346,13 @@ int main(int argc, char** argv) {
     }
 
     if (trace)
-        trace->followStatus([&app]() -> std::string {
+        trace->followStatus(TestRunScreen::kStatusId, [&app]() -> std::string {
             CMainFrame* frame = app.frame();
             const auto* test = frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
             return test ? test->getName() + ": " + test->statusText() : std::string();
         });
     const int rc = qapp.exec();
+    if (trace) trace->followStatus(0, {}); // the screens go from here on
     std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
     // What the registry holds was written as the operator changed it; from here on the program only
     // ends. The close writes the registry's log back into its file and waits for the disk, which on a

@@ -8,8 +8,10 @@
 //   unasked_generations: a hardware generation other than the board's taken.
 //   readings_per_poll_pct: measurements that ended with a reading, per poll sent.
 // The measurements alternate between two pairs every ten, so the pair requests are garbled too.
-// The arguments are the garbled share in tenths of a percent (50 = 5 %) and the line's noise: the counts
-// by which each reply's value may move from the board's (0: a steady line).
+// The arguments are the garbled share in tenths of a percent (50 = 5 %), the line's noise: the counts
+// by which each reply's value may move from the board's (0: a steady line), and the share of DMM replies,
+// in tenths of a percent, whose value a garble changed together with the sum, so that the sum still
+// holds (a value byte replaced by another; the sum-blind garble no check of the frame can see).
 
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogSettings.h"
@@ -41,20 +43,22 @@ std::uint32_t benchTick() {
 // The line of the host's own tests, on the bench's clock, with a noisy line's values when asked for.
 class BoardOnTheBench : public GarbledBoardLine {
 public:
-    BoardOnTheBench(sim::Board& board, double rate, int flicker)
-        : GarbledBoardLine(board, rate), flicker_(flicker) {
+    BoardOnTheBench(sim::Board& board, double rate, int flicker, double sumBlind)
+        : GarbledBoardLine(board, rate), flicker_(flicker), sumBlind_(sumBlind) {
         setClock(&benchTick);
         onReply = [this](sim::Reply& reply) {
             if (reply.code != AnalogDMM::kSet && reply.code != AnalogDMM::kQuery) return;
             if (reply.code == AnalogDMM::kQuery) ++polls;
             flickerValue(reply.data);
             if (onDmmReply) onDmmReply(reply);
+            garbleValue(reply.data);
         };
     }
 
     // Each intact DMM reply the board sent, as the host would decode it.
     std::function<void(const sim::Reply&)> onDmmReply;
     std::size_t polls = 0;
+    std::size_t sumBlindGarbles = 0;
 
 private:
     // A noisy line: the value moves by up to flicker_ counts from one reply to the next.
@@ -67,7 +71,19 @@ private:
         data[2] = static_cast<std::uint8_t>(moved);
     }
 
+    // After the truth is taken: one of the value's two bytes replaced by another; the frame's sum is
+    // made from the changed bytes.
+    void garbleValue(std::vector<std::uint8_t>& data) {
+        if (sumBlind_ == 0 || data.size() < 3 || !(data[0] & 0x80)) return;
+        if (std::uniform_real_distribution<double>(0, 1)(sumBlindRandom_) >= sumBlind_) return;
+        std::uint8_t& byte = data[1 + std::uniform_int_distribution<int>(0, 1)(sumBlindRandom_)];
+        byte = static_cast<std::uint8_t>(byte + std::uniform_int_distribution<int>(1, 255)(sumBlindRandom_));
+        ++sumBlindGarbles;
+    }
+
     int flicker_;
+    double sumBlind_;
+    std::mt19937 sumBlindRandom_{11};
 };
 
 // The measurement loop's waits: the clock moves on and the replies arrive.
@@ -109,7 +125,8 @@ private:
 void BM_GarbledDmmReplies(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0)) / 1000.0;
     sim::Simulator simulator; // not started: its boards answer here, not on a terminal
-    BoardOnTheBench link(simulator.analog(), rate, static_cast<int>(state.range(1)));
+    BoardOnTheBench link(simulator.analog(), rate, static_cast<int>(state.range(1)),
+                         static_cast<double>(state.range(2)) / 1000.0);
     SmcComm smc;
     Device device(smc, link);
     device.wirePairs.applyHardwareVersion('G');
@@ -157,6 +174,7 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
     }
     state.counters["replies"] = static_cast<double>(link.replies);
     state.counters["wrong_readings"] = static_cast<double>(wrong);
+    state.counters["sum_blind_garbles"] = static_cast<double>(link.sumBlindGarbles);
     state.counters["unasked_pair_moves"] = static_cast<double>(pairMoves);
     state.counters["unasked_generations"] = static_cast<double>(generations);
     state.counters["readings_per_poll_pct"] =
@@ -165,11 +183,13 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
         measurements ? 100.0 * static_cast<double>(readingsTaken) / static_cast<double>(measurements) : 0;
 }
 BENCHMARK(BM_GarbledDmmReplies)
-    ->Args({0, 0})
-    ->Args({10, 0})
-    ->Args({50, 0})
-    ->Args({0, 2})
-    ->Args({50, 2})
+    ->Args({0, 0, 0})
+    ->Args({10, 0, 0})
+    ->Args({50, 0, 0})
+    ->Args({0, 2, 0})
+    ->Args({50, 2, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 10})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -11,11 +11,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace plat {
 
 namespace {
 Window* g_capture = nullptr; // UI thread only
+std::function<void(const Window&)>& textObserver() {
+    static std::function<void(const Window&)> observer; // UI thread only
+    return observer;
 }
+} // namespace
 
 Window::Window() = default;
 
@@ -181,6 +187,11 @@ void Window::setWindowText(const std::string& text) {
     text_ = text;
     onTextChanged();
     if (widget_) widget_->update();
+    if (textObserver()) textObserver()(*this);
+}
+
+void Window::setTextObserver(std::function<void(const Window&)> observer) {
+    textObserver() = std::move(observer);
 }
 
 void Window::setFont(const Font* font, bool redraw) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ public:
     bool isEnabled() const;
     void setWindowText(const std::string& text);
     const std::string& windowText() const { return text_; }
+    // Test hook (the program's --trace-ui): told of every text set on any window, after the set, on the
+    // UI thread. Empty to stop.
+    static void setTextObserver(std::function<void(const Window&)> observer);
     void setFont(const Font* font, bool redraw = true);
     const Font* font() const { return font_; }
     std::uint32_t style() const { return style_; }

@@ -6,7 +6,9 @@ a device root of its own with pair 4-5 selected, menus and every new status line
 sequence as the first argument after the programs says, and of it the part PART/PARTS (every PARTS-th
 screen from the PART-th), so that the parts run side by side. For each screen, two programs of its own,
 the screen chosen by its menu, Start pressed where it runs (the DMM screens do not: the manual one
-measures without a run, the sequence one needs its test types first), then:
+measures without a run, the sequence one needs its test types first) and the run proved by what stays of
+it, its first measuring frame in the simulator's log (a short run's "Running" may be gone before anyone
+looks), then:
 
 - in the first, the analog board falls silent: the status line must say that the analog board does not
   answer, in place of "Running" or the idle state; the board answers again: the status line must come
@@ -25,6 +27,7 @@ OUT-DIR/silent_screens_<group>_<part>/<screen>/<silent boards>.
 usage: vorne_silent_screens.py VORNE VORNE-BOARDSIM manual|sequence PART/PARTS OUT-DIR"""
 
 import os
+import re
 import sys
 import tempfile
 import time
@@ -46,7 +49,10 @@ QUIT_SAFETY_NET_MS = 20000
 NOTICE_LIMIT_S = 12
 RECOVER_LIMIT_S = 10
 SCREEN_LIMIT_S = 30
-RUN_LIMIT_S = 30  # a screen that runs says so at once (a key pressed during its set-up waits for its end)
+# Start is answered at once, "Running" or, while the board work before it is still under way, "Waiting for
+# the boards"; the run's first measuring frame follows once that work is done.
+RUN_LIMIT_S = 30
+STARTED = ("Running", "Waiting for the boards")
 # The boards silent at each program's quit; with the analog board among them, its notice comes first.
 QUITS = (("auc", "smc", "pbx"), ("smc", "pbx"))
 
@@ -79,27 +85,30 @@ def stage(stage_downs, item_downs):
 
 
 DISCONNECTED, OPEN_CIRCUIT = 2, 3
+# The first frame a run of the screen sends to measure (board, command), which the screen's set-up does
+# not send; None for a screen not started here.
+DC_QUERY, PAIR, TRANSMITTER, SPECTRUM, RF_LEVEL, SWEEP = 0x1D, 0x14, 0x20, 0x2C, 0x34, 0x30
 SCREENS = {
     "manual": [
-        ("Manual_Classify", manual(1), True),
-        ("Manual_DMM", manual(2), False),
-        ("Manual_Audio", manual(3), True),
-        ("Manual_RF_Level", manual(4), True),
-        ("Manual_RF_Spectrum", manual(5), True),
-        ("Manual_Antenna", manual(6), True),
-        ("Manual_NLJD", manual(7), True),
-        ("Manual_FDR", manual(8), True),
-        ("Manual_Tracer", manual(11), True),
+        ("Manual_Classify", manual(1), ("AUC", SWEEP)),
+        ("Manual_DMM", manual(2), None),
+        ("Manual_Audio", manual(3), ("AUC", DC_QUERY)),  # "Read DC Voltage While Testing", on by default
+        ("Manual_RF_Level", manual(4), ("AUC", RF_LEVEL)),
+        ("Manual_RF_Spectrum", manual(5), ("AUC", SPECTRUM)),
+        ("Manual_Antenna", manual(6), ("AUC", RF_LEVEL)),
+        ("Manual_NLJD", manual(7), ("AUC", TRANSMITTER)),
+        ("Manual_FDR", manual(8), ("AUC", SWEEP)),
+        ("Manual_Tracer", manual(11), ("AUC", TRANSMITTER)),  # the tracer's transmitter
     ],
     "sequence": [
-        ("Seq_DMM", stage(OPEN_CIRCUIT, 0), False),
-        ("Seq_Audio", stage(OPEN_CIRCUIT, 1), True),
-        ("Seq_RF_Spectrum", stage(OPEN_CIRCUIT, 2), True),
-        ("Seq_RF_Level", stage(OPEN_CIRCUIT, 3), True),
-        ("Seq_Antenna", stage(OPEN_CIRCUIT, 4), True),
-        ("Seq_FDR", stage(OPEN_CIRCUIT, 5), True),
-        ("Seq_NLJD", stage(OPEN_CIRCUIT, 6), True),
-        ("Seq_Classify", stage(DISCONNECTED, 6), True),
+        ("Seq_DMM", stage(OPEN_CIRCUIT, 0), None),
+        ("Seq_Audio", stage(OPEN_CIRCUIT, 1), ("AUC", PAIR)),
+        ("Seq_RF_Spectrum", stage(OPEN_CIRCUIT, 2), ("AUC", SPECTRUM)),
+        ("Seq_RF_Level", stage(OPEN_CIRCUIT, 3), ("AUC", RF_LEVEL)),
+        ("Seq_Antenna", stage(OPEN_CIRCUIT, 4), ("AUC", RF_LEVEL)),
+        ("Seq_FDR", stage(OPEN_CIRCUIT, 5), ("AUC", SWEEP)),
+        ("Seq_NLJD", stage(OPEN_CIRCUIT, 6), ("AUC", TRANSMITTER)),
+        ("Seq_Classify", stage(DISCONNECTED, 6), ("AUC", SWEEP)),
     ],
 }
 
@@ -139,7 +148,7 @@ def wait_notice(s, name, mark, what):
     return text, said - t0
 
 
-def visit(s, name, go, runs, boards, figures):
+def visit(s, name, go, measuring, boards, figures):
     go(s)
     started = time.monotonic()
     end = deadline(SCREEN_LIMIT_S)
@@ -148,7 +157,7 @@ def visit(s, name, go, runs, boards, figures):
             raise Failure("%s: no status line %d s after it was chosen; the last one: %r"
                           % (name, time.monotonic() - started, last_line(s, "vorne: status ")))
         time.sleep(0.05)
-    running = runs and start(s, name)
+    running = measuring is not None and start(s, name, measuring)
     if "auc" in boards:
         notice_and_back(s, name, running, figures)
     # The boards fall silent; the program is told to end as soon as the simulator has taken that.
@@ -175,12 +184,19 @@ def notice_and_back(s, name, running, figures):
     figures.append("%s: back to %r %.1f s after the board answered" % (name, text, back - t0))
 
 
-def start(s, name):
-    """Start pressed once: the screen must say "Running"."""
-    mark = len(s.log.snapshot())
+def start(s, name, measuring=None):
+    """Start pressed once: the screen must answer that it runs (or waits for the boards to), and the run
+    must send its first measuring frame (the screen's own in SCREENS unless given)."""
+    measuring = measuring or next(m for group in SCREENS.values() for n, _go, m in group if n == name)
+    mark, sim_mark = len(s.log.snapshot()), len(s.sim_log.snapshot())
     s.press(START)
-    if status_after(s, name, lambda t: "Running" in t, RUN_LIMIT_S, mark)[0] is None:
-        raise Failure("%s: not running after Start; the status line: %r" % (name, last_status(s, name)))
+    if status_after(s, name, lambda t: any(w in t for w in STARTED), RUN_LIMIT_S, mark)[0] is None:
+        raise Failure("%s: Start not answered; the status line: %r" % (name, last_status(s, name)))
+    board, command = measuring
+    frame = re.compile(r"^\d+\.\d+ %s <- %02X " % (board, command))
+    if not s.wait_sim(lambda l: frame.match(l) is not None, RUN_LIMIT_S, sim_mark):
+        raise Failure("%s: no %s %02X frame after Start; the status line: %r"
+                      % (name, board, command, last_status(s, name)))
     return True
 
 
@@ -203,7 +219,7 @@ def main():
     pictures = fresh_pictures(os.environ.get("VORNE_TEST_OUT") or sys.argv[5], run_name)
     failures, figures = [], []
     vorne = sim = None
-    for name, go, runs, boards in [screen + (boards,) for screen in SCREENS[group][index - 1::parts]
+    for name, go, measuring, boards in [screen + (boards,) for screen in SCREENS[group][index - 1::parts]
                                    for boards in QUITS]:
         shots = os.path.join(pictures, name, "-".join(boards))
         os.makedirs(shots, exist_ok=True)
@@ -214,7 +230,7 @@ def main():
             s = Session(sim, vorne, shots)
             try:
                 s.painted_on_pair_4_5()
-                running = visit(s, name, go, runs, boards, figures)
+                running = visit(s, name, go, measuring, boards, figures)
             except Failure as e:
                 failures.append(str(e))
             vorne.finish(failures)

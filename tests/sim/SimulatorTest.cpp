@@ -2,6 +2,7 @@
 // write a request frame, read the reply.
 
 #include "sim/Simulator.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,9 @@ TEST(Simulator, FaultsReachTheLine) {
             if (com7.request("AUH", 41, {}, 60)) ++intact;
         EXPECT_GT(intact, 0);
         EXPECT_LT(intact, kRequests);
+        // Every request reached the board, however late a busy simulator read the last ones.
+        testsupport::waitUntil(
+            [&] { return simulator.analog().framesReceived() >= static_cast<std::size_t>(kRequests); });
         EXPECT_EQ(simulator.analog().framesReceived(), static_cast<std::size_t>(kRequests));
     }
     // A fresh host end, so no garbled length from above holds its decoder.
@@ -234,7 +238,8 @@ TEST(Simulator, FaultsReachTheLine) {
     sim::FaultSettings bad;
     bad.badSumRate = 1.0;
     simulator.setFaults(sim::Port::Com7, bad);
-    EXPECT_FALSE(com7.request("AUH", 41, {}, 200));
+    // Another code than above's: a reply to those that a busy simulator sends late is none to this.
+    EXPECT_FALSE(com7.request("AUH", 37, {}, 200));
     sim::FaultSettings slow;
     slow.splitBytes = true;
     slow.delayMs = 100;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -41,9 +42,9 @@ struct LineWaits : StopCheck {
 TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
     const struct {
         const char* what;
-        int step;                // counts the reading moves by from one poll's reply to the next
-        std::uint16_t value;     // the reading taken (4-5 carries -48 V: 4,800 on the 440 V range)
-        std::size_t queries;     // commands 29 of the measurement: the poll and its confirming reads
+        int step;            // counts the reading moves by from one poll's reply to the next
+        std::uint16_t value; // the reading taken (4-5 carries -48 V: 4,800 on the 440 V range)
+        std::size_t queries; // commands 29 of the measurement: the poll and its confirming reads
     } rows[] = {
         {"a steady line", 0, 4800, 2},
         {"a reading that moves with every reply: the middle of three", 1, 4801, 3},
@@ -84,4 +85,37 @@ TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
         EXPECT_EQ(std::accumulate(waits.asked.begin(), waits.asked.end(), 0u),
                   WirePairSelection::kSyncResendMs + DmmRanging::pollMs(DmmFunction::Vdc, 0));
     }
+}
+
+// Replies whose value bytes a garble changed together with the sum (which then still holds): 4,620 and
+// 4,790 between intact 4,800s. The first measurement takes the middle of its three replies; the next
+// measurement on the same pair starts from its own replies, never from those the first one decided on.
+TEST(DmmConfirmingRead, NoReplyCountsTowardsTwoMeasurements) {
+    sim::Simulator simulator; // not started: its board answers the line at once
+    GarbledBoardLine line(simulator.analog(), 0.0);
+    WirePairSelection pairs(line);
+    pairs.setLimits(11, 12);
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
+    AnalogFDRSweep sweep{line, pairs, fdr};
+    AnalogDMM dmm{line, pairs, sweep, fdr, sweepConfig};
+    LineWaits waits(line);
+    ASSERT_TRUE(dmm.measure(DmmFunction::Vdc, 1, 2, AnalogDMM::Worker{waits, nullptr}, 3));
+
+    const std::vector<int> traced{4800, 4620, 4790, 4800};
+    std::size_t queries = 0;
+    line.onReply = [&](sim::Reply& reply) {
+        if (reply.code != AnalogDMM::kQuery || reply.data.size() < 3) return;
+        const int raw = traced[std::min(queries++, traced.size() - 1)];
+        reply.data[1] = static_cast<std::uint8_t>(raw >> 8);
+        reply.data[2] = static_cast<std::uint8_t>(raw);
+    };
+    const auto first = dmm.measure(DmmFunction::Vdc, 4, 5, AnalogDMM::Worker{waits, nullptr}, 3);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->value, 4790) << "the middle of three replies that all differ";
+    ASSERT_EQ(queries, 3u);
+    const auto second = dmm.measure(DmmFunction::Vdc, 4, 5, AnalogDMM::Worker{waits, nullptr}, 3);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value, 4800) << "decided by the first measurement's garbled replies";
+    EXPECT_EQ(queries, 5u) << "the poll and its confirming read";
 }

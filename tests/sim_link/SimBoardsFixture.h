@@ -17,14 +17,56 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace simlink {
+
+// The host's analog/PBX link, noting when each frame to the analog board went out: a simulator starved
+// of the processor for a while reads frames the host sent far apart all at once, so only the host's own
+// times show its pace.
+class TimedLink : public AnalogPbxComm {
+public:
+    bool sendFrame(const std::uint8_t* address, std::uint8_t command, std::size_t length,
+                   const std::uint8_t* data) override {
+        const bool sent = AnalogPbxComm::sendFrame(address, command, length, data);
+        if (sent && address && address[0] == 'A' && address[1] == 'U' && address[2] == 'H') {
+            std::lock_guard lock(mutex_);
+            sends_.push_back({command, std::chrono::steady_clock::now()});
+        }
+        return sent;
+    }
+    // The shortest time between two frames sent to the analog board with a code since the last
+    // forgetSends (ms); -1 for fewer than two.
+    double shortestSendGap(std::uint8_t command) {
+        std::lock_guard lock(mutex_);
+        double shortest = -1;
+        std::optional<std::chrono::steady_clock::time_point> last;
+        for (const auto& [code, at] : sends_) {
+            if (code != command) continue;
+            const double gap = last ? std::chrono::duration<double, std::milli>(at - *last).count() : -1;
+            if (last && (shortest < 0 || gap < shortest)) shortest = gap;
+            last = at;
+        }
+        return shortest;
+    }
+    void forgetSends() {
+        std::lock_guard lock(mutex_);
+        sends_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> sends_;
+};
 
 struct SimBoards : boards_test::DeviceRoot {
     sim::Simulator sim;
     SmcComm smc;
-    AnalogPbxComm com7;
+    TimedLink com7;
     plat::FakeUiLoop ui;
     plat::Hwnd mainWindow = 0;
     std::function<void(std::uint32_t, plat::WParam)> onMessage;
@@ -65,20 +107,25 @@ struct SimBoards : boards_test::DeviceRoot {
     }
     // Polls a condition that other threads make true; false when it did not hold in time (a safety net
     // never shorter than the tests' shortest deadline).
-    static bool eventually(const std::function<bool()>& done, int timeoutMs = testsupport::kShortestDeadlineMs) {
+    static bool eventually(const std::function<bool()>& done,
+                           int timeoutMs = testsupport::kShortestDeadlineMs) {
         return testsupport::waitUntil(
             done, std::chrono::milliseconds(std::max(timeoutMs, testsupport::kShortestDeadlineMs)));
     }
-    // The shortest time between two frames the host sent to a board with a code (ms); -1 for fewer
-    // than two.
-    double shortestGapTo(const std::string& board, std::uint8_t code) {
-        double shortest = -1, last = -1;
+    // The shortest time from a board's reply with a code to the host's next frame to it with that code
+    // (ms); -1 for none. Unlike the time between two frames, a simulator starved for a while cannot
+    // shorten it: the reply left the board before the host could act on it.
+    double shortestWaitAfterReply(const std::string& board, std::uint8_t code) {
+        double shortest = -1;
+        const sim::FrameLogEntry* before = nullptr;
         for (const sim::FrameLogEntry& e : sim.frameLog().entries()) {
-            if (e.board != board || e.code != code || e.direction != sim::FrameLogEntry::Direction::ToBoard)
-                continue;
-            const double at = static_cast<double>(e.timeUs) / 1000.0;
-            if (last >= 0 && (shortest < 0 || at - last < shortest)) shortest = at - last;
-            last = at;
+            if (e.board != board || e.code != code) continue;
+            if (e.direction == sim::FrameLogEntry::Direction::ToBoard && before &&
+                before->direction == sim::FrameLogEntry::Direction::FromBoard) {
+                const double wait = static_cast<double>(e.timeUs - before->timeUs) / 1000.0;
+                if (shortest < 0 || wait < shortest) shortest = wait;
+            }
+            before = &e;
         }
         return shortest;
     }

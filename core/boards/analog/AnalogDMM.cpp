@@ -180,6 +180,8 @@ std::optional<DmmReading> AnalogDMM::measure(DmmFunction function, std::uint8_t 
 std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uint8_t primary,
                                                   std::uint8_t secondary, Worker worker,
                                                   std::optional<std::uint8_t> range) {
+    // Its replies confirm one another, never those of a measurement before it.
+    measurement_.fetch_add(1);
     const bool autoRange = !range.has_value();
     const std::uint8_t startRange = autoRange ? DmmRanging::autoStartRange(function) : *range;
     if (directPair_.load()) {
@@ -285,7 +287,7 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     // of no measurement carries no value.
     reported_.store(static_cast<std::uint16_t>(kAskedKnown | data[0]));
     std::optional<DmmReading> taken = d;
-    if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s);
+    if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s, measurement_.load());
     if (taken) {
         confirmingReads_.store(0);
         setReading(*taken, 1);

@@ -95,10 +95,11 @@ public:
     // host asked for or confirmed (WirePairSelection::reportPair); the one-byte sum lets a garbled reply
     // through now and then. A hardware generation other than the stored one is taken once two replies in
     // a row report it, and once one is known a reply that reports another is no reading. Before anything
-    // was asked, any function is taken. A believed reply's value is stored once another reply confirms it
-    // (DmmReplyConfirmation); until then the DMM counts as measuring what the reply reported. A polled
-    // reply left waiting for its confirmation while a measurement loop polls is read again at once (up
-    // to kConfirmingReads a poll), so the confirmation costs the line's round trip, not a poll.
+    // was asked, any function is taken. A believed reply's value is stored once another reply of the
+    // same measurement loop confirms it (DmmReplyConfirmation); until then the DMM counts as measuring
+    // what the reply reported. A polled reply left waiting for its confirmation while a measurement loop
+    // polls is read again at once (up to kConfirmingReads a poll), so the confirmation costs the line's
+    // round trip, not a poll.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
@@ -145,7 +146,8 @@ private:
     static constexpr std::uint16_t kAskedKnown = 0x100; // with the function byte: something was asked
     std::atomic<std::uint16_t> asked_{0};
     std::atomic<std::uint32_t> unanswered_{0};
-    std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
-    DmmReplyConfirmation confirmation_;      // the reader thread's
-    std::atomic<int> confirmingReads_{0};    // left to the current poll; 0 outside a measurement loop
+    std::atomic<std::uint16_t> reported_{0};    // kAskedKnown with the last believed reply's function byte
+    DmmReplyConfirmation confirmation_;         // the reader thread's
+    std::atomic<std::uint32_t> measurement_{0}; // the measurement loop's number, counted at its start
+    std::atomic<int> confirmingReads_{0};       // left to the current poll; 0 outside a measurement loop
 };

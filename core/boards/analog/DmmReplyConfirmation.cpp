@@ -5,7 +5,11 @@
 #include <algorithm>
 
 std::optional<DmmReading> DmmReplyConfirmation::confirm(const DmmReading& reading, std::uint8_t primary,
-                                                        std::uint8_t secondary) {
+                                                        std::uint8_t secondary, std::uint32_t measurement) {
+    if (measurement != measurement_) {
+        before_ = {};
+        measurement_ = measurement;
+    }
     const Reply now{reading, primary, secondary};
     std::optional<DmmReading> taken;
     if (before_[0] == now || before_[1] == now) {

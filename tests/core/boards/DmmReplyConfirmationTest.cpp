@@ -15,6 +15,7 @@ namespace {
 struct Seen {
     DmmReading reading;
     std::uint8_t primary = 4, secondary = 5;
+    std::uint32_t measurement = 0;
 };
 
 DmmReading volts(int signedValue, std::uint8_t range = 3) {
@@ -60,6 +61,9 @@ TEST(DmmReplyConfirmation, AValueIsTakenOnlyWhenAnotherReplyOfTheSameMeasurement
          {{volts(-4847)}, {volts(-4847), 1, 2}, {volts(-4847), 1, 2}},
          {std::nullopt, std::nullopt, volts(-4847)}},
         {"an error is an error twice", {{error}, {volts(5)}, {error}}, {std::nullopt, std::nullopt, error}},
+        {"no reply counts towards two measurements",
+         {{volts(4800)}, {volts(4620)}, {volts(4790)}, {volts(4800), 4, 5, 1}, {volts(4800), 4, 5, 1}},
+         {std::nullopt, std::nullopt, volts(4790), std::nullopt, volts(4800)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,7 +71,7 @@ TEST(DmmReplyConfirmation, AValueIsTakenOnlyWhenAnotherReplyOfTheSameMeasurement
         ASSERT_EQ(c.replies.size(), c.taken.size());
         for (std::size_t i = 0; i < c.replies.size(); ++i) {
             const Seen& r = c.replies[i];
-            const std::optional<DmmReading> got = confirmation.confirm(r.reading, r.primary, r.secondary);
+            const std::optional<DmmReading> got = confirmation.confirm(r.reading, r.primary, r.secondary, r.measurement);
             EXPECT_EQ(got, c.taken[i]) << "reply " << i;
         }
     }

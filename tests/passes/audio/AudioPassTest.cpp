@@ -34,14 +34,19 @@ public:
     bool isAllSelected() const override { return all; }
     bool readsDc() const override { return dc; }
     void rowStored(AudioPass::List list, int row) override {
-        std::lock_guard lock(mutex_);
-        rows_.emplace_back(list, row);
+        {
+            std::lock_guard lock(mutex_);
+            rows_.emplace_back(list, row);
+        }
+        if (onRowStored) onRowStored();
     }
     void finished() override { ++finishedCount; }
     std::vector<std::pair<AudioPass::List, int>> rows() const {
         std::lock_guard lock(mutex_);
         return rows_;
     }
+    // On the worker, as a cell is stored (cleared as its dwell begins, filled as it ends); set before a run.
+    std::function<void()> onRowStored;
 
 private:
     mutable std::mutex mutex_;
@@ -120,8 +125,9 @@ protected:
         AudioSim::SetUp();
         if (HasFatalFailure()) return;
         pass = std::make_unique<AudioPass>(screen, worker,
-                                           AudioPass::Parts{device->wirePairs, device->wireMap, device->balancedPairs,
-                                                            device->audioInput, device->dmm, results});
+                                           AudioPass::Parts{device->wirePairs, device->wireMap,
+                                                            device->balancedPairs, device->audioInput,
+                                                            device->dmm, results});
         body.pass = pass.get();
         device->audioInput.start(); // the screen starts the capture with the run
     }
@@ -138,29 +144,54 @@ protected:
     ManualResults::AudioCell pairCell(int a, int b) const {
         int natural = 0;
         WireMap::wiresToNaturalPair(a, b, &natural);
-        return results.read(ManualResults::Live,
-                            [&](const ManualResults::Parts& p) { return p.audio.pairs[static_cast<std::size_t>(natural)]; });
+        return results.read(ManualResults::Live, [&](const ManualResults::Parts& p) {
+            return p.audio.pairs[static_cast<std::size_t>(natural)];
+        });
     }
 };
 
 TEST_F(AudioPassTest, SinglePairKeepsTheLoudestPeakAndAsksForTheDcReading) {
     lineWith({{{1, 2}, -13}, {{4, 5}, -25}});
-    screen.dc = true;
+    // The DC reading off: no DMM query. (First: no query of a run before can still be on its way.)
     const std::size_t queriesBefore = framesTo("AUC", 29);
     runToEnd();
-    EXPECT_EQ(screen.finishedCount.load(), 1);
+    EXPECT_EQ(framesTo("AUC", 29), queriesBefore);
+
+    screen.dc = true;
+    runToEnd();
+    EXPECT_EQ(screen.finishedCount.load(), 2);
     const ManualResults::AudioCell cell = pairCell(1, 2);
     EXPECT_EQ(cell.status, 1);
     EXPECT_NEAR(cell.level, linePeak(1, 2), kPeakTolerance);
     EXPECT_EQ(cell.peak, cell.level);
     EXPECT_EQ(pairCell(4, 5).status, 0) << "only the test pair";
-    EXPECT_GE(framesTo("AUC", 29) - queriesBefore, 3u) << "the DC reading asked for every poll";
+    EXPECT_GE(framesTo("AUC", 29) - queriesBefore, 1u) << "the DC reading asked for while dwelling";
 
-    // The same pair again with the DC reading off: no DMM query.
-    screen.dc = false;
-    const std::size_t queries = framesTo("AUC", 29);
-    runToEnd();
-    EXPECT_EQ(framesTo("AUC", 29), queries);
+    // The DC reading is asked for at every poll of the dwell, not once a dwell: a continuous run goes on
+    // until one dwell (from one stored cell to the next) has asked more than once. However busy the
+    // machine, no query follows the answer to the one before sooner than a poll's wait.
+    std::mutex mutex;
+    std::vector<std::size_t> queriesAtStores;
+    screen.onRowStored = [&] {
+        const std::size_t queries = framesTo("AUC", 29);
+        std::lock_guard lock(mutex);
+        queriesAtStores.push_back(queries);
+    };
+    const auto aDwellAskedTwice = [&] {
+        std::lock_guard lock(mutex);
+        for (std::size_t i = 1; i < queriesAtStores.size(); ++i)
+            if (queriesAtStores[i] - queriesAtStores[i - 1] >= 2) return true;
+        return false;
+    };
+    sim.frameLog().clear();
+    screen.continuous = true;
+    start();
+    const bool askedTwice = eventually(aDwellAskedTwice, 20000);
+    worker.stop(5000);
+    ASSERT_TRUE(worker.waitDone(30000));
+    screen.onRowStored = nullptr;
+    EXPECT_TRUE(askedTwice) << "one DC query a dwell";
+    EXPECT_GE(shortestWaitAfterReply("AUC", 29), static_cast<double>(AudioPass::kPollMs / kWaitDivisor));
 }
 
 TEST_F(AudioPassTest, AllPairsStoresEveryPairsPeakAsTheLineCarriesIt) {

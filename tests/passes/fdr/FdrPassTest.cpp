@@ -19,7 +19,8 @@ namespace {
 int peakOf(const std::array<double, 512>& trace, int positions = 256) {
     int best = 2;
     for (int i = 2; i < positions; ++i)
-        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)])) best = i;
+        if (std::fabs(trace[static_cast<std::size_t>(i)]) > std::fabs(trace[static_cast<std::size_t>(best)]))
+            best = i;
     return best;
 }
 
@@ -104,9 +105,8 @@ TEST_F(FdrPassTest, EndsLieAtTheirDistancesWithTheirSign) {
         bool longRange;
         double noise;
         double positions;
-    } ends[] = {{100, false, 0.005, 1},  {300, false, 0.005, 1}, {600, false, 0.005, 1},
-                {300, true, 0.005, 1},   {1000, true, 0.005, 1}, {1300, true, 0.005, 1},
-                {2000, true, 0.005, 4},  {2000, true, 0.0, 1}};
+    } ends[] = {{100, false, 0.005, 1}, {300, false, 0.005, 1}, {600, false, 0.005, 1}, {300, true, 0.005, 1},
+                {1000, true, 0.005, 1}, {1300, true, 0.005, 1}, {2000, true, 0.005, 4}, {2000, true, 0.0, 1}};
     for (const auto& end : ends)
         for (const char* kind : {"open", "short"}) {
             SCOPED_TRACE(std::to_string(end.metres) + " m " + kind + (end.longRange ? " Long" : " Short") +
@@ -209,9 +209,11 @@ TEST_F(FdrPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterva
     // Once the board is known silent, and fails each try at once.
     ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
     sim.frameLog().clear();
+    com7.forgetSends();
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", AnalogFDRSweep::kSet) >= 8; }, 60000));
-    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
-    const double shortest = shortestGapTo("AUC", AnalogFDRSweep::kSet);
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once. As the host
+    // sent them: a simulator starved for a while reads frames sent far apart at once.
+    const double shortest = com7.shortestSendGap(AnalogFDRSweep::kSet);
     worker.stop(5000);
     sim.analog().setSilent(false);
     EXPECT_GE(shortest, TryPace::kTryMs / 2.0)

@@ -1,7 +1,7 @@
-#include "passes/nljd/NljdCells.h"
 #include "passes/nljd/NljdPass.h"
-#include "passes/nljd/SeqNljdPass.h"
 #include "passes/common/TryPace.h"
+#include "passes/nljd/NljdCells.h"
+#include "passes/nljd/SeqNljdPass.h"
 
 #include "core/startup/Device.h"
 #include "jobdb/SequenceResults.h"
@@ -49,9 +49,10 @@ protected:
         Device& d = *device;
         d.wirePairs.applyHardwareVersion('G');
         pass = std::make_unique<NljdPass>(
-            screen, worker, NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, results});
-        seqPass = std::make_unique<SeqNljdPass>(screen, worker,
-                                                SeqNljdPass::Parts{d.nljdConfig, d.nljdResult, d.wireMap, sequence});
+            screen, worker,
+            NljdPass::Parts{d.nljdConfig, d.nljdResult, d.wirePairs, d.wireMap, d.balancedPairs, results});
+        seqPass = std::make_unique<SeqNljdPass>(
+            screen, worker, SeqNljdPass::Parts{d.nljdConfig, d.nljdResult, d.wireMap, sequence});
     }
     void releasePasses() override {
         pass.reset();
@@ -126,7 +127,7 @@ TEST_F(NljdPassTest, SequencePassWritesTheOpenCircuitStageForEveryPair) {
 
 TEST_F(NljdPassTest, APairThatNeverAnswersIsMarkedAndThePassGoesOn) {
     ASSERT_EQ(device->wireMap.setAvailableWires(0x18, 0), 1); // wires 4 and 5: the one pair
-    screen.transmitPower = 0; // nothing transmitted: the board has no reading
+    screen.transmitPower = 0;                                 // nothing transmitted: the board has no reading
     runToEnd([this] { seqPass->run(); }, 30000);
     std::uint8_t power = 1;
     std::uint16_t second = 0, third = 0;
@@ -144,8 +145,9 @@ TEST(NljdCells, ManualLastAndHighestInTheCompareViews) {
         p.nljd[2].second = {1, 40, 90};
         p.nljd[2].third = {1, 10, 20};
     });
-    results.write(jobdb::ManualResults::Reference,
-                  [](jobdb::ManualResults::Parts& p) { p.nljd[2].second = {1, 100, 100}; });
+    results.write(jobdb::ManualResults::Reference, [](jobdb::ManualResults::Parts& p) {
+        p.nljd[2].second = {1, 100, 100};
+    });
     EXPECT_EQ(NljdCells::manual(results, 2, 0, {0, 0}), (NljdCells::Levels{40, 90}));
     EXPECT_EQ(NljdCells::manual(results, 2, 0, {2, 2}), (NljdCells::Levels{60, 10}));
     EXPECT_EQ(NljdCells::manual(results, 2, 0, {2, 0}), (NljdCells::Levels{0, 0}));
@@ -161,9 +163,11 @@ TEST_F(NljdPassTest, AContinuousRunOnASilentBoardAsksNoMoreOftenThanTheTryInterv
     // Once the board is known silent, and fails each try at once.
     ASSERT_TRUE(eventually([&] { return !com7.answers(AnalogPbxComm::kAnalogBoard); }, 30000));
     sim.frameLog().clear();
+    com7.forgetSends();
     ASSERT_TRUE(eventually([&] { return framesTo("AUC", NljdConfig::kSetCommand) >= 8; }, 60000));
-    // Taken before the stop: the run's closing set-ups follow a cancelled request at once.
-    const double shortest = shortestGapTo("AUC", NljdConfig::kSetCommand);
+    // Taken before the stop: the run's closing set-ups follow a cancelled request at once. As the host
+    // sent them: a simulator starved for a while reads frames sent far apart at once.
+    const double shortest = com7.shortestSendGap(NljdConfig::kSetCommand);
     worker.stop(5000);
     sim.analog().setSilent(false);
     EXPECT_GE(shortest, TryPace::kTryMs / 2.0)

@@ -116,6 +116,23 @@ TEST_F(GuiTest, AttachControlSwapsTheItemInPlace) {
     EXPECT_EQ(typed.dialog(), nullptr);
 }
 
+// The program's status trace (--trace-ui) hears of every text as it is set, also one that stands for
+// less than any look would catch.
+TEST_F(GuiTest, TheTextObserverHearsEveryTextSetAsItIsSet) {
+    Probe d;
+    ASSERT_TRUE(d.create());
+    std::vector<std::pair<int, std::string>> heard;
+    plat::Window::setTextObserver([&](const plat::Window& w) { heard.emplace_back(w.id(), w.windowText()); });
+    d.item(100)->setWindowText("Running");
+    d.item(100)->setWindowText("Idle");
+    d.item(101)->setWindowText("Stop");
+    plat::Window::setTextObserver({});
+    d.item(100)->setWindowText("not heard");
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<int, std::string>>{{100, "Running"}, {100, "Idle"}, {101, "Stop"}}));
+    d.destroyWindow();
+}
+
 TEST_F(GuiTest, SettingValuesFromCodeNeverNotifiesOnlyOperatorActionsDo) {
     Probe d;
     ASSERT_TRUE(d.create());

@@ -16,10 +16,10 @@
 #include "core/startup/Device.h"
 #include "jobdb/JobDatabase.h"
 #include "passes/audio/AudioBuffers.h"
-#include "screens/jobdb/DlgRetrieveData.h"
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/gui/ReportList.h"
 #include "platform/gui/ScriptedModalRunner.h"
+#include "screens/jobdb/DlgRetrieveData.h"
 #include "sim/LineAudio.h"
 #include "sim/Simulator.h"
 #include "ui/ShellSettings.h"
@@ -27,6 +27,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,13 +66,25 @@ protected:
     void TearDown() override {
         if (screen) {
             screen->stop();
+            // The screen's board work (its requests, its run's body and put-back) ends before the boards
+            // are put back: going away, the screen would cut it, and its late replies would meet ours.
+            EXPECT_TRUE(guitest::pumpUntil(
+                [this] { return !screen->boardRequests().busy() && !screen->worker().bodyRunning(); }, 60000))
+                << "the screen's board work did not end";
             screen->hide();
             screen->destroyWindow();
             screen.reset();
         }
         PairSelectionModel::install(nullptr);
         if (linksOpen) {
-            EXPECT_TRUE(deviceState.putBack(Device::instance())) << "the boards took back the state";
+            // A board that answers again counts as silent until it is heard, and a request to a board that
+            // counts as silent is sent once and hardly waited for: the put-back goes again until the
+            // boards confirm it (the first reply makes the board heard).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            bool putBack = deviceState.putBack(Device::instance());
+            while (!putBack && std::chrono::steady_clock::now() < until)
+                putBack = deviceState.putBack(Device::instance());
+            EXPECT_TRUE(putBack) << "the boards took back the state";
         }
         jobdb::JobDatabase::instance().close();
         if (simulatorAudio) {
