@@ -283,8 +283,8 @@ bool DlgManualVoIPPlus::stopRequested() {
     return worker().shouldStop(0);
 }
 
-void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length) {
-    listen_.play(bytes, length);
+void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) {
+    listen_.play(bytes, length, listening);
 }
 
 void DlgManualVoIPPlus::runEnded() {
