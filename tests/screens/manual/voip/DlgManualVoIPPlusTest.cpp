@@ -473,6 +473,40 @@ TEST_F(VoipScreenTest, LoopAndQuickScanAreOneChoiceAndShowTheOneInForce) {
     EXPECT_EQ(text(VoipIds::kPacketsId), ": 104 (104)");
 }
 
+// However a replay ends, by itself at the file's end or by Stop File, Loop and QuickScan hide alike and
+// stand at QuickScan, ready for the next Load File to show them again.
+TEST_F(VoipScreenTest, TheReplayOptionsHideAlikeHoweverAReplayEnds) {
+    voipscreen_test::writeCall(root / "call.pcap", 2);
+    const std::string call = placeCapture(root / "call.pcap", "call.pcap");
+    const struct {
+        const char* name;
+        int chosen;    // the option tapped before Run File
+        bool stopFile; // the replay is ended by Stop File, else it ends at the file's end
+    } ends[] = {{"a QuickScan replay at the file's end", VoipIds::kQuickScanId, false},
+                {"a looped replay by Stop File", VoipIds::kLoopId, true}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        command(VoipIds::kLoadFileId); // nothing chosen: "Run File", and the replay options shown
+        ASSERT_EQ(text(VoipIds::kLoadFileId), "Run File");
+        guitest::tapAt(guitest::radioBoxOf(*screen->item(e.chosen)->widget()));
+        guitest::pumpFor(20);
+        for (int id : {VoipIds::kLoopId, VoipIds::kQuickScanId})
+            ASSERT_TRUE(screen->item(id)->isVisible()) << id;
+        voip::PcapFileChoice::instance().choose(call);
+        command(VoipIds::kLoadFileId);
+        if (e.stopFile) {
+            ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kLoadFileId) == "Stop File"; }, 20000));
+            command(VoipIds::kLoadFileId);
+        }
+        ASSERT_TRUE(waitRunEnd(20000)) << "the replay ends";
+        EXPECT_FALSE(screen->item(VoipIds::kLoopId)->isVisible());
+        EXPECT_FALSE(screen->item(VoipIds::kQuickScanId)->isVisible());
+        EXPECT_TRUE(screen->options().quickScan.load());
+        EXPECT_FALSE(screen->options().loop.load());
+        if (!e.stopFile) savePng("voip_replay_ended.png");
+    }
+}
+
 // A capture taken during a replay: once it is stopped, and after it is saved, Load File ("Stop File")
 // is there to end the replay.
 TEST_F(VoipScreenTest, StopFileFollowsACaptureStoppedAndSavedDuringAReplay) {
