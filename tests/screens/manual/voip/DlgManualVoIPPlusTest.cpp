@@ -337,6 +337,14 @@ TEST_F(VoipScreenTest, TwoLinesOfTheSameTextsAreTwoStreamsForTheStatusAndListen)
     ASSERT_TRUE(guitest::pumpUntil([&] { return list.getItemCount() == 2; }, 20000));
     for (int c : {ListText::Type, ListText::SrcIp, ListText::DstIp, ListText::SrcPort, ListText::DstPort})
         ASSERT_EQ(list.getItemText(0, c), list.getItemText(1, c)) << "column " << c;
+    // A gap to show: both streams past their first packet (the list may show them at their first).
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            return screen->tables().read([](const voip::VoipTables& t) {
+                return t.streamsInUse == 2 && t.streams[0].packets > 1 && t.streams[1].packets > 1;
+            });
+        },
+        20000));
 
     // Each row's status, as the tap sets it and as the refresh keeps it: the gap of its own stream.
     const Protocol* shown[2] = {};
