@@ -17,6 +17,7 @@
 #include "voip/VoipCaptureWorker.h"
 
 #include "bench/BenchSmoke.h"
+#include "bench/BenchTempDir.h"
 #include "bench/BenchVoipScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -227,7 +228,9 @@ void BM_LiveCaptureBesideTcpdumpOverVethAt100kFramesPerSecond(benchmark::State& 
             workerCpu = threadCpuSeconds(pthread_self());
             ended = true;
         });
-        Tcpdump tcpdump(pair.rx(), "/tmp/" + pair.rx() + "_tcpdump.log");
+        // tcpdump's counts go to a file in the run's own folder under TMPDIR, removed with it.
+        const BenchTempDir logs;
+        Tcpdump tcpdump(pair.rx(), (logs.path / (pair.rx() + "_tcpdump.log")).string());
         const auto seen = [&] { return tables.read([](const voip::VoipTables& t) { return t.packetsSeen; }); };
         // The frames of the sender's stream (its address and ports) in the worker's stream table.
         const auto ownKept = [&] {

@@ -17,7 +17,7 @@ class NullScreen : public voip::VoipCaptureWorker::Screen {
 public:
     void showMessage(const std::string&) override {}
     bool stopRequested() override { return false; }
-    void play(const std::uint8_t*, std::size_t) override {}
+    void play(const std::uint8_t*, std::size_t, std::uint32_t) override {}
     void runEnded() override {}
     bool reopenReplay(voip::PcapReader&) override { return false; }
 };

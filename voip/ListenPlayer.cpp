@@ -4,7 +4,7 @@
 
 namespace voip {
 
-bool ListenPlayer::start() {
+bool ListenPlayer::start(std::uint32_t listening) {
     std::lock_guard lock(mutex_);
     if (playing_) {
         sink_.stop();
@@ -20,12 +20,13 @@ bool ListenPlayer::start() {
     sink_.write(silence.data(), silence.size());
     sink_.write(silence.data(), silence.size());
     playing_ = true;
+    listening_ = listening;
     return true;
 }
 
-void ListenPlayer::play(const std::uint8_t* bytes, std::size_t length) {
+void ListenPlayer::play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) {
     std::lock_guard lock(mutex_);
-    if (playing_) sink_.write(bytes, length);
+    if (playing_ && listening == listening_) sink_.write(bytes, length);
 }
 
 void ListenPlayer::stop() {

@@ -65,8 +65,6 @@ void VoipCaptureWorker::startRun() {
     lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ =
         lastBytesText_ = lastElapsed_ = coarseNowMs();
     shownPackets_ = shownStreams_ = shownBytes_ = shownWritten_ = ~0u;
-    playLength_ = 0;
-    playIndex_ = 0;
 }
 
 bool VoipCaptureWorker::startOfRun() {
@@ -98,6 +96,8 @@ bool VoipCaptureWorker::startOfRun() {
         options_.ignoreArps = false;
     }
     startRun();
+    playLength_ = 0;
+    playIndex_ = 0;
     std::string caption;
     if (options_.all) {
         caption = "Filter All ";
@@ -340,9 +340,11 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
     writeTables([&](VoipTables& t) {
         ++t.packetsSeen;
         t.bytesReceived += h.wireLength;
+        // Every record moves the capture clock, listed or not.
+        const double heard = t.clock.reading(time);
         if (listed) {
             listFrame(t, f, h, time);
-            listenNow = updateStream(t, f, h, time);
+            listenNow = updateStream(t, f, h, time, heard);
             // Read with the selection: the screen moves the selection before it resets the play buffers.
             if (listenNow)
                 resets = options_.playBufferResets.load();
@@ -414,7 +416,8 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
         t.ringOldest = VoipTables::following(t.ringOldest, VoipTables::kRingEntries);
 }
 
-bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time) {
+bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time,
+                                     double heard) {
     const StreamLookupKey key = StreamLookupKey::of(f);
     const int found = t.findStream(key);
     if (found >= 0) {
@@ -423,7 +426,8 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.lastSeconds = h.seconds;
         s.lastMicroseconds = h.microseconds;
         s.lastTime = time;
-        t.streamHeard(time);
+        s.heardAt = heard;
+        t.streamHeard(heard);
         s.latestMs = time * 1000.0;
         s.totalCapturedBytes += h.capturedLength;
         s.lastWireLength = h.wireLength;
@@ -445,7 +449,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     if (t.streamsInUse >= VoipTables::kStreams) {
         // Full: one stream makes room (see the deviations list in docs/architecture.md) and the new one
         // comes in at the end.
-        t.dropStream(t.streamGivingWay(time));
+        t.dropStream(t.streamGivingWay(heard));
         at = t.streamsInUse;
     }
     VoipStreamEntry& s = t.streams[at];
@@ -466,6 +470,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.firstSeconds = s.lastSeconds = h.seconds;
     s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
     s.firstTime = s.lastTime = time;
+    s.heardAt = heard;
     s.latestMs = time * 1000.0;
     s.totalCapturedBytes = h.capturedLength;
     s.lastWireLength = h.wireLength;
@@ -573,12 +578,13 @@ void VoipCaptureWorker::appendPlayBytes(const std::uint8_t* bytes, std::size_t l
         bytes += take;
         length -= take;
         if (playLength_ >= ready) {
-            // Not handed to a listening begun since the buffer was filled.
+            // Not handed to a listening begun since the buffer was filled; one begun between this look
+            // and the hand-over refuses the buffer by its number.
             if (options_.playBufferResets.load() != playResets_) {
                 playLength_ = 0;
                 return;
             }
-            screen_.play(play_[playIndex_].data(), playLength_);
+            screen_.play(play_[playIndex_].data(), playLength_, playResets_);
             playIndex_ = (playIndex_ + 1) % 3;
             playLength_ = 0;
         }

@@ -39,8 +39,9 @@ public:
         virtual void showMessage(const std::string& text) = 0;
         // The screen's worker stop request.
         virtual bool stopRequested() = 0;
-        // A play buffer is ready: µ-law bytes at the play sample rate.
-        virtual void play(const std::uint8_t* bytes, std::size_t length) = 0;
+        // A play buffer is ready: µ-law bytes at the play sample rate, filled for the listening numbered
+        // `listening` (the options' play-buffer reset count it was filled under).
+        virtual void play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) = 0;
         // The run has ended (the screen's "worker finished").
         virtual void runEnded() = 0;
         // The replay path: reopen the chosen file for a looped replay.
@@ -69,7 +70,8 @@ public:
     // One frame through the pipeline: written to the capture file, dissected, filtered, listed and
     // counted to its stream.
     void processFrame(const CaptureRecordHeader& h, const std::uint8_t* frame);
-    // Resets the per-run counters and timers.
+    // Resets the per-run counters and timers (at the start of a run and of each pass of a looped
+    // replay; the play buffers go on, as the listening does).
     void startRun();
     void periodicTasks(bool force = false);
 
@@ -87,7 +89,8 @@ private:
     bool chosenFilterMatches(const FrameInfo& f, bool& candidate) const;
     // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.
     void listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time);
-    bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time);
+    // `heard` is the capture clock's reading for the frame.
+    bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time, double heard);
     // `resets` is the screen's count of play buffer resets as it was when the frame was found to be the
     // selected stream's.
     void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength, std::uint32_t resets);

@@ -69,6 +69,7 @@ struct VoipStreamEntry {
     std::uint32_t lastMicroseconds = 0;
     double lastTime = 0.0;
     double latestMs = 0.0;
+    double heardAt = 0.0; // the capture clock's reading at its last packet (CaptureClock)
     std::uint32_t totalCapturedBytes = 0;
     std::uint32_t lastWireLength = 0;
     std::uint32_t totalWireBytes = 0;

@@ -18,7 +18,8 @@ void VoipTables::resetTables() {
     streams.fill(VoipStreamEntry{});
     streamsFirstUsed = streamsInUse = 0;
     streamIndex.clear();
-    lastTimeFloor = std::numeric_limits<double>::infinity();
+    clock.reset();
+    heardFloor = std::numeric_limits<double>::infinity();
     ++streamsGeneration;
     graph.fill(0.0);
     graphMax = 0.0;
@@ -108,32 +109,32 @@ int VoipTables::findStream(const StreamLookupKey& key) const {
 void VoipTables::placeStream(int position) {
     streamIndex.add(streams.data(), position);
     streamsInUse = position + 1;
-    lastTimeFloor = std::min(lastTimeFloor, streams[static_cast<std::size_t>(position)].lastTime);
+    heardFloor = std::min(heardFloor, streams[static_cast<std::size_t>(position)].heardAt);
 }
 
-int VoipTables::streamGivingWay(double time) {
+int VoipTables::streamGivingWay(double now) {
     // A look for the stream silent longest only once one may be silent long enough: a busy capture
     // makes a new stream on a full table for nearly every frame of its streams beyond 200. The floor is
-    // compared as the last times are, so a stream silent long enough is never missed.
-    if (time - lastTimeFloor >= kSilentSeconds) {
-        int oldest = -1, next = -1; // the two oldest last times
+    // compared as the readings are, so a stream silent long enough is never missed.
+    if (now - heardFloor >= kSilentSeconds) {
+        int oldest = -1, next = -1; // the two heard longest ago
         for (int i = streamsFirstUsed; i < streamsInUse; ++i) {
-            const double last = streams[static_cast<std::size_t>(i)].lastTime;
-            if (oldest < 0 || last < streams[static_cast<std::size_t>(oldest)].lastTime) {
+            const double heard = streams[static_cast<std::size_t>(i)].heardAt;
+            if (oldest < 0 || heard < streams[static_cast<std::size_t>(oldest)].heardAt) {
                 next = oldest;
                 oldest = i;
-            } else if (next < 0 || last < streams[static_cast<std::size_t>(next)].lastTime) {
+            } else if (next < 0 || heard < streams[static_cast<std::size_t>(next)].heardAt) {
                 next = i;
             }
         }
-        const double oldestLast = streams[static_cast<std::size_t>(oldest)].lastTime;
-        if (time - oldestLast >= kSilentSeconds) {
+        const double oldestHeard = streams[static_cast<std::size_t>(oldest)].heardAt;
+        if (now - oldestHeard >= kSilentSeconds) {
             // Once it is gone, the next oldest is the table's oldest.
-            lastTimeFloor = next < 0 ? std::numeric_limits<double>::infinity()
-                                     : streams[static_cast<std::size_t>(next)].lastTime;
+            heardFloor = next < 0 ? std::numeric_limits<double>::infinity()
+                                  : streams[static_cast<std::size_t>(next)].heardAt;
             return oldest;
         }
-        lastTimeFloor = oldestLast;
+        heardFloor = oldestHeard;
     }
     // The fewest packets, the rearmost of equals (the newest of them). One goes for each newcomer:
     // dropping every trailing stream of the smallest count at once would empty a full table of

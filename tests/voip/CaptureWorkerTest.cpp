@@ -3,7 +3,10 @@
 #include "platform/base/PacketDriver.h"
 #include "tests/voip/VoipTestSupport.h"
 #include "tests/voip/VoipWorkerFixture.h"
+#include "platform/base/RecordingAudioSink.h"
+#include "tests/support/WaitUntil.h"
 #include "voip/AdapterAccess.h"
+#include "voip/ListenPlayer.h"
 #include "voip/PcapReplayDriver.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -198,6 +202,131 @@ TEST(CaptureWorker, ANewListeningPlaysNothingOfTheListeningBefore) {
         << std::count(played.begin() + 64000, played.end(), kFirst) << " bytes of the first stream after the switch";
 }
 
+// Listening through a looped replay: each pass plays on into the buffer the pass before part filled,
+// so a file shorter than a play buffer is heard as well as a longer one, and no pass loses what it had
+// not yet handed over.
+TEST(CaptureWorker, ListeningPlaysTheStreamThroughEveryPassOfALoopedReplay) {
+    for (const int packets : {7, 100}) { // 0.14 s and 2 s of one RTP stream, 160 bytes a packet
+        SCOPED_TRACE(std::to_string(packets) + " packets");
+        const auto frame = [](std::uint16_t sequence) {
+            return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 40000, 40002,
+                                       voiptest::rtpPacket(sequence));
+        };
+        std::string bytes = voiptest::pcapHeader();
+        for (int n = 0; n < packets; ++n)
+            bytes += voiptest::pcapRecord({100u + static_cast<std::uint32_t>(n) / 50u,
+                                           20000u * static_cast<std::uint32_t>(n % 50),
+                                           frame(static_cast<std::uint16_t>(n))});
+        const auto dir = voiptest::scratch("looplisten");
+        voiptest::writeFile(dir / "short.pcap", bytes);
+        ReplayRun run((dir / "short.pcap").string());
+        run.screen.replayPath = (dir / "short.pcap").string();
+        run.options.loop = true;
+        run.options.listen = true;
+        run.options.codec = 0;
+        run.options.gainPosition = 180; // level 1: the received bytes are played as they are
+        ++run.options.playBufferResets;
+        run.tables.write([&](VoipTables& t) {
+            t.selection.stream = voiptest::streamOf(frame(0));
+            t.selection.selected = true;
+        });
+        constexpr std::size_t kWanted = 3 * VoipCaptureWorker::kPlayBufferBytes;
+        const auto played = [&] {
+            std::lock_guard lock(run.screen.mutex);
+            return run.screen.played;
+        };
+        std::thread worker([&] { run.worker.run(); });
+        const bool heard =
+            testsupport::waitUntil([&] { return played().size() >= kWanted; }, std::chrono::seconds(20));
+        run.options.receiving = false;
+        worker.join();
+        ASSERT_TRUE(heard) << played().size() << " bytes played";
+        // Each pass makes the stream anew with its first packet and plays the others.
+        std::vector<std::uint8_t> pass;
+        for (int n = 1; n < packets; ++n) {
+            const std::vector<std::uint8_t> rtp = voiptest::rtpPacket(static_cast<std::uint16_t>(n));
+            pass.insert(pass.end(), rtp.begin() + 12, rtp.end());
+        }
+        const std::vector<std::uint8_t> got = played();
+        for (std::size_t i = 0; i < kWanted; ++i)
+            ASSERT_EQ(got[i], pass[i % pass.size()]) << "byte " << i << " of pass " << i / pass.size() + 1;
+    }
+}
+
+// The stream listened to changes on another thread while the worker holds a full buffer of the old
+// stream between its look at the listening and the hand-over: the player refuses that buffer, so the
+// output has nothing of the old stream after the switch.
+TEST(CaptureWorker, NoBufferOfTheOldStreamIsPlayedAfterASwitchFromAnotherThread) {
+    plat::RecordingAudioSink sink;
+    ListenPlayer player(sink);
+    VoipTables tables;
+    VoipOptions options;
+    struct PlayerScreen : voiptest::HeadlessScreen {
+        ListenPlayer* player = nullptr;
+        std::function<void()> beforeHandOver;
+        void play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) override {
+            if (beforeHandOver) beforeHandOver();
+            player->play(bytes, length, listening);
+        }
+    } screen;
+    screen.player = &player;
+    VoipCaptureWorker worker(tables, options, screen);
+    options.codec = 0;
+    options.gainPosition = 180;
+    const auto frame = [](std::uint16_t sourcePort, std::uint8_t fill, std::uint16_t sequence) {
+        std::vector<std::uint8_t> rtp = voiptest::rtpPacket(sequence);
+        std::fill(rtp.begin() + 12, rtp.end(), fill);
+        return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, sourcePort, 40002, rtp);
+    };
+    constexpr std::uint8_t kOld = 0x11, kNew = 0x22;
+    const auto select = [&](std::uint16_t sourcePort) {
+        tables.write([&](VoipTables& t) {
+            t.selection = SelectedStream{};
+            t.selection.stream = voiptest::streamOf(frame(sourcePort, 0, 0));
+            t.selection.selected = true;
+        });
+    };
+    // Listen, as the screen starts it: the play buffers' reset, then the player under that count.
+    const auto listen = [&] {
+        options.listen = false;
+        ++options.playBufferResets;
+        player.stop();
+        ++options.playBufferResets;
+        ASSERT_TRUE(player.start(options.playBufferResets.load()));
+        options.listen = true;
+    };
+    select(40000);
+    listen();
+    int handOvers = 0;
+    screen.beforeHandOver = [&] {
+        if (++handOvers != 2) return;
+        // The second buffer of the old stream is on its way: the operator taps the other stream.
+        std::thread ui([&] {
+            select(40010);
+            listen();
+        });
+        ui.join();
+    };
+    worker.startRun();
+    for (int k = 0; k < 1200; ++k) {
+        const bool old = k % 2 == 0;
+        const std::vector<std::uint8_t> f =
+            frame(old ? 40000 : 40010, old ? kOld : kNew, static_cast<std::uint16_t>(k / 2));
+        const std::uint32_t us = 10000u * static_cast<std::uint32_t>(k);
+        worker.processFrame(
+            {1u + us / 1000000u, us % 1000000u, std::uint32_t(f.size()), std::uint32_t(f.size())}, f.data());
+    }
+    ASSERT_GE(handOvers, 3);
+    const std::vector<std::uint8_t> out = sink.recorded();
+    // Silence, the old stream's first buffer, silence of the new listening, then the new stream only.
+    const std::size_t silence = 2 * ListenPlayer::kSilenceBytes, buffer = VoipCaptureWorker::kPlayBufferBytes;
+    ASSERT_GT(out.size(), 2 * silence + buffer);
+    EXPECT_EQ(std::count(out.begin(), out.end(), kOld), static_cast<std::ptrdiff_t>(buffer))
+        << "bytes of the old stream beyond its one buffer before the switch";
+    EXPECT_EQ(std::count(out.begin() + static_cast<std::ptrdiff_t>(2 * silence + buffer), out.end(), kNew),
+              static_cast<std::ptrdiff_t>(out.size() - 2 * silence - buffer));
+}
+
 TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
     const std::string file = kCaptures + "a_sip_call_pcmu.pcap";
     const auto dir = voiptest::scratch("capture");
@@ -303,9 +432,10 @@ TEST(CaptureWorker, AFullTableDropsOneStreamWithTheFewestPacketsForEachNewOne) {
 
 namespace {
 
-// 200 short streams of three packets from source ports 1-200 that end within 1 s, then 20 calls of 500
-// packets at 20 ms from ports 1001-1020, starting at `callsFromUs`. `stray` records (times as PCAP
-// gives them) go into the file after the short streams' last packet, before the calls.
+// 200 short streams of three packets from source ports 1-200 that end within 1 s, starting at
+// `shortFromUs`, then 20 calls of 500 packets at 20 ms from ports 1001-1020, starting at `callsFromUs`;
+// the calls come after the short streams in the file whatever their times. `stray` records (times as
+// PCAP gives them) go into the file after the short streams' last packet, before the calls.
 constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
 constexpr std::uint32_t kCallPackets = 500;
 
@@ -314,30 +444,31 @@ struct StrayRecord {
     std::uint16_t sourcePort;
 };
 
-std::filesystem::path writeShortStreamsThenCalls(std::uint64_t callsFromUs, const std::vector<StrayRecord>& strays) {
+std::filesystem::path writeShortStreamsThenCalls(std::uint64_t callsFromUs, const std::vector<StrayRecord>& strays,
+                                                 std::uint64_t shortFromUs = 0) {
     const auto frame = [](std::uint16_t port) {
         return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
     };
-    std::vector<std::pair<std::uint64_t, std::uint16_t>> frames; // time (µs), source port
+    std::vector<std::pair<std::uint64_t, std::uint16_t>> shortFrames, callFrames; // time (µs), source port
     for (std::uint16_t p = 1; p <= kShortStreams; ++p)
         for (std::uint64_t at : {0u, 500000u, 900000u})
-            frames.emplace_back(at + 1000u * p, p);
+            shortFrames.emplace_back(shortFromUs + at + 1000u * p, p);
     for (std::uint16_t call = 0; call < kCalls; ++call)
         for (std::uint32_t n = 0; n < kCallPackets; ++n)
-            frames.emplace_back(callsFromUs + 20000u * n + 500u * call + 250u,
-                                static_cast<std::uint16_t>(kFirstCall + call));
-    std::sort(frames.begin(), frames.end());
+            callFrames.emplace_back(callsFromUs + 20000u * n + 500u * call + 250u,
+                                    static_cast<std::uint16_t>(kFirstCall + call));
+    std::sort(shortFrames.begin(), shortFrames.end());
+    std::sort(callFrames.begin(), callFrames.end());
     std::string bytes = voiptest::pcapHeader();
-    bool straysWritten = false;
-    for (const auto& [us, port] : frames) {
-        if (port >= kFirstCall && !straysWritten) {
-            for (const StrayRecord& r : strays)
-                bytes += voiptest::pcapRecord({r.seconds, r.microseconds, frame(r.sourcePort)});
-            straysWritten = true;
-        }
-        bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(1 + us / 1000000u),
-                                       static_cast<std::uint32_t>(us % 1000000u), frame(port)});
-    }
+    const auto write = [&](const std::vector<std::pair<std::uint64_t, std::uint16_t>>& frames) {
+        for (const auto& [us, port] : frames)
+            bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(1 + us / 1000000u),
+                                           static_cast<std::uint32_t>(us % 1000000u), frame(port)});
+    };
+    write(shortFrames);
+    for (const StrayRecord& r : strays)
+        bytes += voiptest::pcapRecord({r.seconds, r.microseconds, frame(r.sourcePort)});
+    write(callFrames);
     const auto dir = voiptest::scratch("silentstreams");
     voiptest::writeFile(dir / "calls.pcap", bytes);
     return dir / "calls.pcap";
@@ -345,26 +476,31 @@ std::filesystem::path writeShortStreamsThenCalls(std::uint64_t callsFromUs, cons
 
 } // namespace
 
-// Once the short streams' newest packets are 10 s old (by the capture's own times), each new stream on
-// the full table takes the place of the one silent longest; before that, the fewest packets give way
-// and the calls only replace each other's first packets.
+// Once the short streams' newest packets are 10 s old (by the capture's own times, which never go
+// back), each new stream on the full table takes the place of the one silent longest; before that, the
+// fewest packets give way and the calls only replace each other's first packets.
 TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenSeconds) {
     struct Case {
         const char* name;
-        std::uint64_t callsFromUs;
+        std::uint64_t callsFromUs, shortFromUs;
         std::uint32_t leastCallPackets; // each call's count at the end, at least
         bool oldestGone;                // the short streams silent longest are the ones gone
     };
     const Case cases[] = {
         // The short streams are silent 10 s and more when the calls come: every call keeps every packet.
-        {"calls after the short streams went silent", 12000000, kCallPackets, true},
+        {"calls after the short streams went silent", 12000000, 0, kCallPackets, true},
         // The calls begin while the short streams are heard within 10 s; all of those have been silent
         // 10 s by 11.2 s, when each call still has 40 packets to come.
-        {"calls begun while the short streams were recent", 2000000, 40, false},
+        {"calls begun while the short streams were recent", 2000000, 0, 40, false},
+        // The capture's clock stepped back between the short streams and the calls: the step counts as
+        // no time, so the calls are as if begun right after the short streams, which have all been
+        // silent 10 s when each call still has 9 packets to come.
+        {"calls 30 s before the short streams by a clock stepped back", 0, 30000000, 9, false},
+        {"calls 1 h before the short streams by a clock stepped back", 0, 3600000000, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplayRun run(writeShortStreamsThenCalls(c.callsFromUs, {}).string());
+        ReplayRun run(writeShortStreamsThenCalls(c.callsFromUs, {}, c.shortFromUs).string());
         run.worker.run();
         run.tables.read([&](const VoipTables& t) {
             ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
@@ -393,7 +529,7 @@ TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenS
 
 // Captures carry records out of order and with wild times. Whatever the times of a record among the
 // ended streams, the calls that come once those are silent 10 s find room, each keeping every packet,
-// and the streams that give way are the ones whose last packet is oldest.
+// and the streams that give way are the ones heard longest ago.
 TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsWhateverTheTimesOfOtherRecords) {
     constexpr std::uint16_t kStray = 500;
     struct Case {
@@ -411,11 +547,13 @@ TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsWhateverTheTimesOfOtherRecord
         // A new stream a day later finds the short streams silent and takes the place of the one silent
         // longest; the calls then take the next 20 places. It stays: no call is 10 s past it.
         {"a new stream a day later", {86401, 0, kStray}, ports(21, {})},
-        // A packet of an ended stream from long before: that stream's last packet is now the oldest.
-        {"an ended stream's packet from long before", {0, 0, 150}, ports(19, {150})},
-        // A new stream from long before, out of order: the short streams are not silent by its time, so
-        // the rearmost of the fewest packets gives way; it goes first once the calls come.
-        {"a new stream from long before", {0, 5, kStray}, ports(19, {200, kStray})},
+        // A packet of an ended stream dated long before: that stream was heard last of the short
+        // streams, so the 20 heard longest ago give way.
+        {"an ended stream's packet from long before", {0, 0, 150}, ports(20, {})},
+        // A new stream dated long before, out of order: heard after the short streams, none of which is
+        // silent yet, so the rearmost of the fewest packets gives way to it; it is heard as late as the
+        // last short stream, so the 20 heard longest ago give way to the calls.
+        {"a new stream from long before", {0, 5, kStray}, ports(20, {200})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,6 +577,56 @@ TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsWhateverTheTimesOfOtherRecord
                 if (!c.gone.count(p))
                     staying.insert(p);
             EXPECT_EQ(others, staying) << "the short streams and the stray record's stream that stay";
+        });
+    }
+}
+
+// 250 live streams on the 200 rows: the first 199 keep their rows while their packets keep coming,
+// the others take the last row in turn. One record of a listed stream dated far from the rest does not
+// cost that stream its row.
+TEST(CaptureWorker, AListedLiveStreamKeepsItsRowWhateverTheDateOfOneOfItsRecords) {
+    constexpr std::uint16_t kLive = 250, kOdd = 100;
+    constexpr int kRounds = 60, kOddRound = 20; // a packet of each stream every 20 ms
+    constexpr std::int64_t kDay = 86400;
+    const struct {
+        const char* name;
+        std::int64_t offsetSeconds; // of the odd record's date from its neighbours'
+    } cases[] = {{"a record a day earlier", -kDay},
+                 {"a record an hour earlier", -3600},
+                 {"a record a day later", kDay}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frame = [](std::uint16_t port) {
+            return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
+        };
+        std::string bytes = voiptest::pcapHeader();
+        std::map<std::uint16_t, std::uint32_t> sent;
+        const std::int64_t base = 2 * kDay;
+        for (int r = 0; r < kRounds; ++r)
+            for (std::uint16_t p = 1; p <= kLive; ++p) {
+                const std::int64_t us = 20000 * r + 50 * p;
+                bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(base + us / 1000000),
+                                               static_cast<std::uint32_t>(us % 1000000), frame(p)});
+                ++sent[p];
+                if (p == kOdd && r == kOddRound) {
+                    bytes += voiptest::pcapRecord(
+                        {static_cast<std::uint32_t>(base + c.offsetSeconds + us / 1000000),
+                         static_cast<std::uint32_t>(us % 1000000 + 10), frame(p)});
+                    ++sent[p];
+                }
+            }
+        const auto dir = voiptest::scratch("livestreams");
+        voiptest::writeFile(dir / "live.pcap", bytes);
+        ReplayRun run((dir / "live.pcap").string());
+        run.worker.run();
+        run.tables.read([&](const VoipTables& t) {
+            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
+            for (int i = 0; i < VoipTables::kStreams - 1; ++i) {
+                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
+                EXPECT_EQ(s.sourcePort, static_cast<std::uint32_t>(i + 1)) << "row " << i;
+                EXPECT_EQ(s.packets, sent[static_cast<std::uint16_t>(s.sourcePort)])
+                    << "port " << s.sourcePort;
+            }
         });
     }
 }

@@ -224,25 +224,27 @@ TEST(ListenPlayer, StartsWithSilenceAndStopsBeforeClosing) {
     plat::RecordingAudioSink sink;
     ListenPlayer player(sink);
     const std::uint8_t before[] = {1, 2, 3};
-    player.play(before, 3);
-    ASSERT_TRUE(player.start());
+    player.play(before, 3, 0);
+    ASSERT_TRUE(player.start(0));
     EXPECT_EQ(sink.sampleRate(), 8000u);
     const std::uint8_t bytes[] = {0x10, 0x20};
-    player.play(bytes, 2);
+    player.play(bytes, 2, 0);
     std::vector<std::uint8_t> expected(2 * ListenPlayer::kSilenceBytes, 0xFF);
     expected.push_back(0x10);
     expected.push_back(0x20);
     EXPECT_EQ(sink.recorded(), expected) << "µ-law silence (0xFF) first, nothing from before the start";
+    player.play(bytes, 2, 1);
+    EXPECT_EQ(sink.recorded(), expected) << "a buffer filled for another listening";
     player.stop();
     EXPECT_EQ(sink.stops(), 1);
     EXPECT_FALSE(sink.isOpen());
-    player.play(bytes, 2);
+    player.play(bytes, 2, 0);
     EXPECT_EQ(sink.recorded().size(), expected.size());
 
     plat::RecordingAudioSink broken;
     broken.failOpen = true;
     ListenPlayer none(broken);
-    EXPECT_FALSE(none.start());
+    EXPECT_FALSE(none.start(0));
     EXPECT_FALSE(none.playing());
 }
 
@@ -301,10 +303,10 @@ TEST(ListenPlayer, AWorkerPlaysWhileTheScreenStartsAndStops) {
     std::thread worker([&] {
         const std::uint8_t block[160] = {};
         while (!done)
-            player.play(block, sizeof block);
+            player.play(block, sizeof block, 0);
     });
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(player.start());
+        ASSERT_TRUE(player.start(0));
         player.stop();
     }
     done = true;

@@ -20,7 +20,7 @@ public:
         messages.push_back(text);
     }
     bool stopRequested() override { return stop.load(); }
-    void play(const std::uint8_t* bytes, std::size_t length) override {
+    void play(const std::uint8_t* bytes, std::size_t length, std::uint32_t) override {
         {
             std::lock_guard lock(mutex);
             played.insert(played.end(), bytes, bytes + length);

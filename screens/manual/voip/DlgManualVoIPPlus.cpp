@@ -283,8 +283,8 @@ bool DlgManualVoIPPlus::stopRequested() {
     return worker().shouldStop(0);
 }
 
-void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length) {
-    listen_.play(bytes, length);
+void DlgManualVoIPPlus::play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) {
+    listen_.play(bytes, length, listening);
 }
 
 void DlgManualVoIPPlus::runEnded() {
@@ -382,7 +382,6 @@ void DlgManualVoIPPlus::onLoadFile() {
         setReplayOptions(true);
     } else if (options_.replaying) {
         computeArrivalSpectrum();
-        setReplayOptions(false);
     } else {
         replayPath_ = deviceToHost(choice.path());
         reader_.close();
@@ -416,6 +415,9 @@ void DlgManualVoIPPlus::computeArrivalSpectrum() {
     options_.replaying = options_.receiving = false;
     live_ = false;
     voip::PcapFileChoice::instance().clear();
+    // Loop off and QuickScan on, both hidden, however the run ends: by Stop File, at the file's end or
+    // by an error (a deviation: see the list in docs/architecture.md).
+    setReplayOptions(false);
     setControlText(T::kStatusTextId, "");
     if (!workerActive_) {
         setControlText(T::kStartReceivingId, "Start Receiving");

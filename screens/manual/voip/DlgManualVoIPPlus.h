@@ -116,7 +116,7 @@ private:
     // voip::VoipCaptureWorker::Screen, on the worker thread.
     void showMessage(const std::string& text) override;
     bool stopRequested() override;
-    void play(const std::uint8_t* bytes, std::size_t length) override;
+    void play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) override;
     void runEnded() override;
     bool reopenReplay(voip::PcapReader& reader) override;
 

@@ -57,7 +57,7 @@ void VoipListenControls::onListen() {
         return;
     }
     stopListening();
-    if (player_->start()) {
+    if (player_->start(options_.playBufferResets.load())) {
         waveOpen_ = true;
         screen_.setControlText(T::kListenId, "Listening");
         listening_ = true;

@@ -27,8 +27,10 @@ public:
     void onListen();
     void stopListening();
     void onCodec();
-    // A payload to hear (the worker's thread).
-    void play(const std::uint8_t* bytes, std::size_t length) { player_->play(bytes, length); }
+    // A play buffer to hear, filled for the listening numbered `listening` (the worker's thread).
+    void play(const std::uint8_t* bytes, std::size_t length, std::uint32_t listening) {
+        player_->play(bytes, length, listening);
+    }
     // The wire pair parked by Listen goes back (the screen is left).
     void restorePair();
     // The sound's output closed (the screen goes).

@@ -337,6 +337,14 @@ TEST_F(VoipScreenTest, TwoLinesOfTheSameTextsAreTwoStreamsForTheStatusAndListen)
     ASSERT_TRUE(guitest::pumpUntil([&] { return list.getItemCount() == 2; }, 20000));
     for (int c : {ListText::Type, ListText::SrcIp, ListText::DstIp, ListText::SrcPort, ListText::DstPort})
         ASSERT_EQ(list.getItemText(0, c), list.getItemText(1, c)) << "column " << c;
+    // A gap to show: both streams past their first packet (the list may show them at their first).
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            return screen->tables().read([](const voip::VoipTables& t) {
+                return t.streamsInUse == 2 && t.streams[0].packets > 1 && t.streams[1].packets > 1;
+            });
+        },
+        20000));
 
     // Each row's status, as the tap sets it and as the refresh keeps it: the gap of its own stream.
     const Protocol* shown[2] = {};
@@ -471,6 +479,40 @@ TEST_F(VoipScreenTest, LoopAndQuickScanAreOneChoiceAndShowTheOneInForce) {
     command(VoipIds::kLoadFileId);
     ASSERT_TRUE(waitRunEnd(20000)) << "the replay ends";
     EXPECT_EQ(text(VoipIds::kPacketsId), ": 104 (104)");
+}
+
+// However a replay ends, by itself at the file's end or by Stop File, Loop and QuickScan hide alike and
+// stand at QuickScan, ready for the next Load File to show them again.
+TEST_F(VoipScreenTest, TheReplayOptionsHideAlikeHoweverAReplayEnds) {
+    voipscreen_test::writeCall(root / "call.pcap", 2);
+    const std::string call = placeCapture(root / "call.pcap", "call.pcap");
+    const struct {
+        const char* name;
+        int chosen;    // the option tapped before Run File
+        bool stopFile; // the replay is ended by Stop File, else it ends at the file's end
+    } ends[] = {{"a QuickScan replay at the file's end", VoipIds::kQuickScanId, false},
+                {"a looped replay by Stop File", VoipIds::kLoopId, true}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        command(VoipIds::kLoadFileId); // nothing chosen: "Run File", and the replay options shown
+        ASSERT_EQ(text(VoipIds::kLoadFileId), "Run File");
+        guitest::tapAt(guitest::radioBoxOf(*screen->item(e.chosen)->widget()));
+        guitest::pumpFor(20);
+        for (int id : {VoipIds::kLoopId, VoipIds::kQuickScanId})
+            ASSERT_TRUE(screen->item(id)->isVisible()) << id;
+        voip::PcapFileChoice::instance().choose(call);
+        command(VoipIds::kLoadFileId);
+        if (e.stopFile) {
+            ASSERT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kLoadFileId) == "Stop File"; }, 20000));
+            command(VoipIds::kLoadFileId);
+        }
+        ASSERT_TRUE(waitRunEnd(20000)) << "the replay ends";
+        EXPECT_FALSE(screen->item(VoipIds::kLoopId)->isVisible());
+        EXPECT_FALSE(screen->item(VoipIds::kQuickScanId)->isVisible());
+        EXPECT_TRUE(screen->options().quickScan.load());
+        EXPECT_FALSE(screen->options().loop.load());
+        if (!e.stopFile) savePng("voip_replay_ended.png");
+    }
 }
 
 // A capture taken during a replay: once it is stopped, and after it is saved, Load File ("Stop File")
