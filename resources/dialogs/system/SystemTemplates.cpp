@@ -19,9 +19,10 @@ constexpr DialogItem kInstallDecoderItems[] = {
     {SystemTemplates::kInstallDecoderTextId, ItemKind::Static, "", 8, 22, 200, 14,
      plat::kItemVisible | plat::SS_CENTER},
     {SystemTemplates::kInstallDecoderProgressId, ItemKind::Progress, "", 12, 40, 192, 10, plat::kItemVisible},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, plat::kItemPushButton},
+    {SystemTemplates::kInstallDecoderNoteId, ItemKind::Static, "", 8, 54, 200, 10,
+     plat::kItemVisible | plat::SS_CENTER},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 68, 46, 12, plat::kItemPushButton},
 };
-
 
 using S = SystemTemplates;
 constexpr std::uint32_t kBold = plat::kItemVisible | plat::SS_CENTER;
@@ -33,7 +34,8 @@ constexpr DialogItem kAboutItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 4, 339, 18, kBold},
     {S::kAboutModelId, ItemKind::Static, "JVL-5300 Telephone and Line Analyzer", 8, 24, 339, 12, kBold},
     {S::kAboutFirstLineId, ItemKind::Static, "Telephone and line analyzer", 8, 40, 339, 12, kBold},
-    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 53, 339, 12, kBold},
+    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 53, 339, 12,
+     kBold},
     {S::kAboutFirstLineId + 2, ItemKind::Static, "Sequences, jobs and targets", 8, 66, 339, 12, kBold},
     {S::kAboutFirstLineId + 3, ItemKind::Static, "Software for Linux", 8, 79, 339, 12, kBold},
     {S::kAboutFirstLineId + 4, ItemKind::Static, "", 8, 92, 339, 12, kBold},
@@ -50,7 +52,8 @@ constexpr DialogItem kClockItems[] = {
     {S::kClockTimeId, ItemKind::DateTimePicker, "", 168, 38, 100, 16, plat::kItemVisible | plat::WS_TABSTOP},
     {S::kClockZoneLabelId, ItemKind::Static, "Time Zone", 168, 62, 120, 12, plat::kItemLeftText},
     {S::kClockZoneId, ItemKind::ComboBox, "", 8, 138, 280, 14, kCombo},
-    {S::kClockAutoDstId, ItemKind::Button, "Adjust automatically for daylight saving", 8, 158, 280, 14, kCheck},
+    {S::kClockAutoDstId, ItemKind::Button, "Adjust automatically for daylight saving", 8, 158, 280, 14,
+     kCheck},
     {plat::IDOK, ItemKind::Button, "OK", 70, 178, 60, 16, plat::kItemPushButton},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 160, 178, 60, 16, plat::kItemPushButton},
 };
@@ -69,8 +72,10 @@ constexpr DialogItem kPowerItems[] = {
 
 constexpr DialogItem kTouchItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Touch Screen", 8, 6, 314, 14, kBold},
-    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 314, 12, kBold},
-    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 314, 12, kBold},
+    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 314, 12,
+     kBold},
+    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 314, 12,
+     kBold},
     {plat::IDOK, ItemKind::Button, "Calibrate", 85, 64, 70, 16, plat::kItemPushButton},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 175, 64, 70, 16, plat::kItemPushButton},
 };
@@ -123,7 +128,7 @@ constexpr DialogItem kPhoneSystemsItems[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {SystemTemplates::kInstallDecoder, 0, 0, 216, 74, plat::DS_CENTER, kInstallDecoderItems},
+    {SystemTemplates::kInstallDecoder, 0, 0, 216, 86, plat::DS_CENTER, kInstallDecoderItems},
     {S::kAbout, 0, 0, 355, 250, 0, kAboutItems},
     {S::kHelp, 0, 0, 353, 250, 0, kHelpItems},
     {S::kClock, 0, 0, 296, 200, 0, kClockItems},

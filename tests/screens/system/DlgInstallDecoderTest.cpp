@@ -4,13 +4,16 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
-#include "ui/DlgMessageOK.h"
 #include "screens/system/DlgInstallDecoder.h"
+#include "ui/DlgMessageOK.h"
 
+#include "platform/gui/KeyInjector.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -130,6 +133,68 @@ TEST_F(InstallDecoder, CancelStopsAnUploadTheBoardDoesNotAnswer) {
     EXPECT_EQ(framesTo("PBX", 30), sent);
     EXPECT_EQ(framesTo("AUC", 60), 0u);
     EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
+}
+
+// Only Cancel ends an install early: OK, Enter (the front panel's, as the platform's key) and a close
+// asked from outside (the main window's pending action) mid-upload leave a note to wait, and the
+// install runs to its end: the PBX board held and let run, its new system reported, closed with 1.
+TEST_F(InstallDecoder, OkEnterAndACloseFromOutsideMidUploadLeaveTheInstallToRunToItsEnd) {
+    sim::FaultSettings paced; // about 90 ms a block
+    paced.pace = true;
+    sim.setFaults(sim::Port::Com7, paced);
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 8 * 1024));
+    device().phoneSystems.build();
+    struct Case {
+        const char* press;
+        std::function<void(plat::Dialog&)> act;
+    };
+    const Case cases[] = {
+        {"OK", [](plat::Dialog& d) { d.postMessage(plat::WM_COMMAND, plat::IDOK, 0); }},
+        {"Enter",
+         [](plat::Dialog& d) {
+             // The key goes where the focus is, as the front panel's Enter does: once the dialog has it.
+             EXPECT_TRUE(guitest::pumpUntil([&d] {
+                 QWidget* focus = QApplication::focusWidget();
+                 return focus && d.widget()->isAncestorOf(focus) || focus == d.widget();
+             }));
+             EXPECT_TRUE(plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN));
+         }},
+        {"a close from outside", [](plat::Dialog& d) { d.endDialog(plat::IDCANCEL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        sim.pbx().setPhoneSystem(0x16, 0x01, 0x00); // the old system
+        device().phoneSystems.onSystemReport(0x16, 0x01, 0x00, 0);
+        const std::size_t before = logSize();
+        const std::size_t resets = sim.pbx().resets();
+        const std::size_t restarts = framesTo("AUC", 60);
+        DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
+        std::string note;
+        runner.push([&](plat::Dialog& d) {
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return dialog.progressBar().getPos() >= DlgInstallDecoder::kProgressStart + 2; },
+                20000));
+            EXPECT_EQ(framesTo("AUC", 60), restarts) << "pressed after the upload";
+            c.act(d);
+            const int result = plat::ScriptedModalRunner::runLoop()(d);
+            note = d.itemText(DlgInstallDecoder::kNoteId);
+            return result;
+        });
+        EXPECT_EQ(dialog.doModal(), 1);
+        EXPECT_EQ(note, DlgInstallDecoder::kWaitText);
+        // The PBX board held (0), then let run (128), and asked its new system.
+        std::vector<std::uint8_t> resetBytes;
+        const auto entries = sim.frameLog().entries();
+        for (std::size_t i = before; i < entries.size(); ++i)
+            if (entries[i].board == "AUC" && entries[i].code == 60 &&
+                entries[i].direction == sim::FrameLogEntry::Direction::ToBoard && !entries[i].head.empty())
+                resetBytes.push_back(entries[i].head[0]);
+        EXPECT_EQ(resetBytes, (std::vector<std::uint8_t>{0x00, 0x80}));
+        EXPECT_EQ(sim.pbx().resets(), resets + 1);
+        ASSERT_NE(device().phoneSystems.current(), nullptr);
+        EXPECT_EQ(device().phoneSystems.current()->longName(), "Avaya Definity Console302");
+        EXPECT_EQ(sim.pbx().uploadedDecoder().size(), 8u * 1024u);
+    }
 }
 
 TEST_F(InstallDecoder, TheBarFollowsTheBlocksAndTheScreenIsSavedMidUpload) {

@@ -4,12 +4,12 @@
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
-#include "ui/DlgPopup.h"
-#include "ui/ShellSettings.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgPopup.h"
+#include "ui/ShellSettings.h"
 
 #include "platform/gui/ScriptedModalRunner.h"
 
@@ -89,26 +89,29 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
 
     const plat::LParam entry = entryOf("f1024052.ngx");
     plat::ScriptedModalRunner runner;
-    bool dialogUp = false, dialogDone = false;
     sim::Board::Bytes parkedSource, parkedMode;
     bool parkedMuted = false;
     runner.push([&](plat::Dialog& d) {
-        dialogUp = true;
+        // The installer shows from the park on: the boards are parked once the first block goes.
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("PBX", 30) > 0; }, 30000));
         parkedSource = sim.smc().state(26);
         parkedMode = sim.analog().state(36);
         parkedMuted = sim.smc().muted();
         // A second request while this one runs is refused: two loaders would mix their blocks.
         plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
-        const int result = plat::ScriptedModalRunner::runLoop()(d);
-        dialogDone = true;
-        return result;
+        return plat::ScriptedModalRunner::runLoop()(d);
     });
+    // The UI turns while the boards are parked (no block sent yet) and put back (the loader ended).
     int ticksParking = 0, ticksRestoring = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (!main().installingDecoder()) return;
-        if (!dialogUp) ++ticksParking;
-        if (dialogDone) ++ticksRestoring;
+        auto* installer = dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup());
+        if (!installer) return;
+        if (framesTo("PBX", 30) == 0)
+            ++ticksParking;
+        else if (installer->loader().waitDone(0))
+            ++ticksRestoring;
     });
     ticker.start(10);
 
