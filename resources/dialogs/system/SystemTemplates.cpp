@@ -24,6 +24,7 @@ constexpr DialogItem kInstallDecoderItems[] = {
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 68, 46, 12, plat::kItemPushButton},
 };
 
+
 using S = SystemTemplates;
 constexpr std::uint32_t kBold = plat::kItemVisible | plat::SS_CENTER;
 constexpr std::uint32_t kCheck = plat::kItemVisible | plat::WS_TABSTOP | plat::BS_AUTOCHECKBOX;
@@ -34,8 +35,7 @@ constexpr DialogItem kAboutItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "", 8, 4, 339, 18, kBold},
     {S::kAboutModelId, ItemKind::Static, "JVL-5300 Telephone and Line Analyzer", 8, 24, 339, 12, kBold},
     {S::kAboutFirstLineId, ItemKind::Static, "Telephone and line analyzer", 8, 40, 339, 12, kBold},
-    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 53, 339, 12,
-     kBold},
+    {S::kAboutFirstLineId + 1, ItemKind::Static, "DMM, FDR, RF, NLJD, audio and VoIP tests", 8, 53, 339, 12, kBold},
     {S::kAboutFirstLineId + 2, ItemKind::Static, "Sequences, jobs and targets", 8, 66, 339, 12, kBold},
     {S::kAboutFirstLineId + 3, ItemKind::Static, "Software for Linux", 8, 79, 339, 12, kBold},
     {S::kAboutFirstLineId + 4, ItemKind::Static, "", 8, 92, 339, 12, kBold},
@@ -52,8 +52,7 @@ constexpr DialogItem kClockItems[] = {
     {S::kClockTimeId, ItemKind::DateTimePicker, "", 168, 38, 100, 16, plat::kItemVisible | plat::WS_TABSTOP},
     {S::kClockZoneLabelId, ItemKind::Static, "Time Zone", 168, 62, 120, 12, plat::kItemLeftText},
     {S::kClockZoneId, ItemKind::ComboBox, "", 8, 138, 280, 14, kCombo},
-    {S::kClockAutoDstId, ItemKind::Button, "Adjust automatically for daylight saving", 8, 158, 280, 14,
-     kCheck},
+    {S::kClockAutoDstId, ItemKind::Button, "Adjust automatically for daylight saving", 8, 158, 280, 14, kCheck},
     {plat::IDOK, ItemKind::Button, "OK", 70, 178, 60, 16, plat::kItemPushButton},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 160, 178, 60, 16, plat::kItemPushButton},
 };
@@ -72,10 +71,8 @@ constexpr DialogItem kPowerItems[] = {
 
 constexpr DialogItem kTouchItems[] = {
     {BaseTemplates::kTitleId, ItemKind::Static, "Touch Screen", 8, 6, 314, 14, kBold},
-    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 314, 12,
-     kBold},
-    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 314, 12,
-     kBold},
+    {S::kTouchTextId, ItemKind::Static, "Calibrate aligns the touch screen with the display.", 8, 26, 314, 12, kBold},
+    {S::kTouchText2Id, ItemKind::Static, "Tap the centre of each target as it appears.", 8, 42, 314, 12, kBold},
     {plat::IDOK, ItemKind::Button, "Calibrate", 85, 64, 70, 16, plat::kItemPushButton},
     {plat::IDCANCEL, ItemKind::Button, "Cancel", 175, 64, 70, 16, plat::kItemPushButton},
 };

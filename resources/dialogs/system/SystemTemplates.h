@@ -1,6 +1,6 @@
 #pragma once
-// The dialog templates of the system dialogs: the decoder installer (193), About (172), Help (173), Clock
-// (176), Power (167), Touch Screen (168), the three Yes/No prompts (191, 255, 195), Debug (229) and Phone
+// The dialog templates of the system dialogs: the decoder installer (193), About (172), Help (173), Clock (176),
+// Power (167), Touch Screen (168), the three Yes/No prompts (191, 255, 195), Debug (229) and Phone
 // Systems (136).
 // registerAll() adds them to the template table once.
 

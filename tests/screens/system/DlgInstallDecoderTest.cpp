@@ -4,8 +4,8 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
-#include "screens/system/DlgInstallDecoder.h"
 #include "ui/DlgMessageOK.h"
+#include "screens/system/DlgInstallDecoder.h"
 
 #include "platform/gui/KeyInjector.h"
 #include "platform/gui/ScriptedModalRunner.h"

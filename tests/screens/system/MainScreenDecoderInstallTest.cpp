@@ -4,12 +4,12 @@
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
+#include "ui/DlgPopup.h"
+#include "ui/ShellSettings.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
-#include "ui/DlgPopup.h"
-#include "ui/ShellSettings.h"
 
 #include "platform/gui/ScriptedModalRunner.h"
 

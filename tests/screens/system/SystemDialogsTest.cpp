@@ -44,8 +44,7 @@ protected:
         ShellSettings::instance().testRunning.set(0, 0);
     }
     // Runs the dialog, saves a picture of it and answers `result`.
-    int runAndShoot(plat::Dialog& dialog, const std::string& picture,
-                    std::function<int(plat::Dialog&)> work = {}) {
+    int runAndShoot(plat::Dialog& dialog, const std::string& picture, std::function<int(plat::Dialog&)> work = {}) {
         runner.push([picture, work](plat::Dialog& d) {
             shoot(picture);
             return work ? work(d) : plat::IDCANCEL;
@@ -240,12 +239,11 @@ TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYesOnceTheQuestionHasClosed)
         },
         &main);
     question = &yes;
-    EXPECT_EQ(runAndShoot(yes, "power_off.png",
-                          [&pressed](plat::Dialog& d) {
-                              pressed = Clock::now();
-                              d.onOK();
-                              return d.result();
-                          }),
+    EXPECT_EQ(runAndShoot(yes, "power_off.png", [&pressed](plat::Dialog& d) {
+                  pressed = Clock::now();
+                  d.onOK();
+                  return d.result();
+              }),
               plat::IDOK);
     ASSERT_EQ(steps, 1);
     EXPECT_TRUE(closedFirst) << "the steps ran while the question was still up";
@@ -270,8 +268,7 @@ TEST_F(SystemDialogsTest, PromptsShowTheirTexts) {
 TEST_F(SystemDialogsTest, DebugDialogWritesValuesSetsValidRangesAndGoIsStrict) {
     FDRSweepConfig sweep;
     std::vector<std::uint32_t> codes;
-    DlgDebug dialog(
-        sweep, [&codes](std::uint32_t c) { codes.push_back(c); }, 893, &main);
+    DlgDebug dialog(sweep, [&codes](std::uint32_t c) { codes.push_back(c); }, 893, &main);
     runAndShoot(dialog, "debug.png", [&](plat::Dialog& d) {
         auto& dbg = static_cast<DlgDebug&>(d);
         EXPECT_EQ(dbg.itemText(SystemTemplates::kDebugMicrocodeId), "893");
