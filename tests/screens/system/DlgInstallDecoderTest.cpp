@@ -197,6 +197,53 @@ TEST_F(InstallDecoder, OkEnterAndACloseFromOutsideMidUploadLeaveTheInstallToRunT
     }
 }
 
+// An upload that ends early without Cancel (the line to the PBX board gone) says so: the phone system
+// is named as not installed, and the installer closes with 2.
+TEST_F(InstallDecoder, AnUploadEndedEarlyWithoutCancelNamesThePhoneSystemAsNotInstalled) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 40 * 1024));
+    sim::FaultSettings paced;
+    paced.pace = true;
+    sim.setFaults(sim::Port::Com7, paced);
+    DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
+    runner.push([this](plat::Dialog& d) {
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("PBX", 30) >= 2; }, 20000));
+        AnalogPbxComm::instance().close();
+        return plat::ScriptedModalRunner::runLoop()(d);
+    });
+    std::string shown;
+    runner.push([&shown](plat::Dialog& box) {
+        shown = box.itemText(DlgMessageOK::kTextId);
+        return 1;
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    EXPECT_EQ(shown, "Avaya Definity Console302 was not installed.");
+    EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// A stop while the PBX board is held in reset still lets it run: the hold (0) is followed by the
+// release (128).
+TEST_F(InstallDecoder, CancelWhileThePbxBoardIsHeldLetsItRun) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 1024));
+    constexpr DecoderUpload::Pauses kLongHold{20, 20000, 20};
+    DlgInstallDecoder dialog(kConsole, device(), kLongHold, nullptr);
+    runner.push([this](plat::Dialog& d) {
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("AUC", 60) >= 1; }, 20000));
+        d.postMessage(plat::WM_COMMAND, plat::IDCANCEL, 0);
+        return plat::ScriptedModalRunner::runLoop()(d);
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return framesTo("AUC", 60) >= 2; }, 20000));
+    std::vector<std::uint8_t> resetBytes;
+    for (const sim::FrameLogEntry& e : sim.frameLog().entries())
+        if (e.board == "AUC" && e.code == 60 && e.direction == sim::FrameLogEntry::Direction::ToBoard &&
+            !e.head.empty())
+            resetBytes.push_back(e.head[0]);
+    ASSERT_GE(resetBytes.size(), 2u);
+    EXPECT_EQ(resetBytes.front(), 0x00);
+    EXPECT_EQ(resetBytes.back(), 0x80);
+    EXPECT_EQ(sim.pbx().resets(), 1u);
+}
+
 TEST_F(InstallDecoder, TheBarFollowsTheBlocksAndTheScreenIsSavedMidUpload) {
     // At the line's own speed a block takes about 90 ms.
     sim::FaultSettings paced;
