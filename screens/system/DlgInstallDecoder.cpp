@@ -100,7 +100,10 @@ void DlgInstallDecoder::endDialog(int) {
 }
 
 bool DlgInstallDecoder::consumesKey(int keyCode, int flag) {
-    if (keyCode == kOwnKeyCode) refuse();
+    if (keyCode == kOwnKeyCode) {
+        plat::logAlways("DlgInstallDecoder", "Start refused: the install goes on");
+        refuse();
+    }
     return DlgPopup::consumesKey(keyCode, flag);
 }
 
