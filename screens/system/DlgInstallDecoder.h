@@ -61,6 +61,8 @@ public:
     bool consumesKey(int keyCode, int flag) override;
     // A key or tap refused while the install runs: the note says to wait.
     void refuse();
+    // A tap on the screen under the installer.
+    void onTapRefused() override { refuse(); }
     void detachHooks() override;
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;
     // Event 53: the upload's acknowledged block moves the bar.

@@ -1,6 +1,7 @@
 // The decoder installer against the simulated PBX board: blocks, the restart that follows them, the
 // file's two places, the one error box, Cancel, and the progress bar.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
@@ -135,10 +136,11 @@ TEST_F(InstallDecoder, CancelStopsAnUploadTheBoardDoesNotAnswer) {
     EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
 }
 
-// Only Cancel ends an install early: OK, Enter (the front panel's, as the platform's key) and a close
-// asked from outside (the main window's pending action) mid-upload leave a note to wait, and the
-// install runs to its end: the PBX board held and let run, its new system reported, closed with 1.
-TEST_F(InstallDecoder, OkEnterAndACloseFromOutsideMidUploadLeaveTheInstallToRunToItsEnd) {
+// Only Cancel ends an install early: OK, Enter (the front panel's, as the platform's key), a close
+// asked from outside (the main window's pending action) and a tap on the screen under the installer
+// mid-upload leave a note to wait, and the install runs to its end: the PBX board held and let run,
+// its new system reported, closed with 1.
+TEST_F(InstallDecoder, OkEnterACloseFromOutsideAndATapUnderItMidUploadLeaveTheInstallToRunToItsEnd) {
     sim::FaultSettings paced; // about 90 ms a block
     paced.pace = true;
     sim.setFaults(sim::Port::Com7, paced);
@@ -160,6 +162,14 @@ TEST_F(InstallDecoder, OkEnterAndACloseFromOutsideMidUploadLeaveTheInstallToRunT
              EXPECT_TRUE(plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN));
          }},
         {"a close from outside", [](plat::Dialog& d) { d.endDialog(plat::IDCANCEL); }},
+        {"a tap on the screen under it",
+         [](plat::Dialog&) {
+             QWidget under(plat::Surface::widget());
+             under.setGeometry(0, 0, 100, 100);
+             under.show();
+             under.lower();
+             guitest::tapAt(QPoint(50, 50));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press);
