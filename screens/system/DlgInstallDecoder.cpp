@@ -44,6 +44,7 @@ bool DlgInstallDecoder::onInitDialog() {
     attachControl(progress_, kProgressId);
     setTitle("Installing Phone System Decoder");
     setControlFont(kTextId, AppFonts::tahoma12Bold(), true);
+    setControlFont(kNoteId, AppFonts::tahoma10Bold(), true);
     centreOnScreen(false);
     loader_.setJob(hwnd(), choice_.decoderFile);
     upload_.attach(this, kUploadEvent, 1);

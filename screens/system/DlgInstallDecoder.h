@@ -32,7 +32,7 @@ public:
     static constexpr int kTextId = SystemTemplates::kInstallDecoderTextId;
     static constexpr int kProgressId = SystemTemplates::kInstallDecoderProgressId;
     static constexpr int kNoteId = SystemTemplates::kInstallDecoderNoteId;
-    static constexpr const char* kWaitText = "Wait for the install to end, or press Cancel.";
+    static constexpr const char* kWaitText = "Wait for the install to end.";
     static constexpr std::int32_t kUploadEvent = 53;
     // The bar runs 0..165 and starts at 5; block b shows as b + 5 up to block 160.
     static constexpr int kProgressMax = 165;
