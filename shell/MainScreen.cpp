@@ -384,7 +384,11 @@ void MainScreen::runPendingAction() {
         plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE);
         return;
     }
-    if (DlgPopup* popup = DlgPopup::activePopup()) {
+    // Power Off and the exit go over a decoder install, which ends with the program; any other action
+    // waits for the install's end (the installer refuses the close and says to wait).
+    const bool overInstall =
+        installer_ && (pendingAction_ == kPowerOffAction || pendingAction_ == kExitAction);
+    if (DlgPopup* popup = DlgPopup::activePopup(); popup && !overInstall) {
         popup->endDialog(plat::IDCANCEL);
         return;
     }

@@ -4,12 +4,12 @@
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
-#include "ui/DlgPopup.h"
-#include "ui/ShellSettings.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgPopup.h"
+#include "ui/ShellSettings.h"
 
 #include "platform/gui/ScriptedModalRunner.h"
 
@@ -138,6 +138,51 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
     EXPECT_EQ(sim.smc().state(26), (sim::Board::Bytes{1}));
     EXPECT_EQ(sim.analog().state(36), (sim::Board::Bytes{0xC1, 20})); // pair A's: the source was 1
     EXPECT_EQ(sim.pbx().uploadedDecoder().size(), 2u * 1024u);
+    main().switchScreen(nullptr);
+}
+
+// A pending action asked mid-upload (a front-panel command, Power Off): Power Off goes over the
+// installer at once, since the program ends with it; any other action waits for the install's end,
+// and the installer says to wait. The install runs to its end either way.
+TEST_F(MainScreenInstall, PowerOffGoesOverTheInstallAndOtherActionsWaitForItsEnd) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 6 * 1024));
+    device().phoneSystems.build();
+    sim::FaultSettings paced; // about 90 ms a block
+    paced.pace = true;
+    sim.setFaults(sim::Port::Com7, paced);
+    StoppingScreen screen(&main(), [this] { return logSize(); });
+    ASSERT_EQ(main().switchScreen(&screen), 1);
+    const plat::LParam entry = entryOf("f1024052.ngx");
+    const std::uint32_t help = 3u | (7u << 16); // a front-panel command
+    for (const std::uint32_t action : {MainScreen::kPowerOffAction, help}) {
+        SCOPED_TRACE(action);
+        bool ranDuringInstall = false, ran = false;
+        main().hooks().pendingAction = [&](std::uint32_t a) {
+            EXPECT_EQ(a, action);
+            ran = true;
+            ranDuringInstall = DlgPopup::activePopup() != nullptr;
+        };
+        std::string note;
+        plat::ScriptedModalRunner runner;
+        runner.push([&](plat::Dialog& d) {
+            auto& installer = static_cast<DlgInstallDecoder&>(d);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return installer.progressBar().getPos() >= DlgInstallDecoder::kProgressStart + 1; },
+                20000));
+            main().setPendingAction(action);
+            main().postMessage(plat::WM_APP_PENDING);
+            const int result = plat::ScriptedModalRunner::runLoop()(d);
+            note = d.itemText(DlgInstallDecoder::kNoteId);
+            return result;
+        });
+        const std::size_t restarts = framesTo("AUC", 60);
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return ran; }));
+        EXPECT_EQ(ranDuringInstall, action == MainScreen::kPowerOffAction);
+        EXPECT_EQ(note, action == MainScreen::kPowerOffAction ? "" : DlgInstallDecoder::kWaitText);
+        EXPECT_EQ(framesTo("AUC", 60), restarts + 2) << "the PBX board held and let run";
+    }
+    main().hooks().pendingAction = nullptr;
     main().switchScreen(nullptr);
 }
 
