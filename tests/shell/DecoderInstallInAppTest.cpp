@@ -20,6 +20,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -144,22 +145,35 @@ TEST_F(DecoderInstallInApp, EnterMidUploadLeavesTheInstallToRunToItsEnd) {
     PhoneSystemTable& table = Device::instance().phoneSystems;
     table.build();
     ASSERT_EQ(table.count(), 1);
-    sim::FaultSettings paced; // about 90 ms a block
-    paced.pace = true;
-    simulator.setFaults(sim::Port::Com7, paced);
+    // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+    // again, until the installer has dealt with Enter.
+    simulator.pbx().setSilent(true);
     const std::size_t before = simulator.frameLog().entries().size();
+    const auto blocksSent = [this, before] {
+        const auto entries = simulator.frameLog().entries();
+        return std::count_if(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                             [](const sim::FrameLogEntry& e) {
+                                 return e.board == "PBX" && e.code == 30 &&
+                                        e.direction == sim::FrameLogEntry::Direction::ToBoard;
+                             });
+    };
 
     constexpr int kEnterKey = 19;
     bool pressed = false, told = false;
+    std::chrono::steady_clock::time_point pressedAt;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         auto* installer = dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup());
         if (!installer) return;
         told |= installer->itemText(DlgInstallDecoder::kNoteId) == DlgInstallDecoder::kWaitText;
-        if (!pressed && installer->progressBar().getPos() >= DlgInstallDecoder::kProgressStart + 2) {
+        if (!pressed && blocksSent() >= 2) {
             pressed = true;
+            pressedAt = std::chrono::steady_clock::now();
             EXPECT_TRUE(simulator.pressKey(kEnterKey));
         }
+        if (pressed && (told || installer->ended() ||
+                        std::chrono::steady_clock::now() - pressedAt > std::chrono::seconds(30)))
+            simulator.pbx().setSilent(false);
     });
     ticker.start(10);
     main.sendMessage(plat::WM_APP_INSTALL_DECODER, 0, reinterpret_cast<plat::LParam>(table.entryAt(0)));

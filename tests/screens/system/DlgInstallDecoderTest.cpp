@@ -141,9 +141,6 @@ TEST_F(InstallDecoder, CancelStopsAnUploadTheBoardDoesNotAnswer) {
 // mid-upload leave a note to wait, and the install runs to its end: the PBX board held and let run,
 // its new system reported, closed with 1.
 TEST_F(InstallDecoder, OkEnterACloseFromOutsideAndATapUnderItMidUploadLeaveTheInstallToRunToItsEnd) {
-    sim::FaultSettings paced; // about 90 ms a block
-    paced.pace = true;
-    sim.setFaults(sim::Port::Com7, paced);
     writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 8 * 1024));
     device().phoneSystems.build();
     struct Case {
@@ -157,7 +154,7 @@ TEST_F(InstallDecoder, OkEnterACloseFromOutsideAndATapUnderItMidUploadLeaveTheIn
              // The key goes where the focus is, as the front panel's Enter does: once the dialog has it.
              EXPECT_TRUE(guitest::pumpUntil([&d] {
                  QWidget* focus = QApplication::focusWidget();
-                 return focus && d.widget()->isAncestorOf(focus) || focus == d.widget();
+                 return focus && (d.widget()->isAncestorOf(focus) || focus == d.widget());
              }));
              EXPECT_TRUE(plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN));
          }},
@@ -180,12 +177,17 @@ TEST_F(InstallDecoder, OkEnterACloseFromOutsideAndATapUnderItMidUploadLeaveTheIn
         const std::size_t restarts = framesTo("AUC", 60);
         DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
         std::string note;
+        // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+        // again, until the press has been dealt with.
+        sim.pbx().setSilent(true);
+        const std::size_t blocks = framesTo("PBX", 30);
         runner.push([&](plat::Dialog& d) {
-            EXPECT_TRUE(guitest::pumpUntil(
-                [&] { return dialog.progressBar().getPos() >= DlgInstallDecoder::kProgressStart + 2; },
-                20000));
-            EXPECT_EQ(framesTo("AUC", 60), restarts) << "pressed after the upload";
+            EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("PBX", 30) >= blocks + 2; }, 20000));
             c.act(d);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return d.ended() || !d.itemText(DlgInstallDecoder::kNoteId).empty(); }, 20000));
+            EXPECT_EQ(framesTo("AUC", 60), restarts) << "dealt with after the upload";
+            sim.pbx().setSilent(false);
             const int result = plat::ScriptedModalRunner::runLoop()(d);
             note = d.itemText(DlgInstallDecoder::kNoteId);
             return result;

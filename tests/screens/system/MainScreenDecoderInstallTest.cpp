@@ -147,9 +147,6 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
 TEST_F(MainScreenInstall, PowerOffGoesOverTheInstallAndOtherActionsWaitForItsEnd) {
     writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 6 * 1024));
     device().phoneSystems.build();
-    sim::FaultSettings paced; // about 90 ms a block
-    paced.pace = true;
-    sim.setFaults(sim::Port::Com7, paced);
     StoppingScreen screen(&main(), [this] { return logSize(); });
     ASSERT_EQ(main().switchScreen(&screen), 1);
     const plat::LParam entry = entryOf("f1024052.ngx");
@@ -164,13 +161,17 @@ TEST_F(MainScreenInstall, PowerOffGoesOverTheInstallAndOtherActionsWaitForItsEnd
         };
         std::string note;
         plat::ScriptedModalRunner runner;
+        // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+        // again, until the action has been dealt with.
+        sim.pbx().setSilent(true);
+        const std::size_t blocks = framesTo("PBX", 30);
         runner.push([&](plat::Dialog& d) {
-            auto& installer = static_cast<DlgInstallDecoder&>(d);
-            EXPECT_TRUE(guitest::pumpUntil(
-                [&] { return installer.progressBar().getPos() >= DlgInstallDecoder::kProgressStart + 1; },
-                20000));
+            EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("PBX", 30) >= blocks + 2; }, 20000));
             main().setPendingAction(action);
             main().postMessage(plat::WM_APP_PENDING);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return ran || d.ended() || !d.itemText(DlgInstallDecoder::kNoteId).empty(); }, 20000));
+            sim.pbx().setSilent(false);
             const int result = plat::ScriptedModalRunner::runLoop()(d);
             note = d.itemText(DlgInstallDecoder::kNoteId);
             return result;
