@@ -63,7 +63,7 @@ TEST_F(InstallDecoder, WholeBlocksThenTheRestartAndTheNewSystemsSettings) {
 
     // Blocks, then hold and release the PBX board, its new system, its audio byte, the system's
     // codec law and channels.
-    std::vector<std::string> sent = requests(before);
+    std::vector<std::string> sent = requestsOnce(before);
     const std::vector<std::string> expected = {"PBX 30", "PBX 30", "PBX 30", "AUC 60", "AUC 60",
                                                "PBX 17", "PBX 23", "PBX 22", "PBX 20"};
     EXPECT_EQ(sent, expected);

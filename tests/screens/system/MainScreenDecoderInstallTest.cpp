@@ -131,7 +131,7 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
                                                "PBX 17", "PBX 23", "PBX 20", // the installer
                                                "PBX 17", "PBX 21", "PBX 23", // asked again
                                                "SMC 26", "AUC 36"};          // brought back
-    EXPECT_EQ(requests(before), expected);
+    EXPECT_EQ(requestsOnce(before), expected);
     EXPECT_EQ(parkedSource, (sim::Board::Bytes{0}));
     EXPECT_EQ(parkedMode, (sim::Board::Bytes{0x85, 40}));
     EXPECT_TRUE(parkedMuted);
