@@ -160,6 +160,7 @@ void FrontPanelInput::onKey(int code) {
 }
 
 void FrontPanelInput::onTab(int code) {
+    if (main_.installingDecoder()) return main_.refuseDuringInstall("tab key");
     if (!main_.startupCompleted() || DlgPopup::activePopup()) return;
     if (plat::PopupMenu::activeTracker()) {
         // The open menu closes first; the tab is pressed again once it has (WM_APP+11, WM_APP+9).

@@ -36,7 +36,6 @@
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
 #include "screens/manual/voip/DlgManualVoIP.h"
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
-#include "ui/BoardWorkWait.h"
 #include "ui/TestRunScreen.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
@@ -225,7 +224,7 @@ int MainScreen::switchScreen(TestScreenBase* screen) {
     if (screen && screen == current_) return 1;
     // The screen the decoder install stopped stays until the boards are back (the exit still goes).
     if (screen && installingDecoder_) {
-        plat::logAlways("MainScreen", "screen change refused: a decoder install is under way");
+        refuseDuringInstall("screen change");
         return 0;
     }
     if (screen && !screen->exists() && !screen->create()) return 0;
@@ -343,6 +342,8 @@ plat::LResult MainScreen::windowProc(std::uint32_t message, plat::WParam w, plat
 namespace {
 constexpr int kKeyRight = 26;
 constexpr int kKeyLeft = 28;
+constexpr int kKeyEscape = 17;
+constexpr int kFirstDeviceKey = 47; // volume down, up and mute, then power
 } // namespace
 
 void MainScreen::onKey(int code, int repeat) {
@@ -355,10 +356,12 @@ void MainScreen::onKey(int code, int repeat) {
         if (DlgPopup* popup = DlgPopup::activePopup(); popup && popup->consumesKey(code, flag)) return;
         // The screen whose test the decoder install stopped gets no key until the install ends: its
         // Start would drive the boards under the install.
-        if (current_ && installingDecoder_)
+        if (current_ && installingDecoder_) {
             plat::logAlways("MainScreen", "key %d not given to the screen: a decoder install is under way",
                             code);
-        else if (current_ && current_->consumesKey(code, flag))
+            // Escape is the installer's Cancel; the volume and power keys act whatever shows.
+            if (installer_ && code != kKeyEscape && code < kFirstDeviceKey) installer_->refuse();
+        } else if (current_ && current_->consumesKey(code, flag))
             return;
         if (currentPanel_ && currentPanel_->consumesKey(code, flag)) return;
     }
@@ -381,7 +384,11 @@ void MainScreen::runPendingAction() {
         plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE);
         return;
     }
-    if (DlgPopup* popup = DlgPopup::activePopup()) {
+    // Power Off and the exit go over a decoder install, which ends with the program; any other action
+    // waits for the install's end (the installer refuses the close and says to wait).
+    const bool overInstall =
+        installer_ && (pendingAction_ == kPowerOffAction || pendingAction_ == kExitAction);
+    if (DlgPopup* popup = DlgPopup::activePopup(); popup && !overInstall) {
         popup->endDialog(plat::IDCANCEL);
         return;
     }
@@ -431,7 +438,8 @@ void MainScreen::onStartupProgress() {
 
 // lParam points at the phone-system entry to install. It was posted from another window, and the table
 // may have been rebuilt since: the entry is looked up in the table and copied, never read through the
-// pointer. The board requests run on a worker while the screen keeps painting (BoardWorkWait).
+// pointer. The board requests run on a worker while the screen keeps painting (BoardWorkWait, in
+// the installer).
 void MainScreen::installDecoder(plat::LParam decoder) {
     if (installingDecoder_) {
         plat::logAlways("MainScreen", "a decoder install is already running");
@@ -445,14 +453,23 @@ void MainScreen::installDecoder(plat::LParam decoder) {
         return;
     }
     installingDecoder_ = true;
-    // The test stops first: the boards are parked under the installer.
+    // The test stops first: the boards are parked under the installer, which shows from the park to
+    // the end of the restore, so that what the install holds back is seen to wait for it.
     if (current_) current_->sendMessage(plat::WM_APP_NOTIFY, 2, 0);
     ParkedBoards boards(device);
-    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.park(cancel); });
-    DlgInstallDecoder dialog(*choice, device, DecoderUpload::Pauses{}, this);
+    DlgInstallDecoder dialog(
+        *choice, device, DecoderUpload::Pauses{}, this,
+        [&boards](plat::Event* cancel) { boards.park(cancel); },
+        [&boards](plat::Event* cancel) { boards.restore(cancel); });
+    installer_ = &dialog;
     runModal(&dialog);
-    BoardWorkWait::run([&boards](plat::Event* cancel) { boards.restore(cancel); });
+    installer_ = nullptr;
     installingDecoder_ = false;
+}
+
+void MainScreen::refuseDuringInstall(const char* what) {
+    plat::logAlways("MainScreen", "%s refused: a decoder install is under way", what);
+    if (installer_) installer_->refuse();
 }
 
 bool MainScreen::requestExit() {

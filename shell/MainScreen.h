@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+class DlgInstallDecoder;
 class StartupControl;
 
 class MainScreen : public plat::Window {
@@ -89,6 +90,8 @@ public:
     // The whole start-up log so far.
     std::string startupLog() const;
     bool installingDecoder() const { return installingDecoder_; }
+    // An operator's action the decoder install holds back: logged, and the installer says to wait.
+    void refuseDuringInstall(const char* what);
     int jobStorageRoot() const { return storageRoots_[0]; }
     int updateStorageRoot() const { return storageRoots_[1]; }
     // The job and file commands (New, Open, Export, Close Job, notes, Save and Recall Data, Update...).
@@ -124,6 +127,7 @@ private:
     std::uint8_t volumeStep_ = 1;
     bool startupDone_ = false;
     bool installingDecoder_ = false;
+    DlgInstallDecoder* installer_ = nullptr; // while the install runs
     Hooks hooks_;
     CommandRouter commands_;
 };

@@ -51,6 +51,8 @@ public:
     virtual void onOK();
     virtual void onCancel();
     virtual void onCommand(int id, int code);
+    // A tap meant for a window under this modal dialog, which did not get it.
+    virtual void onTapRefused() {}
     virtual void onNotify(int id, int code, LParam extra);
     virtual void onScroll(bool vertical, int code, int position, Control* control);
     // The colours of one control, asked at each paint of a drawn control and at each colour refresh.

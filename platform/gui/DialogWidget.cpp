@@ -49,6 +49,14 @@ void DialogWidget::resizeEvent(QResizeEvent*) {
     }
 }
 
+bool DialogWidget::event(QEvent* e) {
+    if (e->type() == Surface::tapRefusedEventType()) {
+        if (owner_) owner_->onTapRefused();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void DialogWidget::keyPressEvent(QKeyEvent* e) {
     if (!owner_) return;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)

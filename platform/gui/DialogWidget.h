@@ -17,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // A tap the screen's modal filter refused to a window under this one (Surface::tapRefusedEventType).
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;

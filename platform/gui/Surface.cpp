@@ -51,7 +51,11 @@ public:
             if (p->parentWidget() == Surface::widget()) {
                 // A top-level window of the screen: allowed when it is stacked above the modal one.
                 const auto kids = Surface::widget()->children();
-                return kids.indexOf(p) < kids.indexOf(top);
+                const bool dropped = kids.indexOf(p) < kids.indexOf(top);
+                if (dropped && e->type() == QEvent::MouseButtonPress)
+                    QCoreApplication::postEvent(
+                        top, new QEvent(static_cast<QEvent::Type>(Surface::tapRefusedEventType())));
+                return dropped;
             }
         }
         return false;
@@ -70,6 +74,11 @@ QPointer<QObject>& modalFilter() {
     return filter;
 }
 } // namespace
+
+int Surface::tapRefusedEventType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
 
 void Surface::release() {
     delete modalFilter().data();

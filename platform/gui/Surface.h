@@ -24,7 +24,9 @@ public:
     static QImage grab();
     static bool savePng(const std::string& path);
 
-    // Modal windows in opening order; input outside the top one is dropped.
+    // Modal windows in opening order; input outside the top one is dropped. A press so dropped is told
+    // to the top window afterwards, as an event of this type, so that it can say why nothing happened.
+    static int tapRefusedEventType();
     static void pushModal(QWidget* w);
     static void popModal(QWidget* w);
     static QWidget* topModal();

@@ -2,10 +2,32 @@
 
 #include "platform/gui/GuiMessages.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QTimeEdit>
 
 namespace plat {
+
+namespace {
+
+// A tap inside the time selects the field under it, as the Tab key does: the digits typed next
+// replace that field. Left alone, a tap puts the cursor between a field's digits, where the picker
+// refuses what is typed.
+class TapSelectsField : public QObject {
+public:
+    explicit TapSelectsField(QTimeEdit* picker) : QObject(picker), picker_(picker) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(
+                picker_, [p = picker_] { p->setSelectedSection(p->currentSection()); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QTimeEdit* picker_;
+};
+
+} // namespace
 
 QWidget* TimePicker::makeWidget(QWidget* parent) {
     auto* t = new QTimeEdit(parent);
@@ -22,8 +44,10 @@ QWidget* TimePicker::makeWidget(QWidget* parent) {
     });
     // A digit typed into a field is a change at once, as on the device's picker, although the field may
     // still wait for its next digit (a "1" of an hour) before it holds a time.
-    if (auto* edit = t->findChild<QLineEdit*>())
+    if (auto* edit = t->findChild<QLineEdit*>()) {
         QObject::connect(edit, &QLineEdit::textEdited, t, [this] { notifyNotify(DTN_DATETIMECHANGE); });
+        edit->installEventFilter(new TapSelectsField(t));
+    }
     return t;
 }
 

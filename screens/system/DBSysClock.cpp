@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -29,6 +30,25 @@ unsigned dayOfWeek(int y, int m, int d) {
     static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     if (m < 3) y -= 1;
     return static_cast<unsigned>((y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7);
+}
+
+// The dialog has gone by the time the SMC's tries end: the main window shows the message, from the
+// line's thread, in a box that goes with it.
+class NotSetMessage : public plat::ModalRequest {
+public:
+    int runModal() override {
+        std::unique_ptr<NotSetMessage> self(this);
+        DlgMessageOK box(DBSysClock::kNotSetText, nullptr);
+        return box.runModal();
+    }
+};
+
+void tellNotSet() {
+    plat::logAlways("DBSysClock", "the SMC did not take the clock: not set");
+    auto* message = new NotSetMessage;
+    if (!plat::postMessage(plat::mainWindow(), plat::WM_APP_RUN_MODAL, 0,
+                           reinterpret_cast<plat::LParam>(static_cast<plat::ModalRequest*>(message))))
+        delete message;
 }
 
 void trace(const char* where) {
@@ -128,8 +148,8 @@ void DBSysClock::onOK() {
     }
     plat::debugRaw("Writing to RTC: %d:%02d:%02d\r\n", hour, minute, second);
     // Along the SMC's line of board work: the dialog ends at once, whatever the SMC does, and an exit
-    // cuts the tries with the rest of the board work. The time sent is the one set plus the time the
-    // write waited for its turn, so the board's clock is not set late.
+    // cuts the tries with the rest of the board work. Each try sends the time set moved on by the time
+    // since OK, so neither the wait for the line nor a try the board missed sets its clock late.
     if (boardClock_) {
         std::tm set{};
         set.tm_year = year - 1900;
@@ -138,25 +158,29 @@ void DBSysClock::onOK() {
         set.tm_hour = hour;
         set.tm_min = minute;
         set.tm_sec = second;
-        BoardScheduler::instance().post(
-            {nullptr,
-             [clock = boardClock_, setAt = timegm(&set),
-              asked = std::chrono::steady_clock::now()](plat::Event* cancel) {
-                 const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::steady_clock::now() - asked);
-                 const std::time_t at = setAt + static_cast<std::time_t>(waited.count());
-                 std::tm t{};
-                 gmtime_r(&at, &t);
-                 const int y = t.tm_year + 1900;
-                 return clock(static_cast<unsigned>(y - 2000), static_cast<unsigned>(t.tm_mon + 1),
-                              static_cast<unsigned>(t.tm_mday), dayOfWeek(y, t.tm_mon + 1, t.tm_mday) + 1,
-                              static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
-                              static_cast<unsigned>(t.tm_sec), cancel);
-             },
-             {},
-             0,
-             plat::kInfinite,
-             BoardLines::kSmc});
+        const auto now = [setAt = timegm(&set), asked = std::chrono::steady_clock::now()] {
+            const auto since =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked);
+            const std::time_t at = setAt + static_cast<std::time_t>(since.count());
+            std::tm t{};
+            gmtime_r(&at, &t);
+            const int y = t.tm_year + 1900;
+            return SmcClock::Setting{
+                static_cast<unsigned>(y - 2000),  static_cast<unsigned>(t.tm_mon + 1),
+                static_cast<unsigned>(t.tm_mday), dayOfWeek(y, t.tm_mon + 1, t.tm_mday) + 1,
+                static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
+                static_cast<unsigned>(t.tm_sec)};
+        };
+        BoardScheduler::instance().post({nullptr,
+                                         [clock = boardClock_, now](plat::Event* cancel) {
+                                             const int taken = clock(now, cancel);
+                                             // Cut by the exit: nobody is left to tell.
+                                             return cancel && cancel->isSet() ? -1 : taken;
+                                         },
+                                         [](int result) {
+                                             if (result == 0) tellNotSet();
+                                         },
+                                         0, plat::kInfinite, BoardLines::kSmc});
     }
     endDialog(plat::IDOK);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // "Clock": date, time, time zone and daylight saving. OK sets the device clock's zone (never the
 // host's), writes the zone and AutoDST to the registry and settings.db, and sets the SMC board's
-// clock, whose echo moves the device clock. A year outside 2000..2098 is refused ("Invalid year.").
+// clock, whose echo moves the device clock; when the SMC does not take it, a message says the clock
+// was not set. A year outside 2000..2098 is refused ("Invalid year.").
 
 #include "resources/dialogs/system/SystemTemplates.h"
 #include "ui/DlgPopup.h"
 #include "ui/GreenButton.h"
+
+#include "core/boards/smc/SmcClock.h"
 
 #include "platform/base/Event.h"
 #include "platform/base/TimeZoneInformation.h"
@@ -32,10 +35,10 @@ public:
         std::string display;
         plat::TimeZoneInformation info{};
     };
-    // Sets the SMC board's clock: year - 2000, month, day, day of the week (1..7), hour, minute, second,
-    // and the request's cancel object.
-    using BoardClock = std::function<int(unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
-                                         plat::Event*)>;
+    static constexpr const char* kNotSetText = "The clock was not set: the SMC board does not answer.";
+    // Sets the SMC board's clock to the time the function gives as each try goes out, with the
+    // request's cancel object; 1 when the board took it.
+    using BoardClock = std::function<int(const std::function<SmcClock::Setting()>&, plat::Event*)>;
 
     DBSysClock(BoardClock boardClock, plat::Window* parent);
 

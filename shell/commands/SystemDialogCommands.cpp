@@ -48,12 +48,9 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
         m->runModal(&dialog);
     });
     r.bind(cmd::Clock, [m] {
-        DBSysClock dialog(
-            [](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s,
-               plat::Event* cancel) {
-                return Device::instance().clock.set(y, mo, d, wd, h, mi, s, 5, cancel);
-            },
-            m);
+        DBSysClock dialog([](const std::function<SmcClock::Setting()>& now,
+                             plat::Event* cancel) { return Device::instance().clock.set(now, 5, cancel); },
+                          m);
         m->runModal(&dialog);
     });
     input.dialogs().powerOff = [m] {

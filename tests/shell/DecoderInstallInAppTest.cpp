@@ -1,11 +1,13 @@
 // The running application's decoder install (WM_APP+18) against the simulator in this process: while
 // the install parks the boards, uploads and puts them back, the front panel's Start (from the SMC, as
 // the operator presses it) and a screen chosen from the menu do not reach the screen whose test it
-// stopped; once it has ended, Start runs the test again.
+// stopped, and the installer says to wait; once it has ended, Start runs the test again. The front
+// panel's Enter mid-upload leaves the install to run to its end.
 
 #include "tests/core/boards/DeviceRootFixture.h"
 #include "tests/shell/AppOnSimulator.h"
 
+#include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/MainScreen.h"
 #include "shell/commands/CommandIds.h"
@@ -18,6 +20,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -81,7 +84,8 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     };
     BoardScheduler::instance().post(std::move(hold));
 
-    bool pressed = false, runDuringInstall = false, screenChanged = false, installerSeen = false;
+    bool pressed = false, runDuringInstall = false, screenChanged = false, installerSeen = false,
+         told = false;
     std::chrono::steady_clock::time_point sentAt;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -89,6 +93,8 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
         runDuringInstall |= running();
         screenChanged |= main.currentScreen() != stopped;
         installerSeen |= DlgPopup::activePopup() != nullptr;
+        if (auto* installer = dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup()))
+            told |= installer->itemText(DlgInstallDecoder::kNoteId) == DlgInstallDecoder::kWaitText;
         if (!pressed) {
             pressed = true;
             sentAt = std::chrono::steady_clock::now();
@@ -97,7 +103,7 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
             return;
         }
         // The park goes on once both have been dealt with (or have taken effect, which fails below).
-        const bool dealt = (loggedLine("key 22 not given to the screen") || runDuringInstall) &&
+        const bool dealt = (loggedLine("Start refused") || runDuringInstall) &&
                            (loggedLine("screen change refused") || screenChanged);
         if (!release.isSet() &&
             (dealt || std::chrono::steady_clock::now() - sentAt > std::chrono::seconds(60)))
@@ -114,6 +120,7 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     EXPECT_TRUE(installerSeen) << "the installer ran";
     EXPECT_FALSE(runDuringInstall) << "Start reached the stopped screen during the install";
     EXPECT_FALSE(screenChanged) << "the screen changed during the install";
+    EXPECT_TRUE(told) << "nothing on the screen said to wait";
     EXPECT_EQ(main.currentScreen(), stopped);
     EXPECT_FALSE(running());
     EXPECT_EQ(simulator.pbx().uploadedDecoder().size(), 2u * 1024u);
@@ -123,4 +130,66 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     EXPECT_TRUE(guitest::pumpUntil(running, 30000));
     ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
     EXPECT_TRUE(guitest::pumpUntil([] { return !running(); }, 30000));
+}
+
+// The front panel's Enter (from the SMC, as the operator presses it) mid-upload: the installer says to
+// wait and the install runs to its end: the PBX board held (0) and let run (128), its new system
+// reported and taken.
+TEST_F(DecoderInstallInApp, EnterMidUploadLeavesTheInstallToRunToItsEnd) {
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
+    MainScreen& main = app.frame()->mainScreen();
+    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 12 * 1024);
+    ASSERT_TRUE(plat::DeviceFileSystem::current()
+                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
+                    .ok());
+    PhoneSystemTable& table = Device::instance().phoneSystems;
+    table.build();
+    ASSERT_EQ(table.count(), 1);
+    // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+    // again, until the installer has dealt with Enter.
+    simulator.pbx().setSilent(true);
+    const std::size_t before = simulator.frameLog().entries().size();
+    const auto blocksSent = [this, before] {
+        const auto entries = simulator.frameLog().entries();
+        return std::count_if(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end(),
+                             [](const sim::FrameLogEntry& e) {
+                                 return e.board == "PBX" && e.code == 30 &&
+                                        e.direction == sim::FrameLogEntry::Direction::ToBoard;
+                             });
+    };
+
+    constexpr int kEnterKey = 19;
+    bool pressed = false, told = false;
+    std::chrono::steady_clock::time_point pressedAt;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        auto* installer = dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup());
+        if (!installer) return;
+        told |= installer->itemText(DlgInstallDecoder::kNoteId) == DlgInstallDecoder::kWaitText;
+        if (!pressed && blocksSent() >= 2) {
+            pressed = true;
+            pressedAt = std::chrono::steady_clock::now();
+            EXPECT_TRUE(simulator.pressKey(kEnterKey));
+        }
+        if (pressed && (told || installer->ended() ||
+                        std::chrono::steady_clock::now() - pressedAt > std::chrono::seconds(30)))
+            simulator.pbx().setSilent(false);
+    });
+    ticker.start(10);
+    main.sendMessage(plat::WM_APP_INSTALL_DECODER, 0, reinterpret_cast<plat::LParam>(table.entryAt(0)));
+    ticker.stop();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(told) << "nothing on the screen said to wait";
+    EXPECT_TRUE(loggedLine("OK refused"));
+    std::vector<std::uint8_t> resetBytes;
+    const auto entries = simulator.frameLog().entries();
+    for (std::size_t i = before; i < entries.size(); ++i)
+        if (entries[i].board == "AUC" && entries[i].code == 60 &&
+            entries[i].direction == sim::FrameLogEntry::Direction::ToBoard && !entries[i].head.empty())
+            resetBytes.push_back(entries[i].head[0]);
+    EXPECT_EQ(resetBytes, (std::vector<std::uint8_t>{0x00, 0x80}));
+    EXPECT_EQ(simulator.pbx().phoneSystem(), (std::array<std::uint8_t, 3>{2, 6, 0}));
+    ASSERT_NE(table.current(), nullptr);
+    EXPECT_EQ(table.current()->longName(), "Avaya Definity Console302");
 }

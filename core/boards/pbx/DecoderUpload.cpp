@@ -61,8 +61,13 @@ bool DecoderUpload::run(const std::string& decoderFile, plat::Event* cancel) {
 }
 
 void DecoderUpload::restartBoard(plat::Event* cancel) {
+    if (cancel && cancel->isSet()) return;
     parts_.reset.write(PbxResetControl::kHold, kResetTries, cancel);
-    if (!pause(pauses_.afterReset, cancel)) return;
+    // A PBX board held in reset is never left so: a stop from here on still lets it run.
+    if (!pause(pauses_.afterReset, cancel) || (cancel && cancel->isSet())) {
+        parts_.reset.write(PbxResetControl::kRun, kReleaseTriesOnStop, nullptr);
+        return;
+    }
     parts_.reset.write(PbxResetControl::kRun, kResetTries, cancel);
     if (!pause(pauses_.afterReset, cancel)) return;
     parts_.table.query(kQueryTries, cancel);

@@ -31,6 +31,8 @@ public:
         std::uint32_t afterQuery = 300;  // after the phone-system and the audio query
     };
     static constexpr std::uint32_t kResetTries = 10;
+    // A board held and then stopped is still let run, with fewer tries: the stop is waited for.
+    static constexpr std::uint32_t kReleaseTriesOnStop = 2;
     static constexpr std::uint32_t kQueryTries = 5;
     static constexpr std::uint32_t kSettingTries = 5;
 

@@ -28,6 +28,21 @@ int SmcClock::set(unsigned year, unsigned month, unsigned day, unsigned weekday,
     return request.run(*this, count, cancel, kTimeoutMs);
 }
 
+int SmcClock::set(const std::function<Setting()>& now, std::uint32_t count, plat::Event* cancel) {
+    const auto encodeNow = [&now](std::uint8_t* bytes) {
+        const Setting t = now();
+        return BcdClock::encode(t.year, t.month, t.day, t.weekday, t.hour, t.minute, t.second, bytes);
+    };
+    std::uint8_t bytes[BcdClock::kBytes];
+    if (!encodeNow(bytes)) return 0;
+    BoardRequest request = makeRequest(kSetCommand);
+    request.setSender([this, &encodeNow] {
+        std::uint8_t at[BcdClock::kBytes];
+        return encodeNow(at) && sendCommand(kSetCommand, {at, at + BcdClock::kBytes});
+    });
+    return request.run(*this, count, cancel, kTimeoutMs);
+}
+
 plat::SystemTime SmcClock::time() const {
     std::lock_guard lock(mutex_);
     return time_;

@@ -8,6 +8,7 @@
 #include "platform/base/SystemTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace plat {
@@ -29,6 +30,16 @@ public:
     // second <= 59. Any reply answers.
     int set(unsigned year, unsigned month, unsigned day, unsigned weekday, unsigned hour, unsigned minute,
             unsigned second, std::uint32_t count, plat::Event* cancel);
+
+    // A time to set as the board takes it: year - 2000, month, day, day of the week (1..7), hour,
+    // minute, second.
+    struct Setting {
+        unsigned year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0, second = 0;
+    };
+    // Every try sends the time `now` gives as that try goes out, so a try sent later carries a time moved
+    // on as much. 0 without sending when the first time is out of range (as above); a later try whose
+    // time is out of range is not sent.
+    int set(const std::function<Setting()>& now, std::uint32_t count, plat::Event* cancel);
 
     // The last board time (milliseconds and day of the week 0); all zero before the first reply.
     plat::SystemTime time() const;

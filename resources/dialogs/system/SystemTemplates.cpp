@@ -19,7 +19,9 @@ constexpr DialogItem kInstallDecoderItems[] = {
     {SystemTemplates::kInstallDecoderTextId, ItemKind::Static, "", 8, 22, 200, 14,
      plat::kItemVisible | plat::SS_CENTER},
     {SystemTemplates::kInstallDecoderProgressId, ItemKind::Progress, "", 12, 40, 192, 10, plat::kItemVisible},
-    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 56, 46, 12, plat::kItemPushButton},
+    {SystemTemplates::kInstallDecoderNoteId, ItemKind::Static, "", 8, 54, 200, 10,
+     plat::kItemVisible | plat::SS_CENTER},
+    {plat::IDCANCEL, ItemKind::Button, "Cancel", 85, 68, 46, 12, plat::kItemPushButton},
 };
 
 
@@ -123,7 +125,7 @@ constexpr DialogItem kPhoneSystemsItems[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {SystemTemplates::kInstallDecoder, 0, 0, 216, 74, plat::DS_CENTER, kInstallDecoderItems},
+    {SystemTemplates::kInstallDecoder, 0, 0, 216, 86, plat::DS_CENTER, kInstallDecoderItems},
     {S::kAbout, 0, 0, 355, 250, 0, kAboutItems},
     {S::kHelp, 0, 0, 353, 250, 0, kHelpItems},
     {S::kClock, 0, 0, 296, 200, 0, kClockItems},

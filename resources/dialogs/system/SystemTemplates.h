@@ -10,6 +10,7 @@ public:
     // Items of the decoder installer.
     static constexpr int kInstallDecoderTextId = 1129;
     static constexpr int kInstallDecoderProgressId = 1003;
+    static constexpr int kInstallDecoderNoteId = 1130; // why a key or tap does nothing meanwhile
 
     static constexpr int kAbout = 172;
     static constexpr int kHelp = 173;

@@ -5,6 +5,7 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "screens/system/DBSysClock.h"
+#include "ui/DlgMessageOK.h"
 
 #include "core/model/BoardScheduler.h"
 
@@ -12,6 +13,9 @@
 #include "platform/gui/ScriptedModalRunner.h"
 
 #include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,10 +25,9 @@ protected:
     // `pressed`, when given, gets the time OK was pressed.
     int setClock(int year, int month, int day, int hour, int minute, int second, bool refused = false,
                  std::chrono::steady_clock::time_point* pressed = nullptr) {
-        DBSysClock dialog(
-            [this](unsigned y, unsigned mo, unsigned d, unsigned wd, unsigned h, unsigned mi, unsigned s,
-                   plat::Event* cancel) { return device().clock.set(y, mo, d, wd, h, mi, s, 5, cancel); },
-            nullptr);
+        DBSysClock dialog([this](const std::function<SmcClock::Setting()>& now,
+                                 plat::Event* cancel) { return device().clock.set(now, 5, cancel); },
+                          nullptr);
         runner.push([&](plat::Dialog& d) {
             auto& clock = static_cast<DBSysClock&>(d);
             clock.calendar().setDate(year, month, day);
@@ -84,6 +87,44 @@ TEST_F(ClockDialogSimTest, WithTheSmcSilentOkEndsAtOnceAndTheExitCutsTheTries) {
     EXPECT_LT(framesTo("SMC", 42) - before, 5u) << "the tries went on past the exit";
     sim.smc().setSilent(false);
     plat::DeviceClock::instance().setSystemTime(saved);
+}
+
+// With the SMC silent, each of OK's tries carries the time set moved on to its own send, and once the
+// tries have ended a message says the clock was not set.
+TEST_F(ClockDialogSimTest, WithTheSmcSilentEachTryCarriesItsOwnTimeAndAMessageSaysTheClockWasNotSet) {
+    sim.smc().setSilent(true);
+    const std::size_t before = logSize();
+    ASSERT_EQ(setClock(2090, 1, 2, 3, 4, 5), plat::IDOK);
+    std::string told;
+    runner.push([&told](plat::Dialog& box) {
+        told = box.itemText(DlgMessageOK::kTextId);
+        return plat::IDOK;
+    });
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !told.empty(); }, 30000)) << "nothing said";
+    EXPECT_EQ(told, DBSysClock::kNotSetText);
+    EXPECT_EQ(runner.unscripted(), 0);
+
+    // The tries: when each went and the time of day it carried (packed BCD: second, minute, hour).
+    const auto bcd = [](std::uint8_t b) { return (b >> 4) * 10 + (b & 0x0F); };
+    std::vector<std::pair<double, int>> tries;
+    const auto entries = sim.frameLog().entries();
+    for (std::size_t i = before; i < entries.size(); ++i) {
+        const sim::FrameLogEntry& e = entries[i];
+        if (e.board != "SMC" || e.code != 42 || e.direction != sim::FrameLogEntry::Direction::ToBoard ||
+            e.head.size() < 3)
+            continue;
+        tries.emplace_back(static_cast<double>(e.timeUs) / 1e6,
+                           bcd(e.head[2]) * 3600 + bcd(e.head[1]) * 60 + bcd(e.head[0]));
+    }
+    ASSERT_GE(tries.size(), 2u);
+    EXPECT_GT(tries.back().first - tries.front().first, 1.0) << "the tries took less than a second";
+    for (const auto& [at, carried] : tries) {
+        const double sent = at - tries.front().first;
+        const int moved = carried - tries.front().second;
+        EXPECT_LT(std::abs(moved - sent), 1.1)
+            << "a try " << sent << " s after the first carried +" << moved << " s";
+    }
+    sim.smc().setSilent(false);
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 // The decoder installer against the simulated PBX board: blocks, the restart that follows them, the
 // file's two places, the one error box, Cancel, and the progress bar.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
 #include "ui/DlgMessageOK.h"
 #include "screens/system/DlgInstallDecoder.h"
 
+#include "platform/gui/KeyInjector.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -59,7 +63,7 @@ TEST_F(InstallDecoder, WholeBlocksThenTheRestartAndTheNewSystemsSettings) {
 
     // Blocks, then hold and release the PBX board, its new system, its audio byte, the system's
     // codec law and channels.
-    std::vector<std::string> sent = requests(before);
+    std::vector<std::string> sent = requestsOnce(before);
     const std::vector<std::string> expected = {"PBX 30", "PBX 30", "PBX 30", "AUC 60", "AUC 60",
                                                "PBX 17", "PBX 23", "PBX 22", "PBX 20"};
     EXPECT_EQ(sent, expected);
@@ -130,6 +134,126 @@ TEST_F(InstallDecoder, CancelStopsAnUploadTheBoardDoesNotAnswer) {
     EXPECT_EQ(framesTo("PBX", 30), sent);
     EXPECT_EQ(framesTo("AUC", 60), 0u);
     EXPECT_EQ(runner.templatesSeen(), std::vector<int>{DlgInstallDecoder::kTemplateId});
+}
+
+// Only Cancel ends an install early: OK, Enter (the front panel's, as the platform's key), a close
+// asked from outside (the main window's pending action) and a tap on the screen under the installer
+// mid-upload leave a note to wait, and the install runs to its end: the PBX board held and let run,
+// its new system reported, closed with 1.
+TEST_F(InstallDecoder, OkEnterACloseFromOutsideAndATapUnderItMidUploadLeaveTheInstallToRunToItsEnd) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 8 * 1024));
+    device().phoneSystems.build();
+    struct Case {
+        const char* press;
+        std::function<void(plat::Dialog&)> act;
+    };
+    const Case cases[] = {
+        {"OK", [](plat::Dialog& d) { d.postMessage(plat::WM_COMMAND, plat::IDOK, 0); }},
+        {"Enter",
+         [](plat::Dialog& d) {
+             // The key goes where the focus is, as the front panel's Enter does: once the dialog has it.
+             EXPECT_TRUE(guitest::pumpUntil([&d] {
+                 QWidget* focus = QApplication::focusWidget();
+                 return focus && (d.widget()->isAncestorOf(focus) || focus == d.widget());
+             }));
+             EXPECT_TRUE(plat::KeyInjector::inject(plat::KeyInjector::VK_RETURN));
+         }},
+        {"a close from outside", [](plat::Dialog& d) { d.endDialog(plat::IDCANCEL); }},
+        {"a tap on the screen under it",
+         [](plat::Dialog&) {
+             QWidget under(plat::Surface::widget());
+             under.setGeometry(0, 0, 100, 100);
+             under.show();
+             under.lower();
+             guitest::tapAt(QPoint(50, 50));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        sim.pbx().setPhoneSystem(0x16, 0x01, 0x00); // the old system
+        device().phoneSystems.onSystemReport(0x16, 0x01, 0x00, 0);
+        const std::size_t before = logSize();
+        const std::size_t resets = sim.pbx().resets();
+        const std::size_t restarts = framesTo("AUC", 60);
+        DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
+        std::string note;
+        // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+        // again, until the press has been dealt with.
+        sim.pbx().setSilent(true);
+        const std::size_t blocks = framesTo("PBX", 30);
+        runner.push([&](plat::Dialog& d) {
+            EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("PBX", 30) >= blocks + 2; }, 20000));
+            c.act(d);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return d.ended() || !d.itemText(DlgInstallDecoder::kNoteId).empty(); }, 20000));
+            EXPECT_EQ(framesTo("AUC", 60), restarts) << "dealt with after the upload";
+            sim.pbx().setSilent(false);
+            const int result = plat::ScriptedModalRunner::runLoop()(d);
+            note = d.itemText(DlgInstallDecoder::kNoteId);
+            return result;
+        });
+        EXPECT_EQ(dialog.doModal(), 1);
+        EXPECT_EQ(note, DlgInstallDecoder::kWaitText);
+        // The PBX board held (0), then let run (128), and asked its new system.
+        std::vector<std::uint8_t> resetBytes;
+        const auto entries = sim.frameLog().entries();
+        for (std::size_t i = before; i < entries.size(); ++i)
+            if (entries[i].board == "AUC" && entries[i].code == 60 &&
+                entries[i].direction == sim::FrameLogEntry::Direction::ToBoard && !entries[i].head.empty())
+                resetBytes.push_back(entries[i].head[0]);
+        EXPECT_EQ(resetBytes, (std::vector<std::uint8_t>{0x00, 0x80}));
+        EXPECT_EQ(sim.pbx().resets(), resets + 1);
+        ASSERT_NE(device().phoneSystems.current(), nullptr);
+        EXPECT_EQ(device().phoneSystems.current()->longName(), "Avaya Definity Console302");
+        EXPECT_EQ(sim.pbx().uploadedDecoder().size(), 8u * 1024u);
+    }
+}
+
+// An upload that ends early without Cancel (the line to the PBX board gone) says so: the phone system
+// is named as not installed, and the installer closes with 2.
+TEST_F(InstallDecoder, AnUploadEndedEarlyWithoutCancelNamesThePhoneSystemAsNotInstalled) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 40 * 1024));
+    sim::FaultSettings paced;
+    paced.pace = true;
+    sim.setFaults(sim::Port::Com7, paced);
+    DlgInstallDecoder dialog(kConsole, device(), kQuick, nullptr);
+    runner.push([this](plat::Dialog& d) {
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("PBX", 30) >= 2; }, 20000));
+        AnalogPbxComm::instance().close();
+        return plat::ScriptedModalRunner::runLoop()(d);
+    });
+    std::string shown;
+    runner.push([&shown](plat::Dialog& box) {
+        shown = box.itemText(DlgMessageOK::kTextId);
+        return 1;
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    EXPECT_EQ(shown, "Avaya Definity Console302 was not installed.");
+    EXPECT_EQ(runner.unscripted(), 0);
+}
+
+// A stop while the PBX board is held in reset still lets it run: the hold (0) is followed by the
+// release (128).
+TEST_F(InstallDecoder, CancelWhileThePbxBoardIsHeldLetsItRun) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 1024));
+    constexpr DecoderUpload::Pauses kLongHold{20, 20000, 20};
+    DlgInstallDecoder dialog(kConsole, device(), kLongHold, nullptr);
+    runner.push([this](plat::Dialog& d) {
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("AUC", 60) >= 1; }, 20000));
+        d.postMessage(plat::WM_COMMAND, plat::IDCANCEL, 0);
+        return plat::ScriptedModalRunner::runLoop()(d);
+    });
+    EXPECT_EQ(dialog.doModal(), 2);
+    ASSERT_TRUE(guitest::pumpUntil([this] { return framesTo("AUC", 60) >= 2; }, 20000));
+    std::vector<std::uint8_t> resetBytes;
+    for (const sim::FrameLogEntry& e : sim.frameLog().entries())
+        if (e.board == "AUC" && e.code == 60 && e.direction == sim::FrameLogEntry::Direction::ToBoard &&
+            !e.head.empty())
+            resetBytes.push_back(e.head[0]);
+    ASSERT_GE(resetBytes.size(), 2u);
+    EXPECT_EQ(resetBytes.front(), 0x00);
+    EXPECT_EQ(resetBytes.back(), 0x80);
+    EXPECT_EQ(sim.pbx().resets(), 1u);
 }
 
 TEST_F(InstallDecoder, TheBarFollowsTheBlocksAndTheScreenIsSavedMidUpload) {

@@ -4,12 +4,12 @@
 
 #include "tests/screens/system/SimDeviceFixture.h"
 
-#include "ui/DlgPopup.h"
-#include "ui/ShellSettings.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlaceholderScreen.h"
 #include "shell/StartupControl.h"
+#include "ui/DlgPopup.h"
+#include "ui/ShellSettings.h"
 
 #include "platform/gui/ScriptedModalRunner.h"
 
@@ -89,26 +89,29 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
 
     const plat::LParam entry = entryOf("f1024052.ngx");
     plat::ScriptedModalRunner runner;
-    bool dialogUp = false, dialogDone = false;
     sim::Board::Bytes parkedSource, parkedMode;
     bool parkedMuted = false;
     runner.push([&](plat::Dialog& d) {
-        dialogUp = true;
+        // The installer shows from the park on: the boards are parked once the first block goes.
+        EXPECT_TRUE(guitest::pumpUntil([this] { return framesTo("PBX", 30) > 0; }, 30000));
         parkedSource = sim.smc().state(26);
         parkedMode = sim.analog().state(36);
         parkedMuted = sim.smc().muted();
         // A second request while this one runs is refused: two loaders would mix their blocks.
         plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
-        const int result = plat::ScriptedModalRunner::runLoop()(d);
-        dialogDone = true;
-        return result;
+        return plat::ScriptedModalRunner::runLoop()(d);
     });
+    // The UI turns while the boards are parked (no block sent yet) and put back (the loader ended).
     int ticksParking = 0, ticksRestoring = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (!main().installingDecoder()) return;
-        if (!dialogUp) ++ticksParking;
-        if (dialogDone) ++ticksRestoring;
+        auto* installer = dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup());
+        if (!installer) return;
+        if (framesTo("PBX", 30) == 0)
+            ++ticksParking;
+        else if (installer->loader().waitDone(0))
+            ++ticksRestoring;
     });
     ticker.start(10);
 
@@ -128,13 +131,59 @@ TEST_F(MainScreenInstall, BoardsParkedInstalledAskedAndRestoredInOrderWhileTheUi
                                                "PBX 17", "PBX 23", "PBX 20", // the installer
                                                "PBX 17", "PBX 21", "PBX 23", // asked again
                                                "SMC 26", "AUC 36"};          // brought back
-    EXPECT_EQ(requests(before), expected);
+    EXPECT_EQ(requestsOnce(before), expected);
     EXPECT_EQ(parkedSource, (sim::Board::Bytes{0}));
     EXPECT_EQ(parkedMode, (sim::Board::Bytes{0x85, 40}));
     EXPECT_TRUE(parkedMuted);
     EXPECT_EQ(sim.smc().state(26), (sim::Board::Bytes{1}));
     EXPECT_EQ(sim.analog().state(36), (sim::Board::Bytes{0xC1, 20})); // pair A's: the source was 1
     EXPECT_EQ(sim.pbx().uploadedDecoder().size(), 2u * 1024u);
+    main().switchScreen(nullptr);
+}
+
+// A pending action asked mid-upload (a front-panel command, Power Off): Power Off goes over the
+// installer at once, since the program ends with it; any other action waits for the install's end,
+// and the installer says to wait. The install runs to its end either way.
+TEST_F(MainScreenInstall, PowerOffGoesOverTheInstallAndOtherActionsWaitForItsEnd) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 6 * 1024));
+    device().phoneSystems.build();
+    StoppingScreen screen(&main(), [this] { return logSize(); });
+    ASSERT_EQ(main().switchScreen(&screen), 1);
+    const plat::LParam entry = entryOf("f1024052.ngx");
+    const std::uint32_t help = 3u | (7u << 16); // a front-panel command
+    for (const std::uint32_t action : {MainScreen::kPowerOffAction, help}) {
+        SCOPED_TRACE(action);
+        bool ranDuringInstall = false, ran = false;
+        main().hooks().pendingAction = [&](std::uint32_t a) {
+            EXPECT_EQ(a, action);
+            ran = true;
+            ranDuringInstall = DlgPopup::activePopup() != nullptr;
+        };
+        std::string note;
+        plat::ScriptedModalRunner runner;
+        // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
+        // again, until the action has been dealt with.
+        sim.pbx().setSilent(true);
+        const std::size_t blocks = framesTo("PBX", 30);
+        runner.push([&](plat::Dialog& d) {
+            EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("PBX", 30) >= blocks + 2; }, 20000));
+            main().setPendingAction(action);
+            main().postMessage(plat::WM_APP_PENDING);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return ran || d.ended() || !d.itemText(DlgInstallDecoder::kNoteId).empty(); }, 20000));
+            sim.pbx().setSilent(false);
+            const int result = plat::ScriptedModalRunner::runLoop()(d);
+            note = d.itemText(DlgInstallDecoder::kNoteId);
+            return result;
+        });
+        const std::size_t restarts = framesTo("AUC", 60);
+        plat::sendMessage(plat::mainWindow(), plat::WM_APP_INSTALL_DECODER, 0, entry);
+        EXPECT_TRUE(guitest::pumpUntil([&] { return ran; }));
+        EXPECT_EQ(ranDuringInstall, action == MainScreen::kPowerOffAction);
+        EXPECT_EQ(note, action == MainScreen::kPowerOffAction ? "" : DlgInstallDecoder::kWaitText);
+        EXPECT_EQ(framesTo("AUC", 60), restarts + 2) << "the PBX board held and let run";
+    }
+    main().hooks().pendingAction = nullptr;
     main().switchScreen(nullptr);
 }
 

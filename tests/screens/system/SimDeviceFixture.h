@@ -86,6 +86,22 @@ protected:
     std::vector<std::string> requests(std::size_t from = 0) const {
         return screentest::sentFrames(sim, from);
     }
+    // The same, a request sent again unchanged (a try whose answer came late on a loaded machine)
+    // counted once: the order of the requests, whatever their tries.
+    std::vector<std::string> requestsOnce(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        const sim::FrameLogEntry* last = nullptr;
+        const auto entries = sim.frameLog().entries();
+        for (std::size_t i = from; i < entries.size(); ++i) {
+            const sim::FrameLogEntry& e = entries[i];
+            if (e.direction != sim::FrameLogEntry::Direction::ToBoard) continue;
+            const bool again = last && last->board == e.board && last->code == e.code &&
+                               last->length == e.length && last->head == e.head;
+            if (!again) out.push_back(e.board + " " + std::to_string(e.code));
+            last = &e;
+        }
+        return out;
+    }
     std::size_t framesTo(const std::string& board, std::uint8_t code) const {
         const auto r = requests();
         return static_cast<std::size_t>(std::count(r.begin(), r.end(), board + " " + std::to_string(code)));

@@ -1,5 +1,6 @@
 // The system dialogs on the operator's screen: what each shows and what its buttons do.
 
+#include "tests/platform/gui/ScreenTaps.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "screens/system/DBSysClock.h"
@@ -11,6 +12,7 @@
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/boards/analog/FDRSweepConfig.h"
+#include "core/model/BoardScheduler.h"
 
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/KeyInjector.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 #include <chrono>
@@ -130,6 +133,89 @@ TEST_F(SystemDialogsTest, TheClockKeepsTheTimeTypedIntoIt) {
             return plat::IDCANCEL;
         });
         clock.doModal();
+    }
+}
+
+// A finger's single tap on a field of the Clock's time (hour, minute or second) puts the typing there:
+// the digits typed after it, on the keyboard or on the front panel's keys, are the time OK writes, and
+// the once-a-second refresh no longer overwrites them.
+TEST_F(SystemDialogsTest, ATapOnAFieldOfTheClocksTimePutsTheTypingThere) {
+    for (const bool frontPanel : {false, true}) {
+        const char* path = frontPanel ? "front panel" : "keyboard";
+        int written[3] = {-1, -1, -1};
+        DBSysClock clock(
+            [&written](const std::function<SmcClock::Setting()>& now, plat::Event*) {
+                const SmcClock::Setting t = now();
+                written[0] = static_cast<int>(t.hour);
+                written[1] = static_cast<int>(t.minute);
+                written[2] = static_cast<int>(t.second);
+                return 1;
+            },
+            &main);
+        // Twelve hours from now, and a minute and second the refresh is unlikely to show.
+        const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
+        const int typed[3] = {(now.wHour + 12) % 24, (now.wMinute + 30) % 60, 17};
+        runner.push([&](plat::Dialog& d) {
+            auto& c = static_cast<DBSysClock&>(d);
+            auto* picker = dynamic_cast<QTimeEdit*>(c.timePicker().widget());
+            auto* edit = picker ? picker->findChild<QLineEdit*>() : nullptr;
+            if (!edit) {
+                ADD_FAILURE() << "no time picker";
+                return plat::IDCANCEL;
+            }
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] { return plat::Surface::queuedInputStamp() == plat::Surface::inputStamp(); }));
+            const auto type = [&](char digit) {
+                if (frontPanel) {
+                    EXPECT_TRUE(plat::KeyInjector::typeCharacter(digit)) << path;
+                    return;
+                }
+                // A keyboard's key goes to the widget with the focus.
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus) {
+                    ADD_FAILURE() << "no focus";
+                    return;
+                }
+                const QString text(QChar::fromLatin1(digit));
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (digit - '0'), Qt::NoModifier, text);
+                QApplication::sendEvent(focus, &press);
+                QApplication::sendEvent(focus, &release);
+            };
+            const QFontMetrics metrics(edit->font());
+            const QRect text = edit->contentsRect();
+            for (int field = 0; field < 3; ++field) {
+                // The finger lands between the field's two digits.
+                const int x = text.left() + 2 + metrics.horizontalAdvance("00:") * field +
+                              metrics.horizontalAdvance("0");
+                guitest::tapAt(edit->mapTo(plat::Surface::widget(), QPoint(x, text.center().y())));
+                char digits[3];
+                std::snprintf(digits, sizeof digits, "%02d", typed[field]);
+                type(digits[0]);
+                type(digits[1]);
+            }
+            // A tick of the refresh (the date's, started with it, is put back from a date set aside).
+            c.calendar().setDate(2001, 1, 1);
+            EXPECT_TRUE(guitest::pumpUntil(
+                [&] {
+                    int y = 0, m = 0, day = 0;
+                    c.calendar().getDate(y, m, day);
+                    return y != 2001;
+                },
+                60000));
+            char shown[16];
+            std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", typed[0], typed[1], typed[2]);
+            EXPECT_EQ(picker->text().toStdString(), shown) << path;
+            c.onOK();
+            return d.ended() ? d.result() : plat::IDCANCEL;
+        });
+        EXPECT_EQ(clock.doModal(), plat::IDOK) << path;
+        ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+        // What OK writes is the typed time (moved on by the write's wait, well under a second here).
+        EXPECT_EQ(written[0], typed[0]) << path;
+        EXPECT_EQ(written[1], typed[1]) << path;
+        EXPECT_GE(written[2], typed[2]) << path;
+        EXPECT_LE(written[2], typed[2] + 1) << path;
     }
 }
 
