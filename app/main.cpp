@@ -21,6 +21,7 @@
 #include "ui/TestRunScreen.h"
 
 #include "core/comm/SerialPortMap.h"
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
 #include "voip/PcapFileChoice.h"
@@ -29,6 +30,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Event.h"
 #include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
 #include "platform/base/QuitRequest.h"
@@ -436,6 +438,10 @@ int main(int argc, char** argv) {
         if (registry) registry->close();
     });
     app.exitInstance();
+    // The board work cut at the closing deadline and the work beside it (Power Off's files and its
+    // switch-off) have ended before anything they use goes: the simulator's boards, the device file
+    // system, and the static Device, which would otherwise go before the scheduler that joins them.
+    BoardScheduler::instance().waitIdle(plat::kInfinite);
     bridge.shutdown();
     plat::Surface::release();
     if (simulator) simulator->stop();
