@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -537,10 +538,22 @@ TEST_F(Browser, ACopyGoingOnKeepsItsTemporaryThroughASweep) {
                 if (entry.path().filename().string().starts_with(".vorne-tmp")) return true;
             return false;
         };
+        // The copy has its temporary and holds it (a name taken before its hold may still go to a
+        // sweep, and the copy then takes a fresh one).
+        const auto held = [&] {
+            for (const auto& entry : fs::directory_iterator(root / "USB")) {
+                if (!entry.path().filename().string().starts_with(".vorne-tmp")) continue;
+                const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+                const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (fd >= 0) ::close(fd);
+                if (taken) return true;
+            }
+            return false;
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!temporary() && std::chrono::steady_clock::now() < deadline)
+        while (!held() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(temporary());
+        ASSERT_TRUE(held());
         EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 0);
         EXPECT_TRUE(temporary());
         ::close(writer);
