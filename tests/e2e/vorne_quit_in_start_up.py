@@ -50,12 +50,13 @@ def quit_at(vorne, moment, signum):
         failures = []
         if rc != 0:
             failures.append("exit status %s" % rc)
-        asked = [i for i, l in enumerate(lines) if l.startswith("vorne: asked to quit")]
+        # (a library may leave its own line without its end: the word is looked for anywhere in a line)
+        asked = [i for i, l in enumerate(lines) if "vorne: asked to quit" in l]
         if not asked:
             failures.append("the quit was not heard")
         elif any("application screen" in l for l in lines[asked[0]:]):
             failures.append("went on to its first screen after the quit")
-        if not any(l.startswith("vorne: ended (0)") for l in lines):
+        if not any("vorne: ended (0)" in l for l in lines):
             failures.append("no clean end")
         for bad in SANITIZERS:
             if any(bad in l for l in lines):

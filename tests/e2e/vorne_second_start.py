@@ -47,7 +47,7 @@ def quit_cleanly(proc, log, who, failures):
         proc.kill()
         rc = proc.wait()
     log.thread.join(10)
-    if rc != 0 or not any(l.startswith("vorne: ended (0)") for l in log.snapshot()):
+    if rc != 0 or not any("vorne: ended (0)" in l for l in log.snapshot()):
         failures.append("%s: no clean end (exit %s)" % (who, rc))
 
 
