@@ -32,7 +32,7 @@ def quit_at(vorne, moment, signum):
         proc = subprocess.Popen([vorne, "-platform", "offscreen", "--root", root], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, env=env, text=True, errors="replace")
         log = Reader(proc.stderr)
-        if not log.wait_for(lambda l: l.strip() == moment.strip(), 120):
+        if not log.wait_for(lambda l: l.strip().endswith(moment.strip()), 120):
             proc.kill()
             proc.wait()
             return ["%r never showed" % moment]
