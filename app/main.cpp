@@ -15,23 +15,27 @@
 #include "UiTrace.h"
 
 #include "shell/App.h"
-#include "shell/MainScreenInput.h"
 #include "shell/MainScreen.h"
+#include "shell/MainScreenInput.h"
 #include "shell/StartupThreadControl.h"
 #include "ui/TestRunScreen.h"
 
 #include "core/comm/SerialPortMap.h"
-#include "voip/PcapFileChoice.h"
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "sim/Simulator.h"
+#include "voip/PcapFileChoice.h"
 
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceBringUp.h"
 #include "platform/base/DeviceFileSystem.h"
+#include "platform/base/Event.h"
 #include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
+#include "platform/base/QuitRequest.h"
 #include "platform/base/Registry.h"
+#include "platform/base/RootLock.h"
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/Surface.h"
@@ -45,12 +49,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <cctype>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -71,8 +77,8 @@ struct Options {
     std::string audio;                       // the simulator's line-audio socket
     std::uint8_t primary = 0, secondary = 0; // test hook: the pair selected after start-up
     bool portsGiven = false;
-    bool traceUi = false;                    // test hook: dialogs and menus told on stderr
-    std::string pcapChoice;                  // test hook: the chosen capture file
+    bool traceUi = false;   // test hook: dialogs and menus told on stderr
+    std::string pcapChoice; // test hook: the chosen capture file
 };
 
 constexpr const char* kUsageLine = "usage: vorne [OPTION...] [LAUNCH-NUMBER]\n";
@@ -230,9 +236,60 @@ long peakRssKiB() {
 
 int termPipe[2] = {-1, -1};
 
+// Remembered at once (a walk or a start-up step that runs before any message loop reads it), and told to
+// the message loop through the pipe.
 void onTerm(int) {
+    plat::QuitRequest::ask();
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(termPipe[1], &c, 1);
+}
+
+// What Qt said while its platform came up; on its fatal error the program ends with a message that says
+// what to do instead of Qt's abort.
+std::string gToolkitSaid;
+std::optional<std::string> gPlatformGiven; // -platform's value, when given
+QtMessageHandler gToolkitHandler = nullptr;
+
+// Why the platform did not come up, in a line: Qt's own first word on it where it gave one (the display
+// it could not reach, the plugin it could not find); its fatal text speaks of reinstalling, which is
+// not the remedy.
+std::string toolkitFailure() {
+    if (gPlatformGiven && gPlatformGiven->empty()) return "-platform was given an empty name";
+    std::string said = gToolkitSaid.substr(0, gToolkitSaid.find('\n'));
+    while (!said.empty() && std::isspace(static_cast<unsigned char>(said.back())))
+        said.pop_back();
+    const char* display = std::getenv("DISPLAY");
+    if (said == "could not connect to display" && (!display || !*display))
+        return "DISPLAY is not set, and the X11 platform needs one";
+    if (!said.empty()) return said;
+    return "the platform \"" + gPlatformGiven.value_or("xcb") + "\" did not start";
+}
+
+void onToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        gToolkitSaid += text.toStdString() + "\n";
+        return;
+    }
+    std::fprintf(stderr,
+                 "vorne: no display to draw on: %s.\n"
+                 "  Start it with scripts/run, which finds a display or serves the screen over VNC,\n"
+                 "  or give -platform offscreen (no window), or -platform vnc:size=800x600 (watch it with\n"
+                 "  a VNC viewer on port 5900), or set DISPLAY to a running X server.\n",
+                 toolkitFailure().c_str());
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+// The value of Qt's -platform option as Qt reads it (one dash or two; the last one given), else
+// QT_QPA_PLATFORM's.
+std::optional<std::string> platformGiven(int argc, char** argv) {
+    std::optional<std::string> given;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            given = argv[++i];
+    if (!given)
+        if (const char* env = std::getenv("QT_QPA_PLATFORM"); env && *env) given = env;
+    return given;
 }
 
 } // namespace
@@ -244,6 +301,10 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
+    if (::pipe2(termPipe, O_CLOEXEC) == 0) {
+        std::signal(SIGTERM, onTerm);
+        std::signal(SIGINT, onTerm);
+    }
     plat::setUpHeap();
     std::string optionError;
     const std::optional<Options> options = parse(argc, argv, optionError);
@@ -252,10 +313,20 @@ int main(int argc, char** argv) {
                      kUsageLine);
         return 2;
     }
-    RuntimeDir::ensure();
-    QApplication qapp(argc, argv); // takes Qt's own options (-platform)
-
+    // The root is held before anything below it is touched: a second start on it ends here.
     const std::filesystem::path root = plat::DeviceFileSystem::chooseRoot(options->root);
+    plat::RootLock rootLock;
+    if (std::string error; !rootLock.take(root, error)) {
+        std::fprintf(stderr, "vorne: %s\n", error.c_str());
+        return 1;
+    }
+    RuntimeDir::ensure();
+    gPlatformGiven = platformGiven(argc, argv);
+    gToolkitHandler = qInstallMessageHandler(onToolkitMessage);
+    QApplication qapp(argc, argv); // takes Qt's own options (-platform)
+    qInstallMessageHandler(gToolkitHandler);
+    if (!gToolkitSaid.empty()) std::fputs(gToolkitSaid.c_str(), stderr);
+
     if (const plat::FsStatus st = plat::DeviceBringUp::start(root); !st.ok()) {
         std::fprintf(stderr, "vorne: device root %s: %s\n", root.c_str(), st.message().c_str());
         return 1;
@@ -294,20 +365,17 @@ int main(int argc, char** argv) {
     if (options->traceUi) trace = std::make_unique<UiTrace>(options->screenshots);
     StartupThreadControl startup(Device::instance());
     App app;
-    if (::pipe(termPipe) == 0) {
-        std::signal(SIGTERM, onTerm);
-        std::signal(SIGINT, onTerm);
-    }
     QSocketNotifier termNotifier(termPipe[0], QSocketNotifier::Read);
     QObject::connect(&termNotifier, &QSocketNotifier::activated, &qapp, [&app, &sinceStart] {
         char c = 0;
         [[maybe_unused]] const auto n = ::read(termPipe[0], &c, 1);
-        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n",
+                     static_cast<long long>(sinceStart.elapsed()));
         CMainFrame* frame = app.frame();
         if (!frame || !frame->mainScreen().requestExit()) {
             // The host's own request: a refused exit still ends the program.
             std::fprintf(stderr, "vorne: exit refused by the screen; quitting anyway\n");
-            QCoreApplication::exit(0);
+            app.quit();
         }
     });
 
@@ -332,8 +400,9 @@ int main(int argc, char** argv) {
                 if (!shots.empty()) {
                     painted.save(QString::fromStdString(shots + "/application.png"));
                     // The side panels of the page selector's list, each shown once, then the default again.
-                    for (const auto& [page, name] : {std::pair{208, "system_scan"}, std::pair{210, "display_options"},
-                                                     std::pair{209, "status_buttons"}}) {
+                    for (const auto& [page, name] :
+                         {std::pair{208, "system_scan"}, std::pair{210, "display_options"},
+                          std::pair{209, "status_buttons"}}) {
                         plat::sendMessage(plat::mainWindow(), plat::WM_APP_SHOW, 0, page);
                         plat::Surface::savePng(shots + "/" + name + ".png");
                     }
@@ -348,12 +417,20 @@ int main(int argc, char** argv) {
     if (trace)
         trace->followStatus(TestRunScreen::kStatusId, [&app]() -> std::string {
             CMainFrame* frame = app.frame();
-            const auto* test = frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
+            const auto* test =
+                frame ? dynamic_cast<TestRunScreen*>(frame->mainScreen().currentScreen()) : nullptr;
             return test ? test->getName() + ": " + test->statusText() : std::string();
         });
-    const int rc = qapp.exec();
+    // A quit asked during the start-up, before this loop ran (its own loop ended, or the signal came
+    // between loops), ends the program here.
+    const bool quitBeforeLoop = app.quitting() || plat::QuitRequest::asked();
+    if (plat::QuitRequest::asked() && !app.quitting())
+        std::fprintf(stderr, "vorne: asked to quit after %lld ms\n",
+                     static_cast<long long>(sinceStart.elapsed()));
+    const int rc = quitBeforeLoop ? 0 : qapp.exec();
     if (trace) trace->followStatus(0, {}); // the screens go from here on
-    std::fprintf(stderr, "vorne: message loop ended after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+    std::fprintf(stderr, "vorne: message loop ended after %lld ms\n",
+                 static_cast<long long>(sinceStart.elapsed()));
     // What the registry holds was written as the operator changed it; from here on the program only
     // ends. The close writes the registry's log back into its file and waits for the disk, which on a
     // busy device takes a good part of a second: it goes beside the program's end, which meanwhile waits
@@ -362,6 +439,10 @@ int main(int argc, char** argv) {
         if (registry) registry->close();
     });
     app.exitInstance();
+    // The board work cut at the closing deadline and the work beside it (Power Off's files and its
+    // switch-off) have ended before anything they use goes: the simulator's boards, the device file
+    // system, and the static Device, which would otherwise go before the scheduler that joins them.
+    BoardScheduler::instance().waitIdle(plat::kInfinite);
     bridge.shutdown();
     plat::Surface::release();
     if (simulator) simulator->stop();

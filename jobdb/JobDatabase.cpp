@@ -8,6 +8,7 @@
 #include "jobdb/SaveJobTreeOp.h"
 #include "jobdb/SetSchemaVersionOp.h"
 #include "jobdb/VersionTable.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/DebugOutput.h"
 
 #include <sys/stat.h>
@@ -43,14 +44,15 @@ bool sameHostFile(const std::string& a, const std::string& b) {
 }
 
 // An empty file beside the target, for a new job to be built in; empty on failure. What an earlier
-// New Job or Export into the same folder left when it was cut short goes first.
-std::string makeTempBeside(const std::string& hostPath) {
+// New Job or Export into the same folder left when it was cut short goes first. The file is held
+// (`held`, closed by the caller once the build is moved or removed and SQLite has let go of it), so
+// that a sweep in another program passes it by.
+std::string makeTempBeside(const std::string& hostPath, int& held) {
     JobJournal::removeBuildLeftovers(fs::path(hostPath).parent_path().string());
     std::string pattern = JobJournal::buildPattern(hostPath);
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return {};
-    ::fchmod(fd, 0644); // as a job file made in place would be
-    ::close(fd);
+    held = plat::AtomicFile::createHeld(pattern);
+    if (held < 0) return {};
+    ::fchmod(held, 0644); // as a job file made in place would be
     return pattern;
 }
 
@@ -181,7 +183,16 @@ int JobDatabase::makeNew(const std::string& hostPath, int copyTree, bool& keepOp
     keepOpen = false;
     // Built beside the old file and moved over it only when complete: a failed or cancelled New
     // Job or Export leaves the old file as it was and no half-made file behind.
-    const std::string temp = makeTempBeside(hostPath);
+    int held = -1;
+    const std::string temp = makeTempBeside(hostPath, held);
+    // Closed last: closing another descriptor of the file while SQLite has it open would drop SQLite's
+    // own locks on it.
+    struct Release {
+        int fd;
+        ~Release() {
+            if (fd >= 0) ::close(fd);
+        }
+    } release{held};
     if (temp.empty()) {
         plat::debugf("JobDatabase::open", "cannot make a new file beside %s", hostPath.c_str());
         return 0;

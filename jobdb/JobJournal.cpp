@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace jobdb {
@@ -101,33 +102,54 @@ bool JobJournal::isBuildFile(std::string_view name) {
     return hasJobExtension(name);
 }
 
+namespace {
+
+enum class Leftover { None, Build, Temporary };
+
+// The build file a build file's journal belongs to (the build file itself for the build file).
+fs::path buildHolder(const fs::path& file) {
+    std::string name = file.filename().string();
+    for (std::string_view suffix : kCompanionSuffixes)
+        if (endsWith(name, suffix)) {
+            name.resize(name.size() - suffix.size());
+            break;
+        }
+    return file.parent_path() / name;
+}
+
+// Removes the entry when it is a leftover that no process is writing (plat::AtomicFile holds what it
+// fills; a New Job or Export holds its build file): which kind was removed.
+Leftover removeIfLeftover(const fs::directory_entry& entry, bool builds, bool temporaries) {
+    const std::string name = entry.path().filename().string();
+    if (builds && JobJournal::isBuildFile(name))
+        return plat::AtomicFile::removeUnlessHeld(entry.path(), buildHolder(entry.path())) ? Leftover::Build
+                                                                                           : Leftover::None;
+    if (temporaries && plat::AtomicFile::isTemporaryName(name))
+        return plat::AtomicFile::removeUnlessHeld(entry.path()) ? Leftover::Temporary : Leftover::None;
+    return Leftover::None;
+}
+
+} // namespace
+
 int JobJournal::removeBuildLeftovers(const std::string& hostFolder) {
-    std::vector<fs::path> leftovers;
-    std::error_code ec;
-    for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (isBuildFile(it->path().filename().string()) && it->is_regular_file(fileEc))
-            leftovers.push_back(it->path());
-    }
     int removed = 0;
-    for (const fs::path& file : leftovers)
-        if (fs::remove(file, ec)) ++removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec))
+        removed += removeIfLeftover(*it, true, false) == Leftover::Build;
     return removed;
 }
 
-int JobJournal::removeLeftoversBelow(const std::string& hostRoot) {
-    std::vector<std::string> folders{hostRoot};
+int JobJournal::removeLeftoversBelow(const std::string& hostRoot, const std::function<bool()>& stop) {
+    // One listing of every folder: the names are judged as they come.
+    int builds = 0, temporaries = 0;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(hostRoot, fs::directory_options::skip_permission_denied, ec),
          end;
          !ec && it != end; it.increment(ec)) {
-        std::error_code entryEc;
-        if (it->is_directory(entryEc) && !it->is_symlink(entryEc)) folders.push_back(it->path().string());
-    }
-    int builds = 0, temporaries = 0;
-    for (const std::string& folder : folders) {
-        builds += removeBuildLeftovers(folder);
-        temporaries += plat::AtomicFile::removeLeftovers(folder);
+        if (stop && stop()) break;
+        const Leftover removed = removeIfLeftover(*it, true, true);
+        builds += removed == Leftover::Build;
+        temporaries += removed == Leftover::Temporary;
     }
     if (builds > 0)
         plat::debugf("JobJournal", "%d files of an interrupted New Job or Export removed", builds);

@@ -6,6 +6,7 @@
 // settle such a journal into its own job and clear what an interrupted New Job or Export left (and, at
 // start-up, what any other killed write left).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,12 +33,14 @@ public:
     static std::string buildPattern(const std::string& hostPath);
     static bool isBuildFile(std::string_view fileName);
     // Removes the build files (and their journals) that an interrupted New Job or Export left in
-    // the folder. The number removed.
+    // the folder; a build going on (in any process) holds its build file and keeps it. The number
+    // removed.
     static int removeBuildLeftovers(const std::string& hostFolder);
     // The same in every folder below the root (links not followed), at start-up, before the operator
     // lists a folder; with them, in the same folders, the temporaries a killed whole-file write left
-    // (a paste, a Cut across media, the clock's state: plat::AtomicFile). The number removed.
-    static int removeLeftoversBelow(const std::string& hostRoot);
+    // (a paste, a Cut across media, the clock's state: plat::AtomicFile). Each folder is listed once;
+    // `stop`, asked before every name, ends the walk early (a quit). The number removed.
+    static int removeLeftoversBelow(const std::string& hostRoot, const std::function<bool()>& stop = {});
 };
 
 } // namespace jobdb

@@ -1,10 +1,10 @@
 #include "shell/App.h"
 
+#include "shell/LaunchSignal.h"
+#include "shell/MainScreenInput.h"
 #include "ui/AppFonts.h"
 #include "ui/DlgProgressDatabase.h"
 #include "ui/DlgProgressUpdateFile.h"
-#include "shell/LaunchSignal.h"
-#include "shell/MainScreenInput.h"
 
 #include "core/startup/Device.h"
 #include "core/util/RegistryHelpers.h"
@@ -94,13 +94,18 @@ bool App::initInstance(const std::string& commandLine, StartupControl& startup,
     PairSelectionModel::install(pairModel_.get());
     frame_ = std::make_unique<CMainFrame>(startup);
     // The frame goes after the message loop has ended (exitInstance), never inside a handler.
-    frame_->mainScreen().hooks().exit = [] { QCoreApplication::exit(0); };
+    frame_->mainScreen().hooks().exit = [this] { quit(); };
     input_ = std::make_unique<MainScreenInput>(frame_->mainScreen(), &Device::instance());
     if (prepare) prepare(frame_->mainScreen());
     // The device hides its shell task bar here; this host has none.
     if (!frame_->create(launchNumber_)) return false;
     frame_->show(true);
     return true;
+}
+
+void App::quit() {
+    quitting_ = true;
+    QCoreApplication::exit(0);
 }
 
 int App::exitInstance() {

@@ -2,8 +2,8 @@
 // The application: prepares the display when the program starts (system colours from the registry, the
 // soft input panel, the fonts), makes the frame, and puts the colours back when it ends.
 
-#include "ui/DevicePairModel.h"
 #include "shell/CMainFrame.h"
+#include "ui/DevicePairModel.h"
 
 #include "platform/gui/ColorRef.h"
 
@@ -41,6 +41,10 @@ public:
     const std::array<plat::ColorRef, kColorCount>& colors() const { return colors_; }
     CMainFrame* frame() { return frame_.get(); }
     unsigned launchNumber() const { return launchNumber_; }
+    // Ends the message loop running now, and any the program would start after it: an exit asked in a
+    // loop of the start-up's own (a modal step before the main loop runs) is not lost.
+    void quit();
+    bool quitting() const { return quitting_; }
 
     // Applies a table to the system colours, entry i to element i.
     static void setSysColors(const std::array<plat::ColorRef, kColorCount>& colors);
@@ -54,4 +58,5 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<MainScreenInput> input_; // the main screen's keys, commands and service mode
     unsigned launchNumber_ = 0;
+    bool quitting_ = false;
 };

@@ -2,12 +2,13 @@
 
 #include "jobdb/SettingsDB.h"
 
-#include "ui/AppFonts.h"
 #include "shell/ShellTemplates.h"
 #include "shell/StartupControl.h"
+#include "ui/AppFonts.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
+#include "platform/base/QuitRequest.h"
 #include "platform/gui/GuiMessages.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ bool DlgInitialSetup::onInitDialog() {
 void DlgInitialSetup::reset() {
     TestScreenBase::reset();
     jobdb::SettingsDB::instance().restoreTimeZone();
+    // A quit asked meanwhile (the time zone's database step runs a loop of its own): no steps begin.
+    if (plat::QuitRequest::asked()) return;
     if (!startup_.start(hwnd()))
         plat::logAlways("DlgInitialSetup::reset", "the start-up worker did not start");
 }

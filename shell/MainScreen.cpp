@@ -1,54 +1,54 @@
 #include "shell/MainScreen.h"
 
-#include "screens/manual/dmm/DlgManualDMM.h"
-#include "screens/panels/PanelDisplayOptions.h"
-#include "screens/panels/PanelPageSelector.h"
-#include "screens/panels/PanelStatusButtons.h"
-#include "screens/panels/PanelAudio.h"
-#include "screens/panels/PanelCompare.h"
-#include "screens/panels/PanelSequenceCompare.h"
-#include "screens/panels/PanelDigitalAudio.h"
-#include "screens/panels/PanelConnection.h"
-#include "screens/panels/PanelDefineConnection.h"
-#include "screens/panels/PanelWireOrder.h"
-#include "screens/panels/PanelBacklight.h"
-#include "screens/panels/PanelLineBias.h"
-#include "screens/panels/PanelSequence.h"
-#include "screens/panels/PanelSystemScan.h"
-#include "screens/panels/SystemScanReport.h"
-#include "screens/panels/TitleLogos.h"
-#include "screens/sequence/dmm/DlgSeqDMM.h"
-#include "screens/sequence/audio/DlgSeqAudio.h"
-#include "screens/sequence/fdr/DlgSeqFDR.h"
-#include "screens/sequence/nljd/DlgSeqNLJD.h"
-#include "screens/sequence/rflevel/DlgSeqAntenna.h"
-#include "screens/sequence/rflevel/DlgSeqRFLevel.h"
 #include "screens/manual/audio/DlgManualAudio.h"
+#include "screens/manual/classify/DlgManualClassify.h"
+#include "screens/manual/dmm/DlgManualDMM.h"
 #include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/nljd/DlgManualNLJD.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
 #include "screens/manual/rflevel/DlgManualRFLevel.h"
-#include "screens/manual/classify/DlgManualClassify.h"
-#include "screens/manual/tracer/DlgManualTracer.h"
-#include "screens/sequence/classify/DlgSeqClassify.h"
-#include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
-#include "screens/manual/fdr/DlgManualFDR.h"
 #include "screens/manual/rfspectrum/DlgManualRFSpectrum.h"
+#include "screens/manual/tracer/DlgManualTracer.h"
 #include "screens/manual/voip/DlgManualVoIP.h"
 #include "screens/manual/voip/DlgManualVoIPPlus.h"
-#include "ui/TestRunScreen.h"
+#include "screens/panels/PanelAudio.h"
+#include "screens/panels/PanelBacklight.h"
+#include "screens/panels/PanelCompare.h"
+#include "screens/panels/PanelConnection.h"
+#include "screens/panels/PanelDefineConnection.h"
+#include "screens/panels/PanelDigitalAudio.h"
+#include "screens/panels/PanelDisplayOptions.h"
+#include "screens/panels/PanelLineBias.h"
+#include "screens/panels/PanelPageSelector.h"
+#include "screens/panels/PanelSequence.h"
+#include "screens/panels/PanelSequenceCompare.h"
+#include "screens/panels/PanelStatusButtons.h"
+#include "screens/panels/PanelSystemScan.h"
+#include "screens/panels/PanelWireOrder.h"
+#include "screens/panels/SystemScanReport.h"
+#include "screens/panels/TitleLogos.h"
+#include "screens/sequence/audio/DlgSeqAudio.h"
+#include "screens/sequence/classify/DlgSeqClassify.h"
+#include "screens/sequence/dmm/DlgSeqDMM.h"
+#include "screens/sequence/fdr/DlgSeqFDR.h"
+#include "screens/sequence/nljd/DlgSeqNLJD.h"
+#include "screens/sequence/rflevel/DlgSeqAntenna.h"
+#include "screens/sequence/rflevel/DlgSeqRFLevel.h"
+#include "screens/sequence/rfspectrum/DlgSeqRFSpectrum.h"
 #include "screens/system/DecoderChoice.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "screens/system/ParkedBoards.h"
 #include "shell/JobCommandDialogs.h"
-#include "shell/SequenceCommandDialogs.h"
 #include "shell/PlaceholderPanel.h"
 #include "shell/PlaceholderScreen.h"
+#include "shell/SequenceCommandDialogs.h"
 #include "shell/StartupControl.h"
+#include "ui/BoardWorkWait.h"
 #include "ui/DlgPopup.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ShellSettings.h"
 #include "ui/ShellValues.h"
+#include "ui/TestRunScreen.h"
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "core/boards/analog/WirePairSelection.h"
@@ -65,6 +65,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
+#include "platform/base/QuitRequest.h"
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
 #include "platform/gui/GuiMessages.h"
@@ -89,7 +90,8 @@ plat::Rect paneRect(void (ScreenLayout::*get)(std::int32_t&, std::int32_t&, std:
 
 MainScreen::MainScreen(StartupControl& startup)
     : startup_(startup), tabBar_(this), splash_(this, startup),
-      sequenceCommands_(SequenceCommandDialogs::make(*this)), jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
+      sequenceCommands_(SequenceCommandDialogs::make(*this)),
+      jobCommands_(JobCommandDialogs::make(*this), storageRoots_) {
     jobCommands_.bindTo(commands_);
     sequenceCommands_.bindTo(commands_);
     // The sequence screens' requests: a stored sequence as the reference, the live data copied into it.
@@ -143,7 +145,9 @@ MainScreen::~MainScreen() {
     DlgBase::setCompareViewQuery(nullptr);
 }
 
-std::string MainScreen::startupLog() const { return startup_.getLog(); }
+std::string MainScreen::startupLog() const {
+    return startup_.getLog();
+}
 
 bool MainScreen::comparingWithReference() {
     // Manual screens (kinds 1..11) follow the manual compare panel, sequence screens (12..19) the
@@ -174,6 +178,10 @@ bool MainScreen::onCreate() {
     volumeKeyTime_ = plat::tickCount();
     volumeDirection_ = 0;
     volumeStep_ = 1;
+    // What a New Job or Export, a paste or another whole-file write cut short left goes before any
+    // folder is listed or written, the start-up steps' included; a quit ends the walk.
+    if (const auto device = plat::DeviceFileSystem::current())
+        jobdb::JobJournal::removeLeftoversBelow(device->root().string(), &plat::QuitRequest::asked);
     if (!splash_.create()) return false;
     switchScreen(&splash_);
     return true;
@@ -404,10 +412,6 @@ void MainScreen::onStartupProgress() {
     invalidate(true);
     if (startupDone_ || !startup_.finished()) return;
     startupDone_ = true;
-    // What a New Job or Export, a paste or another whole-file write cut short left goes before any
-    // folder is listed.
-    if (const auto device = plat::DeviceFileSystem::current())
-        jobdb::JobJournal::removeLeftoversBelow(device->root().string());
     if (hooks_.beforeApplication) hooks_.beforeApplication();
     // One query without waiting: the reply sets the clock on the reader thread, the screen keeps painting.
     Device::instance().clock.query(0, nullptr);
@@ -417,7 +421,8 @@ void MainScreen::onStartupProgress() {
     plat::DebugOutput::setEnabled(false);
     if (!tabBar_.exists() && tabBar_.create()) tabBar_.show();
     if (!titleBox_.exists())
-        titleBox_.create(plat::WS_CHILD | plat::WS_VISIBLE, paneRect(&ScreenLayout::getTitleRect), this, kTitleBoxId);
+        titleBox_.create(plat::WS_CHILD | plat::WS_VISIBLE, paneRect(&ScreenLayout::getTitleRect), this,
+                         kTitleBoxId);
     // The system scan is reported now, so the start-up log and About hold it before the panel opens.
     const SystemScanReport scan = SystemScanReport::build(SystemScanReport::fromDevice(Device::instance()));
     startup_.appendLog(scan.log());

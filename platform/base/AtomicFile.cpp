@@ -4,9 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,10 +18,18 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".vorne-tmp";
 constexpr std::size_t kUniqueChars = 6; // mkstemp's XXXXXX
 
-// The temporaries this process is filling now (device and inode): a sweep for leftovers passes them by.
-using FileId = std::pair<dev_t, ino_t>;
-std::mutex gLiveMutex;
-std::multiset<FileId> gLive;
+constexpr int kCreateTries = 8; // a sweep that took the new name before its lock: a fresh name
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the name still names the file open on fd (a sweep may have removed it meanwhile).
+bool stillNamed(int fd, const char* path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path, &named) == 0 && sameFile(open, named);
+}
 
 FsStatus errnoStatus(int error, const std::string& what, const std::filesystem::path& path) {
     return FsStatus(std::error_code(error, std::generic_category()),
@@ -57,32 +64,17 @@ template <class Fill> FsStatus AtomicFile::replace(const std::filesystem::path& 
     const std::filesystem::path folder = hostPath.parent_path();
     std::string pattern =
         (folder / (std::string(kTemporaryPrefix) + std::string(kUniqueChars, 'X'))).string();
-    FileId id{};
-    int fd = -1;
-    {
-        std::lock_guard lock(gLiveMutex);
-        fd = ::mkstemp(pattern.data());
-        if (fd < 0) return errnoStatus(errno, "Cannot create a temporary file for", hostPath);
-        struct stat info {};
-        if (::fstat(fd, &info) == 0) id = {info.st_dev, info.st_ino};
-        gLive.insert(id);
-    }
-    struct Unlist {
-        FileId id;
-        ~Unlist() {
-            std::lock_guard lock(gLiveMutex);
-            gLive.erase(gLive.find(id));
-        }
-    } unlist{id};
+    const int fd = createHeld(pattern);
+    if (fd < 0) return errnoStatus(errno, "Cannot create a temporary file for", hostPath);
     ::fchmod(fd, 0644);
     int error = fill(fd);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    // Renamed (or removed) while still held: a sweep never takes the finished temporary. The contents
+    // reached the disk with the fsync; the close has nothing more to report.
     if (error == 0 && ::rename(pattern.c_str(), hostPath.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(pattern.c_str());
-        return errnoStatus(error, "Cannot write", hostPath);
-    }
+    if (error != 0) ::unlink(pattern.c_str());
+    ::close(fd);
+    if (error != 0) return errnoStatus(error, "Cannot write", hostPath);
     syncFolder(folder);
     return {};
 }
@@ -95,20 +87,46 @@ bool AtomicFile::isTemporaryName(std::string_view name) {
     return true;
 }
 
+int AtomicFile::createHeld(std::string& pattern) {
+    const std::string shape = pattern;
+    for (int attempt = 0; attempt < kCreateTries; ++attempt) {
+        pattern = shape;
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) return -1;
+        // The lock is waited for: a sweep holds it only while it removes the file.
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0 && stillNamed(fd, pattern.c_str())) return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool AtomicFile::removeUnlessHeld(const std::filesystem::path& file, const std::filesystem::path& holder) {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    const int fd = ::open(holder.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT && ::unlink(file.c_str()) == 0; // the holder is gone: a leftover
+    bool removed = false;
+    struct stat open {};
+    // Removed only while this sweep holds the lock, and only the file it looked at.
+    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamed(fd, holder.c_str())) {
+        struct stat now {};
+        removed = ::lstat(file.c_str(), &now) == 0 && sameFile(now, named) && ::unlink(file.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
 int AtomicFile::removeLeftovers(const std::filesystem::path& hostFolder) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> found;
+    int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec))
-        if (isTemporaryName(it->path().filename().string())) found.push_back(it->path());
-    int removed = 0;
-    std::lock_guard lock(gLiveMutex);
-    for (const fs::path& file : found) {
-        struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (gLive.contains(FileId{info.st_dev, info.st_ino})) continue;
-        if (::unlink(file.c_str()) == 0) ++removed;
-    }
+        if (isTemporaryName(it->path().filename().string()) && removeUnlessHeld(it->path())) ++removed;
     return removed;
 }
 

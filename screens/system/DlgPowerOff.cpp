@@ -7,8 +7,13 @@
 #include "jobdb/JobDatabase.h"
 #include "jobdb/SequenceGlobals.h"
 
+#include "platform/base/DebugOutput.h"
+#include "platform/base/Event.h"
 #include "platform/gui/GuiMessages.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 DlgPowerOff::DlgPowerOff(std::function<void(Clock::time_point yes)> powerOff, plat::Window* parent)
@@ -40,7 +45,14 @@ int DlgPowerOff::doModal() {
     return result;
 }
 
-void DlgPowerOff::powerOffSteps(Clock::time_point yes) {
+bool DlgPowerOff::writeDeviceFiles() {
+    Device& device = Device::instance();
+    const bool pairs = device.balancedPairs.save() != 0;
+    const bool types = device.balancedPairs.saveTestTypes() != 0;
+    return pairs && types;
+}
+
+void DlgPowerOff::powerOffSteps(Clock::time_point yes, std::function<bool()> writeFiles) {
     // The board work on its way, the switch-off among it, ends within the one bound from Yes, however
     // long the steps before the switch-off take.
     BoardScheduler& boardWork = BoardScheduler::instance();
@@ -49,15 +61,29 @@ void DlgPowerOff::powerOffSteps(Clock::time_point yes) {
     jobdb::LiveSequence.resetIdentity();
     jobdb::LiveSequence.clear(1);
     jobdb::JobDatabase::instance().close();
-    // The files and then the switch-off, in that order (the device goes dark with it), beside the line so
-    // that nothing queued keeps them from the SMC, and off the UI thread so that the program's end goes
-    // on meanwhile.
+    // The files and the switch-off each beside the line, so that nothing queued keeps them from the card
+    // or the SMC, and off the UI thread, so that the program's end goes on meanwhile; the program's end
+    // waits for both before anything they use goes. The switch-off follows the files (the device goes
+    // dark with it), but no later than their share of the bound: a card that stalls is told in the log,
+    // and the switch-off goes.
+    auto written = std::make_shared<plat::Event>(plat::Event::Reset::Manual, false);
+    boardWork.runBeside([written, yes, writeFiles = std::move(writeFiles)](plat::Event*) {
+        const bool ok = writeFiles && writeFiles();
+        written->set();
+        plat::logAlways(
+            "DlgPowerOff", "the balanced pairs and test types %s %lld ms after Yes",
+            ok ? "written" : "NOT written",
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - yes).count()));
+        return ok ? 1 : 0;
+    });
     Device& device = Device::instance();
-    boardWork.runBeside([&device](plat::Event* cancel) {
-        device.balancedPairs.save();
-        device.balancedPairs.saveTestTypes();
-        // The files took the whole bound: the switch-off still goes out once, without waiting for
-        // an answer.
+    boardWork.runBeside([&device, written, yes](plat::Event* cancel) {
+        const auto share = std::chrono::duration_cast<std::chrono::milliseconds>(
+            yes + std::chrono::milliseconds(kFilesShareMs) - Clock::now());
+        if (!written->wait(static_cast<std::uint32_t>(std::max<std::int64_t>(share.count(), 0))))
+            plat::logAlways("DlgPowerOff", "the files are still being written: the switch-off goes");
+        // The bound already taken: the switch-off still goes out once, without waiting for an answer.
         if (cancel->isSet()) return device.powerOff.execute(0, nullptr);
         return device.powerOff.execute(kPowerOffTries, cancel);
     });

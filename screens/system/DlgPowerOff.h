@@ -24,6 +24,9 @@ public:
     // is tried for what the bound leaves. It leaves the program's own end (its windows, threads and
     // process) the rest of a second on a busy device.
     static constexpr std::uint32_t kPowerOffBoundMs = 700;
+    // The files' share of the bound: the switch-off waits for them this long from Yes at most, which
+    // leaves its announcement, pause and command the rest of the bound on a busy device.
+    static constexpr std::uint32_t kFilesShareMs = 300;
 
     // `powerOff` runs the steps of Yes once the question has closed, with the time of Yes (the
     // program's: powerOffSteps).
@@ -34,9 +37,13 @@ public:
     // The question; after a Yes, its steps once its window has gone.
     int doModal() override;
     // The program's steps over the device, on the UI thread: what the UI shows (the live sequence, the
-    // job) is cleared and closed here; the files are written and the switch-off sent after them beside
-    // the line of board work, which is closed by the bound from Yes. Nothing is waited for.
-    static void powerOffSteps(Clock::time_point yes);
+    // job) is cleared and closed here; the files are written (writeFiles, true when all were) and the
+    // switch-off sent after them, or once their share of the bound is over, each beside the line of
+    // board work, which is closed by the bound from Yes. Nothing is waited for here; the board work's
+    // idle (BoardScheduler::waitIdle) includes both.
+    static void powerOffSteps(Clock::time_point yes, std::function<bool()> writeFiles = &writeDeviceFiles);
+    // The balanced pairs and the test types written to the device's files; true when both were.
+    static bool writeDeviceFiles();
 
 private:
     std::function<void(Clock::time_point)> powerOff_;

@@ -1,8 +1,5 @@
 #include "shell/commands/SystemDialogCommands.h"
 
-#include "shell/FrontPanelInput.h"
-#include "shell/MainScreen.h"
-#include "shell/commands/CommandIds.h"
 #include "screens/system/DBSysClock.h"
 #include "screens/system/DlgAbout.h"
 #include "screens/system/DlgPowerOff.h"
@@ -10,6 +7,9 @@
 #include "screens/system/DlgTouchCalibrate.h"
 #include "screens/system/DlgYesNoPrompt.h"
 #include "screens/system/HardwareGeneration.h"
+#include "shell/FrontPanelInput.h"
+#include "shell/MainScreen.h"
+#include "shell/commands/CommandIds.h"
 #include "ui/ShellSettings.h"
 
 #include "core/startup/Device.h"
@@ -19,8 +19,8 @@
 void SystemDialogCommands::calibrate(MainScreen& main, bool fdr) {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get()) return;
-    DlgYesNoPrompt prompt(fdr ? SystemTemplates::kFdrCalibrationPrompt : SystemTemplates::kDmmCalibrationPrompt,
-                          &main);
+    DlgYesNoPrompt prompt(
+        fdr ? SystemTemplates::kFdrCalibrationPrompt : SystemTemplates::kDmmCalibrationPrompt, &main);
     if (main.runModal(&prompt) != plat::IDOK) return;
     (fdr ? s.fdrCalibrationMode : s.dmmCalibrationMode).set(1, 1);
     main.switchScreen(&main.screen(fdr ? ScreenCatalogue::ManualFdr : ScreenCatalogue::ManualDmm));
@@ -36,11 +36,14 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
         m->runModal(&dialog);
     });
     r.bind(cmd::Help, [m] {
-        DlgSysHelp dialog(hardwareGenerationText(), [] {
-            std::uint8_t mode = 0, count = 0;
-            Device::instance().wirePairs.getPairMode(mode, count);
-            return mode;
-        }, m);
+        DlgSysHelp dialog(
+            hardwareGenerationText(),
+            [] {
+                std::uint8_t mode = 0, count = 0;
+                Device::instance().wirePairs.getPairMode(mode, count);
+                return mode;
+            },
+            m);
         m->runModal(&dialog);
     });
     r.bind(cmd::TouchScreen, [m] {
@@ -54,7 +57,7 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
         m->runModal(&dialog);
     });
     input.dialogs().powerOff = [m] {
-        DlgPowerOff dialog(&DlgPowerOff::powerOffSteps, m);
+        DlgPowerOff dialog([](DlgPowerOff::Clock::time_point yes) { DlgPowerOff::powerOffSteps(yes); }, m);
         if (m->runModal(&dialog) == plat::IDOK) m->powerDown();
     };
 }

@@ -4,7 +4,9 @@ print the usage on standard output, then each option on a line of its own with w
 with 0; the help gives every place the device root may come from. A wrong option (Qt's own without its
 value too) or a launch number that is not one (a stray word, a negative number, one out of range, a
 second one) ends with 2 and names what is at fault before the usage on standard error, with and without
-a display, wherever it stands among Qt's own options.
+a display, wherever it stands among Qt's own options. A valid command line without a display, or with
+one that does not answer, and a platform that is not one end with 2 and a message that names what to do
+(scripts/run, -platform offscreen, the VNC platform), never in the toolkit's abort.
 
 usage: vorne_help.py VORNE"""
 
@@ -12,6 +14,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 # Every option the program takes, as its help line starts.
 OPTIONS = ("-h, --help", "-platform NAME", "--root DIR", "--com6 PATH", "--com7 PATH", "--audio SOCKET",
@@ -64,9 +67,42 @@ def main():
                 continue
             if proc.returncode != 2 or f"vorne: {named}" not in proc.stderr or "usage: vorne" not in proc.stderr:
                 failures.append(f"{args} {where}: exit {proc.returncode}, stderr {proc.stderr[-300:]!r}")
+    failures += no_display(vorne, env)
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)
+
+
+def no_display(vorne, env):
+    """A valid command line the display fails: exit 2 with what to do, whatever the display's fault."""
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="vorne-nodisplay-") as root:
+        for args, extra in (([], {}),
+                            (["7"], {}),
+                            (["-platform", "xcb"], {}),
+                            ([], {"DISPLAY": ":77"}),
+                            (["-platform", "--bogus"], {}),
+                            (["-platform", ""], {}),
+                            (["--platform", "nothing-such"], {"DISPLAY": ":77"}),
+                            ([], {"QT_QPA_PLATFORM": "nothing-such"})):
+            run_env = dict(env, **extra)
+            what = f"{args} {extra or 'without a display'}"
+            try:
+                proc = subprocess.run([vorne, "--root", root] + args, capture_output=True, text=True, env=run_env,
+                                      timeout=60)
+            except subprocess.TimeoutExpired:
+                failures.append(f"{what}: the program started")
+                continue
+            said = proc.stderr
+            if proc.returncode != 2 or not said.startswith("vorne: no display to draw on: "):
+                failures.append(f"{what}: exit {proc.returncode}, stderr {said[-400:]!r}")
+                continue
+            for remedy in ("scripts/run", "-platform offscreen", "-platform vnc"):
+                if remedy not in said:
+                    failures.append(f"{what}: the message does not name {remedy}: {said!r}")
+            if "Reinstalling" in said or "Aborted" in said:
+                failures.append(f"{what}: the toolkit's abort: {said!r}")
+    return failures
 
 
 if __name__ == "__main__":

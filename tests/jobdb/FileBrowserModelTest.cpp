@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -291,7 +292,11 @@ TEST_F(Browser, CopyKeepsContentAndTimeAndCutRemovesTheSourceAfterward) {
     // Pasting again asks; No keeps the file.
     std::string asked;
     write("USB/dst/a.VRN", "other");
-    EXPECT_EQ(model.paste([&](const std::string& q) { asked = q; return false; }), "");
+    EXPECT_EQ(model.paste([&](const std::string& q) {
+        asked = q;
+        return false;
+    }),
+              "");
     EXPECT_EQ(asked, "Overwrite a.VRN?");
     EXPECT_EQ(read("USB/dst/a.VRN"), "other");
 
@@ -338,7 +343,8 @@ protected:
 TEST_F(JournalBrowser, RenameAndDeletePlayTheJournalBackIntoTheJobFirst) {
     auto model = make(Mode::OpenJob);
     EXPECT_EQ(model.rename("a.VRN", "b.VRN"), "");
-    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;") << "the job as it was before the save";
+    EXPECT_EQ(hot_journal::state((root / "CF/b.VRN").string()), "ok;200;")
+        << "the job as it was before the save";
     EXPECT_FALSE(fs::exists(job + "-journal"));
     EXPECT_FALSE(fs::exists(root / "CF/b.VRN-journal"));
 
@@ -355,7 +361,8 @@ TEST_F(JournalBrowser, AJournalThatCannotBePlayedBackRefusesRenameAndDeleteAndKe
         ASSERT_TRUE(holder.locked());
         EXPECT_EQ(model.rename("a.VRN", "b.VRN"),
                   "Error renaming file: Code = 32 (the job's last save is unfinished)");
-        EXPECT_EQ(model.remove("a.VRN"), "Error deleting file: Code = 32 (the job's last save is unfinished)");
+        EXPECT_EQ(model.remove("a.VRN"),
+                  "Error deleting file: Code = 32 (the job's last save is unfinished)");
         EXPECT_TRUE(fs::exists(job + "-journal"));
         EXPECT_FALSE(fs::exists(root / "CF/b.VRN"));
         ASSERT_TRUE(model.remember("a.VRN", false));
@@ -505,30 +512,61 @@ TEST_F(Browser, WhatAKilledCopyLeftIsRemovedAtStartUp) {
     EXPECT_EQ(fs::file_size(root / "CF/sub/big.VRN"), 4u << 20);
 }
 
-// A copy still being written keeps its temporary through a sweep, and completes.
+// A copy still being written keeps its temporary through a sweep, and completes: a copy in this process,
+// and one in another process (a paste in another program on the root, whose start-up sweeps it).
 TEST_F(Browser, ACopyGoingOnKeepsItsTemporaryThroughASweep) {
     const fs::path pipe = root / "CF/pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    plat::FsStatus copied;
-    std::thread copy([&] { copied = plat::AtomicFile::copy(pipe, root / "USB/a.VRN"); });
-    const int writer = ::open(pipe.c_str(), O_WRONLY); // waits for the copy to open the pipe
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "job", 3), 3);
-    const auto temporary = [&] {
-        for (const auto& entry : fs::directory_iterator(root / "USB"))
-            if (entry.path().filename().string().starts_with(".vorne-tmp")) return true;
-        return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!temporary() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(temporary());
-    EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 0);
-    EXPECT_TRUE(temporary());
-    ::close(writer);
-    copy.join();
-    EXPECT_TRUE(copied.ok()) << copied.message();
-    EXPECT_EQ(read("USB/a.VRN"), "job");
+    for (const bool inAnotherProcess : {false, true}) {
+        SCOPED_TRACE(inAnotherProcess ? "a copy in another process" : "a copy in this process");
+        fs::remove(root / "USB/a.VRN");
+        plat::FsStatus copied;
+        std::thread copy;
+        pid_t child = -1;
+        if (inAnotherProcess) {
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) ::_exit(plat::AtomicFile::copy(pipe, root / "USB/a.VRN").ok() ? 0 : 1);
+        } else {
+            copy = std::thread([&] { copied = plat::AtomicFile::copy(pipe, root / "USB/a.VRN"); });
+        }
+        const int writer = ::open(pipe.c_str(), O_WRONLY); // waits for the copy to open the pipe
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "job", 3), 3);
+        const auto temporary = [&] {
+            for (const auto& entry : fs::directory_iterator(root / "USB"))
+                if (entry.path().filename().string().starts_with(".vorne-tmp")) return true;
+            return false;
+        };
+        // The copy has its temporary and holds it (a name taken before its hold may still go to a
+        // sweep, and the copy then takes a fresh one).
+        const auto held = [&] {
+            for (const auto& entry : fs::directory_iterator(root / "USB")) {
+                if (!entry.path().filename().string().starts_with(".vorne-tmp")) continue;
+                const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+                const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+                if (fd >= 0) ::close(fd);
+                if (taken) return true;
+            }
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!held() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(held());
+        EXPECT_EQ(jobdb::JobJournal::removeLeftoversBelow(root.string()), 0);
+        EXPECT_TRUE(temporary());
+        ::close(writer);
+        if (inAnotherProcess) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy failed";
+        } else {
+            copy.join();
+            EXPECT_TRUE(copied.ok()) << copied.message();
+        }
+        EXPECT_EQ(read("USB/a.VRN"), "job");
+    }
 }
 
 TEST_F(Browser, MediumRemovedWhileBrowsing) {

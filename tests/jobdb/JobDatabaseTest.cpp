@@ -12,6 +12,7 @@
 #include "jobdb/InsertLocationOp.h"
 #include "jobdb/InsertTargetOp.h"
 #include "jobdb/InsertWireOp.h"
+#include "jobdb/JobJournal.h"
 #include "jobdb/JobTree.h"
 #include "jobdb/LoadJobNoteOp.h"
 #include "jobdb/ProgressDialogFactory.h"
@@ -392,6 +393,69 @@ TEST_F(Job, AnExportKilledAnywhereLeavesNothingTheNextExportIntoTheFolderKeeps) 
     EXPECT_EQ(leftovers(), 1) << "only the file that is no export's stays";
     EXPECT_EQ(sqlite3Cli(out, "PRAGMA integrity_check;"), "ok");
     EXPECT_EQ(count(out, "T_LOCATIONS"), "4");
+}
+
+namespace held_build {
+
+// The build of a new job in a child process, held at its first statement on the build file: the child
+// tells `ready` and waits for a byte on `go`.
+int ready = -1, go = -1;
+bool held = false;
+
+int onStep(void*) {
+    if (held) return 0;
+    held = true;
+    const char c = 1;
+    char answer = 0;
+    (void)!::write(ready, &c, 1);
+    (void)!::read(go, &answer, 1);
+    return 0;
+}
+
+int onOpen(sqlite3* db, const char**, const void*) {
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file && std::string(file).find(".new-") != std::string::npos)
+        sqlite3_progress_handler(db, 1, onStep, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace held_build
+
+// Another program's start-up sweeps the root while an Export here builds its new job: the build file,
+// and the journal beside it, are held by the build and stay; the Export completes.
+TEST_F(Job, AnExportGoingOnInAnotherProcessKeepsItsBuildFileThroughASweep) {
+    ASSERT_EQ(job().create("\\CF\\src.VRN", 0), 1);
+    buildSample();
+    ASSERT_EQ(job().open("\\CF\\src.VRN", 0, 0), 1);
+    int readyPipe[2], goPipe[2];
+    ASSERT_EQ(::pipe(readyPipe), 0);
+    ASSERT_EQ(::pipe(goPipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        held_build::ready = readyPipe[1];
+        held_build::go = goPipe[0];
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(held_build::onOpen));
+        ::_exit(JobDatabase::instance().create("\\CF\\out.VRN", 1) == 1 ? 0 : 1);
+    }
+    ::close(readyPipe[1]);
+    ::close(goPipe[0]);
+    char c = 0;
+    ASSERT_EQ(::read(readyPipe[0], &c, 1), 1) << "the build never began";
+    std::vector<std::string> building;
+    for (const auto& entry : std::filesystem::directory_iterator(host("CF")))
+        if (JobJournal::isBuildFile(entry.path().filename().string())) building.push_back(entry.path());
+    ASSERT_FALSE(building.empty());
+    EXPECT_EQ(JobJournal::removeLeftoversBelow(std::filesystem::path(host("CF")).parent_path().string()), 0);
+    for (const std::string& file : building)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    ASSERT_EQ(::write(goPipe[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(readyPipe[0]);
+    ::close(goPipe[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the Export failed";
+    EXPECT_EQ(count(host("CF/out.VRN"), "T_LOCATIONS"), "4");
 }
 
 TEST_F(Job, BadFilesGiveNoOpenJob) {

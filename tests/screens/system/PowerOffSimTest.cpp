@@ -11,6 +11,7 @@
 
 #include "platform/base/DeviceFileSystem.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace {
@@ -63,6 +64,29 @@ TEST_F(PowerOffSimTest, StepsPastTheBoundStillTellTheSmcOnce) {
     boardWork.reopen();
     EXPECT_EQ(announced(), before + 1);
     EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", PowerOffCommand::kPowerOffCommand) > 0; }));
+}
+
+// A card that stalls the files' write: the switch-off still reaches the SMC while the write is held, and
+// the board work's idle, which the program's end waits for, comes only with the write's end.
+TEST_F(PowerOffSimTest, AStalledWriteDoesNotHoldBackTheSwitchOff) {
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    const auto switchedOff = [&] { return framesTo("SMC", PowerOffCommand::kPowerOffCommand); };
+    const std::size_t before = switchedOff();
+    plat::Event release(plat::Event::Reset::Manual, false);
+    std::atomic<bool> writing{true};
+    DlgPowerOff::powerOffSteps(Clock::now(), [&] {
+        release.wait(60000);
+        writing = false;
+        return false;
+    });
+    EXPECT_TRUE(guitest::pumpUntil([&] { return switchedOff() > before; }, 20000))
+        << "the switch-off waited for the write";
+    EXPECT_TRUE(writing) << "the write was not held";
+    EXPECT_FALSE(boardWork.waitIdle(0)) << "the board work was idle while the write went on";
+    release.set();
+    ASSERT_TRUE(boardWork.waitIdle(60000));
+    EXPECT_FALSE(writing);
+    boardWork.reopen();
 }
 
 } // namespace
