@@ -75,7 +75,9 @@ TEST_F(ClassifyPassTest, EveryPairGetsTheLineModelsBalanceAndADeadPairIsMarked) 
     for (int index = 0; index < WireMap::kPairs; ++index) {
         std::uint8_t a = 0, b = 0;
         ASSERT_TRUE(device->wireMap.pairToWires(index, &a, &b));
-        const std::size_t least = index == 0 ? 2u : (a == 1 && b == 8) ? LineBalanceMeter::kSweeps : 1u;
+        const std::size_t least = index == 0                           ? 2u
+                                  : naturalOf(a, b) == naturalOf(1, 8) ? LineBalanceMeter::kSweeps
+                                                                       : 1u;
         const auto it = sweeps.find({a, b});
         EXPECT_GE(it == sweeps.end() ? 0u : it->second, least) << "pair " << int{a} << "-" << int{b};
     }
