@@ -2,7 +2,9 @@
 
 #include "tests/passes/classify/ClassifyPassFixture.h"
 
+#include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 using classify_test::ClassifyFixture;
@@ -36,6 +38,16 @@ protected:
     std::uint16_t balanceOf(int a, int b) const {
         return table.cell(ClassifyTable::Live, naturalOf(a, b), ClassifyTable::kBalanced).value;
     }
+    // The balance sweeps the analog board was sent, by their wires (relays and wires agree on 1-8).
+    std::map<std::pair<int, int>, std::size_t> sweepsByPair() {
+        std::map<std::pair<int, int>, std::size_t> sweeps;
+        for (const sim::FrameLogEntry& e : sim.frameLog().entries())
+            if (e.board == "AUC" && e.code == AnalogFDRSweep::kSet &&
+                e.direction == sim::FrameLogEntry::Direction::ToBoard && e.head.size() >= 3 &&
+                e.head[0] == AnalogFDRSweep::kSweep)
+                ++sweeps[{e.head[1], e.head[2]}];
+        return sweeps;
+    }
 };
 
 TEST_F(ClassifyPassTest, EveryPairGetsTheLineModelsBalanceAndADeadPairIsMarked) {
@@ -56,9 +68,22 @@ TEST_F(ClassifyPassTest, EveryPairGetsTheLineModelsBalanceAndADeadPairIsMarked) 
     EXPECT_TRUE(BalanceScale::isNoAnswer(dead)) << "given up after its sweeps, the pass went on";
     EXPECT_EQ(table.reference(), 120);
     EXPECT_TRUE(pass->passSucceeded());
-    // 28 pairs, the first once more, the dead pair's further sweeps.
-    EXPECT_EQ(sim.analogInstruments().sweepsStarted(), 28u + 1u + (LineBalanceMeter::kSweeps - 1u));
-    EXPECT_EQ(pass->resentSweeps(), LineBalanceMeter::kSweeps - 1u);
+    // Every pair swept, the first once more, the dead pair until it was given up. A working pair whose
+    // result comes after the pass's wait (a loaded machine) is swept again: a sweep more, never one less.
+    const auto sweeps = sweepsByPair();
+    EXPECT_EQ(sweeps.size(), 28u) << "the pairs swept";
+    for (int index = 0; index < WireMap::kPairs; ++index) {
+        std::uint8_t a = 0, b = 0;
+        ASSERT_TRUE(device->wireMap.pairToWires(index, &a, &b));
+        const std::size_t least = index == 0                           ? 2u
+                                  : naturalOf(a, b) == naturalOf(1, 8) ? LineBalanceMeter::kSweeps
+                                                                       : 1u;
+        const auto it = sweeps.find({a, b});
+        EXPECT_GE(it == sweeps.end() ? 0u : it->second, least) << "pair " << int{a} << "-" << int{b};
+    }
+    EXPECT_GE(pass->resentSweeps(), LineBalanceMeter::kSweeps - 1u);
+    EXPECT_GE(sim.analogInstruments().sweepsStarted(), 28u + 1u + pass->resentSweeps())
+        << "every measurement and every sweep sent again reached the board";
     // Parked on the balance path at level 0, then put back; the speaker likewise.
     EXPECT_EQ(frontEnd(), std::make_pair(0x02, 7));
     EXPECT_EQ(framesTo("AUC", 36), 3u) << "the fixture's set-up, the park and the put-back";
@@ -78,8 +103,20 @@ TEST_F(ClassifyPassTest, ASweepGoesOutWithTheBalanceSetUp) {
     EXPECT_EQ(setup[4], 10);
     EXPECT_EQ(setup[5] << 8 | setup[6], 1);
     EXPECT_EQ(setup[7], 512 >> 8);
-    EXPECT_EQ(sim.analogInstruments().sweepsStarted(), 2u) << "the first pair is measured twice";
+    EXPECT_GE(sim.analogInstruments().sweepsStarted(), 2u + pass->resentSweeps())
+        << "the first pair is measured twice (a sweep whose result came late, sent again)";
     EXPECT_EQ(screen.rows(), std::vector<int>{0});
+}
+
+TEST_F(ClassifyPassTest, ADeadPairIsGivenUpAfterItsSweepsAndMarked) {
+    device->wireMap.setAvailableWires(0x81, 0); // only 1-8, which never answers
+    runToEnd();
+    EXPECT_EQ(pass->resentSweeps(), LineBalanceMeter::kSweeps - 1u) << "its sweeps, then given up";
+    EXPECT_GE(sim.analogInstruments().sweepsStarted(), LineBalanceMeter::kSweeps);
+    EXPECT_TRUE(
+        BalanceScale::isNoAnswer(table.cell(ClassifyTable::Live, naturalOf(1, 8), ClassifyTable::kBalanced)));
+    EXPECT_EQ(screen.rows().size(), 1u);
+    EXPECT_TRUE(pass->passSucceeded());
 }
 
 TEST_F(ClassifyPassTest, NoPairAvailableMeasuresNothing) {

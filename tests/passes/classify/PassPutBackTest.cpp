@@ -9,6 +9,7 @@
 
 #include "core/model/BoardScheduler.h"
 #include "jobdb/ManualResults.h"
+#include "platform/base/Event.h"
 
 #include "tests/passes/classify/ClassifyPassFixture.h"
 #include "tests/passes/dmm/DmmPassFixture.h"
@@ -22,16 +23,26 @@ using classify_test::ClassifyFixture;
 
 namespace putback_test {
 
+// A classification run ends on its own within a few seconds, its put-back reaching the boards: it is
+// held at each pair it stores until the test has made a board silent (a loaded test thread may come
+// late), then goes on.
+plat::Event runMayGoOn{plat::Event::Reset::Manual, false};
+constexpr std::uint32_t kHoldMs = 60000;
+
 class QuietClassifyScreen : public passtest::RecordingScreen<ClassifyPass::Screen> {
 public:
     bool debugOutput() const override { return false; }
+    void pairStored(int row) override {
+        runMayGoOn.wait(kHoldMs);
+        RecordingScreen::pairStored(row);
+    }
 };
 
 class QuietSeqClassifyScreen : public SeqClassifyPass::Screen {
 public:
     std::uint8_t testOptions() const override { return 0xC0; }
     bool debugOutput() const override { return false; }
-    void pairStored(int) override {}
+    void pairStored(int) override { runMayGoOn.wait(kHoldMs); }
     void balanceDone() override {}
     void finished() override {}
 };
@@ -138,7 +149,20 @@ protected:
     static constexpr std::uint32_t kPutBackBoundMs = 800;
     Made made;
 
+    void SetUp() override {
+        putback_test::runMayGoOn.reset();
+        ClassifyFixture::SetUp();
+    }
+    void TearDown() override {
+        putback_test::runMayGoOn.set(); // nothing stays held
+        ClassifyFixture::TearDown();
+    }
     void releasePasses() override { made = {}; }
+    // The run stopped once a board is silent, and let go if it was held.
+    void stopTheRun() {
+        worker.stopEvent().set();
+        putback_test::runMayGoOn.set();
+    }
     // The row's pass started; it has silenced the speaker.
     void startARunThatSilencesTheSpeaker() {
         made = GetParam().make(*device, worker);
@@ -151,7 +175,7 @@ protected:
 TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent) {
     ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.analog().setSilent(true);
-    worker.stopEvent().set();
+    stopTheRun();
     // The leave-taking's bound: then whatever still puts the boards back is cut.
     if (!worker.waitDone(kPutBackBoundMs)) worker.cancelPutBack();
     ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
@@ -163,7 +187,7 @@ TEST_P(PassPutBack, AnAnsweringSmcGetsTheSpeakerBackWhileTheAnalogBoardIsSilent)
 TEST_P(PassPutBack, TheSmcIsLetGoOnceItsPartIsDoneWhileTheAnalogBoardIsStillTried) {
     ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.analog().setSilent(true);
-    worker.stopEvent().set();
+    stopTheRun();
     // The screen's put-back of the SMC may follow the body's at once: it does not wait for the analog
     // board's tries.
     ASSERT_TRUE(worker.boardReleased(BoardLines::kSmc).wait(20000));
@@ -177,7 +201,7 @@ TEST_P(PassPutBack, TheSmcIsLetGoOnceItsPartIsDoneWhileTheAnalogBoardIsStillTrie
 TEST_P(PassPutBack, ASpeakerLevelASilentSmcMissedReachesItOnceItIsHeardAgain) {
     ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
     sim.smc().setSilent(true);
-    worker.stopEvent().set();
+    stopTheRun();
     if (!worker.waitDone(kPutBackBoundMs)) worker.cancelPutBack();
     ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
     ASSERT_TRUE(sim.smc().muted()) << "the silent SMC got its level";

@@ -586,7 +586,19 @@ TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {
     sim.analog().setSilent(true);
     screen->reset();
     ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    // The board heard again before the Start (a board still known silent gets one short try, which a
+    // loaded machine may miss), and the debts not told of their own accord: the run's set-up is what
+    // sends the path again.
+    OwedWork& owed = Device::instance().owed;
+    owed.stop();
     sim.analog().setSilent(false);
+    const BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!analog.answering() && std::chrono::steady_clock::now() < until)
+        Device::instance().lineBias.query(1, nullptr);
+    ASSERT_TRUE(analog.answering());
+    ASSERT_TRUE(owed.owes(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind))
+        << "the set-up given up is owed at the Start";
     const std::size_t back = sim.frameLog().entries().size();
     clickStart();
     ASSERT_TRUE(waitIdle());
