@@ -4,11 +4,29 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__SANITIZE_THREAD__)
+#define VORNE_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VORNE_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef VORNE_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace plat {
 
 Event::Event(Reset reset, bool initiallySet) : reset_(reset), set_(initiallySet) {}
 
-Event::~Event() = default;
+Event::~Event() {
+#ifdef VORNE_THREAD_SANITIZER
+    // A std::mutex ends without a word to the thread sanitizer, which would lend an event's lock order on
+    // a stack to whatever lock later lies at the same address (a false lock-order inversion between two
+    // tests); an event's end says so.
+    __tsan_mutex_destroy(&mutex_, 0);
+#endif
+}
 
 void Event::set() {
     std::vector<std::shared_ptr<Waiter>> toWake;
