@@ -37,6 +37,19 @@ struct LineWaits : StopCheck {
     std::vector<std::uint32_t> asked;
 };
 
+// The DMM on the simulated analog board, through a line that can garble its replies; pairs 11 and 12.
+struct DmmOnGarbledLine {
+    sim::Simulator simulator; // not started: its board answers the line at once
+    GarbledBoardLine line{simulator.analog(), 0.0};
+    WirePairSelection pairs{line};
+    FDRSweepConfig sweepConfig;
+    AnalogFDR fdr{sweepConfig};
+    AnalogFDRSweep sweep{line, pairs, fdr};
+    AnalogDMM dmm{line, pairs, sweep, fdr, sweepConfig};
+    LineWaits waits{line};
+    DmmOnGarbledLine() { pairs.setLimits(11, 12); }
+};
+
 } // namespace
 
 TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
@@ -51,15 +64,8 @@ TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        sim::Simulator simulator; // not started: its board answers the line at once
-        GarbledBoardLine line(simulator.analog(), 0.0);
-        WirePairSelection pairs(line);
-        pairs.setLimits(11, 12);
-        FDRSweepConfig sweepConfig;
-        AnalogFDR fdr{sweepConfig};
-        AnalogFDRSweep sweep{line, pairs, fdr};
-        AnalogDMM dmm{line, pairs, sweep, fdr, sweepConfig};
-        LineWaits waits(line);
+        DmmOnGarbledLine board;
+        auto& [simulator, line, pairs, sweepConfig, fdr, sweep, dmm, waits] = board;
 
         // DC volts on range 3 measured on another pair first, as a pass does before the next pair.
         ASSERT_TRUE(dmm.measure(DmmFunction::Vdc, 1, 2, AnalogDMM::Worker{waits, nullptr}, 3));
@@ -91,15 +97,8 @@ TEST(DmmConfirmingRead, APolledReplyIsConfirmedWithinItsPoll) {
 // 4,790 between intact 4,800s. The first measurement takes the middle of its three replies; the next
 // measurement on the same pair starts from its own replies, never from those the first one decided on.
 TEST(DmmConfirmingRead, NoReplyCountsTowardsTwoMeasurements) {
-    sim::Simulator simulator; // not started: its board answers the line at once
-    GarbledBoardLine line(simulator.analog(), 0.0);
-    WirePairSelection pairs(line);
-    pairs.setLimits(11, 12);
-    FDRSweepConfig sweepConfig;
-    AnalogFDR fdr{sweepConfig};
-    AnalogFDRSweep sweep{line, pairs, fdr};
-    AnalogDMM dmm{line, pairs, sweep, fdr, sweepConfig};
-    LineWaits waits(line);
+    DmmOnGarbledLine board;
+    auto& [simulator, line, pairs, sweepConfig, fdr, sweep, dmm, waits] = board;
     ASSERT_TRUE(dmm.measure(DmmFunction::Vdc, 1, 2, AnalogDMM::Worker{waits, nullptr}, 3));
 
     const std::vector<int> traced{4800, 4620, 4790, 4800};
