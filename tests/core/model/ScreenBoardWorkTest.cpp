@@ -332,6 +332,8 @@ TEST_F(ScreenBoardWorkTest,
     holdSetUp = true;
     work->arrive();
     ASSERT_TRUE(setUpUnderWay.wait(20000));
+    // The other boards' set-ups went before the leaving; only the analog board's is still tried.
+    ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("PBX set-up") && trace.has("SMC set-up"); }, 20000));
     WaitingBody run;
     run.worker = &worker;
     run.readiness = work->runStarting();
