@@ -5,6 +5,7 @@
 // links are open and put back through the boards before they close, so the next test meets the device
 // as this one did.
 
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 
 #include <cstdint>
@@ -40,12 +41,19 @@ public:
         d.modeSelect.getMode(mode, level);
         if (mode != mode_ || level != level_)
             ok = d.modeSelect.setMode(mode_, level_, kTries, nullptr) == 1 && ok;
-        if (d.audioSource.get() != source_) ok = d.audioSource.set(source_, kTries, nullptr) == 1 && ok;
-        if (muted_ && !d.volume.isMuted())
+        // The speaker's source and level go whatever the device shows: a value the SMC did not confirm
+        // in the test is owed, and would reach the board in a later test once it is heard. A set settles
+        // it; one told again just then may still land after the set, which the board's reply shows.
+        BoardScheduler& lines = BoardScheduler::instance();
+        const bool retelling = lines.busy(&d.volume) || lines.busy(&d.audioSource);
+        ok = d.audioSource.set(source_, kTries, nullptr) == 1 && ok;
+        if (muted_)
             ok = d.volume.silence(kTries, nullptr) == 1 && ok;
-        else if (!muted_ && volume_ != 0 && (d.volume.isMuted() || d.volume.get() != volume_))
+        else if (volume_ != 0)
             ok = d.volume.set(volume_, kTries, nullptr) == 1 && ok;
-        return ok;
+        const bool shown = d.audioSource.get() == source_ && d.volume.isMuted() == muted_ &&
+                           (muted_ || volume_ == 0 || d.volume.get() == volume_);
+        return ok && shown && !retelling && !lines.busy(&d.volume) && !lines.busy(&d.audioSource);
     }
 
 private:
