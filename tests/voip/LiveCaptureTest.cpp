@@ -104,18 +104,19 @@ TEST(LiveCapture, RtpSentOverLoopbackIsCountedPacketForPacket) {
         return packetsOf(probe, probeSink) > 0;
     });
     constexpr int kPackets = 500;
+    // At most this many sent and not yet counted: the 256 KiB kernel buffer the adapter asks for holds
+    // several times as many, so the kernel drops none however late the capture thread runs.
+    constexpr std::uint32_t kInFlight = 128;
     int sent = 0;
-    if (running)
-        for (int i = 0; i < kPackets; ++i) {
-            std::vector<std::uint8_t> packet(12 + 160, 0xFF);
-            packet[0] = 0x80;
-            packet[2] = std::uint8_t(i >> 8);
-            packet[3] = std::uint8_t(i);
-            sent += rtp.send(rtpSink.port(), packet) ? 1 : 0;
-            // Paced like a fast sender: a burst would overrun the 256 KiB kernel buffer the adapter
-            // asks for, and the kernel would drop frames before capture sees them.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    bool paced = running;
+    for (int i = 0; paced && i < kPackets; ++i) {
+        paced = pollUntil([&] { return static_cast<std::uint32_t>(sent) - packetsOf(rtp, rtpSink) < kInFlight; });
+        std::vector<std::uint8_t> packet(12 + 160, 0xFF);
+        packet[0] = 0x80;
+        packet[2] = std::uint8_t(i >> 8);
+        packet[3] = std::uint8_t(i);
+        sent += rtp.send(rtpSink.port(), packet) ? 1 : 0;
+    }
     // Probes go on meanwhile, so a partly filled kernel block is handed over without waiting for its
     // time-out.
     const bool all = running && pollUntil([&] {
