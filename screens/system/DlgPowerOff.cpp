@@ -83,8 +83,9 @@ void DlgPowerOff::powerOffSteps(Clock::time_point yes, std::function<bool()> wri
             yes + std::chrono::milliseconds(kFilesShareMs) - Clock::now());
         if (!written->wait(static_cast<std::uint32_t>(std::max<std::int64_t>(share.count(), 0))))
             plat::logAlways("DlgPowerOff", "the files are still being written: the switch-off goes");
-        // The bound already taken: the switch-off still goes out once, without waiting for an answer.
-        if (cancel->isSet()) return device.powerOff.execute(0, nullptr);
-        return device.powerOff.execute(kPowerOffTries, cancel);
+        const int told = device.powerOff.execute(kPowerOffTries, cancel);
+        // The bound taken before the first send (whenever the closing's cancel came): the switch-off
+        // still goes out once, without waiting for an answer.
+        return device.powerOff.sent() ? told : device.powerOff.execute(0, nullptr);
     });
 }

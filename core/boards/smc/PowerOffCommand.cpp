@@ -14,8 +14,10 @@ PowerOffCommand::~PowerOffCommand() {
 }
 
 int PowerOffCommand::execute(std::uint32_t count, plat::Event* cancel) {
+    sent_.store(false);
     BoardRequest request = makeRequest(kAnnounceCommand);
     request.setSender([this] {
+        sent_.store(true);
         const bool announced = sendCommand(kAnnounceCommand, {});
         std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
         return sendCommand(kPowerOffCommand, {}) && announced;

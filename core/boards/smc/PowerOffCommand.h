@@ -6,6 +6,7 @@
 
 #include "platform/base/Event.h"
 
+#include <atomic>
 #include <cstdint>
 
 class PowerOffCommand final : public BoardFeature {
@@ -20,6 +21,11 @@ public:
 
     // Result 1 when the board acknowledged.
     int execute(std::uint32_t count, plat::Event* cancel);
+    // Whether the last execute sent the commands at all (a cancel set before the first send sends none).
+    bool sent() const { return sent_.load(); }
 
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
+
+private:
+    std::atomic<bool> sent_{false};
 };

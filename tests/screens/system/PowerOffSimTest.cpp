@@ -54,16 +54,32 @@ TEST_F(PowerOffSimTest, TheSmcIsToldOnceWhenItAnswersAndASilentOneOnlyWithinTheB
 }
 
 // The steps came late (the job took the whole bound to close): the SMC is still told, once, and the
-// board work ends at once.
+// board work ends at once. The closing's cancel is set before the switch-off goes, and while it is still
+// to come.
 TEST_F(PowerOffSimTest, StepsPastTheBoundStillTellTheSmcOnce) {
     BoardScheduler& boardWork = BoardScheduler::instance();
     const auto announced = [&] { return framesTo("SMC", PowerOffCommand::kAnnounceCommand); };
-    const std::size_t before = announced();
-    DlgPowerOff::powerOffSteps(Clock::now() - std::chrono::milliseconds(2 * DlgPowerOff::kPowerOffBoundMs));
-    ASSERT_TRUE(boardWork.waitIdle(60000));
-    boardWork.reopen();
-    EXPECT_EQ(announced(), before + 1);
-    EXPECT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", PowerOffCommand::kPowerOffCommand) > 0; }));
+    const auto switchedOff = [&] { return framesTo("SMC", PowerOffCommand::kPowerOffCommand); };
+    for (const bool cancelFirst : {true, false}) {
+        const std::size_t before = announced(), offBefore = switchedOff();
+        const Clock::time_point yes =
+            Clock::now() - std::chrono::milliseconds(2 * DlgPowerOff::kPowerOffBoundMs);
+        if (cancelFirst) {
+            boardWork.closeBy(yes + std::chrono::milliseconds(DlgPowerOff::kPowerOffBoundMs));
+            plat::Event cancelled;
+            boardWork.runBeside([&](plat::Event* cancel) {
+                if (cancel->wait(20000)) cancelled.set();
+                return 1;
+            });
+            ASSERT_TRUE(cancelled.wait(20000));
+        }
+        DlgPowerOff::powerOffSteps(yes);
+        ASSERT_TRUE(boardWork.waitIdle(60000));
+        boardWork.reopen();
+        EXPECT_EQ(announced(), before + 1) << cancelFirst;
+        EXPECT_TRUE(guitest::pumpUntil([&] { return switchedOff() > offBefore; })) << cancelFirst;
+        EXPECT_EQ(switchedOff(), offBefore + 1) << cancelFirst;
+    }
 }
 
 // A card that stalls the files' write: the switch-off still reaches the SMC while the write is held, and
