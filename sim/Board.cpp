@@ -47,6 +47,7 @@ void Board::setState(std::uint8_t code, Bytes bytes) {
 
 std::optional<Reply> Board::handle(std::uint8_t code, Data data) {
     ++framesReceived_;
+    ++framesByCode_[code];
     if (silent_) return std::nullopt;
     std::lock_guard lock(mutex_);
     if (!accepted_.test(code)) {
@@ -126,6 +127,8 @@ bool Board::inBootLoader() const {
 
 void Board::resetCounters() {
     framesReceived_ = 0;
+    for (auto& frames : framesByCode_)
+        frames = 0;
     repliesSent_ = 0;
     unknownRequests_ = 0;
 }

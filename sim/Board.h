@@ -74,6 +74,7 @@ public:
 
     // Counters for tests and the log.
     std::size_t framesReceived() const { return framesReceived_; }
+    std::size_t framesReceived(std::uint8_t code) const { return framesByCode_[code]; }
     std::size_t repliesSent() const { return repliesSent_; }
     std::size_t unknownRequests() const { return unknownRequests_; }
     void countReplySent() { ++repliesSent_; }
@@ -116,6 +117,7 @@ private:
     BootLoader bootLoaderProgram_;
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> framesReceived_{0};
+    std::array<std::atomic<std::size_t>, 256> framesByCode_{};
     std::atomic<std::size_t> repliesSent_{0};
     std::atomic<std::size_t> unknownRequests_{0};
 };

@@ -7,6 +7,7 @@
 
 #include "ui/ShellSettings.h"
 
+#include "core/boards/analog/WirePairSelection.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "passes/fdr/FdrView.h"
@@ -159,7 +160,7 @@ TEST_F(FdrOnSimulator, APickOnASilentBoardLeavesTheScreenTurningWhileItIsTried) 
     ASSERT_TRUE(selectPair(4, 5));
     sim::Board& analog = simulator.analog();
     analog.setSilent(true);
-    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(); },
+    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(WirePairSelection::kSet); },
                                               [] {
                                                   plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0,
                                                                     static_cast<plat::LParam>((1 << 8) | 2));

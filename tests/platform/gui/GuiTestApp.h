@@ -66,12 +66,19 @@ inline bool loopTurnedWhileTried(const std::function<std::size_t()>& frames,
     const std::size_t before = frames();
     bool turned = false;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    // Looked at on a tick and at each turn of the pump.
+    const auto look = [&] {
         if (frames() - before == 1) turned = true;
-    });
+    };
+    QObject::connect(&tick, &QTimer::timeout, look);
     tick.start(10);
     act();
-    pumpUntil([&] { return frames() - before >= 2; }, 60000);
+    pumpUntil(
+        [&] {
+            look();
+            return frames() - before >= 2;
+        },
+        60000);
     return turned;
 }
 
