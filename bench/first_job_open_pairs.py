@@ -60,6 +60,8 @@ def main(argv):
           "ratio median %.2f (pairs %.2f-%.2f)" % (rooms, cores, busy, pairs, 1000 * statistics.median(ours),
                                                     1000 * statistics.median(minimal),
                                                     statistics.median(ratios), min(ratios), max(ratios)))
+    print("  fastest: ours %.1f ms, minimal reader %.1f ms (%.2f)" % (1000 * min(ours), 1000 * min(minimal),
+                                                                  min(ours) / min(minimal)))
     print("  processor time: ours %.1f ms, minimal reader %.1f ms (medians); ratio median %.2f (pairs %.2f-%.2f)" %
           (1000 * statistics.median(cpuOurs), 1000 * statistics.median(cpuMinimal), statistics.median(cpuRatios),
            min(cpuRatios), max(cpuRatios)))

@@ -230,6 +230,16 @@ sqlite3* open(const std::string& hostPath) {
     return db;
 }
 
+sqlite3* openForOneThreadAtATime(const std::string& hostPath) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        if (db) sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 void close(sqlite3* db) {
     if (db) sqlite3_close(db);
 }

@@ -61,6 +61,9 @@ bool deleteByRowid(sqlite3* db, std::string_view table, std::int64_t id);
 // Opens (or makes) a database at a host path. New files are UTF-16le. Null on failure, with
 // nothing left open.
 sqlite3* open(const std::string& hostPath);
+// Opens an existing database for a caller that hands the connection from thread to thread itself,
+// never to two at once: without SQLite's lock in every call. Null on failure, with nothing left open.
+sqlite3* openForOneThreadAtATime(const std::string& hostPath);
 void close(sqlite3* db);
 
 // Runs a SELECT and hands each row to the handler; true when every row was handled and the

@@ -157,19 +157,30 @@ int JobDatabase::takeOver(sqlite3* db, std::string_view path, const std::functio
 }
 
 int JobDatabase::openExisting(std::string_view path, const std::string& hostPath) {
-    sqlite3* db = DBUtility::open(hostPath);
-    if (!db) return 0;
     std::int32_t version = 0;
     LocationRowArray locations;
     TargetRowArray targets;
     WireRowArray wires;
-    OpenJobOp read(version, locations, targets, wires);
-    const bool treeRead = read.run(db, 0) == 1;
-    if (!read.versionRead()) {
-        // Not a job: the job open before stays open.
-        DBUtility::close(db);
-        return 0;
+    bool treeRead = false;
+    bool isJob = false;
+    {
+        // The reads go through a connection of their own that no other code ever sees: made here, used
+        // by the read's worker while this thread waits in the dialog, closed here after run, which
+        // returns only once the worker's body has ended and been joined. One thread at a time by
+        // construction, so it goes without SQLite's lock in every call (some 790,000 at 140k rows),
+        // which a process of several threads pays in atomic instructions. The job's connection, which
+        // any thread may use, is opened after it, serialized as ever.
+        sqlite3* reader = DBUtility::openForOneThreadAtATime(hostPath);
+        if (!reader) return 0;
+        OpenJobOp read(version, locations, targets, wires);
+        treeRead = read.run(reader, 0) == 1;
+        isJob = read.versionRead();
+        DBUtility::close(reader);
     }
+    // Not a job: the job open before stays open.
+    if (!isJob) return 0;
+    sqlite3* db = DBUtility::open(hostPath);
+    if (!db) return 0;
     return takeOver(db, path, [&] {
         JobTree& tree = JobTree::instance();
         tree.root()->setName(JobTree::jobName(path));

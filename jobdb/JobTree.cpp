@@ -2,6 +2,7 @@
 
 #include "core/model/CurrentLocation.h"
 #include "core/model/CurrentTarget.h"
+#include "core/model/NodeArena.h"
 #include "core/model/WireListTarget.h"
 #include "core/model/WireMaskTarget.h"
 #include "jobdb/JobDatabase.h"
@@ -200,10 +201,18 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
             state[k] = kDone;
     }
 
+    // Every node of the load in one block: a job's tree is tens of thousands of nodes, and an
+    // allocation each (the heap's lock taken each time, the program having its threads) cost the open
+    // more than their building.
+    const NodeArena::Handle arena =
+        NodeArena::create(n * NodeArena::roomFor<LocationNode>() +
+                          targets.size() * std::max(NodeArena::roomFor<WireMaskTarget>(),
+                                                    NodeArena::roomFor<WireListTarget>()) +
+                          wires.size() * NodeArena::roomFor<WireNode>());
     std::vector<std::unique_ptr<LocationNode>> owned(n);
     std::vector<LocationNode*> node(n, nullptr);
     for (std::size_t i = 0; i < n; ++i) {
-        owned[i] = std::make_unique<LocationNode>(locations[i].name, locations[i].rowId);
+        owned[i] = arena->make<LocationNode>(locations[i].name, locations[i].rowId);
         node[i] = owned[i].get();
     }
     // Children stand in row order, that is by name. A node its list refuses (a second child of the
@@ -314,10 +323,10 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
         }
         std::unique_ptr<JobTreeNode> target;
         if (row.type == 0) {
-            target = std::make_unique<WireMaskTarget>(row.name, static_cast<std::uint8_t>(row.availableWires),
-                                                      row.rowId);
+            target = arena->make<WireMaskTarget>(row.name, static_cast<std::uint8_t>(row.availableWires),
+                                                 row.rowId);
         } else {
-            auto list = std::make_unique<WireListTarget>(row.name, row.rowId);
+            auto list = arena->make<WireListTarget>(row.name, row.rowId);
             if (!wires.empty()) {
                 wireListById.add(row.rowId, wireList.size());
                 wireList.push_back(list.get());
@@ -343,7 +352,7 @@ void JobTree::build(const LocationRowArray& locations, const TargetRowArray& tar
                          static_cast<long long>(row.rowId));
             continue;
         }
-        auto wire = std::make_unique<WireNode>(row.name, row.rowId);
+        auto wire = arena->make<WireNode>(row.name, row.rowId);
         if (list->insertWire(wire, list->getWireCount()) < 0)
             plat::logAlways("JobTree::load", "wire row %lld: name already used in its target; not shown",
                             static_cast<long long>(row.rowId));

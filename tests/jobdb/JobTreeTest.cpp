@@ -268,3 +268,49 @@ TEST(JobTree, AVeryDeepChainLoadsSearchesAndClears) {
         EXPECT_EQ(tree.root()->getLocationCount(), 0);
     });
 }
+
+// The loaded tree's nodes share one block: after the load they are changed, moved, taken out and
+// kept, deleted and added to as any others, the tree cleared and loaded again.
+TEST(JobTree, ALoadedTreeTakesEditsClearsAndLoadsAgain) {
+    const LocationRowArray locations{{1, 0, "Building"}, {2, 1, "Room 1"}, {3, 1, "Room 2"}, {4, 0, "Annex"}};
+    const TargetRowArray targets{{10, 2, "Jack", 0, 0x0F}, {11, 2, "Panel", 1, 0}, {12, 3, "Panel", 1, 0}};
+    const WireRowArray wires{{20, 11, "Red"}, {21, 11, "Blue"}, {22, 12, "Green"}};
+    JobTree tree;
+    std::unique_ptr<LocationNode> keptRoom;
+    std::unique_ptr<JobTreeNode> keptTarget;
+    for (int load = 0; load < 3; ++load) {
+        tree.build(locations, targets, wires);
+        LocationNode* building = tree.root()->findLocation("Building");
+        ASSERT_NE(building, nullptr);
+        ASSERT_EQ(building->getLocationCount(), 2);
+        auto* panel = dynamic_cast<WireListTarget*>(tree.findTarget(11));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->getWireCount(), 2);
+
+        // Edits after the load: a wire deleted and one added, a target deleted, a location added.
+        panel->removeWire(panel->getWire(0), true);
+        ASSERT_EQ(panel->getWireCount(), 1);
+        auto added = std::make_unique<WireNode>("White", 0);
+        EXPECT_EQ(panel->addWire(added), 1);
+        EXPECT_EQ(panel->getWireCount(), 2);
+        building->getLocation(0)->removeTargetAt(0, true);
+        auto extraRoom = std::make_unique<LocationNode>("Room 3", 0);
+        ASSERT_TRUE(building->addLocation(extraRoom));
+        // A location moved to the top, and one taken out and kept past the clear (and the next loads).
+        std::unique_ptr<LocationNode> moved = building->getLocation(1)->detach();
+        ASSERT_TRUE(tree.root()->addLocation(moved));
+        keptRoom = building->getLocation(0)->detach();
+        keptTarget = LocationNode::detach(tree.findTarget(12));
+        ASSERT_NE(keptTarget, nullptr);
+
+        tree.clear();
+        EXPECT_EQ(tree.root()->getLocationCount(), 0);
+        ASSERT_NE(keptRoom, nullptr);
+        EXPECT_EQ(keptRoom->nameRef(), "Room 1");
+        ASSERT_EQ(keptRoom->getTargetCount(), 1);
+        EXPECT_EQ(static_cast<WireListTarget*>(keptRoom->getTarget(0))->getWire(1)->nameRef(), "White");
+        EXPECT_EQ(static_cast<WireListTarget*>(keptTarget.get())->getWire(0)->nameRef(), "Green");
+    }
+    keptRoom.reset();
+    keptTarget.reset();
+}
