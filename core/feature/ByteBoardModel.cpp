@@ -27,8 +27,14 @@ int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* ca
         ask = ++asks_;
         owed_->settle(line_, this, kOwedKind);
     }
-    BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
-    const int result = request.run(*this, count, cancel, kTimeoutMs);
+    int result = 0;
+    {
+        // An older value told again and still on its way (its tries on the board's line) goes first:
+        // this newer one is then the last the board gets.
+        std::unique_lock sending(sendMutex_, std::defer_lock);
+        if (owed_) sending.lock();
+        result = send(value, count, cancel);
+    }
     if (!newest) return result;
     std::lock_guard lock(asksMutex_);
     if (ask != asks_) return result;
@@ -37,9 +43,26 @@ int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* ca
     else
         owed_->owe(
             line_, this, kOwedKind,
-            [this, value](plat::Event* retold) { return set(value, kRetellTries, retold); },
+            [this, value, ask](plat::Event* retold) { return retell(value, ask, retold); },
             plat::tickCount());
     return result;
+}
+
+int ByteBoardModel::retell(std::uint8_t value, std::uint64_t ask, plat::Event* cancel) {
+    // A newer set on its way holds the sending, and began after this value was owed: this one is
+    // nobody's any more and goes no more.
+    std::unique_lock sending(sendMutex_, std::try_to_lock);
+    if (!sending.owns_lock()) return 1;
+    {
+        std::lock_guard lock(asksMutex_);
+        if (ask != asks_) return 1;
+    }
+    return send(value, kRetellTries, cancel);
+}
+
+int ByteBoardModel::send(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
+    return request.run(*this, count, cancel, kTimeoutMs);
 }
 
 int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {

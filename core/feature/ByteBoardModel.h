@@ -6,7 +6,8 @@
 // A setting the board must end up with (oweTo: the speaker level, the listening source) is owed where
 // the board did not confirm it (OwedWork), whoever set it (the operator, a put-back, a park): the newest
 // set of it, confirmed or not, takes the place of an older one owed, so the newest is what reaches the
-// board once it is heard again.
+// board once it is heard again. Such sets go one at a time: a newer one waits for an older value told
+// again that is already on its way, and one told again goes no more once a newer set began.
 
 #include "core/feature/BoardFeature.h"
 #include "core/model/BoardLines.h"
@@ -46,8 +47,13 @@ protected:
     virtual bool answers(std::uint8_t requested) const { return get() == requested; }
 
 private:
+    // The owed value told again on the board's line, unless a newer set began since it was owed.
+    int retell(std::uint8_t value, std::uint64_t ask, plat::Event* cancel);
+    int send(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
+
     std::mutex asksMutex_;
     std::uint64_t asks_ = 0; // sets begun
+    std::mutex sendMutex_;   // a set of an owed setting on its way: one at a time
     OwedWork* owed_ = nullptr;
     BoardLines::Line line_ = BoardLines::kSmc;
     const std::uint8_t setCode_;

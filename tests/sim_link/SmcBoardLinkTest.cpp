@@ -9,12 +9,17 @@
 #include "core/boards/smc/SmcKeepAlive.h"
 #include "core/boards/smc/SmcSerialNumbers.h"
 #include "core/boards/smc/Volume.h"
+#include "core/model/BoardScheduler.h"
+#include "core/model/OwedWork.h"
 
 #include "platform/base/DeviceClock.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Tick.h"
 
 #include "tests/sim_link/SimBoardsFixture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <random>
 #include <vector>
 
@@ -168,6 +173,45 @@ TEST_F(SmcBoardLink, KeepAliveAsksForPowerAndSenseOnceTheBoardIsQuiet) {
     EXPECT_EQ(sense.value(SenseInputs::kMicrophone), 7);
     keepAlive.stop(3000);
     EXPECT_GE(keepAlive.rounds(), 2u);
+}
+
+// A speaker level owed to the SMC is told again once the board is heard, and the board drops that try
+// (a reply lost); a run then sets a newer level directly while the older one's tries are still on the
+// board's line. The board takes the older level's frames only until it has seen the newer one: had the
+// older one's next try followed the newer set, it would end on the board.
+TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
+    constexpr std::uint8_t kOlder = 26, kNewer = 40;
+    Volume volume(smc);
+    BoardScheduler lines;
+    std::atomic<std::uint32_t> heard{0};
+    OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, 20);
+    volume.oweTo(owed, BoardLines::kSmc);
+    openLinks();
+    sim.smc().setSilent(true);
+    ASSERT_NE(volume.set(kOlder, 1, nullptr), 1);
+    ASSERT_TRUE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));
+
+    plat::Event olderSent(plat::Event::Reset::Manual, false);
+    std::atomic<bool> newerSeen{false};
+    sim.smc().setHandler(Volume::kSetCommand,
+                         [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                             if (!data.empty() && data[0] == kOlder && !newerSeen.load()) {
+                                 olderSent.set();
+                                 return std::nullopt;
+                             }
+                             if (!data.empty() && data[0] == kNewer) newerSeen = true;
+                             if (!data.empty()) sim.smc().setState(code, {data[0]});
+                             return sim::Reply{code, sim.smc().state(code)};
+                         });
+    sim.smc().setSilent(false);
+    heard = std::max<std::uint32_t>(plat::tickCount(), 1);
+    ASSERT_TRUE(olderSent.wait(20000)) << "the older level was not told again";
+    EXPECT_EQ(volume.set(kNewer, 3, nullptr), 1);
+    ASSERT_TRUE(lines.waitIdle(20000));
+    EXPECT_EQ(sim.smc().state(Volume::kSetCommand), sim::Board::Bytes{kNewer});
+    EXPECT_EQ(volume.get(), kNewer);
+    EXPECT_FALSE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));
+    owed.stop();
 }
 
 } // namespace
