@@ -15,11 +15,25 @@ std::uint64_t nowUs() {
 
 FrameLog::FrameLog() : startUs_(nowUs()) {}
 
+std::uint64_t FrameLog::now() const {
+    return nowUs() - startUs_;
+}
+
 void FrameLog::add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
                    const std::vector<std::uint8_t>& data) {
+    add(board, direction, code, data, now());
+}
+
+void FrameLog::add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
+                   const std::vector<std::uint8_t>& data, std::uint64_t atUs) {
     const std::size_t head = std::min(data.size(), FrameLogEntry::kHeadBytes);
-    FrameLogEntry e{nowUs() - startUs_, board, direction, code, data.size(),
-                    std::vector<std::uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head))};
+    FrameLogEntry e{
+        atUs,
+        board,
+        direction,
+        code,
+        data.size(),
+        std::vector<std::uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head))};
     std::lock_guard lock(mutex_);
     if (entries_.size() >= kCapacity) entries_.erase(entries_.begin(), entries_.begin() + kCapacity / 10);
     if (echo_) {

@@ -17,7 +17,7 @@ struct FrameLogEntry {
     std::string board;        // "SMC", "AUC", "PBX"
     Direction direction = Direction::ToBoard;
     std::uint8_t code = 0;
-    std::size_t length = 0; // data bytes
+    std::size_t length = 0;         // data bytes
     std::vector<std::uint8_t> head; // the first kHeadBytes data bytes
     static constexpr std::size_t kHeadBytes = 8;
 };
@@ -28,8 +28,13 @@ public:
 
     FrameLog();
 
+    // An entry stamped now, or at `atUs` (from now()): a reply is stamped as it starts out, so that a
+    // board starved between its write and the log cannot make the host's wait after it look shorter.
     void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
              const std::vector<std::uint8_t>& data);
+    void add(const std::string& board, FrameLogEntry::Direction direction, std::uint8_t code,
+             const std::vector<std::uint8_t>& data, std::uint64_t atUs);
+    std::uint64_t now() const;
     std::vector<FrameLogEntry> entries() const;
     void clear();
     // Every entry added from now on is also printed as a line to this stream (null: none).

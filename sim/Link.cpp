@@ -149,10 +149,11 @@ bool Link::send(Board& board, const Reply& reply) {
     const FaultSettings f = faults();
     std::lock_guard lock(sendMutex_);
     if (pty_.masterFd() < 0) return false; // stopped
+    const std::uint64_t startedUs = log_.now();
     const bool sent = writeLine(applyFaults(board, reply, f), f);
     if (sent) {
         board.countReplySent();
-        log_.add(board.name(), FrameLogEntry::Direction::FromBoard, reply.code, reply.data);
+        log_.add(board.name(), FrameLogEntry::Direction::FromBoard, reply.code, reply.data, startedUs);
     }
     return sent;
 }
