@@ -8,6 +8,7 @@
 #include "ui/ShellSettings.h"
 
 #include "core/boards/analog/WirePairSelection.h"
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "jobdb/ManualResults.h"
 #include "passes/fdr/FdrView.h"
@@ -160,11 +161,13 @@ TEST_F(FdrOnSimulator, APickOnASilentBoardLeavesTheScreenTurningWhileItIsTried) 
     ASSERT_TRUE(selectPair(4, 5));
     sim::Board& analog = simulator.analog();
     analog.setSilent(true);
-    EXPECT_TRUE(guitest::loopTurnedWhileTried([&] { return analog.framesReceived(WirePairSelection::kSet); },
-                                              [] {
-                                                  plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0,
-                                                                    static_cast<plat::LParam>((1 << 8) | 2));
-                                              }))
+    EXPECT_TRUE(
+        guitest::loopTurnedWhileTried([&] { return analog.framesReceived(WirePairSelection::kSet); },
+                                      [&] { return BoardScheduler::instance().busy(&fdr->boardRequests()); },
+                                      [] {
+                                          plat::postMessage(plat::mainWindow(), plat::WM_APP_PAIR, 0,
+                                                            static_cast<plat::LParam>((1 << 8) | 2));
+                                      }))
         << "the loop stood still while the board was tried";
     analog.setSilent(false);
     const auto record = measure(1, 2);

@@ -59,16 +59,18 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = testsup
 
 // Whether the UI loop turned while a board was tried: act() makes the UI send a request with several
 // tries to a silent board that does not yet count as silent (frames() counts the frames of the request
-// the board received), and a tick of the loop came between the first of them and the second. A UI
-// thread that waits on the board turns only once all of them have gone.
+// the board received, tried() whether the request is still on its way), and the loop turned once the
+// board had its first frame and before the request ended. A UI thread that waits on the board turns only
+// once the request is over. (The board's count alone cannot tell: a board starved of the processor reads
+// frames the host sent far apart all at once.)
 inline bool loopTurnedWhileTried(const std::function<std::size_t()>& frames,
-                                 const std::function<void()>& act) {
+                                 const std::function<bool()>& tried, const std::function<void()>& act) {
     const std::size_t before = frames();
     bool turned = false;
     QTimer tick;
     // Looked at on a tick and at each turn of the pump.
     const auto look = [&] {
-        if (frames() - before == 1) turned = true;
+        if (frames() - before >= 1 && tried()) turned = true;
     };
     QObject::connect(&tick, &QTimer::timeout, look);
     tick.start(10);
