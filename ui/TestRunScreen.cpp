@@ -228,11 +228,14 @@ bool TestRunScreen::launchWorker(ThreadProxy& body) {
         return false;
     }
     afterBoardWork_.body = &body;
-    afterBoardWork_.readiness = boardWork_.runStarting([this, run] { boardsReadyForRun(run); });
+    afterBoardWork_.readiness = ScreenBoardWork::newReadiness();
+    // The body holds its boards from its start: the run's own board work goes after it, and nothing
+    // told again lands between that work and the body's first frame.
     if (!worker_.start(&afterBoardWork_, run, kStopTimeoutMs)) {
         postWhenFinished_.store(false);
         return false;
     }
+    boardWork_.runStarting(afterBoardWork_.readiness, [this, run] { boardsReadyForRun(run); });
     run_.store(run);
     takeNotice(notice_.runStarted(std::chrono::steady_clock::now()));
     // Said once the screen has shown its start, and only when the boards have not let the body begin

@@ -7,18 +7,6 @@
 
 namespace {
 thread_local int tTelling = 0;
-
-struct Telling {
-    Telling() { ++tTelling; }
-    ~Telling() { --tTelling; }
-    Telling(const Telling&) = delete;
-    Telling& operator=(const Telling&) = delete;
-};
-
-// Heard at or after the tick: a board heard in the very tick the try ended counts as heard after it.
-bool heardSince(std::uint32_t heard, std::uint32_t since) {
-    return heard != 0 && static_cast<std::int32_t>(heard - since) >= 0;
-}
 } // namespace
 
 OwedWork::OwedWork(std::function<std::uint32_t(BoardLines::Line)> lastHeard, BoardScheduler& scheduler,
@@ -33,9 +21,23 @@ OwedWork::~OwedWork() {
         owners.swap(posters_);
         debts_.clear();
     }
+    for (const char& owner : asksOwner_)
+        owners.insert(&owner);
     // A job that tells a debt must not outlive the place it names.
     for (const void* owner : owners)
         scheduler_.forget(owner);
+}
+
+bool OwedWork::heardSince(std::uint32_t heard, std::uint32_t since) {
+    return heard != 0 && static_cast<std::int32_t>(heard - since) >= 0;
+}
+
+OwedWork::TellingAgain::TellingAgain() {
+    ++tTelling;
+}
+
+OwedWork::TellingAgain::~TellingAgain() {
+    --tTelling;
 }
 
 bool OwedWork::retelling() {
@@ -71,12 +73,26 @@ bool OwedWork::owes(BoardLines::Line line, const void* owner, int kind) const {
 }
 
 void OwedWork::forget(const void* owner) {
+    std::vector<std::shared_ptr<Ask>> gone;
     {
         std::lock_guard lock(mutex_);
         std::erase_if(debts_, [&](const Debt& d) { return d.owner == owner; });
         posters_.erase(owner);
+        std::erase_if(holds_, [&](const auto& h) { return h.first == owner; });
+        for (Asks& asks : asks_) {
+            std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) {
+                if (a->owner != owner) return false;
+                gone.push_back(a);
+                return true;
+            });
+            dropConfirmedHead(asks);
+        }
     }
     scheduler_.forget(owner);
+    // Whoever's job tells one of its asks now, the owner is not called once this returns.
+    std::unique_lock lock(mutex_);
+    for (const auto& entry : gone)
+        waitUntold(*entry, lock);
 }
 
 int OwedWork::tell(BoardLines::Line line, const void* owner, int kind, plat::Event* cancel) {
@@ -116,7 +132,7 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
     const std::uint32_t began = plat::tickCount();
     int result = 0;
     {
-        Telling telling;
+        TellingAgain telling;
         result = tell(cancel);
     }
     const std::uint32_t ended = plat::tickCount();
@@ -163,8 +179,25 @@ void OwedWork::watch() {
             posters_.insert(d.owner);
             due.push_back({d.line, d.owner, d.kind, d.id, posted});
         }
-        if (due.empty()) continue;
+        std::vector<std::pair<BoardLines::Line, std::shared_ptr<void>>> asksDue;
+        for (BoardLines::Line line : BoardLines::kEach) {
+            Asks& asks = asks_[BoardLines::index(line)];
+            if (!asks.posted.expired() || now < asks.notBefore || !this->asksDue(line)) continue;
+            auto posted = std::make_shared<int>(0);
+            asks.posted = posted;
+            asksDue.emplace_back(line, std::move(posted));
+        }
+        if (due.empty() && asksDue.empty()) continue;
         lock.unlock();
+        for (auto& [line, posted] : asksDue)
+            scheduler_.post({&asksOwner_[BoardLines::index(line)],
+                             [this, line = line, posted = std::move(posted)](plat::Event* cancel) {
+                                 return retellAsks(line, cancel);
+                             },
+                             {},
+                             retellKind(kAsksKind),
+                             kTellLimitMs,
+                             static_cast<unsigned>(line)});
         // Oldest first on each line: the newest ends on the board.
         for (Due& d : due)
             scheduler_.post({d.owner,

@@ -2,11 +2,17 @@
 
 #include "platform/base/Tick.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 ScreenBoardWork::ScreenBoardWork(BoardRequests& requests, WorkerThread& worker, OwedWork& owed, Screen screen)
-    : requests_(requests), worker_(worker), owed_(owed), screen_(std::move(screen)) {}
+    : requests_(requests), worker_(worker), owed_(owed), screen_(std::move(screen)) {
+    // A run's body holds the boards it has not let go of: nothing is told again on them meanwhile.
+    owed_.holdBy(&requests_, [this](BoardLines::Line line) {
+        return worker_.bodyRunning() && !worker_.boardReleased(line).isSet();
+    });
+}
 
 ScreenBoardWork::~ScreenBoardWork() {
     end();
@@ -16,6 +22,7 @@ void ScreenBoardWork::end() {
     {
         std::lock_guard lock(visitMutex_);
         ++visit_;
+        shown_ = false;
     }
     owed_.forget(&requests_);
 }
@@ -25,64 +32,53 @@ std::uint64_t ScreenBoardWork::visit() const {
     return visit_;
 }
 
-void ScreenBoardWork::noteSetUp(BoardLines::Line line, std::uint64_t visit, int result, std::uint32_t since) {
-    std::lock_guard lock(visitMutex_);
-    if (visit != visit_) return; // the screen was left: nothing of its set-up is owed
-    if (result == 1)
-        owed_.settle(line, &requests_, kSetUpKind);
-    else
-        owed_.owe(
-            line, &requests_, kSetUpKind,
-            [this, line](plat::Event* cancel) { return retellSetUp(line, cancel); }, since);
-}
-
-int ScreenBoardWork::retellSetUp(BoardLines::Line line, plat::Event* cancel) {
-    if (!starting_[BoardLines::index(line)].load() && worker_.bodyRunning() &&
-        !worker_.boardReleased(line).isSet())
-        return OwedWork::kNotNow;
-    const int result = screen_.setUp ? screen_.setUp(line, cancel) : 1;
-    if (result == 1 && screen_.setUpConfirmed) screen_.setUpConfirmed(line);
-    return result;
+void ScreenBoardWork::askSetUp(BoardLines::Line line, std::uint32_t triedSince) {
+    owed_.ask(
+        line, &requests_, kSetUpKind,
+        [this, line](plat::Event* cancel) { return screen_.setUp ? screen_.setUp(line, cancel) : 1; }, triedSince,
+        [this, line] {
+            if (screen_.setUpConfirmed) screen_.setUpConfirmed(line);
+        });
 }
 
 void ScreenBoardWork::arrive() {
     const std::uint64_t shown = [this] {
         std::lock_guard lock(visitMutex_);
+        shown_ = true;
         return ++visit_;
     }();
-    for (BoardLines::Line line : BoardLines::kEach)
+    for (BoardLines::Line line : BoardLines::kEach) {
+        askSetUp(line, 0);
         requests_.post(
             line,
             [this, line, shown](plat::Event* cancel) {
-                // What a screen left still owes the board goes first: this set-up says what comes after.
-                owed_.tellKind(line, kPutBackKind, cancel);
-                const int result = screen_.setUp ? screen_.setUp(line, cancel) : 1;
-                noteSetUp(line, shown, result, plat::tickCount());
-                return result;
+                if (visit() != shown) return 0;
+                // What a screen left still owes the board goes first, when the board was heard since it
+                // was last tried: this set-up then says what comes after.
+                return owed_.tellAsks(line, cancel, &requests_, kSetUpKind);
             },
             {}, kSetUpKind, kSetUpLimitMs);
-}
-
-void ScreenBoardWork::owePutBack(BoardLines::Line line) {
-    owed_.owe(
-        line, &requests_, kPutBackKind,
-        [this, line](plat::Event* cancel) { return screen_.putBack ? screen_.putBack(line, cancel) : 1; },
-        plat::tickCount());
+    }
 }
 
 void ScreenBoardWork::leave() {
     {
-        // From here nothing of the set-up is owed: a part still tried ends without owing it.
+        // From here nothing of the set-up is asked: a part still tried ends without owing it.
         std::lock_guard lock(visitMutex_);
         ++visit_;
-        for (BoardLines::Line line : BoardLines::kEach)
-            owed_.settle(line, &requests_, kSetUpKind);
+        shown_ = false;
     }
-    // A set-up still tried or waiting, and its telling again, have nothing left to do: the board is free
-    // for the put-back at once.
+    // A set-up still tried or waiting, and anything told again, have nothing left to do: the board is
+    // free for the put-back at once.
     requests_.cancel(kSetUpKind);
     requests_.cancel(kRunSetUpKind);
-    requests_.cancel(OwedWork::retellKind(kSetUpKind));
+    owed_.cutRetelling();
+    for (BoardLines::Line line : BoardLines::kEach) {
+        owed_.withdraw(line, &requests_, kSetUpKind);
+        owed_.ask(line, &requests_, kPutBackKind, [this, line](plat::Event* cancel) {
+            return screen_.putBack ? screen_.putBack(line, cancel) : 1;
+        });
+    }
     // One bound from the leaving for every board: a board let go only once another board's put-back
     // has run out of time (and cut the body's) is not put back any more, but owes it.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRestoreLimitMs);
@@ -101,30 +97,30 @@ void ScreenBoardWork::leave() {
                     // lets it go.
                     worker_.cancelPutBack(body);
                     if (worker_.bodyNumber() == body) released.wait(kReleaseWaitMs);
-                    owePutBack(line);
+                    owed_.triedAsk(line, &requests_, kPutBackKind);
                     return 0;
                 }
-                const int result = screen_.putBack ? screen_.putBack(line, cancel) : 1;
-                if (result != 1) owePutBack(line);
-                return result;
+                return owed_.tellAsks(line, cancel, &requests_, kPutBackKind);
             },
             {}, kPutBackKind, kRestoreLimitMs);
 }
 
-std::shared_ptr<ScreenBoardWork::Readiness> ScreenBoardWork::runStarting(std::function<void()> ready) {
+std::shared_ptr<ScreenBoardWork::Readiness> ScreenBoardWork::newReadiness() {
     auto readiness = std::make_shared<Readiness>();
     readiness->pending_.store(static_cast<int>(BoardLines::kCount));
+    return readiness;
+}
+
+void ScreenBoardWork::runStarting(const std::shared_ptr<Readiness>& readiness, std::function<void()> ready) {
     const std::uint64_t shown = visit();
     for (BoardLines::Line line : BoardLines::kEach) {
-        // A set-up owed goes once more before the run measures on it (never once the screen is left).
+        // What the board was asked and did not confirm goes once more before the run measures on it
+        // (never once the screen is left): the run's body holds the board, and this is its start.
         requests_.post(
             line,
             [this, line, readiness, shown](plat::Event* cancel) {
-                if (visit() != shown || !owed_.owes(line, &requests_, kSetUpKind)) return 1;
-                std::atomic<bool>& starting = starting_[BoardLines::index(line)];
-                starting.store(true);
-                const int result = owed_.tell(line, &requests_, kSetUpKind, cancel);
-                starting.store(false);
+                if (visit() != shown) return 1;
+                const int result = owed_.tellAsks(line, cancel, &requests_, kSetUpKind);
                 if (result != 1 && line == BoardLines::kAnalog) readiness->confirmed_.store(false);
                 return result;
             },
@@ -143,11 +139,10 @@ std::shared_ptr<ScreenBoardWork::Readiness> ScreenBoardWork::runStarting(std::fu
             },
             0); // never replaced: each run waits for its own
     }
-    return readiness;
 }
 
 bool ScreenBoardWork::owes(BoardLines::Line line) const {
-    return owed_.owes(line, &requests_, kSetUpKind);
+    return owed_.asks(line, &requests_, kSetUpKind);
 }
 
 bool ScreenBoardWork::owesAny() const {
@@ -158,7 +153,11 @@ bool ScreenBoardWork::owesAny() const {
 
 void ScreenBoardWork::owe(BoardLines::Line line) {
     // Nothing of it was tried just now: told again as soon as the board is heard at all.
-    noteSetUp(line, visit(), 0, owed_.lastHeard(line));
+    {
+        std::lock_guard lock(visitMutex_);
+        if (!shown_) return;
+    }
+    askSetUp(line, std::max<std::uint32_t>(owed_.lastHeard(line), 1));
 }
 
 int ScreenBoardWork::allConfirmed(std::initializer_list<int> results) {

@@ -8,16 +8,18 @@
 // (its own put-back of it done, WorkerThread), then sends the screen's: the body's and the screen's in
 // order on each board, the boards side by side, all under kRestoreLimitMs from the leaving.
 //
-// What a board did not confirm is owed (OwedWork, the one place of what the boards are owed): the
-// screen's set-up, told again once the board is heard and no run's body has the board; the screen's
-// put-back that the bound cut or the board did not confirm, told again once the board is heard, and in
-// any case before a later screen's set-up of that board, which then says what comes after. A screen
-// that is left owes nothing of its set-up: what of it is still tried, waits, or is owed ends there,
-// and no run's marker sends it.
+// The set-up and the put-back are the screen's asks of each board (OwedWork, the one place of what the
+// boards are owed): each board's asks are told in the order asked, and whatever a board did not confirm
+// is told again from there, the screen in front last. A screen that is left asks nothing of its
+// set-up any more: what of it is still tried, waits, or is owed ends there. A put-back that its bound
+// cut waits for its board to be heard: the next screen's set-up goes meanwhile, and the put-back is
+// told with the set-up after it once the board answers.
 //
-// A run is ready once the requests posted before its Start are done on every board: a marker goes
-// down each line after them. A board whose set-up is owed gets it again before the marker, and where
-// the analog board still does not confirm it, the run is not ready to measure (Readiness).
+// A run holds the boards its body measures on from its start until the body lets each go: nothing is
+// told again on them meanwhile. A run is ready once the requests posted before its Start are done on
+// every board: a marker goes down each line after them. What a board was asked and did not confirm is
+// told once more before the marker, and where the analog board still does not confirm the screen's
+// set-up, the run is not ready to measure (Readiness).
 
 #include "core/model/BoardLines.h"
 #include "core/model/BoardRequests.h"
@@ -25,7 +27,6 @@
 #include "core/model/WorkerThread.h"
 #include "platform/base/Event.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -81,8 +82,11 @@ public:
     // Owner's thread: the screen is left (its run asked to stop); its set-up ends and each board's
     // put-back goes.
     void leave();
-    // Owner's thread: a run starts; `ready` runs on the owner's thread once the readiness is set.
-    std::shared_ptr<Readiness> runStarting(std::function<void()> ready = {});
+    // Owner's thread: a run's readiness, for its body to wait on before the body is started.
+    static std::shared_ptr<Readiness> newReadiness();
+    // Owner's thread, once the run's body has started (and so holds its boards): the run's board work
+    // before its marker; `ready` runs on the owner's thread once the readiness is set.
+    void runStarting(const std::shared_ptr<Readiness>& readiness, std::function<void()> ready = {});
     // Whether the board owes the screen's set-up; whether any board does.
     bool owes(BoardLines::Line line) const;
     bool owesAny() const;
@@ -95,12 +99,8 @@ public:
     static int allConfirmed(std::initializer_list<int> results);
 
 private:
-    // What came of a set-up sent while the screen was shown the `visit`th time; since: the tick from
-    // which a hearing of the board calls for it again.
-    void noteSetUp(BoardLines::Line line, std::uint64_t visit, int result, std::uint32_t since);
-    // Line's thread: the set-up owed, told again unless a run's body has the board.
-    int retellSetUp(BoardLines::Line line, plat::Event* cancel);
-    void owePutBack(BoardLines::Line line);
+    // The board's set-up asked of it anew; triedSince as OwedWork::ask.
+    void askSetUp(BoardLines::Line line, std::uint32_t triedSince);
     std::uint64_t visit() const;
 
     BoardRequests& requests_;
@@ -109,6 +109,5 @@ private:
     const Screen screen_;
     mutable std::mutex visitMutex_;
     std::uint64_t visit_ = 0; // each arrive and leave begins another
-    // A run's start tells the set-up owed although the body already holds the board.
-    std::array<std::atomic<bool>, BoardLines::kCount> starting_{};
+    bool shown_ = false;
 };

@@ -156,6 +156,13 @@ struct ScreenBoardWorkTest : ::testing::Test {
         requests.reset();
         owed.stop();
     }
+    // A run's board work as its Start posts it (the body, if any, started by the test).
+    static std::shared_ptr<ScreenBoardWork::Readiness> runStarting(ScreenBoardWork& w,
+                                                                   std::function<void()> ready = {}) {
+        auto readiness = ScreenBoardWork::newReadiness();
+        w.runStarting(readiness, std::move(ready));
+        return readiness;
+    }
     bool settled() {
         return ui.pumpUntil([&] { return !requests->busy(); }, 20000);
     }
@@ -176,7 +183,7 @@ TEST_F(ScreenBoardWorkTest, ASetUpTheAnalogBoardDidNotConfirmIsSentAgainBeforeAR
     EXPECT_FALSE(work->owes(BoardLines::kSmc));
 
     // Still silent at the Start: tried again, and the run is told not to measure.
-    auto refused = work->runStarting();
+    auto refused = runStarting(*work);
     ASSERT_TRUE(settled());
     ASSERT_TRUE(refused->ready().isSet());
     EXPECT_FALSE(refused->setUpConfirmed());
@@ -185,7 +192,7 @@ TEST_F(ScreenBoardWorkTest, ASetUpTheAnalogBoardDidNotConfirmIsSentAgainBeforeAR
     // Back at the next Start: the set-up goes first, and the run may measure.
     board(BoardLines::kAnalog).answers = true;
     bool told = false;
-    auto ready = work->runStarting([&] { told = true; });
+    auto ready = runStarting(*work, [&] { told = true; });
     ASSERT_TRUE(settled());
     EXPECT_TRUE(ready->setUpConfirmed());
     EXPECT_TRUE(told);
@@ -200,7 +207,7 @@ TEST_F(ScreenBoardWorkTest, ASetUpNotConfirmedGoesAgainOnceTheBoardIsHeardAndNot
     ASSERT_TRUE(settled());
     ASSERT_TRUE(work->owes(BoardLines::kSmc));
     // A run's body holds the SMC; the board is heard meanwhile (the keep-alive's query answered).
-    auto readiness = work->runStarting();
+    auto readiness = runStarting(*work);
     ASSERT_TRUE(settled());
     ASSERT_EQ(worker.start(&body, 1, 3000), 1);
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("body began"); }, 20000));
@@ -250,7 +257,7 @@ TEST_F(ScreenBoardWorkTest, ABoardThatAnswersAndRefusesIsToldAgainEverLessOften)
 
 TEST_F(ScreenBoardWorkTest, EachBoardIsPutBackOnceTheBodyHasLetGoOfItAndAfterTheBodysOwnPutBack) {
     body.analogGate.reset(); // the body's analog put-back is being tried
-    auto readiness = work->runStarting();
+    auto readiness = runStarting(*work);
     ASSERT_EQ(worker.start(&body, 1, 3000), 1);
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("body began"); }, 20000));
     worker.stopEvent().set();
@@ -269,7 +276,7 @@ TEST_F(ScreenBoardWorkTest, EachBoardIsPutBackOnceTheBodyHasLetGoOfItAndAfterThe
 TEST_F(ScreenBoardWorkTest,
        ABodyThatHoldsABoardPastTheBoundHasItsPutBackCutAndTheOtherBoardsAreStillPutBack) {
     body.analogGate.reset(); // never opened: a board that stays silent
-    auto readiness = work->runStarting();
+    auto readiness = runStarting(*work);
     ASSERT_EQ(worker.start(&body, 1, 3000), 1);
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("body began"); }, 20000));
     worker.stopEvent().set();
@@ -307,13 +314,13 @@ TEST_F(ScreenBoardWorkTest, LeavingEndsASetUpStillTriedAtOnce) {
 
 TEST_F(ScreenBoardWorkTest, ARunIsReadyOnlyAfterTheRequestsPostedBeforeItsOwnStart) {
     plat::Event pickGate;
-    auto first = work->runStarting(); // Start, then Stop: this run never measures
+    auto first = runStarting(*work); // Start, then Stop: this run never measures
     requests->post(BoardLines::kAnalog, [&](plat::Event* cancel) {
         plat::Event::waitAny(&pickGate, cancel, plat::kInfinite);
         trace.add("pick");
         return 1;
     });
-    auto second = work->runStarting(); // Start again
+    auto second = runStarting(*work); // Start again
     ASSERT_TRUE(first->ready().wait(20000));
     EXPECT_FALSE(second->ready().wait(100)) << "ready before the pick posted before its Start";
     pickGate.set();
@@ -336,7 +343,7 @@ TEST_F(ScreenBoardWorkTest,
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("PBX set-up") && trace.has("SMC set-up"); }, 20000));
     WaitingBody run;
     run.worker = &worker;
-    run.readiness = work->runStarting();
+    run.readiness = runStarting(*work);
     ASSERT_EQ(worker.start(&run, 1, 3000), 1);
     worker.stopEvent().set();
     const auto left = Clock::now();
@@ -371,7 +378,7 @@ TEST_F(ScreenBoardWorkTest,
 // A screen left and chosen again, its new run started at once while the old put-back still waits on the
 // line: that put-back never cuts the new run's, which the new run's body still sends when stopped.
 TEST_F(ScreenBoardWorkTest, AScreenChosenAgainAndStartedAtOnceKeepsItsNewRunsOwnPutBack) {
-    auto first = work->runStarting();
+    auto first = runStarting(*work);
     ASSERT_EQ(worker.start(&body, 1, 3000), 1);
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.has("body began"); }, 20000));
     // The analog line is busy with an earlier request while the screen is left.
@@ -385,7 +392,7 @@ TEST_F(ScreenBoardWorkTest, AScreenChosenAgainAndStartedAtOnceKeepsItsNewRunsOwn
     ASSERT_TRUE(worker.waitDone(20000));
     // Chosen again and started at once: the new run's body holds the analog board.
     work->arrive();
-    auto second = work->runStarting();
+    auto second = runStarting(*work);
     ASSERT_EQ(worker.start(&body, 2, 3000), 1);
     lineFree.set();
     ASSERT_TRUE(ui.pumpUntil([&] { return trace.count("analog put-back") == 1; }, 20000));

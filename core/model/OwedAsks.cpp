@@ -1,0 +1,168 @@
+// The screens' asks of each board, told from the first one not confirmed (OwedWork.h).
+#include "core/model/OwedWork.h"
+
+#include "platform/base/Tick.h"
+
+#include <algorithm>
+#include <utility>
+
+void OwedWork::ask(BoardLines::Line line, const void* owner, int kind, Tell tell, std::uint32_t triedSince,
+                   std::function<void()> confirmedAgain) {
+    std::lock_guard lock(mutex_);
+    Asks& asks = asks_[BoardLines::index(line)];
+    // An older one of the owner and kind still being told ends its telling as it is: its newer is
+    // told after it.
+    std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
+    auto entry = std::make_shared<Ask>(Ask{owner, kind, std::move(tell), std::move(confirmedAgain), nextId_++});
+    if (triedSince != 0) {
+        entry->tried = true;
+        entry->since = triedSince;
+    }
+    asks.log.push_back(std::move(entry));
+    asks.refused = 0;
+    asks.notBefore = {};
+    if (!watcher_.joinable()) {
+        stopping_ = false;
+        watcher_ = std::thread([this] { watch(); });
+    }
+}
+
+void OwedWork::waitUntold(const Ask& ask, std::unique_lock<std::mutex>& lock) {
+    untold_.wait(lock, [&] { return ask.telling == 0; });
+}
+
+void OwedWork::withdraw(BoardLines::Line line, const void* owner, int kind) {
+    std::lock_guard lock(mutex_);
+    Asks& asks = asks_[BoardLines::index(line)];
+    // One still being told ends its telling as it is (its owner is still there).
+    std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
+    dropConfirmedHead(asks);
+}
+
+void OwedWork::triedAsk(BoardLines::Line line, const void* owner, int kind) {
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : asks_[BoardLines::index(line)].log)
+        if (entry->owner == owner && entry->kind == kind && !entry->confirmed) {
+            entry->tried = true;
+            entry->since = std::max<std::uint32_t>(plat::tickCount(), 1);
+        }
+}
+
+bool OwedWork::asks(BoardLines::Line line, const void* owner, int kind) const {
+    std::lock_guard lock(mutex_);
+    const auto& log = asks_[BoardLines::index(line)].log;
+    return std::any_of(log.begin(), log.end(), [&](const std::shared_ptr<Ask>& a) {
+        return a->owner == owner && a->kind == kind && !a->confirmed;
+    });
+}
+
+bool OwedWork::owing(BoardLines::Line line) const {
+    std::lock_guard lock(mutex_);
+    const auto& log = asks_[BoardLines::index(line)].log;
+    return std::any_of(log.begin(), log.end(), [](const std::shared_ptr<Ask>& a) { return !a->confirmed; }) ||
+           std::any_of(debts_.begin(), debts_.end(), [&](const Debt& d) { return d.line == line; });
+}
+
+void OwedWork::holdBy(const void* owner, std::function<bool(BoardLines::Line)> holds) {
+    std::lock_guard lock(mutex_);
+    holds_.emplace_back(owner, std::move(holds));
+}
+
+bool OwedWork::held(BoardLines::Line line) const {
+    return std::any_of(holds_.begin(), holds_.end(), [&](const auto& h) { return h.second(line); });
+}
+
+void OwedWork::dropConfirmedHead(Asks& asks) {
+    // What the board confirmed with nothing older waiting is on it: it need not go again.
+    while (!asks.log.empty() && asks.log.front()->confirmed && asks.log.front()->telling == 0)
+        asks.log.erase(asks.log.begin());
+}
+
+bool OwedWork::asksDue(BoardLines::Line line) const {
+    const Asks& asks = asks_[BoardLines::index(line)];
+    const std::uint32_t heard = lastHeard(line);
+    return std::any_of(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+        return !a->confirmed && a->tried && a->telling == 0 && heardSince(heard, a->since);
+    });
+}
+
+int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind) {
+    Asks& asks = asks_[BoardLines::index(line)];
+    std::unique_lock lock(mutex_);
+    auto mine = [&]() -> int {
+        for (const auto& a : asks.log)
+            if (a->owner == owner && a->kind == kind) return a->confirmed ? 1 : 0;
+        return 1;
+    };
+    // Walks the log by the asks' numbers, under the mutex between tellings: an ask asked meanwhile is
+    // newer and comes after, one withdrawn meanwhile is not told.
+    std::uint64_t next = 0;
+    while (!(cancel && cancel->isSet())) {
+        const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+            return a->number >= next && !a->confirmed;
+        });
+        if (found == asks.log.end()) break;
+        const std::shared_ptr<Ask> entry = *found;
+        next = entry->number + 1;
+        const bool own = owner != nullptr && entry->owner == owner && entry->kind == kind;
+        if (entry->tried && !own && !heardSince(lastHeard(line), entry->since)) continue;
+        ++entry->telling;
+        const bool again = entry->tried;
+        lock.unlock();
+        int result = 0;
+        if (again) {
+            TellingAgain telling;
+            result = entry->tell ? entry->tell(cancel) : 1;
+        } else {
+            result = entry->tell ? entry->tell(cancel) : 1;
+        }
+        const std::uint32_t ended = std::max<std::uint32_t>(plat::tickCount(), 1);
+        lock.lock();
+        // Sent (whatever came of it): every newer ask may have been undone on the board.
+        for (const auto& later : asks.log)
+            if (later->number > entry->number) later->confirmed = false;
+        entry->tried = true;
+        entry->since = ended;
+        entry->confirmed = result == 1;
+        if (entry->confirmed && again && entry->confirmedAgain &&
+            std::find(asks.log.begin(), asks.log.end(), entry) != asks.log.end()) {
+            lock.unlock();
+            entry->confirmedAgain();
+            lock.lock();
+        }
+        --entry->telling;
+        untold_.notify_all();
+    }
+    const int result = mine();
+    dropConfirmedHead(asks);
+    return result;
+}
+
+int OwedWork::retellAsks(BoardLines::Line line, plat::Event* cancel) {
+    {
+        std::lock_guard lock(mutex_);
+        if (held(line)) return kNotNow;
+    }
+    const std::uint32_t began = plat::tickCount();
+    tellAsks(line, cancel);
+    std::lock_guard lock(mutex_);
+    Asks& asks = asks_[BoardLines::index(line)];
+    const bool owing = std::any_of(asks.log.begin(), asks.log.end(),
+                                   [](const std::shared_ptr<Ask>& a) { return !a->confirmed; });
+    if (!owing) {
+        asks.refused = 0;
+        return 1;
+    }
+    if (heardSince(lastHeard(line), began) && !(cancel && cancel->isSet())) {
+        // The board answered and still did not take it all: told again, ever less often.
+        const std::uint32_t waitMs = std::min<std::uint32_t>(kRetellFirstMs << std::min(asks.refused, 5), kRetellMaxMs);
+        ++asks.refused;
+        asks.notBefore = Clock::now() + std::chrono::milliseconds(waitMs);
+    }
+    return 0;
+}
+
+void OwedWork::cutRetelling() {
+    for (const char& owner : asksOwner_)
+        scheduler_.cancel(&owner, retellKind(kAsksKind));
+}
