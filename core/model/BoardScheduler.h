@@ -5,9 +5,11 @@
 // job posted before it on any of those boards has ended; jobs on different boards go at the same time.
 // So a board's work is sent in the order posted (a screen's put-back before the next screen's set-up,
 // a bias off posted before a pair pick), and never waits behind another board's tries: the SMC's
-// volume goes at once while the analog board's set-up is still being tried. Nobody waits on a line:
-// what a job's poster does with the result runs from `ended` (on the line's thread; the UI's part,
-// BoardRequestQueue, takes it back to the UI thread).
+// volume goes at once while the analog board's set-up is still being tried. A job may wait on its line
+// (a screen's put-back waits, bounded, for the run's body to let go of the board), but its poster does
+// not: what the poster does with the result runs from `ended` (on the line's thread; the UI's part,
+// BoardRequestQueue, takes it back to the UI thread). The one poster that waits is the decoder
+// install, for its park and restore (BoardWorkWait).
 //
 // Each job gets a cancel event of its own, set when its limit runs out (counted from its start), when
 // its owner is forgotten or cancels it, or at the closing deadline (closeBy): the exit's. From the
