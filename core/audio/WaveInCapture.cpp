@@ -161,7 +161,8 @@ bool WaveInCapture::measureRecorded() {
 
 bool WaveInCapture::measuredPast(std::uint32_t tick) const {
     // The count first: the end read after it is that buffer's or a newer one's.
-    return measured_.load() != measuredAtStart_.load() && static_cast<std::int32_t>(newestEnd_.load() - tick) > 0;
+    return measured_.load() != measuredAtStart_.load() &&
+           static_cast<std::int32_t>(newestEnd_.load() - tick) > 0;
 }
 
 void WaveInCapture::captureThreadProc() {

@@ -37,7 +37,8 @@ std::uint32_t lastFrameTick(snd_pcm_t* pcm, unsigned rate) {
     snd_pcm_uframes_t waiting = 0;
     snd_htimestamp_t stamp{};
     if (snd_pcm_htimestamp(pcm, &waiting, &stamp) == 0 && (stamp.tv_sec != 0 || stamp.tv_nsec != 0)) {
-        const Clock::time_point stamped{std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)};
+        const Clock::time_point stamped{std::chrono::seconds(stamp.tv_sec) +
+                                        std::chrono::nanoseconds(stamp.tv_nsec)};
         // A stamp on another clock (a plug-in that does not take the setting) is not used.
         if (stamped <= now && now - stamped < std::chrono::seconds(1)) {
             at = stamped;
@@ -46,7 +47,8 @@ std::uint32_t lastFrameTick(snd_pcm_t* pcm, unsigned rate) {
     }
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm, &delay) == 0) after = std::max(after, delay);
-    const auto recordedSince = std::chrono::microseconds(static_cast<std::int64_t>(after) * 1000000 / rate + 1);
+    const auto recordedSince =
+        std::chrono::microseconds(static_cast<std::int64_t>(after) * 1000000 / rate + 1);
     return tickOf(at - recordedSince);
 }
 

@@ -127,7 +127,8 @@ protected:
 
 // The tick after `tick`: what happens now happens after it.
 void passTick(std::uint32_t tick) {
-    ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<std::int32_t>(plat::tickCount() - tick) > 0; }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return static_cast<std::int32_t>(plat::tickCount() - tick) > 0; }));
 }
 
 class CaptureOrder : public ::testing::Test {

@@ -84,7 +84,8 @@ public:
     bool read(std::uint8_t* data, std::size_t length, std::uint32_t& endTick) override {
         std::unique_lock lock(mutex_);
         const Clock::time_point begin = next_;
-        const Clock::time_point end = begin + std::chrono::microseconds(length * 1000000 / AudioInput::kSampleRate);
+        const Clock::time_point end =
+            begin + std::chrono::microseconds(length * 1000000 / AudioInput::kSampleRate);
         if (wake_.wait_until(lock, end, [this] { return closed_; })) return false;
         next_ = end;
         const bool beforeSwitch = static_cast<std::int32_t>(plat::tickOf(begin) - changedAt_()) <= 0;
