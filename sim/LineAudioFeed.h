@@ -1,7 +1,9 @@
 #pragma once
 // Serves the simulator's line audio on a Unix stream socket at the line's pace: 11,025 bytes a second
 // in 1,024-byte pieces to the one connected reader (a new reader takes over). Nothing is sent while no
-// reader is connected, so a reader always hears the present, never a backlog.
+// reader is connected, so a reader always hears the present, never a backlog. The clock starts as the
+// reader is taken and no piece leaves before its place in the stream: the host dates what it reads by
+// that (SimAudioSource).
 
 #include "sim/LineAudio.h"
 

@@ -45,8 +45,9 @@ public:
     // Buffers the meters measured: a mark after which getPeak() holds only audio recorded later. A
     // buffer taken after resetMeters() may have been measured before it, so peaks wait on this count.
     std::uint64_t buffersMeasured() const { return capture_.buffersMeasured(); }
-    // The tick at which the newest measured buffer's recording ended (WaveInCapture::newestBufferEnd).
-    std::uint32_t newestBufferEnd() const { return capture_.newestBufferEnd(); }
+    // Whether a buffer recorded past `tick` was measured since the start (WaveInCapture::measuredPast):
+    // every buffer the meters measure from then on began after `tick`.
+    bool measuredPast(std::uint32_t tick) const { return capture_.measuredPast(tick); }
     // Until the meters measure a buffer, `stop` is set or the time-out passes: 1 measured, 0 stopped,
     // -1 time-out. For the one worker that waits on the line audio at a time.
     int waitForMeasured(plat::Event& stop, std::uint32_t timeoutMs) {

@@ -2,7 +2,6 @@
 
 #include "platform/base/AudioSourceFactory.h"
 #include "platform/base/DebugOutput.h"
-#include "platform/base/Tick.h"
 
 #include <cstdlib>
 
@@ -61,7 +60,7 @@ void WaveInCapture::start() {
         plat::debugRaw("waveInStart:%d.\r\n", 5);
         return;
     }
-    newestEnd_ = plat::tickCount(); // nothing recorded before the start is measured
+    measuredAtStart_ = measured_.load(); // no buffer measured since the start yet
     deviceRunning_ = true;
     if (!device_.create([this] { deviceThreadProc(); })) {
         deviceRunning_ = false;
@@ -117,11 +116,11 @@ void WaveInCapture::deviceThreadProc() {
             queued_.wait(100); // out of buffers: the owner has not released any
             continue;
         }
-        if (!source_->read(chunk.data(), chunk.size())) {
+        std::uint32_t ended = 0;
+        if (!source_->read(chunk.data(), chunk.size(), ended)) {
             if (deviceRunning_) queued_.wait(100);
             continue;
         }
-        const std::uint32_t ended = plat::tickCount();
         {
             std::lock_guard lock(mutex_);
             if (slots_[next].state != 1) continue;
@@ -133,28 +132,44 @@ void WaveInCapture::deviceThreadProc() {
     }
 }
 
+// Oldest first, so that once a buffer's end is seen every buffer recorded before it is in the meters:
+// a waiter that resets them then never gets an older buffer's peak after the reset.
+bool WaveInCapture::measureRecorded() {
+    bool any = false;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            Slot* oldest = nullptr;
+            for (Slot& s : slots_)
+                if (s.state == 1 && s.recorded && (!oldest || s.sequence < oldest->sequence)) oldest = &s;
+            if (!oldest) return any;
+            std::uint32_t level = 0, peak = 0;
+            measure(oldest->data.data(), oldest->data.size(), level, peak);
+            level_ = level;
+            peak_ = peak;
+            // The end before the count: a waiter that sees the count sees this end or a later one.
+            if (measured_.load() == measuredAtStart_.load() ||
+                static_cast<std::int32_t>(oldest->ended - newestEnd_.load()) > 0)
+                newestEnd_ = oldest->ended;
+            ++measured_;
+            oldest->state = 2;
+        }
+        any = true;
+        onBufferMeasured();
+    }
+}
+
+bool WaveInCapture::measuredPast(std::uint32_t tick) const {
+    // The count first: the end read after it is that buffer's or a newer one's.
+    return measured_.load() != measuredAtStart_.load() &&
+           static_cast<std::int32_t>(newestEnd_.load() - tick) > 0;
+}
+
 void WaveInCapture::captureThreadProc() {
     while (!stop_.isSet()) {
         if (plat::Event::waitAny(&stop_, &bufferDone_, 5000) == 0) break;
         bufferDone_.reset();
-        // Measure what the device recorded.
-        bool measured = false;
-        {
-            std::lock_guard lock(mutex_);
-            for (Slot& s : slots_) {
-                if (s.state != 1 || !s.recorded) continue;
-                std::uint32_t level = 0, peak = 0;
-                measure(s.data.data(), s.data.size(), level, peak);
-                level_ = level;
-                peak_ = peak;
-                // The end before the count: a waiter that sees the count sees this end or a later one.
-                if (static_cast<std::int32_t>(s.ended - newestEnd_.load()) > 0) newestEnd_ = s.ended;
-                ++measured_;
-                s.state = 2;
-                measured = true;
-            }
-        }
-        if (measured) measuredEvent_.set();
+        if (measureRecorded()) measuredEvent_.set();
         if (stop_.isSet()) break;
         bool fresh = false;
         Callback callback = nullptr;

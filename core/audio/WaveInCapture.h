@@ -1,8 +1,9 @@
 #pragma once
 // Line audio capture into three rotating 1,024-byte slots. A device thread (the platform's wave-in
 // device) records into the queued slots in order from the capture back-end (plat::AudioSource: the
-// sound card, else the simulator's line audio); the capture thread measures each recorded slot (level:
-// mean |sample - 128|, peak: the largest), hands it to the owner as ready, queues the free slots again
+// sound card, else the simulator's line audio), each with when its recording ended by the back-end's
+// account; the capture thread measures the recorded slots in the order recorded (level: mean
+// |sample - 128|, peak: the largest), hands them to the owner as ready, queues the free slots again
 // and calls the callback (context, 1) when new data came. The owner takes ready slots and releases
 // them; until it does, they are not recorded into again.
 //
@@ -48,9 +49,10 @@ public:
     virtual void clearPeak() { peak_ = 0; }
     // Buffers the meters have measured so far: a buffer counted after clearPeak() is in getPeak().
     std::uint64_t buffersMeasured() const { return measured_.load(); }
-    // The tick (plat::tickCount) at which the newest measured buffer's recording ended, the start's tick
-    // before the first: every buffer measured later began after it.
-    std::uint32_t newestBufferEnd() const { return newestEnd_.load(); }
+    // Whether a buffer whose recording ended after `tick` (plat::tickCount) was measured since the
+    // start: the buffers are measured in the order recorded, so every buffer the meters measure from
+    // then on began after `tick`.
+    bool measuredPast(std::uint32_t tick) const;
     // Set (auto reset) each time the meters measured buffers; for the one worker that waits on them.
     plat::Event& measuredEvent() { return measuredEvent_; }
     // The device's notification: the data message sets the buffer-done event.
@@ -66,16 +68,20 @@ public:
 
 protected:
     virtual void captureThreadProc();
+    // On the capture thread after each buffer measured, before the next is (tests hold it there).
+    virtual void onBufferMeasured() {}
 
 private:
     struct Slot {
         int state = 0;
         std::uint32_t sequence = 0;
         bool recorded = false;   // the device's done flag
-        std::uint32_t ended = 0; // the tick the device had recorded it by
+        std::uint32_t ended = 0; // the tick its recording ended, as the back-end told it
         std::array<std::uint8_t, kBufferSize> data{};
     };
     void deviceThreadProc();
+    // Measures the recorded slots, oldest first; whether there was one.
+    bool measureRecorded();
     int pick(bool newest, const std::uint8_t** data, std::size_t* length);
 
     std::unique_ptr<plat::AudioSource> source_;
@@ -95,7 +101,8 @@ private:
     std::atomic<std::uint32_t> level_{0};
     std::atomic<std::uint32_t> peak_{0};
     std::atomic<std::uint64_t> measured_{0};
-    std::atomic<std::uint32_t> newestEnd_{0};
+    std::atomic<std::uint64_t> measuredAtStart_{0};
+    std::atomic<std::uint32_t> newestEnd_{0}; // of the newest buffer measured since the start
     std::atomic<bool> deviceRunning_{false};
     plat::Thread capture_;
     plat::Thread device_;

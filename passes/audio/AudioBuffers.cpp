@@ -28,6 +28,5 @@ bool AudioBuffers::await(AudioInput& audio, std::uint64_t since, std::uint64_t c
 }
 
 bool AudioBuffers::awaitEndAfter(AudioInput& audio, std::uint32_t tick, WorkerThread& worker) {
-    return waitUntil(audio, worker,
-                     [&] { return static_cast<std::int32_t>(audio.newestBufferEnd() - tick) > 0; });
+    return waitUntil(audio, worker, [&] { return audio.measuredPast(tick); });
 }

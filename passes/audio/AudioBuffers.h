@@ -20,8 +20,9 @@ public:
     // Until `count` buffers were measured after the mark `since` (AudioInput::buffersMeasured); false when
     // the run was stopped meanwhile.
     static bool await(AudioInput& audio, std::uint64_t since, std::uint64_t count, WorkerThread& worker);
-    // Until the buffer being recorded at `tick` (plat::tickCount) was measured, so that every buffer the
-    // meters measure later began after it; at once when one already was. False when stopped meanwhile.
+    // Until a buffer whose recording ended after `tick` (plat::tickCount) was measured, so that every
+    // buffer the meters measure later began after it (AudioInput::measuredPast); at once when one
+    // already was. False when stopped meanwhile.
     static bool awaitEndAfter(AudioInput& audio, std::uint32_t tick, WorkerThread& worker);
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/base/SimAudioSource.h"
 
+#include "platform/base/Tick.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +19,7 @@ SimAudioSource::~SimAudioSource() {
 
 bool SimAudioSource::open(unsigned sampleRate, unsigned channels) {
     close();
-    if (sampleRate != 11025 || channels != 1) {
+    if (sampleRate != kSampleRate || channels != 1) {
         error_ = "the simulator sends 11025 Hz mono only";
         return false;
     }
@@ -33,10 +35,16 @@ bool SimAudioSource::open(unsigned sampleRate, unsigned channels) {
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path_.c_str(), path_.size());
+    const std::uint32_t connecting = tickCount(); // the line's clock starts after this
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         error_ = path_ + ": " + std::strerror(errno);
         ::close(fd);
         return false;
+    }
+    {
+        std::lock_guard lock(io_);
+        connectedAt_ = connecting;
+        consumed_ = 0;
     }
     closing_ = false;
     fd_ = fd;
@@ -51,7 +59,7 @@ void SimAudioSource::close() {
     if (fd >= 0) ::close(fd);
 }
 
-bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
+bool SimAudioSource::read(std::uint8_t* data, std::size_t length, std::uint32_t& endTick) {
     std::size_t done = 0;
     while (done < length) {
         std::lock_guard lock(io_);
@@ -69,6 +77,10 @@ bool SimAudioSource::read(std::uint8_t* data, std::size_t length) {
             return false;
         }
         done += static_cast<std::size_t>(got);
+        if (done == length) {
+            consumed_ += length;
+            endTick = connectedAt_ + static_cast<std::uint32_t>(consumed_ * 1000 / kSampleRate);
+        }
     }
     return true;
 }
@@ -88,6 +100,7 @@ void SimAudioSource::dropOverrun(int fd, std::size_t length) {
         const ssize_t got = ::recv(fd, scrap, std::min(excess, sizeof scrap), MSG_DONTWAIT);
         if (got <= 0) return;
         excess -= static_cast<std::size_t>(got);
+        consumed_ += static_cast<std::size_t>(got);
     }
 }
 

@@ -9,12 +9,14 @@ namespace {
 std::atomic<std::uint32_t> g_offset{0};
 }
 
-std::uint32_t tickCount() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
+std::uint32_t tickOf(std::chrono::steady_clock::time_point moment) {
+    const auto ms = std::chrono::floor<std::chrono::milliseconds>(moment.time_since_epoch()).count();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)) +
            g_offset.load(std::memory_order_relaxed);
+}
+
+std::uint32_t tickCount() {
+    return tickOf(std::chrono::steady_clock::now());
 }
 
 void setTickOffsetForTest(std::uint32_t offset) {

@@ -1,5 +1,6 @@
 #include "core/audio/AudioInput.h"
 #include "core/audio/WaveInCapture.h"
+#include "platform/base/Tick.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,10 @@ public:
     }
     void close() override { closed_ = true; }
     bool isOpen() const override { return opens_ > 0 && !closed_; }
-    bool read(std::uint8_t* data, std::size_t length) override {
+    bool read(std::uint8_t* data, std::size_t length, std::uint32_t& endTick) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (closed_) return false;
+        endTick = plat::tickCount();
         const auto value = static_cast<std::uint8_t>(++buffers);
         for (std::size_t i = 0; i < length; ++i)
             data[i] = value;

@@ -4,6 +4,7 @@
 
 #include "core/boards/analog/AnalogSettings.h"
 #include "jobdb/ManualResults.h"
+#include "platform/base/Tick.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,9 +54,9 @@ private:
     std::vector<std::pair<AudioPass::List, int>> rows_;
 };
 
-// Line audio recorded at the card's pace, 1,024 samples a buffer: a buffer recorded while the selected
-// pair changed (the pair's change tick moved between its start and its end) is loud, every other one
-// silent.
+// Line audio recorded at the card's pace by its own clock, 1,024 samples a buffer, each told with its
+// end on that clock: a buffer begun at or before the newest switch of the selected pair (the pair's
+// change tick as the buffer is handed over) holds the pair before and is loud, every other one silent.
 class SwitchWitnessSource : public plat::AudioSource {
 public:
     using Clock = std::chrono::steady_clock;
@@ -67,7 +68,6 @@ public:
         std::lock_guard lock(mutex_);
         closed_ = false;
         next_ = Clock::now();
-        seenChange_ = changedAt_();
         return true;
     }
     void close() override {
@@ -81,16 +81,17 @@ public:
         std::lock_guard lock(mutex_);
         return !closed_;
     }
-    bool read(std::uint8_t* data, std::size_t length) override {
+    bool read(std::uint8_t* data, std::size_t length, std::uint32_t& endTick) override {
         std::unique_lock lock(mutex_);
-        const auto end = next_ + std::chrono::microseconds(length * 1000000 / AudioInput::kSampleRate);
+        const Clock::time_point begin = next_;
+        const Clock::time_point end =
+            begin + std::chrono::microseconds(length * 1000000 / AudioInput::kSampleRate);
         if (wake_.wait_until(lock, end, [this] { return closed_; })) return false;
         next_ = end;
-        const std::uint32_t change = changedAt_();
-        const bool spansSwitch = change != seenChange_;
-        seenChange_ = change;
-        if (spansSwitch) ++loudBuffers;
-        std::fill(data, data + length, spansSwitch ? kLoud : std::uint8_t{128});
+        const bool beforeSwitch = static_cast<std::int32_t>(plat::tickOf(begin) - changedAt_()) <= 0;
+        if (beforeSwitch) ++loudBuffers;
+        std::fill(data, data + length, beforeSwitch ? kLoud : std::uint8_t{128});
+        endTick = plat::tickOf(end);
         return true;
     }
     const char* name() const override { return "switch witness"; }
@@ -103,7 +104,6 @@ private:
     std::condition_variable wake_;
     bool closed_ = true;
     Clock::time_point next_{};
-    std::uint32_t seenChange_ = 0;
 };
 
 struct PassBody : ThreadProxy {
