@@ -1,7 +1,9 @@
 #pragma once
 // The reference of a job open: a minimal libsqlite3 reader that opens the job file and runs the open's
 // queries (the version, then locations, targets and wires, each in name order) in one read transaction,
-// reads every column of every row, the names as the file holds them (UTF-16), and keeps nothing.
+// reads every column of every row, the names as the file holds them (UTF-16), and keeps nothing. It opens
+// the file with SQLite's defaults (its lock in every call), or with the flags the job open's reads use
+// (`kSameFlagsAsOurs`: without that lock), so that a figure can set the open flags apart from the rest.
 
 #include <sqlite3.h>
 
@@ -10,10 +12,14 @@
 
 namespace benchjob {
 
+inline constexpr int kDefaultFlags = SQLITE_OPEN_READWRITE;
+// As DBUtility::openForOneThreadAtATime opens the job open's reads.
+inline constexpr int kSameFlagsAsOurs = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+
 // A sum over what was read, so the reads are not optimised away; -1 when the file did not open.
-inline std::int64_t openMinimal(const std::string& file) {
+inline std::int64_t openMinimal(const std::string& file, int flags = kDefaultFlags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return -1;
     }

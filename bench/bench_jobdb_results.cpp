@@ -258,12 +258,15 @@ void BM_FullSequenceSaveAndLoad(benchmark::State& state) {
         newCpuRatios.push_back(cpu / minimal[1]);
         reRatios.push_back(again / minimal[2]);
 
+        // The loads take turns at going first as well: the one after the other reads a file whose pages
+        // the first just brought back into the processor's caches.
+        double minimalLoadOne = minimalFirst ? minimalLoad(path, id) : 0;
         t0 = std::chrono::steady_clock::now();
-        sqlite3* reader = DBUtility::open(path);
+        sqlite3* reader = DBUtility::openExisting(path);
         if (LoadSequenceOp(id, *loaded).run(reader, 0) != 1) state.SkipWithError("load failed");
         DBUtility::close(reader);
         const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double minimalLoadOne = minimalLoad(path, id);
+        if (!minimalFirst) minimalLoadOne = minimalLoad(path, id);
         loadTime += load;
         minimalLoadTime += minimalLoadOne;
         loadRatios.push_back(load / minimalLoadOne);

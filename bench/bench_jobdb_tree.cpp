@@ -149,7 +149,7 @@ std::int64_t countRows(const std::string& file) {
     return n;
 }
 
-// The first open after start-up of `side` ("ours" or "minimal"), in a process of its own
+// The first open after start-up of `side` ("ours", "minimal" or "same-flags"), in a process of its own
 // (first_job_open): its seconds, 0 when it did not run.
 double firstOpen(const std::string& side, const std::string& arguments) {
     double seconds = 0;
@@ -165,7 +165,8 @@ double firstOpen(const std::string& side, const std::string& arguments) {
 // (wires included), through the job database, against the minimal reader on the same file
 // (bench/MinimalJobReader.h). Two opens a user meets: the first after start-up, each side in a fresh
 // process (first_job_open: nothing of it opened a job or touched SQLite before; the file is in the
-// system's file cache, as the warm opens before left it), the sides taking turns at going first; and a
+// system's file cache, as the warm opens before left it), against the reader as SQLite opens a file by
+// default and against it opened with our reads' flags, the sides taking turns at going first; and a
 // further open in a process that opened jobs before (the job open before closed outside the clock, as
 // the operator's previous job was).
 void BM_OpenJobRatio(benchmark::State& state) {
@@ -190,8 +191,8 @@ void BM_OpenJobRatio(benchmark::State& state) {
     if (!std::filesystem::exists(file)) std::filesystem::copy_file(siteJobFile(rooms), file);
     const std::string devicePath = "\\CF\\" + name;
     jobdb::JobDatabase& job = jobdb::JobDatabase::instance();
-    std::vector<double> ratios, firstRatios;
-    double ours = 0, minimal = 0, firstOurs = 0, firstMinimal = 0;
+    std::vector<double> ratios, firstRatios, sameFlagsRatios;
+    double ours = 0, minimal = 0, firstOurs = 0, firstMinimal = 0, firstSameFlags = 0;
     int iteration = 0;
     for (auto _ : state) {
         job.close();
@@ -211,18 +212,28 @@ void BM_OpenJobRatio(benchmark::State& state) {
 
         state.PauseTiming();
         job.close(); // the fresh processes open a file no other holds open
-        const bool minimalFirst = (iteration++ % 2) == 1;
-        double firstRef = minimalFirst ? firstOpen("minimal", file) : 0;
-        const double first = firstOpen("ours", root.path.string() + " " + name);
-        if (!minimalFirst) firstRef = firstOpen("minimal", file);
+        // Ours, the reader and the reader opened with our reads' flags, each round in another order.
+        const int shift = iteration++ % 3;
+        double first = 0, firstRef = 0, sameFlagsRef = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int side = (turn + shift) % 3;
+            if (side == 0)
+                first = firstOpen("ours", root.path.string() + " " + name);
+            else if (side == 1)
+                firstRef = firstOpen("minimal", file);
+            else
+                sameFlagsRef = firstOpen("same-flags", file);
+        }
         state.ResumeTiming();
-        if (first <= 0 || firstRef <= 0) {
+        if (first <= 0 || firstRef <= 0 || sameFlagsRef <= 0) {
             state.SkipWithError("first_job_open did not run");
             break;
         }
         firstOurs += first;
         firstMinimal += firstRef;
+        firstSameFlags += sameFlagsRef;
         firstRatios.push_back(first / firstRef);
+        sameFlagsRatios.push_back(first / sameFlagsRef);
     }
     job.close();
     const double n = static_cast<double>(state.iterations());
@@ -233,6 +244,9 @@ void BM_OpenJobRatio(benchmark::State& state) {
     state.counters["ref_first_minimal_reader_ms"] = 1000 * firstMinimal / n;
     state.counters["first_open_ratio"] = firstMinimal > 0 ? firstOurs / firstMinimal : 0;
     benchref::reportSpread(state, "first_open_ratio", firstRatios);
+    state.counters["ref_first_same_flags_reader_ms"] = 1000 * firstSameFlags / n;
+    state.counters["first_open_same_flags_ratio"] = firstSameFlags > 0 ? firstOurs / firstSameFlags : 0;
+    benchref::reportSpread(state, "first_open_same_flags_ratio", sameFlagsRatios);
 }
 // 108, 1,077 and 10,770 rooms: 1.4k, 14k and 140k rows (the smoke run opens the smallest only).
 BENCHMARK(BM_OpenJobRatio)

@@ -8,6 +8,8 @@
 //                                   root ROOT, its reads on the worker under the "Accessing Database"
 //                                   dialog, here the dialog without a screen)
 //   first_job_open minimal FILE     the minimal reader's open of the same file (bench/MinimalJobReader.h)
+//   first_job_open same-flags FILE  the same reader opening the file with the flags of our open's reads
+//                                   (without SQLite's lock in every call)
 //   first_job_open make FILE ROOMS  writes a site job of that many rooms (bench/SiteJob.h), for
 //                                   bench/first_job_open_pairs.py
 //
@@ -64,10 +66,10 @@ int openOurs(const char* root, const char* name) {
     return 0;
 }
 
-int openMinimal(const char* file) {
+int openMinimal(const char* file, int flags) {
     const double processor = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const std::int64_t sum = benchjob::openMinimal(file);
+    const std::int64_t sum = benchjob::openMinimal(file, flags);
     const double seconds = secondsSince(start);
     const double processorUsed = processorSeconds() - processor;
     if (sum < 0) return 1;
@@ -79,11 +81,15 @@ int openMinimal(const char* file) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "ours") == 0) return openOurs(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "minimal") == 0) return openMinimal(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "minimal") == 0)
+        return openMinimal(argv[2], benchjob::kDefaultFlags);
+    if (argc == 3 && std::strcmp(argv[1], "same-flags") == 0)
+        return openMinimal(argv[2], benchjob::kSameFlagsAsOurs);
     if (argc == 4 && std::strcmp(argv[1], "make") == 0) {
         benchjob::writeSiteJob(argv[2], std::atoi(argv[3]));
         return 0;
     }
-    std::fprintf(stderr, "usage: first_job_open ours ROOT NAME | minimal FILE | make FILE ROOMS\n");
+    std::fprintf(stderr,
+                 "usage: first_job_open ours ROOT NAME | minimal FILE | same-flags FILE | make FILE ROOMS\n");
     return 2;
 }

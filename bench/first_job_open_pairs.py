@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The first job open after start-up against the minimal reader's first read, in alternated pairs of
+"""The first job open after start-up against the minimal reader's first read, in alternated rounds of
 fresh processes (run by hand on the release build, never by CI): first_job_open writes a site job of
-the given rooms into a device root of its own, then each pair runs both sides once on the given cores
-(taskset), the side going first taking turns. Prints the medians of each side and of the pairs' ratios,
-of the wall-clock time and of the processor time of the process during the open (all its threads), which a
-loaded machine inflates less.
+the given rooms into a device root of its own, then each round runs every side once on the given cores
+(taskset), the side going first taking turns. The sides: ours, the minimal reader as SQLite opens a file
+by default (its lock in every call), and the same reader opened with the flags of our open's reads
+(without that lock). Prints the medians of each side and of the rounds' ratios against either reader,
+of the wall-clock time and of the processor time of the process during the open (all its threads), which
+a loaded machine inflates less.
 
 With --busy N, N busy loops run on the same cores for the whole measurement: the machine of an operator
 whose other programs keep the processor busy.
@@ -30,7 +32,9 @@ def main(argv):
         name = "site%s.VRN" % rooms
         path = os.path.join(root, "CF", name)
         subprocess.run([program, "make", path, rooms], check=True)
-        sides = {"ours": [program, "ours", root, name], "minimal": [program, "minimal", path]}
+        sides = {"ours": [program, "ours", root, name], "minimal": [program, "minimal", path],
+                 "same-flags": [program, "same-flags", path]}
+        order = list(sides)
 
         def once(side):
             out = subprocess.run(["taskset", "-c", cores] + sides[side], check=True, capture_output=True,
@@ -42,29 +46,32 @@ def main(argv):
         loops = [subprocess.Popen(["taskset", "-c", cores, "sh", "-c", "while :; do :; done"])
                  for _ in range(busy)]
         try:
-            ours, minimal, ratios, cpuOurs, cpuMinimal, cpuRatios = [], [], [], [], [], []
+            times = {side: [] for side in sides}
             for i in range(pairs):
-                order = ("minimal", "ours") if i % 2 else ("ours", "minimal")
-                seconds = {side: once(side) for side in order}
-                ours.append(seconds["ours"][0])
-                minimal.append(seconds["minimal"][0])
-                ratios.append(seconds["ours"][0] / seconds["minimal"][0])
-                cpuOurs.append(seconds["ours"][1])
-                cpuMinimal.append(seconds["minimal"][1])
-                cpuRatios.append(seconds["ours"][1] / seconds["minimal"][1])
+                shift = i % len(order)
+                for side in order[shift:] + order[:shift]:
+                    times[side].append(once(side))
         finally:
             for loop in loops:
                 loop.kill()
                 loop.wait()
-    print("%s rooms on cores %s, %d busy loops, %d pairs: ours %.1f ms, minimal reader %.1f ms (medians); "
-          "ratio median %.2f (pairs %.2f-%.2f)" % (rooms, cores, busy, pairs, 1000 * statistics.median(ours),
-                                                    1000 * statistics.median(minimal),
-                                                    statistics.median(ratios), min(ratios), max(ratios)))
-    print("  fastest: ours %.1f ms, minimal reader %.1f ms (%.2f)" % (1000 * min(ours), 1000 * min(minimal),
-                                                                  min(ours) / min(minimal)))
-    print("  processor time: ours %.1f ms, minimal reader %.1f ms (medians); ratio median %.2f (pairs %.2f-%.2f)" %
-          (1000 * statistics.median(cpuOurs), 1000 * statistics.median(cpuMinimal), statistics.median(cpuRatios),
-           min(cpuRatios), max(cpuRatios)))
+
+    def column(side, which):
+        return [t[which] for t in times[side]]
+
+    def ratios(reader, which):
+        return [o / r for o, r in zip(column("ours", which), column(reader, which))]
+
+    print("%s rooms on cores %s, %d busy loops, %d rounds: ours %.1f ms, minimal reader %.1f ms, same flags "
+          "%.1f ms (medians)" % (rooms, cores, busy, pairs, 1000 * statistics.median(column("ours", 0)),
+                                 1000 * statistics.median(column("minimal", 0)),
+                                 1000 * statistics.median(column("same-flags", 0))))
+    for reader in ("minimal", "same-flags"):
+        wall, cpu = ratios(reader, 0), ratios(reader, 1)
+        print("  against %s: ratio median %.2f (rounds %.2f-%.2f); fastest %.2f; processor time %.2f "
+              "(rounds %.2f-%.2f)" % (reader, statistics.median(wall), min(wall), max(wall),
+                                      min(column("ours", 0)) / min(column(reader, 0)), statistics.median(cpu),
+                                      min(cpu), max(cpu)))
     return 0
 
 

@@ -217,27 +217,38 @@ bool deleteByRowid(sqlite3* db, std::string_view table, std::int64_t id) {
     return deleteById(db, table, "rowid", id);
 }
 
-sqlite3* open(const std::string& hostPath) {
-    const std::u16string wide = plat::Utf16::fromUtf8(hostPath);
+namespace {
+
+sqlite3* openWith(const std::string& hostPath, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open16(wide.c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open_v2(hostPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         if (db) sqlite3_close(db);
         return nullptr;
     }
-    // Takes effect only while the file is still empty: new files are UTF-16le like the device's.
-    // On anything else (an existing database, or a file that is not one) it does nothing here.
-    sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le';", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return db;
 }
 
-sqlite3* openForOneThreadAtATime(const std::string& hostPath) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        if (db) sqlite3_close(db);
-        return nullptr;
-    }
+} // namespace
+
+sqlite3* open(const std::string& hostPath) {
+    sqlite3* db = openWith(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Takes effect only while the file is still empty: new files are UTF-16le like the device's.
+    // On anything else (an existing database, or a file that is not one) it does nothing here.
+    if (db) sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le';", nullptr, nullptr, nullptr);
     return db;
+}
+
+sqlite3* openExisting(const std::string& hostPath) {
+    return openWith(hostPath, SQLITE_OPEN_READWRITE);
+}
+
+sqlite3* openForOneThreadAtATime(const std::string& hostPath) {
+    return openWith(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+}
+
+void setBusyTimeout(sqlite3* db, int milliseconds) {
+    if (db) sqlite3_busy_timeout(db, milliseconds);
 }
 
 void close(sqlite3* db) {

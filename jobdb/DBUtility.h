@@ -58,12 +58,19 @@ bool deleteWhere(sqlite3* db, std::string_view table, std::string_view condition
 bool deleteById(sqlite3* db, std::string_view table, std::string_view column, std::int64_t id);
 bool deleteByRowid(sqlite3* db, std::string_view table, std::int64_t id);
 
-// Opens (or makes) a database at a host path. New files are UTF-16le. Null on failure, with
-// nothing left open.
+// Every connection opens the host path's bytes as they stand (a name need not be UTF-8), and waits
+// up to kBusyTimeoutMs for another connection's lock (another program's included) before a statement
+// gives up busy. Each is null on failure, with nothing left open.
+inline constexpr int kBusyTimeoutMs = 5000;
+// Opens a database, making the file when there is none: for a file being made. New files are UTF-16le.
 sqlite3* open(const std::string& hostPath);
+// Opens an existing database; makes nothing when the file is missing.
+sqlite3* openExisting(const std::string& hostPath);
 // Opens an existing database for a caller that hands the connection from thread to thread itself,
-// never to two at once: without SQLite's lock in every call. Null on failure, with nothing left open.
+// never to two at once: without SQLite's lock in every call.
 sqlite3* openForOneThreadAtATime(const std::string& hostPath);
+// How long the connection's statements wait for another's lock; 0 gives up at once.
+void setBusyTimeout(sqlite3* db, int milliseconds);
 void close(sqlite3* db);
 
 // Runs a SELECT and hands each row to the handler; true when every row was handled and the

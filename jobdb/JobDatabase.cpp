@@ -179,7 +179,8 @@ int JobDatabase::openExisting(std::string_view path, const std::string& hostPath
     }
     // Not a job: the job open before stays open.
     if (!isJob) return 0;
-    sqlite3* db = DBUtility::open(hostPath);
+    // The file just read, opened the same way: should it have gone meanwhile, nothing is made in its place.
+    sqlite3* db = DBUtility::openExisting(hostPath);
     if (!db) return 0;
     return takeOver(db, path, [&] {
         JobTree& tree = JobTree::instance();
@@ -257,14 +258,19 @@ int JobDatabase::open(std::string_view path, int create, int copyTree) {
     std::error_code ec;
     const fs::file_status status = fs::status(hostPath, ec);
     const bool exists = fs::exists(status);
-    if (exists && fs::is_directory(status)) return 0;
+    // Only a plain file is a job, or is replaced by one: a folder, a FIFO (whose read would wait for a
+    // writer) or a device is refused before anything opens it.
+    if (exists && !fs::is_regular_file(status)) {
+        plat::debugf("JobDatabase::open", "%s is not a plain file", hostPath.c_str());
+        return 0;
+    }
     if (!exists && !create) return 0;
 
     if (!create) return openExisting(path, hostPath);
     bool keepOpen = false;
     if (!makeNew(hostPath, copyTree, keepOpen)) return 0;
     if (!keepOpen) return 1; // Export: the new file is complete, the open job stays as it was
-    sqlite3* db = DBUtility::open(hostPath);
+    sqlite3* db = DBUtility::openExisting(hostPath);
     if (!db) return 0;
     return takeOver(db, path, [] { return JobTree::instance().load(); });
 }

@@ -58,7 +58,9 @@ bool JobJournal::settle(const std::string& hostPath) {
     std::error_code ec;
     if (!fs::is_regular_file(hostPath, ec)) return false; // a journal without its job: not ours to judge
     bool read = false, idle = false;
-    if (sqlite3* db = DBUtility::open(hostPath)) {
+    if (sqlite3* db = DBUtility::openExisting(hostPath)) {
+        // A question to answer now, on the operator's tap: a lock held elsewhere answers it at once.
+        DBUtility::setBusyTimeout(db, 0);
         // The first read plays a hot journal back and deletes it; it fails when it cannot.
         read = DBUtility::exec(db, "SELECT 1 FROM sqlite_master WHERE 0;");
         // A journal is live while a connection holds the job's write lock: then nothing here may go.

@@ -108,8 +108,12 @@ void DlgFileBrowser::fillList() {
 }
 
 std::string DlgFileBrowser::selectedName() const {
+    // The name as the medium holds it, from the model, whose items the rows show in their order: the
+    // list's own text is what the screen can show, and a name that is no UTF-8 does not survive it.
     const int row = list_.getSelectedRow();
-    return row < 0 ? std::string() : list_.getItemText(row, 0);
+    const std::vector<jobdb::BrowserItem>& items = model_.items();
+    if (row < 0 || row >= static_cast<int>(items.size())) return {};
+    return items[static_cast<std::size_t>(row)].name;
 }
 
 void DlgFileBrowser::onSelectionChanged() {

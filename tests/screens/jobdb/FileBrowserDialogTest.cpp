@@ -3,6 +3,7 @@
 #include "tests/screens/jobdb/JobDialogFixture.h"
 
 #include "core/model/WireMaskTarget.h"
+#include "jobdb/SaveJobNoteOp.h"
 #include "jobdb/SequenceGlobals.h"
 #include "platform/base/InputPanel.h"
 #include "screens/jobdb/DlgChangeTarget.h"
@@ -95,6 +96,47 @@ TEST_F(BrowserDialog, OpenJobListsTypedNameFindsTheFileAndTheRootIsRemembered) {
     ASSERT_EQ(browser.doModal(), plat::IDOK);
     EXPECT_EQ(browser.resultPath(), "\\CF\\SITE1.VRN");
     EXPECT_EQ(browser.storageRoot(), 0);
+}
+
+// A job the browser lists is the job Open Job opens, whatever bytes its name holds (a Latin-1 byte that
+// is no UTF-8, UTF-8 letters beyond ASCII): picked by taps, it opens, and a save lands in that file with
+// no other file beside it.
+TEST_F(BrowserDialog, AJobListedUnderAnyBytesOpensFromOpenJobAndSavesInPlace) {
+    for (const char* bytes : {"j\304b.VRN", "J\303\266rg.VRN"}) {
+        const std::string name = bytes;
+        SCOPED_TRACE(name);
+        openJob("\\CF\\seed.VRN");
+        jobdb::JobDatabase::instance().close();
+        std::filesystem::rename(dir_.path() / "CF/seed.VRN", dir_.path() / "CF" / name);
+        DlgFileBrowser browser(nullptr, 0);
+        runner_.push([&](plat::Dialog& d) {
+            EXPECT_EQ(files(d).getItemCount(), 1);
+            tapRow(d, 0);
+            tapButton(d, plat::IDOK); // a message box ("... does not exist.") would go unscripted
+            EXPECT_TRUE(d.ended());
+            return d.result();
+        });
+        ASSERT_EQ(browser.doModal(), plat::IDOK);
+        EXPECT_EQ(runner_.unscripted(), 0);
+        EXPECT_EQ(browser.resultPath(), "\\CF\\" + name);
+        ASSERT_EQ(jobdb::JobDatabase::instance().open(browser.resultPath(), 0, 0), 1);
+        ASSERT_EQ(jobdb::SaveJobNoteOp("saved in place").runSync(db(), 1), 1);
+        jobdb::JobDatabase::instance().close();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "CF"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{name});
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((dir_.path() / "CF" / name).c_str(), &file, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT NOTE FROM T_JOB_NOTE;", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "saved in place");
+        sqlite3_finalize(s);
+        sqlite3_close(file);
+        std::filesystem::remove(dir_.path() / "CF" / name);
+    }
 }
 
 // The Size and Date cells show whole (a cut one would end in "..."): the date with its time, from a
