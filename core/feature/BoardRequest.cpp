@@ -8,8 +8,11 @@ BoardRequest::BoardRequest(FramedComm& link, int board, std::uint8_t code, std::
     : link_(link), board_(board), code_(code), data_(std::move(data)), match_(std::move(match)) {}
 
 bool BoardRequest::send() {
-    if (sender_) return sender_();
-    return link_.sendToBoard(board_, code_, data_.size(), data_.empty() ? nullptr : data_.data());
+    auto frame = [this] {
+        if (sender_) return sender_();
+        return link_.sendToBoard(board_, code_, data_.size(), data_.empty() ? nullptr : data_.data());
+    };
+    return gate_ ? gate_(frame) : frame();
 }
 
 bool BoardRequest::targetSilent() {

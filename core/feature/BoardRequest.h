@@ -16,6 +16,8 @@ class BoardRequest : public BoardCommand {
 public:
     using Match = std::function<bool()>;
     using Sender = std::function<bool()>;
+    // Around each frame: sends it (the function given) or not (false: the request ends unsent).
+    using Gate = std::function<bool(const std::function<bool()>& frame)>;
 
     // No match given: any reply answers.
     BoardRequest(FramedComm& link, int board, std::uint8_t code, std::vector<std::uint8_t> data = {},
@@ -23,6 +25,8 @@ public:
 
     // Replaces the plain send (requests that send more than one frame, or mark something first).
     void setSender(Sender sender) { sender_ = std::move(sender); }
+    // Decides each frame as it is about to go, under whatever the gate holds while it goes.
+    void setGate(Gate gate) { gate_ = std::move(gate); }
 
     bool send() override;
     bool matches() override { return !match_ || match_(); }
@@ -40,4 +44,5 @@ private:
     const std::vector<std::uint8_t> data_;
     const Match match_;
     Sender sender_;
+    Gate gate_;
 };

@@ -17,52 +17,77 @@ void ByteBoardModel::oweTo(OwedWork& owed, BoardLines::Line line) {
     line_ = line;
 }
 
-int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
-    // An owed value told again is the owed place's to settle; any other set is the newest of the
-    // setting from its start (what was owed before is owed no more), unless a later one began meanwhile.
-    const bool newest = owed_ && !OwedWork::retelling();
-    std::uint64_t ask = 0;
-    if (newest) {
-        std::lock_guard lock(asksMutex_);
-        ask = ++asks_;
-        owed_->settle(line_, this, kOwedKind);
-    }
-    int result = 0;
-    {
-        // An older value told again and still on its way (its tries on the board's line) goes first:
-        // this newer one is then the last the board gets.
-        std::unique_lock sending(sendMutex_, std::defer_lock);
-        if (owed_) sending.lock();
-        result = send(value, count, cancel);
-    }
-    if (!newest) return result;
+std::uint64_t ByteBoardModel::newAsk() {
     std::lock_guard lock(asksMutex_);
-    if (ask != asks_) return result;
+    ++asks_;
+    // What was owed before is owed no more; an older set waiting for its reply stops waiting now.
+    if (owed_) owed_->settle(line_, this, kOwedKind);
+    for (BoardCommand* older : sending_)
+        older->signal(0);
+    return asks_;
+}
+
+int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    if (OwedWork::retelling()) {
+        // An older ask told again: it goes as long as no newer one began.
+        std::uint64_t ask = 0;
+        {
+            std::lock_guard lock(asksMutex_);
+            ask = asks_;
+        }
+        return send(value, ask, count, cancel);
+    }
+    return set(value, newAsk(), count, cancel);
+}
+
+int ByteBoardModel::set(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel) {
+    const std::uint64_t repliesBefore = replies_.load();
+    int result = send(value, ask, count, cancel);
+    if (result != 1 && takenSince(value, repliesBefore)) result = 1;
+    if (!owed_) return result;
+    std::lock_guard lock(asksMutex_);
+    if (ask != asks_) return result; // a newer ask's to settle or owe
     if (result == 1)
         owed_->settle(line_, this, kOwedKind);
     else
         owed_->owe(
             line_, this, kOwedKind,
-            [this, value, ask](plat::Event* retold) { return retell(value, ask, retold); },
+            [this, value, ask, repliesBefore](plat::Event* retold) {
+                return retell(value, ask, repliesBefore, retold);
+            },
             plat::tickCount());
     return result;
 }
 
-int ByteBoardModel::retell(std::uint8_t value, std::uint64_t ask, plat::Event* cancel) {
-    // A newer set on its way holds the sending, and began after this value was owed: this one is
-    // nobody's any more and goes no more.
-    std::unique_lock sending(sendMutex_, std::try_to_lock);
-    if (!sending.owns_lock()) return 1;
-    {
-        std::lock_guard lock(asksMutex_);
-        if (ask != asks_) return 1;
-    }
-    return send(value, kRetellTries, cancel);
+bool ByteBoardModel::takenSince(std::uint8_t value, std::uint64_t repliesBefore) const {
+    return replies_.load() != repliesBefore && answers(value);
 }
 
-int ByteBoardModel::send(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+int ByteBoardModel::retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore, plat::Event* cancel) {
+    {
+        std::lock_guard lock(asksMutex_);
+        if (ask != asks_) return 1; // nobody's any more
+    }
+    if (takenSince(value, repliesBefore)) return 1;
+    const int result = send(value, ask, kRetellTries, cancel);
+    return result == 1 || takenSince(value, repliesBefore) ? 1 : result;
+}
+
+int ByteBoardModel::send(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel) {
     BoardRequest request = makeRequest(setCode_, {value}, [this, value] { return answers(value); });
-    return request.run(*this, count, cancel, kTimeoutMs);
+    request.setGate([this, ask](const std::function<bool()>& frame) {
+        std::lock_guard lock(asksMutex_);
+        return ask == asks_ && frame();
+    });
+    {
+        std::lock_guard lock(asksMutex_);
+        if (ask != asks_) return 0;
+        sending_.push_back(&request);
+    }
+    const int result = request.run(*this, count, cancel, kTimeoutMs);
+    std::lock_guard lock(asksMutex_);
+    std::erase(sending_, &request);
+    return result;
 }
 
 int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {
@@ -73,6 +98,7 @@ int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {
 int ByteBoardModel::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != setCode_ && code != queryCode_) || length < 1 || !data) return 0;
     store(data[0]);
+    ++replies_;
     signalWaiters(0);
     return 1;
 }

@@ -3,11 +3,16 @@
 // reported it, a set request (one data byte) and a query request (no data), answered when the stored
 // byte is the requested one.
 //
+// Each set of it is an ask, numbered in the order asked; the newest ask wins: an older set still on its
+// way sends no frame once a newer ask began (each frame is decided as it goes, under the lock the
+// numbers are taken under, and the older's wait for its reply is cut at once), so per setting the frames
+// leave in the order asked, and a newer set never waits behind an older one's tries.
+//
 // A setting the board must end up with (oweTo: the speaker level, the listening source) is owed where
 // the board did not confirm it (OwedWork), whoever set it (the operator, a put-back, a park): the newest
 // set of it, confirmed or not, takes the place of an older one owed, so the newest is what reaches the
-// board once it is heard again. Such sets go one at a time: a newer one waits for an older value told
-// again that is already on its way, and one told again goes no more once a newer set began.
+// board once it is heard again; it counts as taken, with no frame more, once a reply that came after it
+// was asked shows the board holding it (the reply to a last try, which the request does not wait for).
 
 #include "core/feature/BoardFeature.h"
 #include "core/model/BoardLines.h"
@@ -15,8 +20,10 @@
 
 #include "platform/base/Event.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class OwedWork;
 
@@ -34,8 +41,13 @@ public:
     void oweTo(OwedWork& owed, BoardLines::Line line);
 
     using ObservableScalar::set;
-    // Result 1 when the board confirmed the value.
+    // Result 1 when the board confirmed the value. A set made while a debt is told again is that old
+    // ask's, not a new one.
     int set(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
+    // A new ask of the setting begins now (an older set on its way sends nothing more); its value goes
+    // with set(value, ask, ...) later, unless a newer ask began meanwhile.
+    std::uint64_t newAsk();
+    int set(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
 
     // Replies of either code with at least one byte: stored (notifying on a change), waiters signalled.
@@ -47,13 +59,16 @@ protected:
     virtual bool answers(std::uint8_t requested) const { return get() == requested; }
 
 private:
-    // The owed value told again on the board's line, unless a newer set began since it was owed.
-    int retell(std::uint8_t value, std::uint64_t ask, plat::Event* cancel);
-    int send(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
+    // The owed value told again on the board's line, unless a newer ask began since it was owed or a
+    // reply since shows the board holding it.
+    int retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore, plat::Event* cancel);
+    int send(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
+    bool takenSince(std::uint8_t value, std::uint64_t repliesBefore) const;
 
     std::mutex asksMutex_;
-    std::uint64_t asks_ = 0; // sets begun
-    std::mutex sendMutex_;   // a set of an owed setting on its way: one at a time
+    std::uint64_t asks_ = 0;                // asks begun
+    std::vector<BoardCommand*> sending_;    // sets on their way
+    std::atomic<std::uint64_t> replies_{0}; // replies stored
     OwedWork* owed_ = nullptr;
     BoardLines::Line line_ = BoardLines::kSmc;
     const std::uint8_t setCode_;
