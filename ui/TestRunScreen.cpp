@@ -154,12 +154,11 @@ void TestRunScreen::showStatusLine() {
     // seen to be taken.
     const bool waitsForSilentBoard =
         running && startedOverSilence_ && BoardNotice::namesSilentBoard(notice_.shown());
-    const std::string fixed =
-        waitsForSilentBoard ? std::string(kWaitingForBoards) + " - " + BoardNotice::text(notice_.shown()) +
-                                  muteSuffix()
-        : notice            ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix()
-        : waiting           ? std::string(kWaitingForBoards) + muteSuffix()
-                            : ownStatus_;
+    const std::string fixed = waitsForSilentBoard ? std::string(kWaitingForBoards) + " - " +
+                                                        BoardNotice::text(notice_.shown()) + muteSuffix()
+                              : notice  ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix()
+                              : waiting ? std::string(kWaitingForBoards) + muteSuffix()
+                                        : ownStatus_;
     const NameFit::Line shown =
         notice || waiting || !composeStatus_
             ? NameFit::fit([&](const std::vector<std::string>&) { return fixed; }, {}, statusFonts_,

@@ -201,8 +201,8 @@ private:
     ScreenBoardWork boardWork_;
     // A pair picked and not confirmed (primary << 8 | secondary; -1: none) goes with the analog set-up.
     std::atomic<int> pickOwed_{-1};
-    bool waitingForBoards_ = false; // the run's body waits for the board work before its Start
-    bool waitingShown_ = false;     // and the status line says so
+    bool waitingForBoards_ = false;   // the run's body waits for the board work before its Start
+    bool waitingShown_ = false;       // and the status line says so
     bool startedOverSilence_ = false; // the run was started while a board did not answer
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};

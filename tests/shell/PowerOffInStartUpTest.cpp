@@ -49,19 +49,22 @@ struct AnsweringRunner : plat::EventLoopModalRunner {
         if (dialog.templateId() == SystemTemplates::kPowerOff && !answers.empty()) {
             Answer answer = std::move(answers.front());
             answers.pop_front();
-            QObject::connect(&look, &QTimer::timeout, [&dialog, answer, given = false, since = QElapsedTimer()]() mutable {
-                if (given) {
-                    // An answer the question did not take: it ends, so that the test says so.
-                    if (since.elapsed() > kAnswerWaitMs && !dialog.ended()) dialog.endDialog(kNotTaken);
-                    return;
-                }
-                const QWidget* focus = QApplication::focusWidget();
-                const QWidget* own = dialog.widget();
-                if (!own || !focus || (focus != own && !own->isAncestorOf(focus))) return;
-                given = true;
-                since.start();
-                answer(dialog);
-            });
+            QObject::connect(&look, &QTimer::timeout,
+                             [&dialog, answer, given = false, since = QElapsedTimer()]() mutable {
+                                 if (given) {
+                                     // An answer the question did not take: it ends, so that the test says
+                                     // so.
+                                     if (since.elapsed() > kAnswerWaitMs && !dialog.ended())
+                                         dialog.endDialog(kNotTaken);
+                                     return;
+                                 }
+                                 const QWidget* focus = QApplication::focusWidget();
+                                 const QWidget* own = dialog.widget();
+                                 if (!own || !focus || (focus != own && !own->isAncestorOf(focus))) return;
+                                 given = true;
+                                 since.start();
+                                 answer(dialog);
+                             });
             look.start(10);
         }
         const int result = EventLoopModalRunner::run(dialog);
@@ -187,7 +190,8 @@ struct Moment {
     const char* after;
 };
 
-class PowerOffAtAMomentOfTheStartUp : public PowerOffInStartUp, public ::testing::WithParamInterface<Moment> {};
+class PowerOffAtAMomentOfTheStartUp : public PowerOffInStartUp,
+                                      public ::testing::WithParamInterface<Moment> {};
 
 } // namespace
 
@@ -217,22 +221,22 @@ TEST_P(PowerOffAtAMomentOfTheStartUp, TheStoredPairsAndTestTypesAreKeptByteForBy
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, PowerOffAtAMomentOfTheStartUp,
-    ::testing::Values(Moment{"analog board silent, its firmware checked", Analog::Silent,
-                             "Checking AUC firmware version ... "},
-                      Moment{"analog board slow, its set-up under way", Analog::Slow, "Opening input matrix ..."},
-                      Moment{"start-up done", Analog::Answering, ""}),
-    [](const ::testing::TestParamInfo<Moment>& info) {
-        switch (info.param.analog) {
-        case Analog::Silent:
-            return std::string("AnalogSilent");
-        case Analog::Slow:
-            return std::string("AnalogSlow");
-        default:
-            return std::string("StartUpDone");
-        }
-    });
+INSTANTIATE_TEST_SUITE_P(Moments, PowerOffAtAMomentOfTheStartUp,
+                         ::testing::Values(Moment{"analog board silent, its firmware checked", Analog::Silent,
+                                                  "Checking AUC firmware version ... "},
+                                           Moment{"analog board slow, its set-up under way", Analog::Slow,
+                                                  "Opening input matrix ..."},
+                                           Moment{"start-up done", Analog::Answering, ""}),
+                         [](const ::testing::TestParamInfo<Moment>& info) {
+                             switch (info.param.analog) {
+                             case Analog::Silent:
+                                 return std::string("AnalogSilent");
+                             case Analog::Slow:
+                                 return std::string("AnalogSlow");
+                             default:
+                                 return std::string("StartUpDone");
+                             }
+                         });
 
 // The question over the splash, the analog board silent so the start-up goes on for seconds: Escape
 // answers No, Tab leaves the keyboard with the question (its buttons take no focus, as in every

@@ -428,7 +428,8 @@ TEST_F(DlgManualTest, AStartWhileTheAnalogBoardDoesNotAnswerSaysTheRunWaitsForIt
     ASSERT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
     click();
     EXPECT_TRUE(running());
-    const std::string waiting = std::string(TestRunScreen::kWaitingForBoards) + " - " + BoardNotice::kSilentNotice;
+    const std::string waiting =
+        std::string(TestRunScreen::kWaitingForBoards) + " - " + BoardNotice::kSilentNotice;
     EXPECT_EQ(screen.statusText(), waiting) << "the Start said nothing";
     screen.setUpReleased.set();
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
