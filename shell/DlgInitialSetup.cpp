@@ -5,6 +5,7 @@
 #include "shell/ShellTemplates.h"
 #include "shell/StartupControl.h"
 #include "ui/AppFonts.h"
+#include "ui/DlgPopup.h"
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
@@ -48,12 +49,15 @@ void DlgInitialSetup::reset() {
 }
 
 bool DlgInitialSetup::consumesKey(int keyCode, int) {
+    // A question over the splash (Power) is answered from the front panel as anywhere else.
+    if (DlgPopup::activePopup()) return false;
     static constexpr std::array<int, 8> kPassed{9, 25, 27, 30, 47, 48, 49, 50};
     return std::find(kPassed.begin(), kPassed.end(), keyCode) == kPassed.end();
 }
 
 void DlgInitialSetup::onChar(int character) {
-    if (character == kSkipCharacter) startup_.setAbort();
+    // A digit typed for a question over the splash is the question's.
+    if (character == kSkipCharacter && !DlgPopup::activePopup()) startup_.setAbort();
 }
 
 void DlgInitialSetup::onLButtonDblClk() {

@@ -21,9 +21,10 @@ public:
 
     bool onInitDialog() override;
     void reset() override;
-    // Every front-panel key stays here except those the main window handles while the splash is up.
+    // Every front-panel key stays here except those the main window handles while the splash is up; a
+    // modal pop-up over the splash (the Power question) gets them all, as it would over any screen.
     bool consumesKey(int keyCode, int flag) override;
-    // A typed character: '8' leaves out the start-up steps that remain.
+    // A typed character: '8' leaves out the start-up steps that remain (not while a pop-up is up).
     void onChar(int character);
     void onLButtonDblClk();
     plat::LResult windowProc(std::uint32_t message, plat::WParam w, plat::LParam l) override;

@@ -147,9 +147,16 @@ void TestRunScreen::showStatusLine() {
     // A board's notice stands in for the screen's own line, which has no names then; so does the wait
     // of a run for the boards, and before the screen's Start is shown, what the run says is held.
     const bool notice = notice_.shown() != BoardNotice::Notice::None;
-    const bool waiting = !notice && waitingForBoards_ && ShellSettings::instance().testRunning.get() != 0;
+    const bool running = ShellSettings::instance().testRunning.get() != 0;
+    const bool waiting = !notice && waitingForBoards_ && running;
     if (waiting && !waitingShown_) return;
-    const std::string fixed = notice    ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix()
+    // A run started while a board did not answer waits for it: the line says both, so the Start is
+    // seen to be taken.
+    const bool waitsForSilentBoard =
+        running && startedOverSilence_ && BoardNotice::namesSilentBoard(notice_.shown());
+    const std::string fixed = waitsForSilentBoard ? std::string(kWaitingForBoards) + " - " +
+                                                        BoardNotice::text(notice_.shown()) + muteSuffix()
+                              : notice  ? std::string(BoardNotice::text(notice_.shown())) + muteSuffix()
                               : waiting ? std::string(kWaitingForBoards) + muteSuffix()
                                         : ownStatus_;
     const NameFit::Line shown =
@@ -237,6 +244,7 @@ bool TestRunScreen::launchWorker(ThreadProxy& body) {
     }
     boardWork_.runStarting(afterBoardWork_.readiness, [this, run] { boardsReadyForRun(run); });
     run_.store(run);
+    startedOverSilence_ = BoardNotice::namesSilentBoard(notice_.shown());
     takeNotice(notice_.runStarted(std::chrono::steady_clock::now()));
     // Said once the screen has shown its start, and only when the boards have not let the body begin
     // by then; what an earlier run said of its wait is over.

@@ -22,7 +22,9 @@
 // (OwedWork) and goes again once the board is heard. A run starts once what the boards had before its
 // Start is done: its body waits for it, and the status line shows what the screen says of the run only
 // from then; till then it keeps what it showed, and says the run waits for the boards
-// (kWaitingForBoards) once the screen has shown the Start and the boards still hold it. A run whose
+// (kWaitingForBoards) once the screen has shown the Start and the boards still hold it. A run started
+// while a board does not answer says both while it goes on and the board stays silent ("Waiting for the
+// boards - The analog board does not answer"), so the Start is seen to be taken. A run whose
 // analog set-up the board still did not confirm then ends saying so, until the board confirms it.
 
 #include "core/comm/BoardNotice.h"
@@ -199,8 +201,9 @@ private:
     ScreenBoardWork boardWork_;
     // A pair picked and not confirmed (primary << 8 | secondary; -1: none) goes with the analog set-up.
     std::atomic<int> pickOwed_{-1};
-    bool waitingForBoards_ = false; // the run's body waits for the board work before its Start
-    bool waitingShown_ = false;     // and the status line says so
+    bool waitingForBoards_ = false;   // the run's body waits for the board work before its Start
+    bool waitingShown_ = false;       // and the status line says so
+    bool startedOverSilence_ = false; // the run was started while a board did not answer
     std::atomic<bool> postWhenFinished_{false};
     std::atomic<std::uint32_t> run_{0};
     std::string ownStatus_;

@@ -51,6 +51,10 @@ public:
     };
 
     static const char* text(Notice notice);
+    // True for the notices that a board does not answer.
+    static bool namesSilentBoard(Notice notice) {
+        return notice == Notice::AnalogSilent || notice == Notice::SmcSilent || notice == Notice::PbxSilent;
+    }
 
     // The screen is shown: the notice the boards call for now, at once and not held; the run-end
     // notice of an earlier showing is dropped.

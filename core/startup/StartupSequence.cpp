@@ -14,6 +14,9 @@
 #include <vector>
 
 void StartupSequence::startUp(StartupThread& worker) {
+    // The stored balanced pairs and test types are read afresh below (alwaysRun); until then what the
+    // device holds of them is not theirs, and Power Off leaves their files as they are.
+    device_.balancedPairs.reset();
     worker.appendLog("Initializing\r\n");
     worker.appendLog("Configuring help files ... ");
     worker.appendLog(moveHelpFiles(worker) ? "OK\r\n" : "Failed\r\n");

@@ -127,15 +127,26 @@ bool BalancedPairs::applyPairsImage(const std::vector<std::uint8_t>& image) {
 int BalancedPairs::load() {
     std::vector<std::uint8_t> image;
     const plat::FsStatus st = readDevice(kPairsFile, image);
+    int result = 1;
     if (!st.ok()) {
         plat::debugRaw("Error opening BPAIRS.DAT: %08X\r\n", static_cast<unsigned>(st.code().value()));
-        return 0;
-    }
-    if (!applyPairsImage(image)) {
+        result = 0;
+    } else if (!applyPairsImage(image)) {
         plat::debugRaw("Error reading BPAIRS.DAT: %08X\r\n", 0u);
-        return 0;
+        result = 0;
     }
-    return 1;
+    pairsRead_.store(true);
+    return result;
+}
+
+void BalancedPairs::reset() {
+    {
+        std::lock_guard lock(mutex_);
+        entries_.fill(Entry{});
+        pairsRead_.store(false);
+        typesRead_.store(false);
+    }
+    installDefaultTypes();
 }
 
 int BalancedPairs::save() {
@@ -216,14 +227,17 @@ bool BalancedPairs::applyTypesImage(const std::vector<std::uint8_t>& image) {
 int BalancedPairs::loadTestTypes() {
     std::vector<std::uint8_t> image;
     const plat::FsStatus st = readDevice(kTypesFile, image);
+    int result = 0;
     if (!st.ok()) {
         plat::debugRaw("Error opening TTYPES.DAT: %08X\r\n", static_cast<unsigned>(st.code().value()));
         installDefaultTypes();
-        return 0;
+    } else {
+        if (image.size() != kTypesImageSize || byteSum(image) != 0)
+            plat::debugRaw("Error reading TTYPES.DAT: %08X\r\n", 0u);
+        result = applyTypesImage(image) ? 1 : 0;
     }
-    if (image.size() != kTypesImageSize || byteSum(image) != 0)
-        plat::debugRaw("Error reading TTYPES.DAT: %08X\r\n", 0u);
-    return applyTypesImage(image) ? 1 : 0;
+    typesRead_.store(true);
+    return result;
 }
 
 int BalancedPairs::saveTestTypes() {

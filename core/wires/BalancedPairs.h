@@ -6,6 +6,7 @@
 #include "core/model/Observable.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     int containsWire(int wire) const;
     int load();
     int save();
+    // Whether load() / loadTestTypes() has read its file (whatever it found there). Until then the memory
+    // holds only what a device just built holds, and writing it would replace the stored set-up.
+    bool pairsRead() const { return pairsRead_.load(); }
+    bool typesRead() const { return typesRead_.load(); }
+    // Back to a device just built: no balanced pairs, the default test types, neither file read. A
+    // start-up begins here and reads both files afresh.
+    void reset();
 
     int setTestType(int row, int column, int value);
     int getTestType(int row, int column) const;
@@ -57,4 +65,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::array<Entry, kEntries> entries_{};
     std::array<std::array<std::uint8_t, kTypeColumns>, kTypeRows> types_{};
+    // Set once the file was read, after what it held is in memory.
+    std::atomic<bool> pairsRead_{false};
+    std::atomic<bool> typesRead_{false};
 };

@@ -45,10 +45,27 @@ int DlgPowerOff::doModal() {
     return result;
 }
 
+namespace {
+
+// One file written from memory, or left as it is while the start-up has not read it yet: the memory
+// then holds only a device's defaults, and writing it would lose the stored set-up.
+bool writeOnceRead(const char* name, bool read, const std::function<int()>& save) {
+    if (!read) {
+        plat::logAlways("DlgPowerOff", "%s left as it is: the start-up has not read it yet", name);
+        return true;
+    }
+    const bool written = save() != 0;
+    plat::logAlways("DlgPowerOff", "%s %s", name, written ? "written" : "NOT written");
+    return written;
+}
+
+} // namespace
+
 bool DlgPowerOff::writeDeviceFiles() {
-    Device& device = Device::instance();
-    const bool pairs = device.balancedPairs.save() != 0;
-    const bool types = device.balancedPairs.saveTestTypes() != 0;
+    BalancedPairs& store = Device::instance().balancedPairs;
+    const bool pairs = writeOnceRead("BPAIRS.DAT", store.pairsRead(), [&store] { return store.save(); });
+    const bool types =
+        writeOnceRead("TTYPES.DAT", store.typesRead(), [&store] { return store.saveTestTypes(); });
     return pairs && types;
 }
 
@@ -71,10 +88,10 @@ void DlgPowerOff::powerOffSteps(Clock::time_point yes, std::function<bool()> wri
         const bool ok = writeFiles && writeFiles();
         written->set();
         plat::logAlways(
-            "DlgPowerOff", "the balanced pairs and test types %s %lld ms after Yes",
-            ok ? "written" : "NOT written",
+            "DlgPowerOff", "the device files done %lld ms after Yes%s",
             static_cast<long long>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - yes).count()));
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - yes).count()),
+            ok ? "" : ": NOT all written");
         return ok ? 1 : 0;
     });
     Device& device = Device::instance();

@@ -1,7 +1,7 @@
 #pragma once
 // "Turn device off?": Yes closes the question, then gives the live sequence a fresh identity and clears
-// it, closes the job, writes the balanced pairs and test types, and sends the power-off request to the
-// SMC board.
+// it, closes the job, writes the balanced pairs and test types (each only once the start-up has read
+// it), and sends the power-off request to the SMC board.
 
 #include "resources/dialogs/system/SystemTemplates.h"
 #include "ui/DlgPopup.h"
@@ -42,7 +42,8 @@ public:
     // board work, which is closed by the bound from Yes. Nothing is waited for here; the board work's
     // idle (BoardScheduler::waitIdle) includes both.
     static void powerOffSteps(Clock::time_point yes, std::function<bool()> writeFiles = &writeDeviceFiles);
-    // The balanced pairs and the test types written to the device's files; true when both were.
+    // The balanced pairs and the test types written to the device's files, each once the start-up has
+    // read it (before that its file is left as it is, and the log says so); true when neither failed.
     static bool writeDeviceFiles();
 
 private:

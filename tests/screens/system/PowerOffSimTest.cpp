@@ -7,12 +7,14 @@
 #include "core/boards/smc/PowerOffCommand.h"
 #include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
+#include "core/wires/BalancedPairs.h"
 #include "screens/system/DlgPowerOff.h"
 
 #include "platform/base/DeviceFileSystem.h"
 
 #include <atomic>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,10 @@ TEST_F(PowerOffSimTest, TheSmcIsToldOnceWhenItAnswersAndASilentOneOnlyWithinTheB
     const std::filesystem::path types = root / "kzo" / "TTYPES.DAT";
     std::filesystem::remove(pairs);
     std::filesystem::remove(types);
+    // As the start-up leaves the device: both files read (none there: no pairs, the default types).
+    device().balancedPairs.reset();
+    device().balancedPairs.load();
+    device().balancedPairs.loadTestTypes();
     Clock::time_point yes = Clock::now();
     DlgPowerOff::powerOffSteps(yes);
     ASSERT_TRUE(boardWork.waitIdle(60000));
@@ -103,6 +109,47 @@ TEST_F(PowerOffSimTest, AStalledWriteDoesNotHoldBackTheSwitchOff) {
     ASSERT_TRUE(boardWork.waitIdle(60000));
     EXPECT_FALSE(writing);
     boardWork.reopen();
+}
+
+// Each file is written from memory only once the start-up has read it: before that the memory holds a
+// device's defaults, and the operator's stored set-up stays as it is.
+TEST_F(PowerOffSimTest, AFileTheStartUpHasNotReadYetIsLeftAsItIs) {
+    BoardScheduler& boardWork = BoardScheduler::instance();
+    BalancedPairs setUp;
+    ASSERT_EQ(setUp.add(3, 6, 0, 0), 1);
+    ASSERT_EQ(setUp.setTestType(BalancedPairs::Phone, BalancedPairs::Iac, 1), 1);
+    const auto pairsImage = setUp.pairsImage();
+    const auto typesImage = setUp.typesImage();
+    const std::vector<std::uint8_t> seededPairs(pairsImage.begin(), pairsImage.end());
+    const std::vector<std::uint8_t> seededTypes(typesImage.begin(), typesImage.end());
+    writeDevice(BalancedPairs::kPairsFile, seededPairs);
+    writeDevice(BalancedPairs::kTypesFile, seededTypes);
+    const auto stored = [](const char* path) {
+        std::vector<std::uint8_t> bytes;
+        plat::DeviceFileSystem::current()->readFile(path, bytes);
+        return bytes;
+    };
+    const auto powerOff = [&] {
+        DlgPowerOff::powerOffSteps(Clock::now());
+        ASSERT_TRUE(boardWork.waitIdle(60000));
+        boardWork.reopen();
+    };
+
+    BalancedPairs& store = device().balancedPairs;
+    store.reset(); // a start-up that has read neither file yet
+    powerOff();
+    EXPECT_EQ(stored(BalancedPairs::kPairsFile), seededPairs) << "rewritten before it was read";
+    EXPECT_EQ(stored(BalancedPairs::kTypesFile), seededTypes) << "rewritten before it was read";
+
+    // The pairs read and then changed by the operator: they are written; the test types, still unread,
+    // are not.
+    ASSERT_EQ(store.load(), 1);
+    ASSERT_EQ(store.add(7, 8, 0, 0), 1);
+    powerOff();
+    const auto changed = store.pairsImage();
+    EXPECT_EQ(stored(BalancedPairs::kPairsFile), std::vector<std::uint8_t>(changed.begin(), changed.end()));
+    EXPECT_EQ(stored(BalancedPairs::kTypesFile), seededTypes);
+    store.reset();
 }
 
 } // namespace

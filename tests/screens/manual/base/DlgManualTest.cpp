@@ -414,6 +414,34 @@ TEST_F(DlgManualTest, AStartWhileTheSetUpIsTriedTakesEffectAtOnceAndTheBodyBegin
     setMuted(false);
 }
 
+// Start while the analog board does not answer: the line, which said so already, now says the run
+// waits for the boards as well, while the run goes on over the silent board; the notice alone once it
+// has stopped.
+TEST_F(DlgManualTest, AStartWhileTheAnalogBoardDoesNotAnswerSaysTheRunWaitsForIt) {
+    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    screen.holdSetUp = true;
+    screen.reset(); // the set-up goes to the board, which is tried
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+        analog.sent();
+    plat::setTickOffsetForTest(0);
+    ASSERT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
+    click();
+    EXPECT_TRUE(running());
+    const std::string waiting =
+        std::string(TestRunScreen::kWaitingForBoards) + " - " + BoardNotice::kSilentNotice;
+    EXPECT_EQ(screen.statusText(), waiting) << "the Start said nothing";
+    screen.setUpReleased.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen.began.load(); }, 60000));
+    guitest::pumpFor(50);
+    EXPECT_EQ(screen.statusText(), waiting) << "the run goes on over the silent board";
+    click(); // Stop
+    EXPECT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
+    analog.heard();
+    EXPECT_TRUE(guitest::pumpUntil([&] { return screen.statusText() == "Manual Test: Idle"; }, 10000))
+        << screen.statusText();
+}
+
 // Muted before the Start, its set-up still tried: the line never says the run runs before its body
 // begins, and the wait keeps the mute.
 TEST_F(DlgManualTest, RunningIsSaidOnlyOnceTheBodyBeginsAndTheWaitKeepsTheMute) {
