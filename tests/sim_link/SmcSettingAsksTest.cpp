@@ -1,0 +1,102 @@
+// A one-byte setting of the SMC (the speaker level) asked by several hands at once, on the simulated
+// SMC: the newest ask is the last value the board gets, a newer set never waits behind an older one's
+// tries, and a value the board took on a last try is not told again.
+
+#include "core/boards/smc/Volume.h"
+#include "core/model/BoardScheduler.h"
+#include "core/model/OwedWork.h"
+
+#include "platform/base/Tick.h"
+
+#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/support/WaitUntil.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SmcSettingAsks = simlink::SimBoards;
+
+// The levels the simulated SMC received, in order.
+struct LevelLog {
+    void add(std::uint8_t level) {
+        std::lock_guard lock(mutex);
+        levels.push_back(level);
+    }
+    std::vector<std::uint8_t> all() const {
+        std::lock_guard lock(mutex);
+        return levels;
+    }
+    mutable std::mutex mutex;
+    std::vector<std::uint8_t> levels;
+};
+
+// An older set still waiting for its reply when a newer one is asked: the newer's frame goes at once,
+// and no frame of the older one comes after it.
+TEST_F(SmcSettingAsks, ANewerSetGoesAtOnceAndTheOlderSendsNothingAfterIt) {
+    constexpr std::uint8_t kOlder = 26, kNewer = 40;
+    Volume volume(smc);
+    openLinks();
+    LevelLog log;
+    plat::Event olderOnItsWay;
+    sim.smc().setHandler(Volume::kSetCommand,
+                         [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                             if (data.empty()) return std::nullopt;
+                             log.add(data[0]);
+                             if (data[0] == kOlder) {
+                                 olderOnItsWay.set();
+                                 return std::nullopt; // the older set's tries go unanswered
+                             }
+                             sim.smc().setState(code, {data[0]});
+                             return sim::Reply{code, sim.smc().state(code)};
+                         });
+    // Tries enough to outlast the test many times over, were they not cut.
+    std::thread older([&] { volume.set(kOlder, 50, nullptr); });
+    ASSERT_TRUE(olderOnItsWay.wait(20000));
+    EXPECT_EQ(volume.set(kNewer, 3, nullptr), 1);
+    older.join(); // ends without its tries: it sends nothing more once the newer ask began
+    const auto levels = log.all();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.back(), kNewer);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), kNewer), 1);
+    EXPECT_LT(std::count(levels.begin(), levels.end(), kOlder), 50) << "the older set went on with its tries";
+    EXPECT_EQ(sim.smc().state(Volume::kSetCommand), sim::Board::Bytes{kNewer});
+}
+
+// The board answers only the last send of a set, whose reply the request does not wait for: the
+// value is taken, and what was owed of it is not told again once that reply is in.
+TEST_F(SmcSettingAsks, AValueTakenOnTheLastTryIsNotToldAgain) {
+    constexpr std::uint8_t kLevel = 33;
+    constexpr std::uint32_t kTries = 2; // three sends, two waits
+    Volume volume(smc);
+    BoardScheduler lines;
+    std::atomic<std::uint32_t> heard{0};
+    OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, 20);
+    volume.oweTo(owed, BoardLines::kSmc);
+    openLinks();
+    std::atomic<int> sends{0};
+    plat::Event lastAnswered;
+    sim.smc().setHandler(Volume::kSetCommand,
+                         [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                             if (data.empty() || ++sends <= static_cast<int>(kTries)) return std::nullopt;
+                             sim.smc().setState(code, {data[0]});
+                             lastAnswered.set();
+                             return sim::Reply{code, sim.smc().state(code)};
+                         });
+    volume.set(kLevel, kTries, nullptr);
+    ASSERT_TRUE(lastAnswered.wait(20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return volume.get() == kLevel; })) << "the last reply never stored";
+    // The board is heard: were the value still owed, it would go again now.
+    heard = std::max<std::uint32_t>(plat::tickCount(), 1);
+    const std::uint64_t looked = owed.looks();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owed.looks() >= looked + 3 && lines.idle(); }));
+    EXPECT_EQ(sends.load(), static_cast<int>(kTries) + 1) << "the level the board took was told again";
+    EXPECT_FALSE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));
+    owed.stop();
+}
+
+} // namespace
