@@ -206,8 +206,9 @@ void FrontPanelInput::onKnob(std::int32_t steps) {
     if (TestScreenBase* screen = main_.currentScreen()) screen->onKnob(steps);
 }
 
-// The level goes from the input's request queue: a silent SMC holds the volume, not the keys. A press
-// that follows one the board has not answered yet steps from the level asked, not the board's.
+// The level goes from the input's request queue, on a line of its own: a silent SMC holds the volume,
+// not the keys, and nothing else on the SMC's line holds the level. A press that follows one the board
+// has not answered yet steps from the level asked, not the board's.
 void FrontPanelInput::volumeKey(int code) {
     const int kind = ActiveTestKind.get();
     if (!volume_ || kind == 5 || kind == 9 || kind == 16) return;
@@ -229,9 +230,11 @@ void FrontPanelInput::volumeKey(int code) {
     const unsigned asked = ++volumeAsks_;
     Volume* volume = volume_;
     const auto setting = static_cast<std::uint8_t>(*next);
+    // The key's ask begins now: an older level still on its way to the board sends nothing more.
+    const std::uint64_t ask = volume->newAsk();
     volumeRequests_.post(
         BoardLines::kSmc,
-        [volume, setting](plat::Event* cancel) { return volume->set(setting, kMaxVolumeTries, cancel); },
+        [volume, setting, ask](plat::Event* cancel) { return volume->set(setting, ask, kMaxVolumeTries, cancel); },
         [this, asked](int) {
             if (asked == volumeAsks_) askedVolume_.reset();
         },

@@ -5,6 +5,8 @@
 
 #include "ui/BoardRequestQueue.h"
 
+#include "core/model/BoardScheduler.h"
+
 #include "core/util/VolumeSteps.h"
 
 #include <cstdint>
@@ -57,5 +59,8 @@ private:
     std::optional<int> askedVolume_;
     unsigned volumeAsks_ = 0;
     static constexpr int kVolumeSetting = 1; // a waiting level is replaced by the next
-    BoardRequestQueue volumeRequests_;       // last: gone, with its answers, before what they use
+    // The keys' levels go on an SMC line of their own: nothing else on the SMC's line (a set-up's
+    // tries, a value told again) holds them, and the newest level wins on the board (ByteBoardModel).
+    BoardScheduler volumeLine_;
+    BoardRequestQueue volumeRequests_{volumeLine_}; // last: gone, with its answers, before what they use
 };

@@ -7,7 +7,8 @@ namespace {
 constexpr std::uint32_t kAnswers = plat::WM_APP + 1;
 } // namespace
 
-BoardRequestQueue::BoardRequestQueue() : BoardRequests([this] { answersWaiting(); }) {}
+BoardRequestQueue::BoardRequestQueue(BoardScheduler& scheduler)
+    : BoardRequests([this] { answersWaiting(); }, scheduler) {}
 
 BoardRequestQueue::~BoardRequestQueue() {
     cancelAll();

@@ -9,7 +9,8 @@
 
 class BoardRequestQueue : public BoardRequests {
 public:
-    BoardRequestQueue();
+    // On the program's lines of work, or on lines of their own.
+    explicit BoardRequestQueue(BoardScheduler& scheduler = BoardScheduler::instance());
     // The requests are cancelled and their answers dropped before the window goes.
     ~BoardRequestQueue() override;
 

@@ -10,11 +10,15 @@
 #include "shell/MainScreen.h"
 
 #include "core/boards/smc/Volume.h"
+#include "core/model/BoardScheduler.h"
 #include "core/startup/Device.h"
 #include "platform/base/Messages.h"
 #include "sim/SmcBoard.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,4 +61,47 @@ TEST_F(VolumeKeysOnSimulator, WithTheSmcSilentTheNextKeyIsTakenWhileTheVolumeIsT
     simulator.smc().setSilent(false);
     EXPECT_TRUE(guitest::pumpUntil(
         [&] { return simulator.smc().muted() && Device::instance().volume.isMuted(); }, 60000));
+}
+
+// The SMC's line is held (a set-up tried, a value told again) and an older level is still tried on a
+// silent SMC (a run's body setting it directly) when the key is pressed: the key's level leaves at
+// once, no frame of the older level follows it, and the key's level is what the board ends with.
+TEST_F(VolumeKeysOnSimulator, AKeysLevelLeavesAtOnceWhateverHoldsTheSmcsLine) {
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
+    constexpr std::uint8_t kOlder = 20;
+    auto levels = [&] {
+        std::vector<std::uint8_t> sent;
+        for (const sim::FrameLogEntry& e : simulator.frameLog().entries())
+            if (e.board == "SMC" && e.direction == sim::FrameLogEntry::Direction::ToBoard &&
+                e.code == Volume::kSetCommand && !e.head.empty())
+                sent.push_back(e.head[0]);
+        return sent;
+    };
+    plat::Event lineFree;
+    BoardScheduler::instance().post({this,
+                                     [&](plat::Event* cancel) {
+                                         plat::Event::waitAny(&lineFree, cancel, plat::kInfinite);
+                                         return 1;
+                                     },
+                                     {}, 0, plat::kInfinite, BoardLines::kSmc});
+    simulator.smc().setSilent(true);
+    std::thread body([] { Device::instance().volume.set(kOlder, 50, nullptr); });
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        const auto sent = levels();
+        return std::find(sent.begin(), sent.end(), kOlder) != sent.end();
+    }));
+    pressKey(47); // mute
+    ASSERT_TRUE(guitest::pumpUntil([&] {
+        const auto sent = levels();
+        return !sent.empty() && sent.back() == 0;
+    })) << "the key's level waited";
+    EXPECT_FALSE(lineFree.isSet());
+    body.join(); // the older level's tries end with the key's ask
+    simulator.smc().setSilent(false);
+    lineFree.set();
+    EXPECT_TRUE(guitest::pumpUntil(
+        [&] { return simulator.smc().muted() && Device::instance().volume.isMuted(); }, 60000));
+    const auto sent = levels();
+    const auto key = std::find(sent.begin(), sent.end(), std::uint8_t{0});
+    EXPECT_EQ(std::find(key, sent.end(), kOlder), sent.end()) << "the older level went after the key's";
 }
