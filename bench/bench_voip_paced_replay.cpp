@@ -23,16 +23,16 @@ using benchvoip::rtpFrame;
 std::filesystem::path evenCapture(std::uint32_t records, std::uint32_t gapUs) {
     static const BenchTempDir folder;
     const auto p = folder.path / ("paced-" + std::to_string(records) + "-" + std::to_string(gapUs) + ".pcap");
-    if (std::filesystem::exists(p))
-        return p;
+    if (std::filesystem::exists(p)) return p;
     voip::PcapWriter writer;
     writer.open(p);
     for (std::uint32_t i = 0; i < records; ++i) {
         const auto frame = rtpFrame(static_cast<int>(i % 6), i / 6);
         const std::uint64_t us = std::uint64_t(i) * gapUs;
         std::uint8_t header[20];
-        voip::writeRecordHeader(header, {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
-                                         std::uint32_t(frame.size()), std::uint32_t(frame.size())});
+        voip::writeRecordHeader(header,
+                                {std::uint32_t(1700000000 + us / 1000000), std::uint32_t(us % 1000000),
+                                 std::uint32_t(frame.size()), std::uint32_t(frame.size())});
         writer.write(header, frame.data(), std::uint32_t(frame.size()));
     }
     writer.close();
@@ -70,14 +70,15 @@ void BM_PacedReplayAgainstTheRecordedSpan(benchmark::State& state) {
         ratios.push_back(wall / span);
     }
     state.counters["records/s"] = 1e6 / gapUs;
-    benchref::report(state, "replay_s", total / static_cast<double>(state.iterations()), "recorded_span_s", span);
+    benchref::report(state, "replay_s", total / static_cast<double>(state.iterations()), "recorded_span_s",
+                     span);
     benchref::reportSpread(state, "ratio", ratios);
 }
 BENCHMARK(BM_PacedReplayAgainstTheRecordedSpan)
-    ->Args({5000, 1000})   // 1,000 records a second
-    ->Args({20000, 648})   // 20,000 records over 12.96 s
-    ->Args({20000, 100})   // 10,000 a second
-    ->Args({20000, 50})    // 20,000 a second
+    ->Args({5000, 1000}) // 1,000 records a second
+    ->Args({20000, 648}) // 20,000 records over 12.96 s
+    ->Args({20000, 100}) // 10,000 a second
+    ->Args({20000, 50})  // 20,000 a second
     ->Iterations(benchsmoke::iterations(3))
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

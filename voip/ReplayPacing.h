@@ -26,7 +26,7 @@ private:
     double startTick_ = 0.0; // the tick it started at
     double newestMs_ = 0.0;  // the newest packet time since then
     bool haveHeld_ = false;
-    double heldMs_ = 0.0;    // the record held off the times before, and the tick it was due at
+    double heldMs_ = 0.0; // the record held off the times before, and the tick it was due at
     double heldTick_ = 0.0;
 };
 

@@ -6,10 +6,8 @@
 namespace voip {
 
 Heard SilenceClock::received(double hostSeconds) {
-    if (haveHost_ && hostSeconds > host_)
-        elapsed_ += hostSeconds - host_;
-    if (!haveHost_ || hostSeconds > host_)
-        host_ = hostSeconds;
+    if (haveHost_ && hostSeconds > host_) elapsed_ += hostSeconds - host_;
+    if (!haveHost_ || hostSeconds > host_) host_ = hostSeconds;
     haveHost_ = true;
     return next();
 }
@@ -39,8 +37,7 @@ bool SilenceClock::onLine(double time) {
         elapsed_ += std::clamp(held_ - newest_, 0.0, kLargestStep);
         newest_ = held_;
         held_ = time;
-        if (!near(time, newest_))
-            return false;
+        if (!near(time, newest_)) return false;
     }
     haveHeld_ = false;
     return true;

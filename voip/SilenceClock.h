@@ -43,11 +43,11 @@ private:
     double elapsed_ = 0.0;
     std::uint64_t order_ = 0;
     bool haveHost_ = false;
-    double host_ = 0.0;    // the host's receive time of the last live record
+    double host_ = 0.0; // the host's receive time of the last live record
     bool haveLine_ = false;
-    double newest_ = 0.0;  // the newest packet time on the line
+    double newest_ = 0.0; // the newest packet time on the line
     bool haveHeld_ = false;
-    double held_ = 0.0;    // the packet time of the record before, held off the line
+    double held_ = 0.0; // the packet time of the record before, held off the line
 };
 
 } // namespace voip

@@ -336,7 +336,8 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
         ++t.packetsSeen;
         t.bytesReceived += h.wireLength;
         // Every record moves the silence clock, listed or not.
-        const Heard heard = replaying_ ? t.silenceClock.replayed(time) : t.silenceClock.received(receivedAtSeconds_);
+        const Heard heard =
+            replaying_ ? t.silenceClock.replayed(time) : t.silenceClock.received(receivedAtSeconds_);
         if (listed) {
             listFrame(t, f, h, time);
             listenNow = updateStream(t, f, h, time, heard);

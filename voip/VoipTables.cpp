@@ -119,7 +119,8 @@ int VoipTables::streamGivingWay(const Heard& now) {
     if (now.at - heardFloor >= kSilentSeconds) {
         int oldest = -1, next = -1; // the two heard longest ago
         const auto heardBefore = [&](int a, int b) {
-            return streams[static_cast<std::size_t>(a)].heard.order < streams[static_cast<std::size_t>(b)].heard.order;
+            return streams[static_cast<std::size_t>(a)].heard.order <
+                   streams[static_cast<std::size_t>(b)].heard.order;
         };
         for (int i = streamsFirstUsed; i < streamsInUse; ++i) {
             if (oldest < 0 || heardBefore(i, oldest)) {

@@ -373,7 +373,8 @@ TEST(CaptureWorker, TheCapturedCountShowsNoSpinnerFrameOnceTheCaptureStopped) {
         // The record that starts the capture is not written.
         for (std::uint32_t i = 0; i <= c.written; ++i)
             worker.processRecord(record.data());
-        EXPECT_EQ(tables.read([](const VoipTables& t) { return t.text(VoipText::CapturedCount); }), c.whileCapturing);
+        EXPECT_EQ(tables.read([](const VoipTables& t) { return t.text(VoipText::CapturedCount); }),
+                  c.whileCapturing);
         // The stop is taken after the next record, which is written.
         options.captureStopRequested = true;
         worker.processRecord(record.data());

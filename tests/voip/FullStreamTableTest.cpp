@@ -104,21 +104,22 @@ struct Arrival {
 const std::vector<std::uint8_t>& frameOf(std::uint16_t port) {
     static std::map<std::uint16_t, std::vector<std::uint8_t>> made;
     auto [at, isNew] = made.try_emplace(port);
-    if (isNew)
-        at->second = voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
+    if (isNew) at->second = voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
     return at->second;
 }
 
 CaptureRecordHeader headerOf(const Arrival& a, std::uint32_t length) {
     const std::int64_t us = kOriginUs + a.stampUs;
-    return {static_cast<std::uint32_t>(us / kSecondUs), static_cast<std::uint32_t>(us % kSecondUs), length, length};
+    return {static_cast<std::uint32_t>(us / kSecondUs), static_cast<std::uint32_t>(us % kSecondUs), length,
+            length};
 }
 
 // A driver whose adapter hands over one record a receive, the test's clock then reading the record's
 // arrival; the receive after the last ends the run.
 class ArrivalDriver : public plat::PacketDriver {
 public:
-    ArrivalDriver(const std::vector<Arrival>& records, voiptest::TestClock& clock) : records_(records), clock_(clock) {}
+    ArrivalDriver(const std::vector<Arrival>& records, voiptest::TestClock& clock)
+        : records_(records), clock_(clock) {}
     void load() override {}
     void unload() override {}
     bool adapterNames(char* buffer, std::size_t) override {
@@ -137,8 +138,7 @@ public:
             bool setNumWrites(int) override { return true; }
             bool receive(std::uint8_t* buffer, std::uint32_t, std::uint32_t& delivered) override {
                 delivered = 0;
-                if (next == driver->records_.size())
-                    return false;
+                if (next == driver->records_.size()) return false;
                 const Arrival& a = driver->records_[next++];
                 const std::vector<std::uint8_t>& frame = frameOf(a.port);
                 const CaptureRecordHeader h = headerOf(a, static_cast<std::uint32_t>(frame.size()));
@@ -161,7 +161,9 @@ private:
 };
 
 enum class Source { Replay, Live };
-const char* nameOf(Source s) { return s == Source::Replay ? "replayed" : "live"; }
+const char* nameOf(Source s) {
+    return s == Source::Replay ? "replayed" : "live";
+}
 
 struct TableRun {
     VoipTables tables;
@@ -228,13 +230,12 @@ std::vector<Arrival> liveStreams(const LiveStreams& c) {
     std::vector<Arrival> records;
     for (int r = 0; r < kRounds; ++r)
         for (std::uint16_t p = 1; p <= kLiveStreams; ++p) {
-            const bool paused = c.pause && p <= kListed && p % 2 == 1 && r >= kChangeRound &&
-                                r < kChangeRound + kPauseRounds;
+            const bool paused =
+                c.pause && p <= kListed && p % 2 == 1 && r >= kChangeRound && r < kChangeRound + kPauseRounds;
             const std::int64_t at = 20000 * r + 50 * p;
             const bool changed = r > kChangeRound || (r == kChangeRound && p >= kChangePort);
             const std::int64_t step = changed ? c.stepUs : 0;
-            if (!paused)
-                records.push_back({at, at + step + jitter(random), p});
+            if (!paused) records.push_back({at, at + step + jitter(random), p});
             if (c.strayPort != 0 && r == kChangeRound && p == 100)
                 records.push_back({at + 10, at + 10 + c.strayUs, c.strayPort});
         }
@@ -275,12 +276,14 @@ TEST(FullStreamTable, AListedStreamWhosePacketsKeepComingKeepsItsRow) {
                 int kept = 0;
                 for (int i = 0; i < kListed; ++i) {
                     const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-                    kept += s.sourcePort == static_cast<std::uint32_t>(i + 1) && s.packets == sent[s.sourcePort];
+                    kept +=
+                        s.sourcePort == static_cast<std::uint32_t>(i + 1) && s.packets == sent[s.sourcePort];
                 }
                 EXPECT_EQ(kept, kListed) << "listed streams that kept their rows and every packet";
                 // Live the silence clock went on as the arrivals did; replayed, as the newest packet
                 // time, a step forward counted as the largest step, disorder and strays as nothing.
-                const double span = static_cast<double>(records.back().arrivalUs - records.front().arrivalUs) / 1e6;
+                const double span =
+                    static_cast<double>(records.back().arrivalUs - records.front().arrivalUs) / 1e6;
                 if (source == Source::Live)
                     EXPECT_NEAR(t.silenceClock.elapsed(), span, 1e-6);
                 else
@@ -300,13 +303,13 @@ namespace {
 constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
 constexpr std::uint32_t kCallPackets = 500;
 
-std::vector<Arrival> shortStreamsThenCalls(std::int64_t callsFromUs, std::int64_t callsStepUs, Arrival stray) {
+std::vector<Arrival> shortStreamsThenCalls(std::int64_t callsFromUs, std::int64_t callsStepUs,
+                                           Arrival stray) {
     std::vector<Arrival> records;
     for (std::int64_t at : {0, 500000, 900000})
         for (std::uint16_t p = 1; p <= kShortStreams; ++p)
             records.push_back({at + 1000 * p, at + 1000 * p, p});
-    if (stray.port != 0)
-        records.push_back(stray);
+    if (stray.port != 0) records.push_back(stray);
     for (std::uint32_t n = 0; n < kCallPackets; ++n)
         for (std::uint16_t call = 0; call < kCalls; ++call) {
             const std::int64_t at = callsFromUs + 20000 * n + 500 * call;
@@ -346,15 +349,32 @@ TEST(FullStreamTable, CallsAfterEndedStreamsGetRowsOnceThoseAreSilentTenSeconds)
         {"calls by a clock stepped back 30 s", kRightAfter, -30 * kSecondUs, {}, {9, 20, 199}, {10, 20, 199}},
         {"calls by a clock stepped back 1 h", kRightAfter, -kHour, {}, {9, 20, 199}, {10, 20, 199}},
         // A step forward counts 5 s.
-        {"calls by a clock stepped forward 30 s", kRightAfter, 30 * kSecondUs, {}, {250, 20, 199}, {10, 20, 199}},
+        {"calls by a clock stepped forward 30 s",
+         kRightAfter,
+         30 * kSecondUs,
+         {},
+         {250, 20, 199},
+         {10, 20, 199}},
         // One record dated far off moves nothing and is heard when it came: a new stream's takes the
         // place of the rearmost of the fewest packets, and the calls' first takes its place in the
         // replay; live, the calls find the short streams silent, and it stays.
-        {"a new stream's record a day later", kLater, 0, {1150000, kDayUs, 500}, {250, 20, 199},
+        {"a new stream's record a day later",
+         kLater,
+         0,
+         {1150000, kDayUs, 500},
+         {250, 20, 199},
          {kCallPackets, 21, 199, 500}},
-        {"a new stream's record a day earlier", kLater, 0, {1150000, -kDayUs, 500}, {250, 20, 199},
+        {"a new stream's record a day earlier",
+         kLater,
+         0,
+         {1150000, -kDayUs, 500},
+         {250, 20, 199},
          {kCallPackets, 21, 199, 500}},
-        {"an ended stream's record a day earlier", kLater, 0, {1150000, -kDayUs, 150}, {250, 20, 199},
+        {"an ended stream's record a day earlier",
+         kLater,
+         0,
+         {1150000, -kDayUs, 150},
+         {250, 20, 199},
          {kCallPackets, 21, 200}},
     };
     for (const auto& c : cases) {
@@ -379,8 +399,7 @@ TEST(FullStreamTable, CallsAfterEndedStreamsGetRowsOnceThoseAreSilentTenSeconds)
                 std::set<std::uint32_t> expectedKept;
                 for (std::uint32_t p = e.firstShortKept; p <= e.lastShortKept; ++p)
                     expectedKept.insert(p);
-                if (e.alsoKept != 0)
-                    expectedKept.insert(e.alsoKept);
+                if (e.alsoKept != 0) expectedKept.insert(e.alsoKept);
                 EXPECT_EQ(shortKept, expectedKept) << "the short streams that keep their rows";
             });
         }

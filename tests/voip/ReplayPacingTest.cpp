@@ -1,8 +1,8 @@
 // A paced replay: each record due at the replay's start plus its offset in the file.
 
+#include "voip/ReplayPacing.h"
 #include "tests/voip/VoipTestSupport.h"
 #include "tests/voip/VoipWorkerFixture.h"
-#include "voip/ReplayPacing.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +74,8 @@ TEST(CaptureWorker, APacedReplayLastsTheRecordedSpan) {
         std::string bytes = voiptest::pcapHeader();
         const auto frame = voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1, 2, {1});
         for (std::uint64_t i = 0, us = 0; i < c.records; ++i, us += c.gapUs)
-            bytes += voiptest::pcapRecord(
-                {static_cast<std::uint32_t>(100 + us / 1000000), static_cast<std::uint32_t>(us % 1000000), frame});
+            bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(100 + us / 1000000),
+                                           static_cast<std::uint32_t>(us % 1000000), frame});
         voiptest::writeFile(dir / "paced.pcap", bytes);
         ReplayRun run((dir / "paced.pcap").string());
         run.options.quickScan = false;
