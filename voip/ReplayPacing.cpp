@@ -4,6 +4,10 @@
 
 namespace voip {
 
+namespace {
+constexpr double kLargestStepMs = kLargestTimeStep * 1000.0;
+} // namespace
+
 double ReplayPacing::dueMs(double recordMs, double nowMs) {
     const auto start = [&](double ms, double tick) {
         started_ = true;

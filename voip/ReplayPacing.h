@@ -2,17 +2,17 @@
 // When each record of a paced replay is due: at the replay's start tick plus the record's offset in
 // the file from the first record, so the replay lasts as long as the recorded span and no sleep's
 // rounding adds up over the records. A record earlier than the ones before is due at once. A record
-// more than kLargestStepMs before the newest time is held off the times before: when the next record is
-// off them too, the capture's clock was set back and the replay goes on from the held record as from
-// a new start (the step back takes no time); otherwise the held record was a stray and the replay goes
-// on as before.
+// more than kLargestTimeStep before the newest time is held off the times before: when the next
+// record is off them too, the capture's clock was set back and the replay goes on from the held
+// record as from a new start (the step back takes no time); otherwise the held record was a stray
+// and the replay goes on as before. A step forward is waited out as recorded.
+
+#include "voip/CaptureTimeStep.h"
 
 namespace voip {
 
 class ReplayPacing {
 public:
-    static constexpr double kLargestStepMs = 5000.0;
-
     // The tick (ms of the worker's clock) the record of time `recordMs` (its packet time in ms) is due
     // at, the record read at tick `nowMs`. The first record after a restart is due at once and starts
     // the replay's clock.

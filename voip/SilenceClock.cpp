@@ -21,7 +21,7 @@ Heard SilenceClock::replayed(double time) {
 }
 
 bool SilenceClock::onLine(double time) {
-    const auto near = [](double a, double b) { return std::abs(a - b) <= kLargestStep; };
+    const auto near = [](double a, double b) { return std::abs(a - b) <= kLargestTimeStep; };
     if (!haveLine_) {
         haveLine_ = true;
         newest_ = time;
@@ -34,7 +34,7 @@ bool SilenceClock::onLine(double time) {
             return false;
         }
         // The record before left the line too: the capture's times go on from there.
-        elapsed_ += std::clamp(held_ - newest_, 0.0, kLargestStep);
+        elapsed_ += std::clamp(held_ - newest_, 0.0, kLargestTimeStep);
         newest_ = held_;
         held_ = time;
         if (!near(time, newest_)) return false;

@@ -3,11 +3,13 @@
 // record in the order the records came. Live it goes on as the host's receive time goes on. In a
 // replay it goes on as the newest packet time goes on: captures do not keep their times in order
 // (merged interfaces, several capture queues, edited files), so a record earlier than the newest time
-// moves it not at all, and disorder never counts as time. A step of more than kLargestStep from the
-// newest time (the capture's clock set back or forward, a pause of the whole capture, or one record
-// dated far from its neighbours) moves it only once the record after it is off the times before
-// too: then a step forward counts kLargestStep, a step back nothing. A record off the times before
+// moves it not at all, and disorder never counts as time. A step of more than kLargestTimeStep from
+// the newest time (the capture's clock set back or forward, a pause of the whole capture, or one
+// record dated far from its neighbours) moves it only once the record after it is off the times
+// before too: then a step forward counts kLargestTimeStep, a step back nothing. A record off the times before
 // reads the clock as it stands, so it decides nothing by its own step.
+
+#include "voip/CaptureTimeStep.h"
 
 #include <cstdint>
 
@@ -22,9 +24,6 @@ struct Heard {
 
 class SilenceClock {
 public:
-    // Seconds: the most one step of a replay's times counts.
-    static constexpr double kLargestStep = 5.0;
-
     // A record received live at `hostSeconds`, a reading of the host's steady clock.
     Heard received(double hostSeconds);
     // A replayed record whose packet time is `time` (seconds).

@@ -254,7 +254,7 @@ TEST(FullStreamTable, AListedStreamWhosePacketsKeepComingKeepsItsRow) {
         {"times +-50 ms out of order", 50 * kMs},
         {"times +-400 ms out of order", 400 * kMs},
         {"a 1 s pause in talk, times +-5 ms out of order", 5 * kMs, true},
-        {"the clock stepped forward 30 s", 0, false, 30 * kSecondUs, 0, 0, SilenceClock::kLargestStep},
+        {"the clock stepped forward 30 s", 0, false, 30 * kSecondUs, 0, 0, kLargestTimeStep},
         {"the clock stepped back 30 s", 0, false, -30 * kSecondUs},
         {"the clock stepped back 1 h", 0, false, -kHour},
         {"a listed stream's record a day earlier", 0, false, 0, -kDayUs, 100},
