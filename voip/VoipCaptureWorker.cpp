@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-#include <thread>
 
 namespace voip {
 
@@ -43,6 +42,11 @@ template <std::size_t N> void copyName(char (&to)[N], const char* from) {
     to[n] = 0;
 }
 
+// The count of a capture that stopped: no spinner frame, as the run's end shows it.
+void stoppedCountText(VoipTables& t) {
+    t.text(VoipText::CapturedCount) = format(": %-u", t.packetsWritten);
+}
+
 std::string localStartTime() {
     const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
     return format("%4.0d-%0.2d-%0.2d %0.2d:%0.2d:%0.2d.%0.3d", now.wYear, now.wMonth, now.wDay, now.wHour,
@@ -58,8 +62,10 @@ void VoipCaptureWorker::startRun() {
     writeTables([](VoipTables& t) {
         t.packetsSeen = t.packetsListed = t.bytesReceived = t.streamsReceived = 0;
         t.spinner = 0;
+        t.silenceClock.newRun();
     });
-    haveReference_ = false;
+    haveFirstRecord_ = false;
+    pacing_.restart();
     started_ = true;
     startTick_ = nowMs();
     lastCounters_ = lastList_ = lastStreams_ = lastGraph_ = lastSpectrum_ = lastStreamsText_ =
@@ -162,6 +168,7 @@ void VoipCaptureWorker::run() {
                     plat::PacketAdapter* adapter = adapter_ ? adapter_->adapter() : nullptr;
                     if (!adapter || !adapter->receive(receive_.data(), kReceiveBufferBytes, delivered))
                         break;
+                    receivedAtSeconds_ = clock_->nowMs() / 1000.0;
                 }
                 if (delivered > kReceiveBufferBytes)
                     break;
@@ -251,34 +258,22 @@ bool VoipCaptureWorker::replayStep(std::uint32_t& delivered) {
 }
 
 void VoipCaptureWorker::pace(double recordMs) {
-    if (!haveReference_) {
-        haveReference_ = true;
-        referenceMs_ = recordMs;
-        referenceTick_ = nowMs();
+    if (!haveFirstRecord_) {
+        haveFirstRecord_ = true;
         firstRecordMs_ = recordMs;
-        return;
     }
-    const double previousMs = referenceMs_;
-    referenceMs_ = recordMs;
     if (options_.quickScan) {
-        // No clock is read per frame: a later switch to paced replay starts its reference anew.
-        referenceTick_ = 0;
+        // No clock is read per frame: a later switch to a paced replay starts its clock anew.
+        pacing_.restart();
         return;
     }
-    sleepOutGap(recordMs - previousMs);
-}
-
-void VoipCaptureWorker::sleepOutGap(double gap) {
-    if (referenceTick_ != 0) {
-        // Sleep out the recorded gap to the previous frame, in short steps so a stop is seen at once.
-        for (;;) {
-            const double due = gap - static_cast<double>(nowMs() - referenceTick_);
-            if (due <= 0.0 || !options_.receiving.load())
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(std::min(due, 50.0) * 1000.0)));
-        }
+    // Waits in short steps, so a stop is seen at once.
+    double now = clock_->nowMs();
+    const double due = pacing_.dueMs(recordMs, now);
+    while (now < due && options_.receiving.load()) {
+        clock_->sleepFor(std::min(due - now, 50.0));
+        now = clock_->nowMs();
     }
-    referenceTick_ = nowMs();
 }
 
 void VoipCaptureWorker::processRecord(const std::uint8_t* record) {
@@ -340,8 +335,9 @@ void VoipCaptureWorker::processFrame(const CaptureRecordHeader& h, const std::ui
     writeTables([&](VoipTables& t) {
         ++t.packetsSeen;
         t.bytesReceived += h.wireLength;
-        // Every record moves the capture clock, listed or not.
-        const double heard = t.clock.reading(time);
+        // Every record moves the silence clock, listed or not.
+        const Heard heard =
+            replaying_ ? t.silenceClock.replayed(time) : t.silenceClock.received(receivedAtSeconds_);
         if (listed) {
             listFrame(t, f, h, time);
             listenNow = updateStream(t, f, h, time, heard);
@@ -417,7 +413,7 @@ void VoipCaptureWorker::listFrame(VoipTables& t, const FrameInfo& f, const Captu
 }
 
 bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time,
-                                     double heard) {
+                                     const Heard& heard) {
     const StreamLookupKey key = StreamLookupKey::of(f);
     const int found = t.findStream(key);
     if (found >= 0) {
@@ -426,7 +422,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
         s.lastSeconds = h.seconds;
         s.lastMicroseconds = h.microseconds;
         s.lastTime = time;
-        s.heardAt = heard;
+        s.heard = heard;
         t.streamHeard(heard);
         s.latestMs = time * 1000.0;
         s.totalCapturedBytes += h.capturedLength;
@@ -470,7 +466,7 @@ bool VoipCaptureWorker::updateStream(VoipTables& t, FrameInfo& f, const CaptureR
     s.firstSeconds = s.lastSeconds = h.seconds;
     s.firstMicroseconds = s.lastMicroseconds = h.microseconds;
     s.firstTime = s.lastTime = time;
-    s.heardAt = heard;
+    s.heard = heard;
     s.latestMs = time * 1000.0;
     s.totalCapturedBytes = h.capturedLength;
     s.lastWireLength = h.wireLength;
@@ -604,6 +600,7 @@ void VoipCaptureWorker::captureControl() {
         writeTables([](VoipTables& t) {
             t.text(VoipText::CaptureButton) = "Captured";
             t.captureSave = VoipTables::CaptureSave::Ready;
+            stoppedCountText(t);
         });
     }
     if (options_.capturing)
@@ -742,7 +739,7 @@ void VoipCaptureWorker::elapsedText() {
     const std::uint64_t seconds = (nowMs() - startTick_) / 1000;
     std::string text = format("%-d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
                               static_cast<int>(seconds % 60));
-    if (replaying_ && haveReference_) {
+    if (replaying_ && haveFirstRecord_) {
         const auto file = static_cast<std::uint64_t>(std::max(0.0, (lastRecordMs_ - firstRecordMs_) / 1000.0));
         text += format(" (%-d:%02d:%02d)", static_cast<int>(file / 3600), static_cast<int>(file / 60 % 60),
                        static_cast<int>(file % 60));
@@ -883,7 +880,7 @@ void VoipCaptureWorker::endOfRun() {
         t.text(VoipText::CaptureButton) = "Capture";
         if (capture) {
             t.captureSave = VoipTables::CaptureSave::Ready;
-            t.text(VoipText::CapturedCount) = format(": %-u", t.packetsWritten);
+            stoppedCountText(t);
         } else {
             t.text(VoipText::CapturedCaption).clear();
             t.text(VoipText::CapturedCount).clear();

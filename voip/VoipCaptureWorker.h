@@ -12,9 +12,11 @@
 #include "voip/CaptureRecord.h"
 #include "voip/FrameInfo.h"
 #include "voip/PcapWriter.h"
+#include "voip/ReplayPacing.h"
 #include "voip/SpectrumFFT.h"
 #include "voip/VoipOptions.h"
 #include "voip/VoipTables.h"
+#include "voip/WorkerClock.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +58,9 @@ public:
     // The live source (null: none) and the replay reader.
     void setAdapter(AdapterAccess* adapter) { adapter_ = adapter; }
     void setReader(PcapReader* reader) { reader_ = reader; }
+    // The clock a paced replay waits by and a live buffer's receipt is read from (the host's unless a
+    // test gives its own).
+    void setClock(WorkerClock& clock) { clock_ = &clock; }
     // The host folder where capture files go (empty: the first of \USB, \CF, \kzo on the device).
     void setCaptureFolder(std::filesystem::path folder) { captureFolder_ = std::move(folder); }
     // The capture file of the last capture and its save name.
@@ -82,15 +87,15 @@ private:
     // The capture records of the receive buffer's first `delivered` bytes; PCAP records in place.
     void processReceived(std::uint32_t delivered);
     void processPcapRecords(std::span<const std::uint8_t> records);
+    // A paced replay waits until the record is due.
     void pace(double recordMs);
-    void sleepOutGap(double gapMs);
     bool filterMatches(const FrameInfo& f, bool& candidate) const;
     // The Ports, IP addresses and chosen-kinds filters (not Filter All).
     bool chosenFilterMatches(const FrameInfo& f, bool& candidate) const;
     // Both with the tables held; `updateStream` tells whether the frame is the selected stream's.
     void listFrame(VoipTables& t, const FrameInfo& f, const CaptureRecordHeader& h, double time);
-    // `heard` is the capture clock's reading for the frame.
-    bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time, double heard);
+    // `heard`: when the frame came, by the silence clock.
+    bool updateStream(VoipTables& t, FrameInfo& f, const CaptureRecordHeader& h, double time, const Heard& heard);
     // `resets` is the screen's count of play buffer resets as it was when the frame was found to be the
     // selected stream's.
     void listen(const FrameInfo& f, const std::uint8_t* frame, std::uint32_t capturedLength, std::uint32_t resets);
@@ -135,12 +140,14 @@ private:
     bool active_ = false;
     bool started_ = false; // the run got past its start (a start time is shown)
     bool replaying_ = false;
-    // Pacing.
-    bool haveReference_ = false;
-    double referenceMs_ = 0.0;
-    std::uint64_t referenceTick_ = 0;
+    // Pacing, and the file time a replay shows.
+    WorkerClock* clock_ = &WorkerClock::host();
+    ReplayPacing pacing_;
+    bool haveFirstRecord_ = false;
     double firstRecordMs_ = 0.0;
     double lastRecordMs_ = 0.0;
+    // The host's receive time of the live buffer being taken (seconds of clock_).
+    double receivedAtSeconds_ = 0.0;
     // Periodic task clocks (ms) and the values last shown.
     std::uint64_t startTick_ = 0;
     std::uint64_t lastCounters_ = 0, lastList_ = 0, lastStreams_ = 0, lastGraph_ = 0, lastSpectrum_ = 0,

@@ -4,6 +4,7 @@
 // written without allocating and copied by value.
 
 #include "voip/FrameInfo.h"
+#include "voip/SilenceClock.h"
 #include "voip/VoipListRow.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ struct VoipStreamEntry {
     std::uint32_t lastMicroseconds = 0;
     double lastTime = 0.0;
     double latestMs = 0.0;
-    double heardAt = 0.0; // the capture clock's reading at its last packet (CaptureClock)
+    Heard heard; // when its last packet came (SilenceClock)
     std::uint32_t totalCapturedBytes = 0;
     std::uint32_t lastWireLength = 0;
     std::uint32_t totalWireBytes = 0;

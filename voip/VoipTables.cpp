@@ -18,7 +18,7 @@ void VoipTables::resetTables() {
     streams.fill(VoipStreamEntry{});
     streamsFirstUsed = streamsInUse = 0;
     streamIndex.clear();
-    clock.reset();
+    silenceClock.reset();
     heardFloor = std::numeric_limits<double>::infinity();
     ++streamsGeneration;
     graph.fill(0.0);
@@ -109,29 +109,32 @@ int VoipTables::findStream(const StreamLookupKey& key) const {
 void VoipTables::placeStream(int position) {
     streamIndex.add(streams.data(), position);
     streamsInUse = position + 1;
-    heardFloor = std::min(heardFloor, streams[static_cast<std::size_t>(position)].heardAt);
+    heardFloor = std::min(heardFloor, streams[static_cast<std::size_t>(position)].heard.at);
 }
 
-int VoipTables::streamGivingWay(double now) {
+int VoipTables::streamGivingWay(const Heard& now) {
     // A look for the stream silent longest only once one may be silent long enough: a busy capture
-    // makes a new stream on a full table for nearly every frame of its streams beyond 200. The floor is
-    // compared as the readings are, so a stream silent long enough is never missed.
-    if (now - heardFloor >= kSilentSeconds) {
+    // makes a new stream on a full table for nearly every frame of its streams beyond 200. The clock
+    // never goes back, so the stream heard first of all is heard at the lowest reading.
+    if (now.at - heardFloor >= kSilentSeconds) {
         int oldest = -1, next = -1; // the two heard longest ago
+        const auto heardBefore = [&](int a, int b) {
+            return streams[static_cast<std::size_t>(a)].heard.order <
+                   streams[static_cast<std::size_t>(b)].heard.order;
+        };
         for (int i = streamsFirstUsed; i < streamsInUse; ++i) {
-            const double heard = streams[static_cast<std::size_t>(i)].heardAt;
-            if (oldest < 0 || heard < streams[static_cast<std::size_t>(oldest)].heardAt) {
+            if (oldest < 0 || heardBefore(i, oldest)) {
                 next = oldest;
                 oldest = i;
-            } else if (next < 0 || heard < streams[static_cast<std::size_t>(next)].heardAt) {
+            } else if (next < 0 || heardBefore(i, next)) {
                 next = i;
             }
         }
-        const double oldestHeard = streams[static_cast<std::size_t>(oldest)].heardAt;
-        if (now - oldestHeard >= kSilentSeconds) {
+        const double oldestHeard = streams[static_cast<std::size_t>(oldest)].heard.at;
+        if (now.at - oldestHeard >= kSilentSeconds) {
             // Once it is gone, the next oldest is the table's oldest.
             heardFloor = next < 0 ? std::numeric_limits<double>::infinity()
-                                  : streams[static_cast<std::size_t>(next)].heardAt;
+                                  : streams[static_cast<std::size_t>(next)].heard.at;
             return oldest;
         }
         heardFloor = oldestHeard;

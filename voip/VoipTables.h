@@ -5,7 +5,7 @@
 // (`read`), so the screen always sees whole records. Nothing here blocks on the UI.
 
 #include "voip/AudioScopeTrace.h"
-#include "voip/CaptureClock.h"
+#include "voip/SilenceClock.h"
 #include "voip/StreamIndex.h"
 #include "voip/VoipRecords.h"
 
@@ -31,7 +31,7 @@ public:
     static constexpr int kListRows = 500;
     static constexpr int kRingEntries = 10000;
     static constexpr int kStreams = 200;
-    // On a full table a stream silent this long (by the capture clock) gives way first.
+    // On a full table a stream silent this long (by the silence clock) gives way first.
     static constexpr double kSilentSeconds = 10.0;
     static constexpr int kPacketListLines = 1000;
     static constexpr int kGraphValues = 2048;
@@ -82,14 +82,13 @@ public:
     void placeStream(int position);
     // The entry at `position` leaves the table; the entries behind it move up one place (lock held).
     void dropStream(int position);
-    // The stream that makes room on a full table for a new one heard at the capture clock's reading
-    // `now`: the stream heard longest ago once it has been silent kSilentSeconds or more by that clock
-    // (whatever order the packet times come in), else the one with the fewest packets, the rearmost of
-    // equals (lock held; a deviation: see the list in docs/architecture.md).
-    int streamGivingWay(double now);
-    // A stream of the table had a packet at the capture clock's reading `now`, now its `heardAt`
-    // (lock held).
-    void streamHeard(double now) { heardFloor = std::min(heardFloor, now); }
+    // The stream that makes room on a full table for a new one heard `now`: the stream heard longest
+    // ago (by the order the records came) once it has been silent kSilentSeconds or more by the silence
+    // clock, else the one with the fewest packets, the rearmost of equals (lock held; a deviation: see
+    // the list in docs/architecture.md).
+    int streamGivingWay(const Heard& now);
+    // A stream of the table had a packet `now`, now its `heard` (lock held).
+    void streamHeard(const Heard& now) { heardFloor = std::min(heardFloor, now.at); }
     // After the entries changed places (a sort), the index follows (lock held).
     void reindexStreams();
 
@@ -112,9 +111,10 @@ public:
     std::uint32_t streamsGeneration = 0; // raised whenever the stream list should be refreshed
     StreamIndex streamIndex;             // kept by the functions above and resetTables
     // The clock the streams' silence is told by: one reading for each record, in the order they came.
-    CaptureClock clock;
-    // No stream of the table was last heard before this reading (kept by placeStream, streamHeard and
-    // streamGivingWay): a new stream less than kSilentSeconds after it needs no look for a silent one.
+    SilenceClock silenceClock;
+    // No stream of the table was last heard before this reading of the silence clock (kept by
+    // placeStream, streamHeard and streamGivingWay): a new stream less than kSilentSeconds after it
+    // needs no look for a silent one.
     double heardFloor = std::numeric_limits<double>::infinity();
     SelectedStream selection;
     // Counters.

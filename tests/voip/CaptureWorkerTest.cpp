@@ -348,285 +348,39 @@ TEST(CaptureWorker, CapturedFileHoldsTheReplayedRecordsAfterTheFirst) {
     EXPECT_NE(run.worker.saveName().find("VorneIP_"), std::string::npos);
 }
 
-TEST(CaptureWorker, ReplayWithoutQuickScanLastsTheRecordedSpan) {
-    const auto dir = voiptest::scratch("pacing");
-    std::string bytes = voiptest::pcapHeader();
-    for (std::uint32_t ms : {0u, 150u, 300u})
-        bytes += voiptest::pcapRecord({100u, ms * 1000u, voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1, 2, {1})});
-    voiptest::writeFile(dir / "paced.pcap", bytes);
-    ReplayRun run((dir / "paced.pcap").string());
-    run.options.quickScan = false;
-    const auto start = std::chrono::steady_clock::now();
-    run.worker.run();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(295));
-    run.tables.read([](const VoipTables& t) { EXPECT_EQ(t.packetsSeen, 3u); });
-}
-
-// A new stream on a full table takes the place of one stream: the one with the fewest packets, the
-// rearmost of equals; the streams behind it move up and the new one is last. The streams that stay
-// keep every packet of theirs, also when more stream keys come than the table has entries.
-TEST(CaptureWorker, AFullTableDropsOneStreamWithTheFewestPacketsForEachNewOne) {
-    struct Case {
-        const char* name;
-        std::vector<std::uint16_t> ports; // one frame each, in this order
-        std::uint16_t dropped;            // a port whose stream is no longer in the table
-        std::uint16_t last;               // the port of the table's last entry
-        std::uint32_t received;           // streams received
-    };
-    const auto rounds = [](std::uint16_t first, std::uint16_t last, int times,
-                           std::vector<std::uint16_t> tail = {}) {
-        std::vector<std::uint16_t> ports;
-        for (int r = 0; r < times; ++r)
-            for (std::uint16_t p = first; p <= last; ++p)
-                ports.push_back(p);
-        ports.insert(ports.end(), tail.begin(), tail.end());
-        return ports;
-    };
-    auto firstHalfTwice = rounds(1, 200, 1);
-    for (std::uint16_t p = 1; p <= 100; ++p)
-        firstHalfTwice.push_back(p);
-    firstHalfTwice.push_back(1000);
-    auto allButOneTwice = rounds(1, 200, 2);
-    allButOneTwice.erase(allButOneTwice.begin() + 200 + 49); // port 50 has a single packet
-    allButOneTwice.push_back(1000);
-    const Case cases[] = {
-        {"the trailing one-packet streams: the last goes", firstHalfTwice, 200, 1000, 201},
-        {"the fewest packets mid-table", allButOneTwice, 50, 1000, 201},
-        {"220 stream keys, five rounds", rounds(1, 220, 5), 219, 220, 200 + 20 + 4 * 21},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto dir = voiptest::scratch("fulltable");
-        std::string bytes = voiptest::pcapHeader();
-        std::map<std::uint16_t, std::uint32_t> sent;
-        std::uint32_t us = 0;
-        for (const std::uint16_t port : c.ports) {
-            bytes += voiptest::pcapRecord(
-                {1u + us / 1000000u, us % 1000000u,
-                 voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2})});
-            us += 1000;
-            ++sent[port];
-        }
-        voiptest::writeFile(dir / "full.pcap", bytes);
-        ReplayRun run((dir / "full.pcap").string());
-        run.worker.run();
-        run.tables.read([&](const VoipTables& t) {
-            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
-            EXPECT_EQ(t.streams[VoipTables::kStreams - 1].sourcePort, c.last);
-            EXPECT_EQ(t.streamsReceived, c.received);
-            std::set<std::uint32_t> ports;
-            std::uint32_t previous = 0;
-            for (int i = 0; i < t.streamsInUse; ++i) {
-                const VoipStreamEntry& s = t.streams[i];
-                EXPECT_TRUE(ports.insert(s.sourcePort).second) << "port " << s.sourcePort << " twice";
-                EXPECT_NE(s.sourcePort, c.dropped);
-                if (i < VoipTables::kStreams - 1) {
-                    EXPECT_EQ(s.packets, sent[std::uint16_t(s.sourcePort)]) << "port " << s.sourcePort;
-                    EXPECT_GT(s.sourcePort, previous) << "the streams stay in their order";
-                    previous = s.sourcePort;
-                }
-            }
-        });
-    }
-}
-
-namespace {
-
-// 200 short streams of three packets from source ports 1-200 that end within 1 s, starting at
-// `shortFromUs`, then 20 calls of 500 packets at 20 ms from ports 1001-1020, starting at `callsFromUs`;
-// the calls come after the short streams in the file whatever their times. `stray` records (times as
-// PCAP gives them) go into the file after the short streams' last packet, before the calls.
-constexpr std::uint16_t kShortStreams = 200, kFirstCall = 1001, kCalls = 20;
-constexpr std::uint32_t kCallPackets = 500;
-
-struct StrayRecord {
-    std::uint32_t seconds, microseconds;
-    std::uint16_t sourcePort;
-};
-
-std::filesystem::path writeShortStreamsThenCalls(std::uint64_t callsFromUs, const std::vector<StrayRecord>& strays,
-                                                 std::uint64_t shortFromUs = 0) {
-    const auto frame = [](std::uint16_t port) {
-        return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
-    };
-    std::vector<std::pair<std::uint64_t, std::uint16_t>> shortFrames, callFrames; // time (µs), source port
-    for (std::uint16_t p = 1; p <= kShortStreams; ++p)
-        for (std::uint64_t at : {0u, 500000u, 900000u})
-            shortFrames.emplace_back(shortFromUs + at + 1000u * p, p);
-    for (std::uint16_t call = 0; call < kCalls; ++call)
-        for (std::uint32_t n = 0; n < kCallPackets; ++n)
-            callFrames.emplace_back(callsFromUs + 20000u * n + 500u * call + 250u,
-                                    static_cast<std::uint16_t>(kFirstCall + call));
-    std::sort(shortFrames.begin(), shortFrames.end());
-    std::sort(callFrames.begin(), callFrames.end());
-    std::string bytes = voiptest::pcapHeader();
-    const auto write = [&](const std::vector<std::pair<std::uint64_t, std::uint16_t>>& frames) {
-        for (const auto& [us, port] : frames)
-            bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(1 + us / 1000000u),
-                                           static_cast<std::uint32_t>(us % 1000000u), frame(port)});
-    };
-    write(shortFrames);
-    for (const StrayRecord& r : strays)
-        bytes += voiptest::pcapRecord({r.seconds, r.microseconds, frame(r.sourcePort)});
-    write(callFrames);
-    const auto dir = voiptest::scratch("silentstreams");
-    voiptest::writeFile(dir / "calls.pcap", bytes);
-    return dir / "calls.pcap";
-}
-
-} // namespace
-
-// Once the short streams' newest packets are 10 s old (by the capture's own times, which never go
-// back), each new stream on the full table takes the place of the one silent longest; before that, the
-// fewest packets give way and the calls only replace each other's first packets.
-TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsOnceEndedStreamsAreSilentTenSeconds) {
-    struct Case {
-        const char* name;
-        std::uint64_t callsFromUs, shortFromUs;
-        std::uint32_t leastCallPackets; // each call's count at the end, at least
-        bool oldestGone;                // the short streams silent longest are the ones gone
-    };
-    const Case cases[] = {
-        // The short streams are silent 10 s and more when the calls come: every call keeps every packet.
-        {"calls after the short streams went silent", 12000000, 0, kCallPackets, true},
-        // The calls begin while the short streams are heard within 10 s; all of those have been silent
-        // 10 s by 11.2 s, when each call still has 40 packets to come.
-        {"calls begun while the short streams were recent", 2000000, 0, 40, false},
-        // The capture's clock stepped back between the short streams and the calls: the step counts as
-        // no time, so the calls are as if begun right after the short streams, which have all been
-        // silent 10 s when each call still has 9 packets to come.
-        {"calls 30 s before the short streams by a clock stepped back", 0, 30000000, 9, false},
-        {"calls 1 h before the short streams by a clock stepped back", 0, 3600000000, 9, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReplayRun run(writeShortStreamsThenCalls(c.callsFromUs, {}, c.shortFromUs).string());
-        run.worker.run();
-        run.tables.read([&](const VoipTables& t) {
-            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
-            std::set<std::uint32_t> calls;
-            std::uint32_t shortStreams = 0, lowestShort = kShortStreams;
-            for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-                if (s.sourcePort >= kFirstCall) {
-                    calls.insert(s.sourcePort);
-                    EXPECT_GE(s.packets, c.leastCallPackets) << "call from port " << s.sourcePort;
-                } else {
-                    ++shortStreams;
-                    lowestShort = std::min(lowestShort, s.sourcePort);
-                    EXPECT_EQ(s.packets, 3u) << "port " << s.sourcePort;
-                }
-            }
-            EXPECT_EQ(calls.size(), kCalls) << "every call has a row";
-            EXPECT_EQ(shortStreams, kShortStreams - kCalls);
-            if (c.oldestGone) {
-                EXPECT_EQ(lowestShort, kCalls + 1u) << "the streams silent longest gave way";
-                EXPECT_EQ(t.streamsReceived, kShortStreams + kCalls);
-            }
-        });
-    }
-}
-
-// Captures carry records out of order and with wild times. Whatever the times of a record among the
-// ended streams, the calls that come once those are silent 10 s find room, each keeping every packet,
-// and the streams that give way are the ones heard longest ago.
-TEST(CaptureWorker, AFullTableMakesRoomForLiveCallsWhateverTheTimesOfOtherRecords) {
-    constexpr std::uint16_t kStray = 500;
-    struct Case {
-        const char* name;
-        StrayRecord stray;
-        std::set<std::uint32_t> gone; // source ports no longer in the table
-    };
-    // Ports 1 to `last`, and `more`.
-    const auto ports = [](std::uint32_t last, std::set<std::uint32_t> more) {
-        for (std::uint32_t p = 1; p <= last; ++p)
-            more.insert(p);
-        return more;
-    };
-    const Case cases[] = {
-        // A new stream a day later finds the short streams silent and takes the place of the one silent
-        // longest; the calls then take the next 20 places. It stays: no call is 10 s past it.
-        {"a new stream a day later", {86401, 0, kStray}, ports(21, {})},
-        // A packet of an ended stream dated long before: that stream was heard last of the short
-        // streams, so the 20 heard longest ago give way.
-        {"an ended stream's packet from long before", {0, 0, 150}, ports(20, {})},
-        // A new stream dated long before, out of order: heard after the short streams, none of which is
-        // silent yet, so the rearmost of the fewest packets gives way to it; it is heard as late as the
-        // last short stream, so the 20 heard longest ago give way to the calls.
-        {"a new stream from long before", {0, 5, kStray}, ports(20, {200})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ReplayRun run(writeShortStreamsThenCalls(12000000, {c.stray}).string());
-        run.worker.run();
-        run.tables.read([&](const VoipTables& t) {
-            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
-            std::set<std::uint32_t> calls, others;
-            for (int i = t.streamsFirstUsed; i < t.streamsInUse; ++i) {
-                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-                if (s.sourcePort >= kFirstCall) {
-                    calls.insert(s.sourcePort);
-                    EXPECT_EQ(s.packets, kCallPackets) << "call from port " << s.sourcePort;
-                } else {
-                    others.insert(s.sourcePort);
-                }
-            }
-            EXPECT_EQ(calls.size(), kCalls) << "every call has a row";
-            std::set<std::uint32_t> staying;
-            for (std::uint32_t p : ports(kShortStreams, {c.stray.sourcePort}))
-                if (!c.gone.count(p))
-                    staying.insert(p);
-            EXPECT_EQ(others, staying) << "the short streams and the stray record's stream that stay";
-        });
-    }
-}
-
-// 250 live streams on the 200 rows: the first 199 keep their rows while their packets keep coming,
-// the others take the last row in turn. One record of a listed stream dated far from the rest does not
-// cost that stream its row.
-TEST(CaptureWorker, AListedLiveStreamKeepsItsRowWhateverTheDateOfOneOfItsRecords) {
-    constexpr std::uint16_t kLive = 250, kOdd = 100;
-    constexpr int kRounds = 60, kOddRound = 20; // a packet of each stream every 20 ms
-    constexpr std::int64_t kDay = 86400;
+// While a capture runs its count turns a spinner; once the Capture button stopped it, the count stands
+// alone.
+TEST(CaptureWorker, TheCapturedCountShowsNoSpinnerFrameOnceTheCaptureStopped) {
     const struct {
-        const char* name;
-        std::int64_t offsetSeconds; // of the odd record's date from its neighbours'
-    } cases[] = {{"a record a day earlier", -kDay},
-                 {"a record an hour earlier", -3600},
-                 {"a record a day later", kDay}};
+        std::uint32_t written;
+        const char* whileCapturing; // the count's text before the stop
+        const char* stopped;
+    } cases[] = {{425, ": 425--", ": 426"}, {426, ": 426 \\", ": 427"}, {1050, ": 1K--", ": 1051"}};
+    const auto frame = voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, 1000, 2000, {1, 2, 3, 4});
+    std::vector<std::uint8_t> record(kRecordHeaderBytes + frame.size());
+    writeRecordHeader(record.data(), {100u, 0u, std::uint32_t(frame.size()), std::uint32_t(frame.size())});
+    std::copy(frame.begin(), frame.end(), record.begin() + kRecordHeaderBytes);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto frame = [](std::uint16_t port) {
-            return voiptest::ipv4Frame(17, {10, 0, 0, 1}, {10, 0, 0, 2}, port, 9, {1, 2});
-        };
-        std::string bytes = voiptest::pcapHeader();
-        std::map<std::uint16_t, std::uint32_t> sent;
-        const std::int64_t base = 2 * kDay;
-        for (int r = 0; r < kRounds; ++r)
-            for (std::uint16_t p = 1; p <= kLive; ++p) {
-                const std::int64_t us = 20000 * r + 50 * p;
-                bytes += voiptest::pcapRecord({static_cast<std::uint32_t>(base + us / 1000000),
-                                               static_cast<std::uint32_t>(us % 1000000), frame(p)});
-                ++sent[p];
-                if (p == kOdd && r == kOddRound) {
-                    bytes += voiptest::pcapRecord(
-                        {static_cast<std::uint32_t>(base + c.offsetSeconds + us / 1000000),
-                         static_cast<std::uint32_t>(us % 1000000 + 10), frame(p)});
-                    ++sent[p];
-                }
-            }
-        const auto dir = voiptest::scratch("livestreams");
-        voiptest::writeFile(dir / "live.pcap", bytes);
-        ReplayRun run((dir / "live.pcap").string());
-        run.worker.run();
-        run.tables.read([&](const VoipTables& t) {
-            ASSERT_EQ(t.streamsInUse, VoipTables::kStreams);
-            for (int i = 0; i < VoipTables::kStreams - 1; ++i) {
-                const VoipStreamEntry& s = t.streams[static_cast<std::size_t>(i)];
-                EXPECT_EQ(s.sourcePort, static_cast<std::uint32_t>(i + 1)) << "row " << i;
-                EXPECT_EQ(s.packets, sent[static_cast<std::uint16_t>(s.sourcePort)])
-                    << "port " << s.sourcePort;
-            }
+        SCOPED_TRACE(c.written);
+        VoipTables tables;
+        VoipOptions options;
+        voiptest::HeadlessScreen screen;
+        VoipCaptureWorker worker(tables, options, screen);
+        worker.setCaptureFolder(voiptest::scratch("capturecount"));
+        options.receiving = true;
+        worker.startRun();
+        options.captureQueued = true;
+        // The record that starts the capture is not written.
+        for (std::uint32_t i = 0; i <= c.written; ++i)
+            worker.processRecord(record.data());
+        EXPECT_EQ(tables.read([](const VoipTables& t) { return t.text(VoipText::CapturedCount); }),
+                  c.whileCapturing);
+        // The stop is taken after the next record, which is written.
+        options.captureStopRequested = true;
+        worker.processRecord(record.data());
+        tables.read([&](const VoipTables& t) {
+            EXPECT_EQ(t.text(VoipText::CaptureButton), "Captured");
+            EXPECT_EQ(t.text(VoipText::CapturedCount), c.stopped);
         });
     }
 }

@@ -4,6 +4,7 @@
 
 #include "voip/PcapReader.h"
 #include "voip/VoipCaptureWorker.h"
+#include "voip/WorkerClock.h"
 
 #include <atomic>
 #include <functional>
@@ -39,6 +40,20 @@ public:
     std::string replayPath;
     // Called on the worker's thread after a play buffer was taken (as a sound output that waits).
     std::function<void()> onPlay;
+};
+
+// A worker clock whose time goes on only as the test sets it or as the worker sleeps; each sleep lasts
+// `oversleepMs` longer than asked, as a busy machine's do. For runs on one thread.
+class TestClock : public voip::WorkerClock {
+public:
+    double nowMs() override { return now; }
+    void sleepFor(double ms) override {
+        now += ms + oversleepMs;
+        ++sleeps;
+    }
+    double now = 1000.0;
+    double oversleepMs = 0.0;
+    int sleeps = 0;
 };
 
 // Replays `path` through a worker, QuickScan, to its end.

@@ -531,6 +531,11 @@ TEST_F(VoipScreenTest, StopFileFollowsACaptureStoppedAndSavedDuringAReplay) {
     EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "the capture is stopped";
     ASSERT_TRUE(guitest::pumpUntil([&] { return screen->item(VoipIds::kSaveToFileId)->isEnabled(); }, 10000));
     EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled());
+    // The count of the stopped capture stands alone: no frame of the spinner that turned while it ran.
+    const std::string written = ": " + std::to_string(screen->tables().read(
+                                           [](const voip::VoipTables& t) { return t.packetsWritten; }));
+    EXPECT_TRUE(guitest::pumpUntil([&] { return text(VoipIds::kCapturedId) == written; }, 10000))
+        << text(VoipIds::kCapturedId) << " for " << written;
     command(VoipIds::kSaveToFileId);
     EXPECT_EQ(text(VoipIds::kCapturedLabelId), "PCAP File Saved");
     EXPECT_TRUE(screen->item(VoipIds::kLoadFileId)->isEnabled()) << "the capture is saved";
