@@ -597,7 +597,7 @@ TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {
     while (!analog.answering() && std::chrono::steady_clock::now() < until)
         Device::instance().lineBias.query(1, nullptr);
     ASSERT_TRUE(analog.answering());
-    ASSERT_TRUE(owed.owes(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind))
+    ASSERT_TRUE(owed.asks(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind))
         << "the set-up given up is owed at the Start";
     const std::size_t back = sim.frameLog().entries().size();
     clickStart();
