@@ -40,6 +40,8 @@ public:
         }
         return bytes;
     }
+    // The replies on the line, not yet taken.
+    std::size_t waiting() const { return line_.size(); }
     // Hands the replies that came since the last call to the host's parser.
     void deliver() { hear(take()); }
     void hear(const std::vector<std::uint8_t>& bytes) {
