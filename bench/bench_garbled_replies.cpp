@@ -152,9 +152,14 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
         if (const auto d = decodeDmmMeasurement(reply.data.data(), reply.data.size(), true, generation))
             truths.insert(keyOf(*d));
     };
+    DmmReading shown = device.dmm.getReading();
     Watch readings(device.dmm, [&] {
+        // The DMM tells its observers when it falls silent and answers again too: only a reading it
+        // stored counts.
         const DmmReading r = device.dmm.getReading();
-        if (!(r.flags & dmm::kPending) && !truths.contains(keyOf(r))) ++wrong;
+        const bool stored = r != shown;
+        shown = r;
+        if (stored && !(r.flags & dmm::kPending) && !truths.contains(keyOf(r))) ++wrong;
         if (device.dmm.getHardwareGeneration() != generation && device.dmm.getHardwareGeneration() != 0)
             ++generations;
     });
