@@ -91,13 +91,17 @@ private:
     std::mt19937 sumBlindRandom_{11};
 };
 
-// The measurement loop's waits: the clock moves on and the replies arrive.
+// The measurement loop's waits: the replies arrive as the board sends them (and those the host's own
+// requests bring on meanwhile), then the clock moves on.
 class LineWaits : public StopCheck {
 public:
     explicit LineWaits(BoardOnTheBench& link) : link_(link) {}
     bool shouldStop(std::uint32_t timeoutMs) override {
+        for (std::vector<std::uint8_t> bytes = link_.take(); !bytes.empty(); bytes = link_.take()) {
+            link_.hear(bytes);
+            ++g_tick;
+        }
         g_tick += timeoutMs == 0 ? 1 : timeoutMs;
-        link_.deliver();
         return ++waits_ > kWaitsPerMeasurement;
     }
     void reset() { waits_ = 0; }

@@ -43,6 +43,11 @@ public:
     // Confirming reads a measurement loop's poll allows: a polled reply whose value waits for its
     // confirmation is read again at once, and three replies decide even on a noisy line.
     static constexpr int kConfirmingReads = 2;
+    // The time a reply takes at most on a line that holds nothing up (a round trip takes a few ms); a
+    // request unanswered for longer lost its reply unless no newer request is answered by it. Shorter
+    // than the measurement loop's fastest poll, so a reply lost on a garbled line never makes the next
+    // poll's reply count as its own.
+    static constexpr std::uint32_t kReplyWithinMs = 100;
 
     // What a measurement loop needs of its worker: the waits (a stop ends them early) and the cancel
     // object of the requests (its stop event).
@@ -162,7 +167,7 @@ private:
     std::atomic<std::uint32_t> unanswered_{0};
     std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
     DmmReplyConfirmation confirmation_;      // the reader thread's
-    DmmRequestLog requests_{kTimeoutMs};
+    DmmRequestLog requests_{kReplyWithinMs};
     std::atomic<std::uint32_t> measurement_{0};  // the measurement loop's number while it runs, else 0
     std::atomic<std::uint32_t> measurements_{0}; // the loops counted so far
     std::atomic<int> confirmingReads_{0};        // left to the current poll; 0 outside a measurement loop
