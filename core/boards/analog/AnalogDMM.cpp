@@ -316,7 +316,8 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
         });
     const std::uint32_t running = measurement_.load();
     // A good reply to a loop that has ended (or to a request from outside the loop that runs) tells
-    // nothing of the measurement now; one that answers nothing still asked is garbled or long late.
+    // nothing of the measurement now; one that answers no request remembered is garbled (or was never
+    // asked for), and no reading while a loop runs.
     if (request && request->measurement != running) return 1;
     if (!request && running != 0) return 0;
     if (hasRelays && !held && !selection_.reportPair(p, s)) return 0;
