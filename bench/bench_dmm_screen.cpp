@@ -3,7 +3,8 @@
 // the large reading display. A value is stored once another reply confirms it, so the time runs from the
 // first reply through its confirmation (counted: "replies" a reading) to the display; the board's pace
 // between the two replies is the run's poll, which bench_dmm_reply_to_cell shows. Both against a 60 Hz
-// screen's frame budget.
+// screen's frame budget. Each iteration's reply carries another of a few values, all within the range's
+// readings; the smoke run goes once through them and back to the first.
 #include "core/codecs/DmmCodes.h"
 #include "core/model/Observable.h"
 #include "core/startup/Device.h"
@@ -19,6 +20,7 @@
 
 #include "bench/BenchGui.h"
 #include "bench/BenchReference.h"
+#include "bench/BenchSmoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,17 +84,20 @@ BENCHMARK(BM_RedrawAllPairRows)->Unit(benchmark::kMillisecond);
 
 // A VDC reply parsed on another thread, as the reader thread does, then the same reading again until the
 // DMM stores it, then until the reading display shows it.
+constexpr int kReplyValues = 16;
+
 void BM_ReplyToReadingDisplay(benchmark::State& state) {
     constexpr int kMostReplies = 8; // a reading not stored by then is a fault, not a slow machine
     constexpr auto kMostWait = std::chrono::seconds(10);
     app();
     Screen s;
     AnalogDMM& dmm = Device::instance().dmm;
-    std::uint16_t raw = 1000;
     double total = 0;
     std::int64_t replies = 0;
+    std::int64_t iteration = 0;
     for (auto _ : state) {
-        raw = static_cast<std::uint16_t>(raw == 30000 ? 1000 : raw + 7);
+        // Each value differs from the one before, the turn back to the first included.
+        const auto raw = static_cast<std::uint16_t>(1000 + 7 * (iteration++ % kReplyValues));
         const std::uint8_t reply[7] = {static_cast<std::uint8_t>(0x80 | dmm::kVDC | 3),
                                        static_cast<std::uint8_t>(raw >> 8),
                                        static_cast<std::uint8_t>(raw),
@@ -133,6 +138,11 @@ void BM_ReplyToReadingDisplay(benchmark::State& state) {
     benchref::report(state, "reply_to_display_ms", 1000 * total / n, "frame_budget_ms",
                      1000 * benchref::kFrameBudgetSeconds);
 }
-BENCHMARK(BM_ReplyToReadingDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplyToReadingDisplay)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        if (benchsmoke::on()) b->Iterations(kReplyValues + 1);
+    });
 
 } // namespace

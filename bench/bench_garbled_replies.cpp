@@ -3,18 +3,22 @@
 // them: every request goes straight to the board, and every reply is garbled as the simulator's line
 // garbles it (LineGarble) and handed to the host's own frame scanner, reply tables and features. The
 // waits of the measurement loop are where the replies arrive, on a clock of its own.
-//   wrong_readings: readings the DMM stored that no intact reply carried.
+//   wrong_readings: readings the DMM stored (what the screen shows) during a measurement that no intact
+//     reply sent for that measurement, on its pair, carried: a garbled value, or a reply of the
+//     measurement before taken as this one's.
 //   unasked_pair_moves: the selected pair set to a pair the host had not asked for.
 //   unasked_generations: a hardware generation other than the board's taken.
 //   readings_per_poll_pct: measurements that ended with a reading, per poll sent.
 // The measurements alternate between two pairs every ten, so the pair requests are garbled too.
 // The arguments are the garbled share in tenths of a percent (50 = 5 %), the line's noise: the counts
-// by which each reply's value may move from the board's (0: a steady line), and the share of DMM replies,
+// by which each reply's value may move from the board's (0: a steady line), the share of DMM replies,
 // in tenths of a percent, whose value a garble changed together with the sum, so that the sum still
-// holds (a value byte replaced by another; the sum-blind garble no check of the frame can see).
+// holds (a value byte replaced by another; the sum-blind garble no check of the frame can see), and the
+// line's garble: 0 bytes replaced or slipped in (the simulator's line), 1 a bit of the byte flipped.
 
 #include "core/boards/analog/AnalogDMM.h"
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/analog/WirePairSelection.h"
 #include "core/codecs/DmmDecoder.h"
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SmcComm.h"
@@ -43,9 +47,10 @@ std::uint32_t benchTick() {
 // The line of the host's own tests, on the bench's clock, with a noisy line's values when asked for.
 class BoardOnTheBench : public GarbledBoardLine {
 public:
-    BoardOnTheBench(sim::Board& board, double rate, int flicker, double sumBlind)
+    BoardOnTheBench(sim::Board& board, double rate, int flicker, double sumBlind, Garble garble)
         : GarbledBoardLine(board, rate), flicker_(flicker), sumBlind_(sumBlind) {
         setClock(&benchTick);
+        setGarble(garble);
         onReply = [this](sim::Reply& reply) {
             if (reply.code != AnalogDMM::kSet && reply.code != AnalogDMM::kQuery) return;
             if (reply.code == AnalogDMM::kQuery) ++polls;
@@ -86,13 +91,17 @@ private:
     std::mt19937 sumBlindRandom_{11};
 };
 
-// The measurement loop's waits: the clock moves on and the replies arrive.
+// The measurement loop's waits: the replies arrive as the board sends them (and those the host's own
+// requests bring on meanwhile), then the clock moves on.
 class LineWaits : public StopCheck {
 public:
     explicit LineWaits(BoardOnTheBench& link) : link_(link) {}
     bool shouldStop(std::uint32_t timeoutMs) override {
+        for (std::vector<std::uint8_t> bytes = link_.take(); !bytes.empty(); bytes = link_.take()) {
+            link_.hear(bytes);
+            ++g_tick;
+        }
         g_tick += timeoutMs == 0 ? 1 : timeoutMs;
-        link_.deliver();
         return ++waits_ > kWaitsPerMeasurement;
     }
     void reset() { waits_ = 0; }
@@ -126,7 +135,9 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0)) / 1000.0;
     sim::Simulator simulator; // not started: its boards answer here, not on a terminal
     BoardOnTheBench link(simulator.analog(), rate, static_cast<int>(state.range(1)),
-                         static_cast<double>(state.range(2)) / 1000.0);
+                         static_cast<double>(state.range(2)) / 1000.0,
+                         state.range(3) == 1 ? GarbledBoardLine::Garble::FlippedBits
+                                             : GarbledBoardLine::Garble::ReplacedOrInserted);
     SmcComm smc;
     Device device(smc, link);
     device.wirePairs.applyHardwareVersion('G');
@@ -134,16 +145,25 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
     ReplyHold.set(0, 1);
     const std::uint8_t generation = 1; // the simulated board's
 
-    std::set<ReadingKey> truths; // every reading an intact reply carried
+    std::size_t wrong = 0, pairMoves = 0, generations = 0;
+    std::uint8_t askedA = 4, askedB = 5, lastA = 4, lastB = 5;
+    // The readings the intact replies sent for the measurement in progress, on its pair, carried.
+    std::set<ReadingKey> truths;
     link.onDmmReply = [&](const sim::Reply& reply) {
+        if (reply.data.size() < 6) return;
+        std::uint8_t p = reply.data[4], s = reply.data[5];
+        if (!WirePairSelection::fromRelay(p, s) || p != askedA || s != askedB) return;
         if (const auto d = decodeDmmMeasurement(reply.data.data(), reply.data.size(), true, generation))
             truths.insert(keyOf(*d));
     };
-    std::size_t wrong = 0, pairMoves = 0, generations = 0;
-    std::uint8_t askedA = 4, askedB = 5, lastA = 4, lastB = 5;
+    DmmReading shown = device.dmm.getReading();
     Watch readings(device.dmm, [&] {
+        // The DMM tells its observers when it falls silent and answers again too: only a reading it
+        // stored counts.
         const DmmReading r = device.dmm.getReading();
-        if (!(r.flags & dmm::kPending) && !truths.contains(keyOf(r))) ++wrong;
+        const bool stored = r != shown;
+        shown = r;
+        if (stored && !(r.flags & dmm::kPending) && !truths.contains(keyOf(r))) ++wrong;
         if (device.dmm.getHardwareGeneration() != generation && device.dmm.getHardwareGeneration() != 0)
             ++generations;
     });
@@ -166,6 +186,7 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
                 askedB = askedB == 5 ? 2 : 5;
             }
             waits.reset();
+            truths.clear();
             const auto r =
                 device.dmm.measure(DmmFunction::Vdc, askedA, askedB, AnalogDMM::Worker{waits, nullptr}, 3);
             ++measurements;
@@ -183,13 +204,15 @@ void BM_GarbledDmmReplies(benchmark::State& state) {
         measurements ? 100.0 * static_cast<double>(readingsTaken) / static_cast<double>(measurements) : 0;
 }
 BENCHMARK(BM_GarbledDmmReplies)
-    ->Args({0, 0, 0})
-    ->Args({10, 0, 0})
-    ->Args({50, 0, 0})
-    ->Args({0, 2, 0})
-    ->Args({50, 2, 0})
-    ->Args({0, 0, 1})
-    ->Args({0, 0, 10})
+    ->Args({0, 0, 0, 0})
+    ->Args({10, 0, 0, 0})
+    ->Args({50, 0, 0, 0})
+    ->Args({10, 0, 0, 1})
+    ->Args({50, 0, 0, 1})
+    ->Args({0, 2, 0, 0})
+    ->Args({50, 2, 0, 0})
+    ->Args({0, 0, 1, 0})
+    ->Args({0, 0, 10, 0})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -36,8 +36,10 @@ public:
     // Takes a parser out of a board's table and waits until no parse is running in it.
     void removeParser(int board, ReplyParser* parser);
 
-    // The tick source of the incomplete-frame rule (tests step it by hand).
+    // The tick source of the incomplete-frame rule and of the features' reply times (tests step it by
+    // hand), and its tick now.
     void setClock(Clock clock) { clock_ = clock; }
+    std::uint32_t now() const { return clock_(); }
 
 protected:
     std::uint8_t sendBuffer_[FrameFormat::kSendBufferSize] = {};

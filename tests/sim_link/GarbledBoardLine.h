@@ -1,8 +1,9 @@
 #pragma once
 // The analog/PBX link with a simulated board at its far end and a garbling line between, without a
 // terminal: every request goes straight to the board's handlers, and every reply is framed as the board
-// frames it, garbled as the simulator's line garbles it (LineGarble) and kept until deliver() hands it to
-// the host's own frame scanner, reply tables and features.
+// frames it, garbled as the simulator's line garbles it (LineGarble: bytes replaced or slipped in, or
+// with setGarble, bits flipped) and kept until deliver() hands it to the host's own frame scanner, reply
+// tables and features.
 
 #include "core/comm/AnalogPbxComm.h"
 #include "sim/Board.h"
@@ -11,12 +12,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
 #include <vector>
 
 class GarbledBoardLine : public AnalogPbxComm {
 public:
+    enum class Garble { ReplacedOrInserted, FlippedBits };
+
     // rate: the share of garbled bytes (0.05 = 5 %).
     GarbledBoardLine(sim::Board& board, double rate, unsigned seed = 7)
         : board_(board), rate_(rate), random_(seed) {
@@ -24,12 +28,20 @@ public:
     }
     ~GarbledBoardLine() override { closed_ = true; }
 
-    // The bytes on the line since the last call, taken off it.
-    std::vector<std::uint8_t> take() {
+    void setGarble(Garble garble) { garble_ = garble; }
+
+    // The bytes on the line since the last call, taken off it; all but the newest `kept` replies (a
+    // line that holds them back).
+    std::vector<std::uint8_t> take(std::size_t kept = 0) {
         std::vector<std::uint8_t> bytes;
-        bytes.swap(line_);
+        while (line_.size() > kept) {
+            bytes.insert(bytes.end(), line_.front().begin(), line_.front().end());
+            line_.pop_front();
+        }
         return bytes;
     }
+    // The replies on the line, not yet taken.
+    std::size_t waiting() const { return line_.size(); }
     // Hands the replies that came since the last call to the host's parser.
     void deliver() { hear(take()); }
     void hear(const std::vector<std::uint8_t>& bytes) {
@@ -51,8 +63,8 @@ protected:
         ++replies;
         if (onReply) onReply(*reply);
         const auto frame = sim::FrameCodec::encode(board_.replyAddress(), reply->code, reply->data);
-        const auto garbled = sim::LineGarble::apply(frame, rate_, random_);
-        line_.insert(line_.end(), garbled.begin(), garbled.end());
+        line_.push_back(garble_ == Garble::FlippedBits ? sim::LineGarble::flipBits(frame, rate_, random_)
+                                                       : sim::LineGarble::apply(frame, rate_, random_));
         return 0;
     }
 
@@ -60,5 +72,6 @@ private:
     sim::Board& board_;
     double rate_;
     std::mt19937 random_;
-    std::vector<std::uint8_t> line_;
+    Garble garble_ = Garble::ReplacedOrInserted;
+    std::deque<std::vector<std::uint8_t>> line_; // one entry a reply, oldest first
 };

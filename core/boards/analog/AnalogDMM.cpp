@@ -54,7 +54,11 @@ DmmReading AnalogDMM::getReading() const {
 }
 
 int AnalogDMM::query(std::uint32_t tries, plat::Event* cancel) {
+    std::uint8_t rp, rs;
+    selection_.getPair(rp, rs);
+    if (!WirePairSelection::toRelay(rp, rs)) rp = rs = 0;
     BoardRequest q = makeRequest(kQuery);
+    q.setSender(noting(kQuery, {}, rp, rs));
     return q.run(*this, tries, cancel, kTimeoutMs);
 }
 
@@ -83,7 +87,21 @@ int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::E
         selection_.getPair(p, s);
         return (stored || reports(function, range, true)) && p == primary && s == secondary;
     });
+    set.setSender(noting(kSet, {functionByte, rp, rs}, rp, rs));
     return set.run(*this, tries, cancel, kTimeoutMs);
+}
+
+BoardRequest::Sender AnalogDMM::noting(std::uint8_t command, std::vector<std::uint8_t> data,
+                                       std::uint8_t relayPrimary, std::uint8_t relaySecondary) {
+    return [this, command, data = std::move(data), relayPrimary, relaySecondary] {
+        requests_.sent(requestOf(command, relayPrimary, relaySecondary));
+        return sendCommand(command, data);
+    };
+}
+
+DmmRequestLog::Request AnalogDMM::requestOf(std::uint8_t command, std::uint8_t relayPrimary,
+                                            std::uint8_t relaySecondary) const {
+    return {command, asked_.load(), relayPrimary, relaySecondary, measurement_.load(), link().now()};
 }
 
 void AnalogDMM::sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {
@@ -93,7 +111,7 @@ void AnalogDMM::sendFunction(std::uint8_t functionByte, std::uint8_t primary, st
         primary = secondary = 0;
     }
     noteAsked(functionByte, primary, secondary);
-    sendMeasurementFrame(kSet, {functionByte, rp, rs});
+    sendMeasurementFrame(requestOf(kSet, rp, rs), {functionByte, rp, rs});
 }
 
 void AnalogDMM::noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary) {
@@ -102,7 +120,10 @@ void AnalogDMM::noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::
 }
 
 bool AnalogDMM::echoesAsked(std::uint8_t reply) const {
-    const std::uint16_t asked = asked_.load();
+    return echoes(asked_.load(), reply);
+}
+
+bool AnalogDMM::echoes(std::uint16_t asked, std::uint8_t reply) {
     if (!(asked & kAskedKnown)) return true;
     const auto byte = static_cast<std::uint8_t>(asked);
     if (!(byte & dmm::kMeasure)) return !(reply & dmm::kMeasure);
@@ -131,21 +152,27 @@ void AnalogDMM::reportGeneration(std::uint8_t generation) {
     }
 }
 
-void AnalogDMM::sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data) {
-    sendCommand(command, data);
+void AnalogDMM::sendMeasurementFrame(const DmmRequestLog::Request& request,
+                                     const std::vector<std::uint8_t>& data) {
+    requests_.sent(request);
+    sendCommand(request.command, data);
     if (unanswered_.fetch_add(1) + 1 == kSilentAfterSends) notify(0);
 }
 
-void AnalogDMM::pollReading() {
+void AnalogDMM::pollReading(std::uint8_t relayPrimary, std::uint8_t relaySecondary) {
     confirmingReads_.store(kConfirmingReads);
-    sendMeasurementFrame(kQuery, {});
+    sendMeasurementFrame(requestOf(kQuery, relayPrimary, relaySecondary), {});
 }
 
-void AnalogDMM::readAgainToConfirm() {
+void AnalogDMM::readAgainToConfirm(const DmmRequestLog::Request& poll) {
     int left = confirmingReads_.load();
     while (left > 0 && !confirmingReads_.compare_exchange_weak(left, left - 1)) {
     }
-    if (left > 0) sendMeasurementFrame(kQuery, {});
+    if (left <= 0) return;
+    DmmRequestLog::Request again = poll;
+    again.command = kQuery;
+    again.sentAt = link().now();
+    sendMeasurementFrame(again, {});
 }
 
 int AnalogDMM::select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
@@ -180,8 +207,21 @@ std::optional<DmmReading> AnalogDMM::measure(DmmFunction function, std::uint8_t 
 std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uint8_t primary,
                                                   std::uint8_t secondary, Worker worker,
                                                   std::optional<std::uint8_t> range) {
-    // Its replies confirm one another, never those of a measurement before it.
-    measurement_.fetch_add(1);
+    // Its replies confirm one another, never those of a measurement before it, and only the replies to
+    // its own requests are its readings. Replies that come after the loop has ended are not read again.
+    std::uint32_t number = measurements_.fetch_add(1) + 1;
+    if (number == 0) number = measurements_.fetch_add(1) + 1; // 0 is no loop
+    measurement_.store(number);
+    struct EndOfLoop {
+        AnalogDMM& dmm;
+        ~EndOfLoop() {
+            dmm.confirmingReads_.store(0);
+            dmm.measurement_.store(0);
+        }
+    } endOfLoop{*this};
+    // The relays its polls find selected.
+    std::uint8_t relayPrimary = primary, relaySecondary = secondary;
+    if (!WirePairSelection::toRelay(relayPrimary, relaySecondary)) relayPrimary = relaySecondary = 0;
     const bool autoRange = !range.has_value();
     const std::uint8_t startRange = autoRange ? DmmRanging::autoStartRange(function) : *range;
     if (directPair_.load()) {
@@ -193,11 +233,6 @@ std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uin
     }
     AnalogDMMReading& mine = reading(function);
     mine.set(DmmReading::pending(function), 0);
-    // Replies that come after the loop has ended are not read again.
-    struct EndOfPolls {
-        std::atomic<int>& reads;
-        ~EndOfPolls() { reads.store(0); }
-    } endOfPolls{confirmingReads_};
     const int retries = DmmRanging::errorRetries(function);
     const std::uint32_t poll = DmmRanging::pollMs(function, settling_.load());
     int errors = 0;
@@ -206,11 +241,11 @@ std::optional<DmmReading> AnalogDMM::measureByDmm(DmmFunction function, std::uin
         if (worker.waits.shouldStop(0)) return {};
         DmmReading r = mine.get();
         if (r.flags & dmm::kPending) {
-            pollReading();
+            pollReading(relayPrimary, relaySecondary);
         } else {
             if (r.flags & dmm::kError) {
                 if (++errors < retries) {
-                    pollReading();
+                    pollReading(relayPrimary, relaySecondary);
                     if (worker.waits.shouldStop(poll)) return {};
                     continue;
                 }
@@ -267,13 +302,25 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     // A reply that is not of the measurement asked for is garbled or stale: nothing in it is believed.
     if (!echoesAsked(data[0])) return 0;
     const bool held = ReplyHold.get() != 0;
+    const bool hasRelays = length > 5;
     std::uint8_t p = 0, s = 0;
-    if (length > 5) {
+    if (hasRelays) {
         p = data[4];
         s = data[5];
         if (!WirePairSelection::fromRelay(p, s)) return 0;
-        if (!held && !selection_.reportPair(p, s)) return 0;
     }
+    const std::optional<DmmRequestLog::Request> request =
+        requests_.answered(link().now(), [&](const DmmRequestLog::Request& r) {
+            return r.command == code && echoes(r.asked, data[0]) &&
+                   (!hasRelays || (r.relayPrimary == data[4] && r.relaySecondary == data[5]));
+        });
+    const std::uint32_t running = measurement_.load();
+    // A good reply to a loop that has ended (or to a request from outside the loop that runs) tells
+    // nothing of the measurement now; one that answers no request remembered is garbled (or was never
+    // asked for), and no reading while a loop runs.
+    if (request && request->measurement != running) return 1;
+    if (!request && running != 0) return 0;
+    if (hasRelays && !held && !selection_.reportPair(p, s)) return 0;
     if (length > 6) reportGeneration(data[6]);
     // A generation byte other than the one known (now) is garbled or not yet confirmed: no reading. Until
     // a generation is known (a fresh start) the readings are taken.
@@ -287,12 +334,12 @@ int AnalogDMM::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t
     // of no measurement carries no value.
     reported_.store(static_cast<std::uint16_t>(kAskedKnown | data[0]));
     std::optional<DmmReading> taken = d;
-    if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s, measurement_.load());
+    if (data[0] & dmm::kMeasure) taken = confirmation_.confirm(*d, p, s, running);
     if (taken) {
         confirmingReads_.store(0);
         setReading(*taken, 1);
-    } else if (code == kQuery) {
-        readAgainToConfirm();
+    } else if (code == kQuery && request) {
+        readAgainToConfirm(*request);
     }
     signalWaiters(0);
     return 1;

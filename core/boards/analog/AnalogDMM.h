@@ -10,6 +10,7 @@
 
 #include "core/boards/analog/AnalogDMMReading.h"
 #include "core/boards/analog/DmmReplyConfirmation.h"
+#include "core/boards/analog/DmmRequestLog.h"
 #include "core/codecs/DmmReading.h"
 #include "core/feature/BoardFeature.h"
 #include "core/model/ThreadProxy.h"
@@ -42,6 +43,11 @@ public:
     // Confirming reads a measurement loop's poll allows: a polled reply whose value waits for its
     // confirmation is read again at once, and three replies decide even on a noisy line.
     static constexpr int kConfirmingReads = 2;
+    // The time a reply takes at most on a line that holds nothing up (a round trip takes a few ms); a
+    // request unanswered for longer lost its reply unless no newer request is answered by it. Shorter
+    // than the measurement loop's fastest poll, so a reply lost on a garbled line never makes the next
+    // poll's reply count as its own.
+    static constexpr std::uint32_t kReplyWithinMs = 100;
 
     // What a measurement loop needs of its worker: the waits (a stop ends them early) and the cancel
     // object of the requests (its stop event).
@@ -93,13 +99,17 @@ public:
     // A reply is believed only when its function byte echoes the measurement last asked for (command 28:
     // the measure bit, the function and, unless any range was asked, the range) and its pair is one the
     // host asked for or confirmed (WirePairSelection::reportPair); the one-byte sum lets a garbled reply
-    // through now and then. A hardware generation other than the stored one is taken once two replies in
-    // a row report it, and once one is known a reply that reports another is no reading. Before anything
-    // was asked, any function is taken. A believed reply's value is stored once another reply of the
-    // same measurement loop confirms it (DmmReplyConfirmation); until then the DMM counts as measuring
-    // what the reply reported. A polled reply left waiting for its confirmation while a measurement loop
-    // polls is read again at once (up to kConfirmingReads a poll), so the confirmation costs the line's
-    // round trip, not a poll.
+    // through now and then. A reply is judged by the request it answers (DmmRequestLog: what was asked,
+    // on which relays, for which measurement loop): while a loop runs only the replies to its own
+    // requests are its readings, and a reply to a loop that has ended is taken off the line and nothing
+    // in it believed; a reply that answers no request the DMM remembers (garbled, or never asked for) is
+    // a reading only while no loop runs. A hardware generation other than the stored one is taken once
+    // two replies in a row report it, and once one is known a reply that reports another is no reading.
+    // Before anything was asked, any function is taken. A believed reply's value is stored once another
+    // reply of the same measurement loop confirms it (DmmReplyConfirmation); until then the DMM counts as
+    // measuring what the reply reported. A polled reply left waiting for its confirmation while a
+    // measurement loop polls is read again at once (up to kConfirmingReads a poll), so the confirmation
+    // costs the line's round trip, not a poll.
     int parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) override;
     // A reading: function and range, value (2), sign, relays (2), hardware generation.
     std::uint16_t largestReply(std::uint8_t) const override { return kLargestReply; }
@@ -114,15 +124,24 @@ private:
     int select(bool onPair, std::uint8_t primary, std::uint8_t secondary, DmmFunction function,
                std::uint8_t range, StopCheck& worker, int matchRange);
     void sendFunction(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
-    // A measurement frame, counted until a reply comes.
-    void sendMeasurementFrame(std::uint8_t command, const std::vector<std::uint8_t>& data);
-    // A measurement loop's poll (command 29), allowing its confirming reads.
-    void pollReading();
-    // On the reader thread: the confirming read of a polled reply whose value was not confirmed.
-    void readAgainToConfirm();
+    // A measurement frame, noted as the request it is and counted until a reply comes.
+    void sendMeasurementFrame(const DmmRequestLog::Request& request, const std::vector<std::uint8_t>& data);
+    // The request of a frame that goes out now: the command, the function byte asked, the relays.
+    DmmRequestLog::Request requestOf(std::uint8_t command, std::uint8_t relayPrimary,
+                                     std::uint8_t relaySecondary) const;
+    // A request's sender that notes it first (BoardRequest::setSender).
+    BoardRequest::Sender noting(std::uint8_t command, std::vector<std::uint8_t> data,
+                                std::uint8_t relayPrimary, std::uint8_t relaySecondary);
+    // A measurement loop's poll (command 29) of the loop's relays, allowing its confirming reads.
+    void pollReading(std::uint8_t relayPrimary, std::uint8_t relaySecondary);
+    // On the reader thread: the confirming read of a polled reply (answering `poll`) whose value was not
+    // confirmed.
+    void readAgainToConfirm(const DmmRequestLog::Request& poll);
     // Command 28's function byte and relays are what the replies must echo from now on.
     void noteAsked(std::uint8_t functionByte, std::uint8_t primary, std::uint8_t secondary);
     bool echoesAsked(std::uint8_t replyFunctionByte) const;
+    // Whether a reply's function byte echoes `asked` (kAskedKnown with a function byte, or nothing asked).
+    static bool echoes(std::uint16_t asked, std::uint8_t replyFunctionByte);
     // The DMM measures the function (on the range): a reading of it is stored, or the last believed reply
     // reported it (its value perhaps not yet confirmed).
     bool reports(DmmFunction function, std::uint8_t range, bool matchRange) const;
@@ -146,8 +165,10 @@ private:
     static constexpr std::uint16_t kAskedKnown = 0x100; // with the function byte: something was asked
     std::atomic<std::uint16_t> asked_{0};
     std::atomic<std::uint32_t> unanswered_{0};
-    std::atomic<std::uint16_t> reported_{0};    // kAskedKnown with the last believed reply's function byte
-    DmmReplyConfirmation confirmation_;         // the reader thread's
-    std::atomic<std::uint32_t> measurement_{0}; // the measurement loop's number, counted at its start
-    std::atomic<int> confirmingReads_{0};       // left to the current poll; 0 outside a measurement loop
+    std::atomic<std::uint16_t> reported_{0}; // kAskedKnown with the last believed reply's function byte
+    DmmReplyConfirmation confirmation_;      // the reader thread's
+    DmmRequestLog requests_{kReplyWithinMs};
+    std::atomic<std::uint32_t> measurement_{0};  // the measurement loop's number while it runs, else 0
+    std::atomic<std::uint32_t> measurements_{0}; // the loops counted so far
+    std::atomic<int> confirmingReads_{0};        // left to the current poll; 0 outside a measurement loop
 };
