@@ -1,5 +1,7 @@
 #include "platform/base/Tick.h"
 
+#include "platform/base/Schedule.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -10,6 +12,7 @@ std::atomic<std::uint32_t> g_offset{0};
 }
 
 std::uint32_t tickCount() {
+    if (Schedule* s = schedule()) return s->tickCount() + g_offset.load(std::memory_order_relaxed);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
