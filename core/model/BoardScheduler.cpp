@@ -1,5 +1,7 @@
 #include "core/model/BoardScheduler.h"
 
+#include "platform/base/Schedule.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -28,17 +30,17 @@ BoardScheduler::~BoardScheduler() {
     wake_.notify_all();
     watch_.notify_all();
     for (auto& t : lines_)
-        if (t.joinable()) t.join();
-    if (watcher_.joinable()) watcher_.join();
+        plat::joinThread(t);
+    plat::joinThread(watcher_);
     for (auto& t : beside)
-        if (t.joinable()) t.join();
+        plat::joinThread(t);
 }
 
 void BoardScheduler::startThreads() {
     if (lines_.empty())
         for (std::size_t i = 0; i < slots_.size(); ++i)
-            lines_.emplace_back([this, i] { lineMain(i); });
-    if (!watcher_.joinable()) watcher_ = std::thread([this] { watchMain(); });
+            lines_.push_back(plat::startThread([this, i] { lineMain(i); }));
+    if (!watcher_.joinable()) watcher_ = plat::startThread([this] { watchMain(); });
 }
 
 void BoardScheduler::post(Job job) {
@@ -80,6 +82,14 @@ std::deque<BoardScheduler::Job>::iterator BoardScheduler::nextJob() {
     return waiting_.end();
 }
 
+BoardScheduler::Clock::time_point BoardScheduler::nextDeadline() const {
+    Clock::time_point until = Clock::time_point::max();
+    for (const Slot& s : slots_)
+        if (s.running && !s.cancel.isSet()) until = std::min(until, s.deadline);
+    if (closing_ && !closingCancel_.isSet()) until = std::min(until, *closing_);
+    return until;
+}
+
 bool BoardScheduler::anyRunning() const {
     return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.running; });
 }
@@ -110,7 +120,7 @@ void BoardScheduler::forget(const void* owner) {
     };
     for (Slot& s : slots_)
         if (s.running && s.owner == owner) s.cancel.set();
-    changed_.wait(lock, [&] { return !owners(); });
+    plat::waitOn(changed_, lock, [&] { return !owners(); });
 }
 
 bool BoardScheduler::busy(const void* owner) const {
@@ -146,22 +156,22 @@ void BoardScheduler::runBeside(Work work) {
     if (stopping_) return;
     ++beside_;
     startThreads();
-    besideThreads_.emplace_back([this, work = std::move(work)] {
+    besideThreads_.push_back(plat::startThread([this, work = std::move(work)] {
         work(&closingCancel_);
         std::lock_guard done(mutex_);
         --beside_;
         changed_.notify_all();
-    });
+    }));
 }
 
 bool BoardScheduler::waitIdle(std::uint32_t timeoutMs) {
     std::unique_lock lock(mutex_);
     auto isIdle = [this] { return !anyRunning() && waiting_.empty() && beside_ == 0; };
     if (timeoutMs == plat::kInfinite) {
-        changed_.wait(lock, isIdle);
+        plat::waitOn(changed_, lock, isIdle);
         return true;
     }
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), isIdle);
+    return plat::waitUntil(changed_, lock, plat::now() + std::chrono::milliseconds(timeoutMs), isIdle);
 }
 
 void BoardScheduler::lineMain(std::size_t index) {
@@ -169,7 +179,7 @@ void BoardScheduler::lineMain(std::size_t index) {
     std::unique_lock lock(mutex_);
     for (;;) {
         auto next = waiting_.end();
-        wake_.wait(lock, [&] { return stopping_ || (next = nextJob()) != waiting_.end(); });
+        plat::waitOn(wake_, lock, [&] { return stopping_ || (next = nextJob()) != waiting_.end(); });
         if (stopping_) return;
         Job job = std::move(*next);
         waiting_.erase(next);
@@ -177,7 +187,7 @@ void BoardScheduler::lineMain(std::size_t index) {
         slot.owner = job.owner;
         slot.kind = job.kind;
         slot.lines = boardsOf(job);
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = plat::now();
         slot.deadline = job.limitMs == plat::kInfinite ? Clock::time_point::max()
                                                        : now + std::chrono::milliseconds(job.limitMs);
         slot.cancel.reset();
@@ -200,16 +210,15 @@ void BoardScheduler::lineMain(std::size_t index) {
 void BoardScheduler::watchMain() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        Clock::time_point until = Clock::time_point::max();
-        for (const Slot& s : slots_)
-            if (s.running && !s.cancel.isSet()) until = std::min(until, s.deadline);
-        if (closing_ && !closingCancel_.isSet()) until = std::min(until, *closing_);
+        const Clock::time_point until = nextDeadline();
+        // Until the deadline, or until another one is nearer.
+        auto changed = [&] { return stopping_ || nextDeadline() != until; };
         if (until == Clock::time_point::max())
-            watch_.wait(lock);
+            plat::waitOn(watch_, lock, changed);
         else
-            watch_.wait_until(lock, until);
+            plat::waitUntil(watch_, lock, until, changed);
         if (stopping_) return;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = plat::now();
         const bool isClosed = closed(now);
         if (isClosed) closingCancel_.set();
         for (Slot& s : slots_)

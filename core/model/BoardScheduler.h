@@ -102,6 +102,8 @@ private:
     // The first waiting job whose boards are free and owe nothing to an earlier job; end() for none.
     std::deque<Job>::iterator nextJob();
     bool anyRunning() const;
+    // The watcher's next deadline: the nearest limit of a job running, or the closing's.
+    Clock::time_point nextDeadline() const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;    // the lines: a job came or a board came free, or the scheduler stops

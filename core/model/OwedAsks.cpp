@@ -1,6 +1,7 @@
 // The screens' asks of each board, told from the first one not confirmed (OwedWork.h).
 #include "core/model/OwedWork.h"
 
+#include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
 
 #include <algorithm>
@@ -21,14 +22,11 @@ void OwedWork::ask(BoardLines::Line line, const void* owner, int kind, Tell tell
     asks.log.push_back(std::move(entry));
     asks.refused = 0;
     asks.notBefore = {};
-    if (!watcher_.joinable()) {
-        stopping_ = false;
-        watcher_ = std::thread([this] { watch(); });
-    }
+    startWatcher();
 }
 
 void OwedWork::waitUntold(const Ask& ask, std::unique_lock<std::mutex>& lock) {
-    untold_.wait(lock, [&] { return ask.telling == 0; });
+    plat::waitOn(untold_, lock, [&] { return ask.telling == 0; });
 }
 
 void OwedWork::withdraw(BoardLines::Line line, const void* owner, int kind) {
@@ -157,7 +155,7 @@ int OwedWork::retellAsks(BoardLines::Line line, plat::Event* cancel) {
         // The board answered and still did not take it all: told again, ever less often.
         const std::uint32_t waitMs = std::min<std::uint32_t>(kRetellFirstMs << std::min(asks.refused, 5), kRetellMaxMs);
         ++asks.refused;
-        asks.notBefore = Clock::now() + std::chrono::milliseconds(waitMs);
+        asks.notBefore = plat::now() + std::chrono::milliseconds(waitMs);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/model/OwedWork.h"
 
+#include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
 
 #include <algorithm>
@@ -54,10 +55,7 @@ void OwedWork::owe(BoardLines::Line line, const void* owner, int kind, Tell tell
     auto it = find(line, owner, kind);
     if (it != debts_.end()) debts_.erase(it);
     debts_.push_back(Debt{line, owner, kind, std::move(tell), since, nextId_++});
-    if (!watcher_.joinable()) {
-        stopping_ = false;
-        watcher_ = std::thread([this] { watch(); });
-    }
+    startWatcher();
 }
 
 void OwedWork::settle(BoardLines::Line line, const void* owner, int kind) {
@@ -152,7 +150,7 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
         const std::uint32_t waitMs =
             std::min<std::uint32_t>(kRetellFirstMs << std::min(it->refused, 5), kRetellMaxMs);
         ++it->refused;
-        it->notBefore = Clock::now() + std::chrono::milliseconds(waitMs);
+        it->notBefore = plat::now() + std::chrono::milliseconds(waitMs);
     }
     return 0;
 }
@@ -160,7 +158,8 @@ int OwedWork::tellDebt(std::uint64_t id, plat::Event* cancel) {
 void OwedWork::watch() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, std::chrono::milliseconds(lookMs_), [this] { return stopping_; });
+        plat::waitUntil(wake_, lock, plat::now() + std::chrono::milliseconds(lookMs_),
+                        [this] { return stopping_; });
         if (stopping_) return;
         struct Due {
             BoardLines::Line line;
@@ -171,7 +170,7 @@ void OwedWork::watch() {
         };
         std::vector<Due> due;
         ++looks_;
-        const auto now = Clock::now();
+        const auto now = plat::now();
         for (Debt& d : debts_) {
             if (!d.posted.expired() || now < d.notBefore || !heardSince(lastHeard(d.line), d.since)) continue;
             auto posted = std::make_shared<int>(0);
@@ -217,6 +216,12 @@ std::uint64_t OwedWork::looks() const {
     return looks_;
 }
 
+void OwedWork::startWatcher() {
+    if (watcher_.joinable()) return;
+    stopping_ = false;
+    watcher_ = plat::startThread([this] { watch(); });
+}
+
 void OwedWork::stop() {
     std::thread watcher;
     {
@@ -225,5 +230,5 @@ void OwedWork::stop() {
         watcher.swap(watcher_);
     }
     wake_.notify_all();
-    if (watcher.joinable()) watcher.join();
+    plat::joinThread(watcher);
 }

@@ -158,6 +158,8 @@ private:
     // On the board's line: the debt told, what came of it noted; 1 when it is not owed any more.
     int tellDebt(std::uint64_t id, plat::Event* cancel);
     void watch();
+    // Under the mutex: the watcher started, unless it runs.
+    void startWatcher();
     std::vector<Debt>::iterator find(BoardLines::Line line, const void* owner, int kind);
 
     const std::function<std::uint32_t(BoardLines::Line)> lastHeard_;

@@ -1,5 +1,6 @@
 #include "core/model/ScreenBoardWork.h"
 
+#include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void ScreenBoardWork::leave() {
     }
     // One bound from the leaving for every board: a board let go only once another board's put-back
     // has run out of time (and cut the body's) is not put back any more, but owes it.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRestoreLimitMs);
+    const auto bound = plat::now() + std::chrono::milliseconds(kRestoreLimitMs);
     const std::uint64_t body = worker_.bodyNumber();
     for (BoardLines::Line line : BoardLines::kEach)
         requests_.post(
@@ -91,7 +92,7 @@ void ScreenBoardWork::leave() {
                 // A body started since (the screen chosen again) waits for what comes after this.
                 const bool same = worker_.bodyNumber() == body;
                 if ((same && plat::Event::waitAny(&released, cancel, plat::kInfinite) != 0) ||
-                    std::chrono::steady_clock::now() >= bound) {
+                    plat::now() >= bound) {
                     // The time ran out while the body still put this board back: its requests end
                     // now (only that body's), and the board is left to whoever comes next once the body
                     // lets it go.

@@ -1,5 +1,7 @@
 #include "platform/base/Event.h"
 
+#include "platform/base/Schedule.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -84,9 +86,14 @@ int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
     if (second && second->tryTake()) return 1;
     // A poll reads no clock: a worker polls its stop once a row or a frame.
     if (!forever && timeoutMs == 0) return -1;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    Schedule* const scheduled = schedule();
+    const auto deadline = forever ? Clock::time_point::max() : now() + std::chrono::milliseconds(timeoutMs);
     if (!first && !second) {
-        if (!forever) std::this_thread::sleep_until(deadline);
+        if (scheduled)
+            scheduled->wait(
+                nullptr, [] { return false; }, deadline);
+        else if (!forever)
+            std::this_thread::sleep_until(deadline);
         return -1;
     }
 
@@ -106,7 +113,11 @@ int Event::waitAny(Event* first, Event* second, std::uint32_t timeoutMs) {
             break;
         }
         std::unique_lock lock(waiter->mutex);
-        if (forever) {
+        if (scheduled) {
+            if (!scheduled->wait(
+                    &lock, [&] { return waiter->woken; }, deadline))
+                break;
+        } else if (forever) {
             waiter->cv.wait(lock, [&] { return waiter->woken; });
         } else if (!waiter->cv.wait_until(lock, deadline, [&] { return waiter->woken; })) {
             break;

@@ -1,5 +1,7 @@
 #include "platform/base/Thread.h"
 
+#include "platform/base/Schedule.h"
+
 #include <condition_variable>
 #include <mutex>
 
@@ -25,15 +27,15 @@ bool Thread::create(std::function<void()> body, std::size_t stackBytes) {
     (void)stackBytes; // std::thread's default stack (8 MiB on Linux) exceeds every size the system asks for
     auto st = state_;
     try {
-        handle_ = std::make_unique<std::thread>([st] {
+        handle_ = std::make_unique<std::thread>(startThread([st] {
             {
                 std::unique_lock lock(st->mutex);
-                st->cv.wait(lock, [&] { return st->released; });
+                waitOn(st->cv, lock, [&] { return st->released; });
             }
             if (st->body) st->body();
             st->body = nullptr;
             st->running = false;
-        });
+        }));
     } catch (const std::system_error&) {
         state_->running = false;
         state_.reset();
@@ -58,7 +60,7 @@ bool Thread::running() const {
 void Thread::join() {
     if (handle_ && handle_->joinable()) {
         resume(); // a thread never released would otherwise block the join for ever
-        handle_->join();
+        joinThread(*handle_);
     }
     handle_.reset();
 }

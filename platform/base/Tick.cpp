@@ -1,5 +1,7 @@
 #include "platform/base/Tick.h"
 
+#include "platform/base/Schedule.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -16,6 +18,7 @@ std::uint32_t tickOf(std::chrono::steady_clock::time_point moment) {
 }
 
 std::uint32_t tickCount() {
+    if (Schedule* s = schedule()) return s->tickCount() + g_offset.load(std::memory_order_relaxed);
     return tickOf(std::chrono::steady_clock::now());
 }
 

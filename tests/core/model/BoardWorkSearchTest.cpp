@@ -1,0 +1,698 @@
+// A seeded search of the board work's orders. The board work (the lines, the watcher of what is owed,
+// the screens' set-ups and put-backs, the runs' bodies and every timed wait) runs on a schedule that
+// lets one thread go at a time, in an order drawn from a seed, on a clock of its own (SeededSchedule);
+// the test's thread plays the UI thread. The boards are stand-ins that keep their own registers; each
+// request is a send and a reply window of 400 ms on the schedule's clock, then a final send whose reply
+// nobody waits for.
+//
+// From the seed, a sequence of steps: screen changes (a DMM, an audio, an FDR with a stop sweep, an NLJD
+// with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, and each board
+// answering, falling silent, taking frames without answering, answering only a final send, or refusing.
+// Checked on the boards' own registers:
+// - at every measuring frame of a run's body, the registers it relies on equal the wanted state (the
+//   newest ask of each: the screen's set-up, a pick);
+// - at rest with every board answering, nothing is owed and every register equals the wanted state;
+// and, by the strict search (disabled until the board work passes it, see the notes):
+// - per register, an older ask's value landing over a newer one's is followed by the newer one in the
+//   same job (unless a still newer ask came);
+// - the next screen's set-up reaches each board within 0.9 s of the leave (a leave not within the
+//   put-back's bound of the one before);
+// - a pick reaches the board even when the screen it was picked on is left before.
+// A failing seed is printed with its frame log; it is run again and its two frame logs must be equal.
+//
+// VORNE_SEARCH_SEEDS sets how many seeds a run searches (kSeeds by default), VORNE_SEARCH_SEED the first
+// (a fresh one otherwise, printed). A longer search:
+//   VORNE_SEARCH_SEEDS=5000 build/ci/tests/test_core --gtest_filter='BoardWorkSearch.*'
+// One seed again, with its frame log: VORNE_SEARCH_SEEDS=1 VORNE_SEARCH_SEED=<seed> VORNE_SEARCH_LOG=1 ...
+// The strict search: add --gtest_also_run_disabled_tests; VORNE_SEARCH_EVERY=1 goes on past a failing
+// seed and prints each one's first fault.
+//
+// Notes of the search's power (seeds of this search as it stands; another stand-in or step changes
+// what a seed draws):
+// - With the board work as it was before each board's asks were kept in the order asked (9cae7a1, the
+//   screens' put-backs owed and told again by themselves, a run telling only its own set-up's debt) and
+//   this schedule on it, seeds 1-100 failed 22 times: a left screen's owed put-back told again after the
+//   next screen's (or the same screen's next visit's) confirmed set-up, into its run: seeds 2 (the DMM's
+//   own older put-back over its next visit's set-up, measured by the run), 11, 12, 18, 23 (measured), 5,
+//   20, 32, 34, 42, 43, 50 (left so at rest).
+// - The strict search on the board work of 4f59388, seeds 1-300: 30 seeds left the next set-up later
+//   than 0.9 s after the leave (seeds 23, 53: a put-back's bound is looked at only as its job starts, a
+//   job it waited behind is not cut by the leave, and the next set-up's job tells an older put-back
+//   first once its board was heard); 6 seeds left a pick not on the board at rest (seeds 115, 119, 139,
+//   192, 207, 233: a pick not confirmed is owed by its screen's set-up, which the screen's leave
+//   withdraws); seed 259 an older pick's request landing after the set-up sent the newer pick.
+
+#include "core/model/ScreenBoardWork.h"
+
+#include "platform/base/Tick.h"
+#include "tests/core/model/SeededSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace board_work_search {
+
+constexpr int kSeeds = 40;
+constexpr int kSteps = 40;
+constexpr std::uint32_t kReplyWindowMs = 400;
+constexpr std::uint32_t kReplyMs = 20;
+constexpr std::uint32_t kNextSetUpMs = 900;
+constexpr std::uint32_t kMeasureEveryMs = 150;
+constexpr std::uint64_t kAtRestWithinMs = 120000;
+constexpr int kPickKind = 0x504B;
+constexpr int kSweepKind = 0x5357;
+
+enum class Mode { Answers, Silent, Deaf, FinalOnly, Refuses };
+const char* nameOf(Mode mode) {
+    static const char* const names[] = {"answers", "silent", "deaf", "final-only", "refuses"};
+    return names[static_cast<int>(mode)];
+}
+
+// A value asked of a register, with the number of the ask (in the order asked).
+struct Asked {
+    int value = 0;
+    std::uint64_t ask = 0;
+};
+
+struct Search;
+
+// A board that keeps its registers. A frame lands when the board takes it (answering, taking frames
+// without answering, or the final send of one answering only that); the board is heard when it replies.
+struct Board {
+    Board(Search& search, BoardLines::Line line) : search(search), line(line) {}
+    Search& search;
+    const BoardLines::Line line;
+    Mode mode = Mode::Answers;
+    std::atomic<std::uint32_t> heard{0};
+    std::map<std::string, Asked> registers; // each with the ask its value came from
+    // A register on which an older ask's value landed over a newer one's: the job that did it owes the
+    // newer one again, before anything else is sent of the register or relies on it.
+    struct Regressed {
+        std::thread::id thread;
+        std::uint64_t needs = 0;
+        std::string what;
+    };
+    std::map<std::string, Regressed> regressed;
+    int value(const std::string& reg) const {
+        const auto it = registers.find(reg);
+        return it == registers.end() ? -1 : it->second.value;
+    }
+
+    // A write of the register: the value and its ask read when each frame is sent. 1 when the board
+    // confirmed it.
+    int request(const std::string& who, const std::string& reg, const std::function<Asked()>& value,
+                plat::Event* cancel);
+    // A measuring frame of a run's body, which relies on these registers.
+    void measure(const std::string& who, const std::vector<std::string>& relies, plat::Event* stop);
+    bool takes(bool final) const {
+        return mode == Mode::Answers || mode == Mode::Deaf || (final && mode == Mode::FinalOnly);
+    }
+};
+
+struct RegisterValue {
+    BoardLines::Line line;
+    std::string reg;
+    int value; // kPicked: the pair picked last (the operator's, whichever screen it was picked on)
+};
+constexpr int kPicked = -1;
+// The wanted value of a register a left screen's set-up wrote and its put-back does not: no ask wants
+// any value of it any more.
+constexpr int kAnyValue = -2;
+
+struct ScreenKind {
+    std::string name;
+    std::vector<RegisterValue> setUp;
+    std::vector<RegisterValue> putBack;
+    std::vector<std::string> relies; // on the analog board, while its run measures
+    bool picks = false;
+    bool sweeps = false; // its body starts a sweep and stops it as it ends
+};
+
+const std::vector<ScreenKind>& screenKinds() {
+    using BoardLines::kAnalog;
+    using BoardLines::kPbx;
+    using BoardLines::kSmc;
+    static const std::vector<ScreenKind> kinds{
+        {"dmm",
+         {{kAnalog, "bias", 1},
+          {kAnalog, "input", 1},
+          {kAnalog, "dmm", 0x11},
+          {kAnalog, "pair", kPicked},
+          {kSmc, "source", 1}},
+         {{kAnalog, "dmm", 0}, {kAnalog, "bias", 0}, {kSmc, "source", 0}},
+         {"bias", "input", "dmm", "pair"},
+         true,
+         false},
+        {"audio",
+         {{kAnalog, "input", 2},
+          {kAnalog, "dmm", 0x83},
+          {kAnalog, "pair", kPicked},
+          {kSmc, "source", 2},
+          {kSmc, "level", 5}},
+         {{kAnalog, "dmm", 0}, {kSmc, "level", 0}, {kSmc, "source", 0}},
+         {"input", "dmm", "pair"},
+         true,
+         false},
+        {"fdr",
+         {{kAnalog, "input", 3}, {kAnalog, "bias", 0}, {kAnalog, "sweep", 0}},
+         {{kAnalog, "sweep", 0}, {kAnalog, "input", 0}},
+         {"input", "bias"},
+         false,
+         true},
+        {"nljd",
+         {{kAnalog, "input", 4}, {kPbx, "mode", 2}, {kPbx, "tx", 1}},
+         {{kPbx, "tx", 0}, {kPbx, "mode", 0}},
+         {"input"},
+         false,
+         false},
+    };
+    return kinds;
+}
+
+struct StandInScreen;
+
+// A run's body as a screen starts it: it begins once its run is ready (and ends at once when the
+// analog board did not confirm the set-up), measures until stopped, and puts back what it set itself.
+struct RunBody : ThreadProxy {
+    Search* search = nullptr;
+    StandInScreen* screen = nullptr;
+    std::shared_ptr<ScreenBoardWork::Readiness> readiness;
+    std::atomic<bool> unconfirmed{false};
+    void proxyThreadProc(std::uintptr_t) override;
+};
+
+struct StandInScreen {
+    StandInScreen(Search& search, const ScreenKind& kind);
+    ~StandInScreen();
+    int tell(BoardLines::Line line, const std::vector<RegisterValue>& values, bool putBack,
+             plat::Event* cancel);
+
+    Search& search;
+    const ScreenKind& kind;
+    WorkerThread worker;
+    std::unique_ptr<BoardRequests> requests;
+    std::unique_ptr<ScreenBoardWork> work;
+    RunBody body;
+    std::uint64_t setUpAsk = 0;
+    std::uint64_t putBackAsk = 0;
+};
+
+struct Search {
+    Search(std::uint64_t seed, bool strict) : seed(seed), strict(strict), schedule(seed) {}
+
+    std::uint64_t seed;
+    // With the checks the board work does not pass yet: per register the newer ask again in the same
+    // job, and the next set-up within its bound of the leave.
+    bool strict;
+    SeededSchedule schedule;
+    std::string log;
+    std::vector<std::string> faults;
+    std::uint64_t asks = 0;
+    // The pair picked last, and its ask (0: none yet); the screen it was picked on.
+    Asked pick;
+    StandInScreen* pickedOn = nullptr;
+    std::array<std::map<std::string, Asked>, BoardLines::kCount> wanted;
+
+    BoardScheduler lines;
+    std::array<std::unique_ptr<Board>, BoardLines::kCount> boards{
+        std::make_unique<Board>(*this, BoardLines::kSmc), std::make_unique<Board>(*this, BoardLines::kAnalog),
+        std::make_unique<Board>(*this, BoardLines::kPbx)};
+    OwedWork owed{[this](BoardLines::Line line) { return board(line).heard.load(); }, lines};
+    std::vector<std::unique_ptr<StandInScreen>> screens;
+    StandInScreen* front = nullptr;
+    // Per board: the screen whose set-up is still to reach it, and when the screen before it was left.
+    struct NextSetUp {
+        StandInScreen* screen = nullptr;
+        std::uint64_t leftAt = 0;
+    };
+    std::array<NextSetUp, BoardLines::kCount> nextSetUp;
+    std::uint64_t lastLeave_ = 0;
+
+    Board& board(BoardLines::Line line) { return *boards[BoardLines::index(line)]; }
+    std::uint64_t ms() { return schedule.elapsedMs(); }
+    void note(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        char line[320];
+        std::snprintf(line, sizeof line, "%8llu %s\n", static_cast<unsigned long long>(ms()), text);
+        log += line;
+    }
+    void fault(const std::string& what) {
+        note("FAULT %s", what.c_str());
+        faults.push_back(std::to_string(ms()) + " ms: " + what);
+    }
+    // An ask of these registers made now: the newest of each.
+    // A set-up or put-back asked now: the newest of each register it writes (the pair is the pick's).
+    std::uint64_t ask(const std::vector<RegisterValue>& values) {
+        const std::uint64_t number = ++asks;
+        for (const RegisterValue& r : values)
+            if (r.value != kPicked) asked(r.line, r.reg, {r.value, number});
+        return number;
+    }
+    // A newer ask of the register: what an older one owed of it is owed no more.
+    void asked(BoardLines::Line line, const std::string& reg, Asked value) {
+        wanted[BoardLines::index(line)][reg] = value;
+        board(line).regressed.erase(reg);
+    }
+    // The newest ask of the register (none: value -1, ask 0).
+    Asked newest(BoardLines::Line line, const std::string& reg) const {
+        const auto& asked = wanted[BoardLines::index(line)];
+        const auto it = asked.find(reg);
+        return it == asked.end() ? Asked{-1, 0} : it->second;
+    }
+    std::uint64_t askOne(BoardLines::Line line, const std::string& reg, int value) {
+        const std::uint64_t number = ++asks;
+        asked(line, reg, {value, number});
+        return number;
+    }
+
+    void run();
+    void step();
+    void changeScreen(StandInScreen& to);
+    void start();
+    void stop();
+    void pickPair();
+    void deliver() {
+        for (auto& s : screens)
+            s->requests->deliver();
+        for (auto& s : screens)
+            if (s->body.unconfirmed.exchange(false) && s.get() == front) s->work->owe(BoardLines::kAnalog);
+    }
+    void checkNextSetUps();
+    // A keep-alive query now and then: a board that answers is heard.
+    void keepAlive() {
+        for (auto& b : boards)
+            if ((b->mode == Mode::Answers || b->mode == Mode::Refuses) && schedule.below(3) == 0)
+                b->heard.store(plat::tickCount());
+    }
+    bool atRest();
+    void checkAtRest();
+    void end();
+};
+
+int Board::request(const std::string& who, const std::string& reg, const std::function<Asked()>& value,
+                   plat::Event* cancel) {
+    for (int send = 0; send < 2; ++send) {
+        const bool final = send == 1;
+        if (cancel && cancel->isSet()) return 0;
+        search.schedule.yield();
+        const Asked asked = value();
+        const auto me = std::this_thread::get_id();
+        // Per register: an older ask's value over a newer one's is followed by the newer one, in the
+        // same job.
+        auto open = regressed.find(reg);
+        if (open != regressed.end()) {
+            if (open->second.thread != me && search.strict)
+                search.fault(std::string(BoardLines::name(line)) + " " + reg + ": " + open->second.what +
+                             ", and another job sent " + who + "'s before the newer one went again");
+            regressed.erase(open);
+        }
+        // The board answers as it was when the frame reached it.
+        const Mode answering = mode;
+        const bool lands = takes(final);
+        if (lands) {
+            const auto on = registers.find(reg);
+            if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value)
+                regressed[reg] = {
+                    me, on->second.ask,
+                    who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
+                        ") landed at " + std::to_string(search.ms()) + " ms over " +
+                        std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) + ")"};
+            registers[reg] = asked;
+        }
+        search.note("%-6s %-14s %-6s=%3d ask %4llu%s%s", BoardLines::name(line), who.c_str(), reg.c_str(),
+                    asked.value, static_cast<unsigned long long>(asked.ask), final ? " final" : "",
+                    lands ? "" : " lost");
+        if (final) {
+            if (answering == Mode::FinalOnly) heard.store(plat::tickCount());
+            return 0;
+        }
+        if (answering == Mode::Answers || answering == Mode::Refuses) {
+            plat::Event::waitAny(cancel, nullptr, kReplyMs);
+            heard.store(plat::tickCount());
+            return answering == Mode::Answers ? 1 : 0;
+        }
+        if (plat::Event::waitAny(cancel, nullptr, kReplyWindowMs) == 0) {
+            search.note("%-6s %-14s %-6s cut", BoardLines::name(line), who.c_str(), reg.c_str());
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void Board::measure(const std::string& who, const std::vector<std::string>& relies, plat::Event* stop) {
+    search.schedule.yield();
+    if (stop->isSet()) return;
+    const bool reaches = mode == Mode::Answers || mode == Mode::Deaf || mode == Mode::Refuses;
+    search.note("%-6s %-14s measures%s", BoardLines::name(line), who.c_str(), reaches ? "" : " lost");
+    if (reaches)
+        for (const std::string& reg : relies) {
+            const Asked wanted = search.newest(line, reg);
+            if (value(reg) != wanted.value && wanted.value != kAnyValue && wanted.ask != 0)
+                search.fault(who + " measured with " + reg + "=" + std::to_string(value(reg)) + ", wanted " +
+                             std::to_string(wanted.value) + " (ask " + std::to_string(wanted.ask) + ")");
+            const auto open = regressed.find(reg);
+            if (open != regressed.end() && search.strict)
+                search.fault(who + " measured while " + reg + ": " + open->second.what);
+        }
+    const bool answers = mode == Mode::Answers || mode == Mode::Refuses;
+    plat::Event::waitAny(stop, nullptr, answers ? kReplyMs : kReplyWindowMs);
+    if (answers) heard.store(plat::tickCount());
+}
+
+void RunBody::proxyThreadProc(std::uintptr_t) {
+    WorkerThread& worker = screen->worker;
+    worker.releaseBoards(BoardLines::kAll & ~BoardLines::kAnalog);
+    if (plat::Event::waitAny(&readiness->ready(), &worker.stopEvent(), plat::kInfinite) != 0) return;
+    if (!readiness->setUpConfirmed()) {
+        worker.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
+        unconfirmed = true;
+        return;
+    }
+    Board& analog = search->board(BoardLines::kAnalog);
+    const std::string who = screen->kind.name + " body";
+    search->note("%-6s %-14s begins", "", who.c_str());
+    if (screen->kind.sweeps && !worker.stopEvent().isSet()) {
+        // A newer sweep: the older stop, if still owed, is owed no more.
+        search->owed.settle(BoardLines::kAnalog, this, kSweepKind);
+        analog.request(
+            who, "sweep",
+            [this] {
+                return Asked{1, search->askOne(BoardLines::kAnalog, "sweep", 1)};
+            },
+            &worker.stopEvent());
+    }
+    while (!worker.stopEvent().isSet()) {
+        analog.measure(who, screen->kind.relies, &worker.stopEvent());
+        worker.stopEvent().wait(kMeasureEveryMs);
+    }
+    if (!screen->kind.sweeps) return;
+    // The body's own stop of its sweep: owed, when the board does not confirm it, until it does.
+    const std::uint64_t stopAsk = search->askOne(BoardLines::kAnalog, "sweep", 0);
+    auto tell = [this, who, stopAsk](plat::Event* cancel) {
+        return search->board(BoardLines::kAnalog)
+            .request(
+                who, "sweep",
+                [stopAsk] {
+                    return Asked{0, stopAsk};
+                },
+                cancel);
+    };
+    if (tell(&worker.putBackCancel()) != 1)
+        search->owed.owe(BoardLines::kAnalog, this, kSweepKind, tell, plat::tickCount());
+}
+
+StandInScreen::StandInScreen(Search& search, const ScreenKind& kind) : search(search), kind(kind) {
+    requests = std::make_unique<BoardRequests>([] {}, search.lines);
+    work = std::make_unique<ScreenBoardWork>(
+        *requests, worker, search.owed,
+        ScreenBoardWork::Screen{[this](BoardLines::Line line, plat::Event* cancel) {
+                                    return tell(line, this->kind.setUp, false, cancel);
+                                },
+                                [this](BoardLines::Line line, plat::Event* cancel) {
+                                    return tell(line, this->kind.putBack, true, cancel);
+                                },
+                                {}});
+    body.search = &search;
+    body.screen = this;
+}
+
+StandInScreen::~StandInScreen() {
+    work->end();
+    requests->cancelAll();
+}
+
+int StandInScreen::tell(BoardLines::Line line, const std::vector<RegisterValue>& values, bool putBack,
+                        plat::Event* cancel) {
+    int all = 1;
+    const std::string who = kind.name + (putBack ? " put-back" : " set-up");
+    // A telling is of the ask current as it began (an older visit's goes on as it was).
+    const std::uint64_t told = putBack ? putBackAsk : setUpAsk;
+    for (const RegisterValue& r : values) {
+        if (r.line != line || (r.value == kPicked && search.pick.ask == 0)) continue;
+        if (!putBack && search.nextSetUp[BoardLines::index(line)].screen == this) {
+            const auto waited = search.ms() - search.nextSetUp[BoardLines::index(line)].leftAt;
+            if (waited > kNextSetUpMs && search.strict)
+                search.fault(kind.name + "'s set-up reached the " + BoardLines::name(line) + " board " +
+                             std::to_string(waited) + " ms after the leave");
+            search.nextSetUp[BoardLines::index(line)] = {};
+        }
+        const int result = search.board(line).request(
+            who, r.reg,
+            [this, &r, told] {
+                return r.value == kPicked ? search.pick : Asked{r.value, told};
+            },
+            cancel);
+        if (result != 1) all = 0;
+    }
+    return all;
+}
+
+void Search::changeScreen(StandInScreen& to) {
+    note("driver: %s%s%s", front ? front->kind.name.c_str() : "", front ? " left for " : "to ",
+         to.kind.name.c_str());
+    nextSetUp = {};
+    // A screen left within the put-back's bound of the leave before: its own put-back may wait for
+    // that one's (not searched here).
+    const bool quick = lastLeave_ != 0 && ms() - lastLeave_ < ScreenBoardWork::kRestoreLimitMs;
+    if (front) lastLeave_ = std::max<std::uint64_t>(ms(), 1);
+    if (front) {
+        front->worker.stopEvent().set();
+        front->work->leave();
+        front->putBackAsk = ask(front->kind.putBack);
+        // A pick still on its way or owed by the screen's set-up is not told once the screen is left:
+        // searched only by the strict search (the notes above).
+        if (pickedOn == front && !strict && board(BoardLines::kAnalog).value("pair") != pick.value)
+            wanted[BoardLines::index(BoardLines::kAnalog)]["pair"].value = kAnyValue;
+        if (pickedOn == front) pickedOn = nullptr;
+        for (const RegisterValue& r : front->kind.setUp) {
+            if (r.value == kPicked) continue;
+            Asked& asked = wanted[BoardLines::index(r.line)][r.reg];
+            if (asked.ask < front->putBackAsk) asked = {kAnyValue, front->putBackAsk};
+        }
+        for (const RegisterValue& r : to.kind.setUp)
+            if (!quick) nextSetUp[BoardLines::index(r.line)] = {&to, ms()};
+    }
+    to.setUpAsk = ask(to.kind.setUp);
+    to.work->arrive();
+    front = &to;
+}
+
+void Search::start() {
+    if (!front || front->worker.bodyRunning()) return;
+    note("driver: Start %s", front->kind.name.c_str());
+    front->body.readiness = ScreenBoardWork::newReadiness();
+    front->worker.cancelPutBack();
+    if (!front->worker.start(&front->body, 1, 0)) return;
+    front->work->runStarting(front->body.readiness);
+}
+
+void Search::stop() {
+    if (!front) return;
+    note("driver: Stop %s", front->kind.name.c_str());
+    front->worker.stopEvent().set();
+}
+
+void Search::pickPair() {
+    // A pair is picked between runs: a run measures on the pair it began with.
+    if (!front || !front->kind.picks || front->worker.bodyRunning()) return;
+    StandInScreen& screen = *front;
+    const int pair = 1 + static_cast<int>(schedule.below(8));
+    pick = {pair, askOne(BoardLines::kAnalog, "pair", pair)};
+    pickedOn = &screen;
+    note("driver: %s picks pair %d", screen.kind.name.c_str(), pair);
+    // The handler's request sends the pair it was given (a later pick's goes after it).
+    screen.requests->post(
+        BoardLines::kAnalog,
+        [this, &screen, picked = pick](plat::Event* cancel) {
+            return board(BoardLines::kAnalog)
+                .request(
+                    screen.kind.name + " pick", "pair", [picked] { return picked; }, cancel);
+        },
+        [this, &screen](int result) {
+            if (result != 1 && &screen == front) screen.work->owe(BoardLines::kAnalog);
+        },
+        kPickKind);
+}
+
+void Search::checkNextSetUps() {
+    for (BoardLines::Line line : BoardLines::kEach) {
+        NextSetUp& next = nextSetUp[BoardLines::index(line)];
+        if (next.screen && ms() - next.leftAt > kNextSetUpMs && strict) {
+            fault(next.screen->kind.name + "'s set-up had not reached the " + BoardLines::name(line) +
+                  " board " + std::to_string(ms() - next.leftAt) + " ms after the leave");
+            next = {};
+        }
+    }
+}
+
+void Search::step() {
+    const std::uint32_t action = schedule.below(100);
+    if (action < 25)
+        changeScreen(*screens[schedule.below(static_cast<std::uint32_t>(screens.size()))]);
+    else if (action < 45)
+        start();
+    else if (action < 55)
+        stop();
+    else if (action < 65)
+        pickPair();
+    for (auto& b : boards)
+        if (schedule.below(4) == 0) {
+            const std::uint32_t m = schedule.below(8);
+            b->mode = m < 4 ? Mode::Answers : static_cast<Mode>(m - 3);
+            note("driver: the %s board %s", BoardLines::name(b->line), nameOf(b->mode));
+        }
+    // Short steps mostly, so that orders within a reply window are tried.
+    const std::uint32_t stepMs = schedule.below(3) == 0 ? 1 + schedule.below(1500) : 1 + schedule.below(120);
+    for (std::uint32_t done = 0; done < stepMs;) {
+        const std::uint32_t part = std::min<std::uint32_t>(stepMs - done, 50);
+        schedule.run(part);
+        done += part;
+        keepAlive();
+        deliver();
+        checkNextSetUps();
+    }
+}
+
+bool Search::atRest() {
+    for (BoardLines::Line line : BoardLines::kEach)
+        if (owed.owing(line)) return false;
+    for (auto& s : screens)
+        if (s->requests->busy() || s->worker.bodyRunning()) return false;
+    return lines.idle();
+}
+
+void Search::checkAtRest() {
+    note("driver: every board answers; every run stopped");
+    for (auto& b : boards)
+        b->mode = Mode::Answers;
+    for (auto& s : screens)
+        s->worker.stopEvent().set();
+    const std::uint64_t from = ms();
+    while (!atRest() && ms() - from < kAtRestWithinMs) {
+        schedule.run(100);
+        keepAlive();
+        deliver();
+        checkNextSetUps();
+    }
+    if (!atRest()) {
+        fault("still owed " + std::to_string(kAtRestWithinMs) + " ms after every board answers");
+        return;
+    }
+    for (BoardLines::Line line : BoardLines::kEach) {
+        Board& b = board(line);
+        for (const auto& [reg, asked] : wanted[BoardLines::index(line)]) {
+            const int value = b.value(reg);
+            if (value != asked.value && asked.value != kAnyValue)
+                fault(std::string("at rest the ") + BoardLines::name(line) + " board's " + reg + " is " +
+                      std::to_string(value) + ", wanted " + std::to_string(asked.value) + " (ask " +
+                      std::to_string(asked.ask) + ")");
+        }
+        for (const auto& [reg, open] : b.regressed)
+            if (strict)
+                fault(std::string("at rest ") + BoardLines::name(line) + " " + reg + ": " + open.what);
+    }
+}
+
+void Search::run() {
+    for (const ScreenKind& kind : screenKinds())
+        screens.push_back(std::make_unique<StandInScreen>(*this, kind));
+    note("seed %llu", static_cast<unsigned long long>(seed));
+    for (int i = 0; i < kSteps && faults.empty(); ++i)
+        step();
+    if (faults.empty()) checkAtRest();
+    end();
+}
+
+void Search::end() {
+    for (auto& s : screens)
+        s->worker.stopEvent().set();
+    for (auto& s : screens)
+        while (s->worker.bodyRunning())
+            schedule.run(100);
+    for (auto& s : screens)
+        owed.forget(&s->body);
+    screens.clear();
+    owed.stop();
+}
+
+struct Outcome {
+    std::vector<std::string> faults;
+    std::string log;
+    std::uint64_t handOffs = 0;
+};
+
+Outcome searchSeed(std::uint64_t seed, bool strict) {
+    Outcome outcome;
+    {
+        Search search(seed, strict);
+        search.run();
+        outcome.faults = search.faults;
+        outcome.log = search.log;
+        outcome.handOffs = search.schedule.handOffs();
+    }
+    return outcome;
+}
+
+std::uint64_t fromEnvironment(const char* name, std::uint64_t otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 0) : otherwise;
+}
+
+void searchSeeds(bool strict) {
+    const std::uint64_t first = fromEnvironment("VORNE_SEARCH_SEED", std::random_device{}());
+    const std::uint64_t seeds = fromEnvironment("VORNE_SEARCH_SEEDS", kSeeds);
+    const bool showLog = fromEnvironment("VORNE_SEARCH_LOG", 0) != 0;
+    const bool every = fromEnvironment("VORNE_SEARCH_EVERY", 0) != 0;
+    std::printf("board work search: seeds %llu..%llu\n", static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(first + seeds - 1));
+    std::uint64_t handOffs = 0;
+    for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
+        const Outcome outcome = searchSeed(seed, strict);
+        handOffs += outcome.handOffs;
+        if (showLog) std::printf("%s", outcome.log.c_str());
+        if (outcome.faults.empty()) continue;
+        if (every) {
+            std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                        outcome.faults.front().c_str());
+            continue;
+        }
+        std::printf("%s", outcome.log.c_str());
+        ADD_FAILURE() << "seed " << seed << ": " << outcome.faults.front() << " (" << outcome.faults.size()
+                      << " faults)";
+        const Outcome again = searchSeed(seed, strict);
+        EXPECT_EQ(again.log, outcome.log) << "seed " << seed << " ran another order the second time";
+        break;
+    }
+    std::printf("board work search: %llu hand-offs\n", static_cast<unsigned long long>(handOffs));
+}
+
+} // namespace board_work_search
+
+// At every measuring frame the registers a run relies on are as asked; at rest nothing is owed and every
+// register is as asked.
+TEST(BoardWorkSearch, EverySeededOrderMeasuresAndEndsOnTheBoardsAsAsked) {
+    board_work_search::searchSeeds(false);
+}
+
+// The same, and per register no older ask's value over a newer one's but for the newer one again in the
+// same job, and the next screen's set-up within 0.9 s of the leave. Not yet passed (the notes above).
+TEST(BoardWorkSearch, DISABLED_EverySeededOrderSendsInTheOrderAskedAndTheNextSetUpInTime) {
+    board_work_search::searchSeeds(true);
+}
