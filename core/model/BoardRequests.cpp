@@ -16,7 +16,8 @@ void BoardRequests::cancelAll() {
     answered_.clear();
 }
 
-void BoardRequests::post(unsigned lines, Work work, Answer answer, int kind, std::uint32_t limitMs) {
+void BoardRequests::post(unsigned lines, Work work, Answer answer, int kind, std::uint32_t limitMs,
+                         BoardScheduler::Clock::time_point by) {
     posting();
     // Every end comes back to the owner, answered or not: the queue is busy until then.
     auto ended = [this, answer = std::move(answer)](int result) {
@@ -26,7 +27,7 @@ void BoardRequests::post(unsigned lines, Work work, Answer answer, int kind, std
         }
         if (answersWaiting_) answersWaiting_();
     };
-    scheduler_.post({this, std::move(work), std::move(ended), kind, limitMs, lines});
+    scheduler_.post({this, std::move(work), std::move(ended), kind, limitMs, lines, by});
 }
 
 void BoardRequests::postEach(std::vector<Part> parts, Answer answer, int kind) {

@@ -34,9 +34,10 @@ public:
 
     // The boards named (BoardLines) get the work after every earlier request to them. kind 0 is never
     // replaced; with a limit, the request's cancel is set once that many milliseconds have passed from
-    // its start.
+    // its start, and at `by` at the latest.
     void post(unsigned lines, Work work, Answer answer = {}, int kind = 0,
-              std::uint32_t limitMs = plat::kInfinite);
+              std::uint32_t limitMs = plat::kInfinite,
+              BoardScheduler::Clock::time_point by = BoardScheduler::Clock::time_point::max());
     // One request a board, each on its own line (so one board's silence never holds the other's part);
     // the answer comes once, after the last part has ended: 1 when every part's result was 1.
     struct Part {

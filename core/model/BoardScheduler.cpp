@@ -188,10 +188,11 @@ void BoardScheduler::lineMain(std::size_t index) {
         slot.kind = job.kind;
         slot.lines = boardsOf(job);
         const Clock::time_point now = plat::now();
-        slot.deadline = job.limitMs == plat::kInfinite ? Clock::time_point::max()
-                                                       : now + std::chrono::milliseconds(job.limitMs);
+        slot.deadline = std::min(job.by, job.limitMs == plat::kInfinite
+                                             ? Clock::time_point::max()
+                                             : now + std::chrono::milliseconds(job.limitMs));
         slot.cancel.reset();
-        if (closed(now)) slot.cancel.set();
+        if (closed(now) || now >= slot.deadline) slot.cancel.set();
         watch_.notify_all();
         lock.unlock();
         const int result = job.work(&slot.cancel);

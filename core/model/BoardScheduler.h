@@ -49,6 +49,9 @@ public:
         std::uint32_t limitMs = plat::kInfinite;
         // The boards the work talks to (BoardLines); 0 counts as all of them.
         unsigned lines = BoardLines::kAll;
+        // Its cancel is set by then at the latest, however late it starts (a bound counted from
+        // before it was posted).
+        Clock::time_point by = Clock::time_point::max();
     };
 
     BoardScheduler() = default;

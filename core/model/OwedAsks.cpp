@@ -84,7 +84,7 @@ bool OwedWork::asksDue(BoardLines::Line line) const {
     });
 }
 
-int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind) {
+int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind, bool ownFirst) {
     Asks& asks = asks_[BoardLines::index(line)];
     std::unique_lock lock(mutex_);
     auto mine = [&]() -> int {
@@ -92,18 +92,8 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             if (a->owner == owner && a->kind == kind) return a->confirmed ? 1 : 0;
         return 1;
     };
-    // Walks the log by the asks' numbers, under the mutex between tellings: an ask asked meanwhile is
-    // newer and comes after, one withdrawn meanwhile is not told.
-    std::uint64_t next = 0;
-    while (!(cancel && cancel->isSet())) {
-        const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-            return a->number >= next && !a->confirmed;
-        });
-        if (found == asks.log.end()) break;
-        const std::shared_ptr<Ask> entry = *found;
-        next = entry->number + 1;
-        const bool own = owner != nullptr && entry->owner == owner && entry->kind == kind;
-        if (entry->tried && !own && !heardSince(lastHeard(line), entry->since)) continue;
+    // One ask told, under the mutex before and after; what came of it noted.
+    auto tellOne = [&](const std::shared_ptr<Ask>& entry) {
         ++entry->telling;
         const bool again = entry->tried;
         lock.unlock();
@@ -130,6 +120,35 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         }
         --entry->telling;
         untold_.notify_all();
+    };
+    bool ownTold = false;   // told before the walk
+    bool olderSent = false; // something older told after it
+    if (ownFirst) {
+        // The caller's ask goes at once; what is older and still owed follows, and the caller's again
+        // after it (the walk below).
+        const auto own = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+            return a->owner == owner && a->kind == kind && !a->confirmed;
+        });
+        if (own != asks.log.end()) {
+            tellOne(std::shared_ptr<Ask>(*own));
+            ownTold = true;
+        }
+    }
+    // Walks the log by the asks' numbers, under the mutex between tellings: an ask asked meanwhile is
+    // newer and comes after, one withdrawn meanwhile is not told.
+    std::uint64_t next = 0;
+    while (!(cancel && cancel->isSet())) {
+        const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+            return a->number >= next && !a->confirmed;
+        });
+        if (found == asks.log.end()) break;
+        const std::shared_ptr<Ask> entry = *found;
+        next = entry->number + 1;
+        const bool own = owner != nullptr && entry->owner == owner && entry->kind == kind;
+        if (entry->tried && !own && !heardSince(lastHeard(line), entry->since)) continue;
+        if (own && ownTold && !olderSent) continue; // nothing older undid it since
+        tellOne(entry);
+        if (!own) olderSent = true;
     }
     const int result = mine();
     dropConfirmedHead(asks);
@@ -161,6 +180,14 @@ int OwedWork::retellAsks(BoardLines::Line line, plat::Event* cancel) {
 }
 
 void OwedWork::cutRetelling() {
+    std::vector<std::pair<const void*, int>> told;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Debt& d : debts_)
+            told.emplace_back(d.owner, retellKind(d.kind));
+    }
     for (const char& owner : asksOwner_)
-        scheduler_.cancel(&owner, retellKind(kAsksKind));
+        told.emplace_back(&owner, retellKind(kAsksKind));
+    for (const auto& [owner, kind] : told)
+        scheduler_.cancel(owner, kind);
 }

@@ -86,10 +86,13 @@ public:
     // On the board's line: the board's asks told from the first not confirmed (above), the owner's ask
     // of this kind whether or not the board was heard since its last try; 1 when that ask is confirmed
     // or is not in the log, else 0.
-    int tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner = nullptr, int kind = 0);
+    // With ownFirst, that ask goes before anything older (and again after what older is told).
+    int tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner = nullptr, int kind = 0,
+                 bool ownFirst = false);
     // Any thread: whether the owner's run holds the board; the owner's until forget().
     void holdBy(const void* owner, std::function<bool(BoardLines::Line)> holds);
-    // Any thread: the asks being told again on any board end now (a screen leaves: its put-back is next).
+    // Any thread: what is being told again on any board ends now, the asks and the debts (a screen
+    // leaves: its put-back is next).
     void cutRetelling();
     // Every debt and ask of the owner settled, its hold ended, the jobs that tell them ended and no
     // telling of its asks still running (the owner goes away).

@@ -54,9 +54,9 @@ void ScreenBoardWork::arrive() {
             line,
             [this, line, shown](plat::Event* cancel) {
                 if (visit() != shown) return 0;
-                // What a screen left still owes the board goes first, when the board was heard since it
-                // was last tried: this set-up then says what comes after.
-                return owed_.tellAsks(line, cancel, &requests_, kSetUpKind);
+                // The set-up goes at once; what a screen left still owes the board follows when the board
+                // was heard since it was last tried, and this set-up again after it.
+                return owed_.tellAsks(line, cancel, &requests_, kSetUpKind, true);
             },
             {}, kSetUpKind, kSetUpLimitMs);
     }
@@ -103,7 +103,7 @@ void ScreenBoardWork::leave() {
                 }
                 return owed_.tellAsks(line, cancel, &requests_, kPutBackKind);
             },
-            {}, kPutBackKind, kRestoreLimitMs);
+            {}, kPutBackKind, kRestoreLimitMs, bound);
 }
 
 std::shared_ptr<ScreenBoardWork::Readiness> ScreenBoardWork::newReadiness() {
