@@ -135,8 +135,8 @@ TEST(CSerial, NamesAndFailedOpens) {
 TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    CSerial port;
     Receiver rx;
+    CSerial port;
     port.setReceiver(&rx);
     port.setPortName("COM9:");
     port.setBaudRate(115200, false);
@@ -172,8 +172,8 @@ TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
 TEST(CSerial, FullBufferWaitsUntilReadThenCarriesOn) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    CSerial port;
     Receiver rx;
+    CSerial port;
     rx.capacity = CSerial::kReadSize; // room for one read: the rest waits in the device
     port.setReceiver(&rx);
     port.setPortName("COM9:");
@@ -233,8 +233,8 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
     plat::DebugOutput::setSink([&](std::string_view s) {
         if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
     });
-    CSerial port;
     Receiver rx;
+    CSerial port;
     port.setReceiver(&rx);
     port.setPortName("COM9:");
     ASSERT_EQ(port.open(), 0u);
