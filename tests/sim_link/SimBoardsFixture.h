@@ -63,6 +63,23 @@ private:
     std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> sends_;
 };
 
+// A test's own handler of a command on a simulated board while this lives: at its end the board's own
+// handler is back, once any call of the test's on the simulator's thread is over, so the test's values
+// it uses may go after it. Declare it after them.
+class ScopedHandler {
+public:
+    ScopedHandler(sim::Board& board, std::uint8_t code, sim::Board::Handler handler)
+        : board_(board), code_(code), own_(board_.setHandler(code_, std::move(handler))) {}
+    ~ScopedHandler() { board_.setHandler(code_, std::move(own_)); }
+    ScopedHandler(const ScopedHandler&) = delete;
+    ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+private:
+    sim::Board& board_;
+    const std::uint8_t code_;
+    sim::Board::Handler own_;
+};
+
 struct SimBoards : boards_test::DeviceRoot {
     sim::Simulator sim;
     SmcComm smc;
