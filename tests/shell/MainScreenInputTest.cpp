@@ -20,6 +20,7 @@
 #include "core/util/AccessCodes.h"
 #include "jobdb/JobDatabase.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/KeyInjector.h"
@@ -29,8 +30,12 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -224,6 +229,44 @@ TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {
     // Tab 35 toggles the display options and the status buttons.
     key(35);
     ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::DisplayOptions); }));
+}
+
+// Whoever presses a tab key learns from the log whether its menu opens: a tab pressed while a pop-up is
+// open goes nowhere, and the log says so and why; one pressed with nothing open says its menu opens.
+TEST_F(MainScreenInputTest, ATabKeyIsLoggedAsTakenOrDroppedWithTheReason) {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    plat::DebugOutput::setSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    struct SinkBack {
+        ~SinkBack() { plat::DebugOutput::resetSink(); }
+    } sinkBack;
+    const auto logged = [&](const std::string& text) {
+        std::lock_guard lock(mutex);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    constexpr int kJobTab = 32, kPower = 50;
+    bool heldOpen = false;
+    runner.push([&](plat::Dialog&) {
+        key(kJobTab);
+        heldOpen = true;
+        return plat::IDCANCEL;
+    });
+    key(kPower);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return heldOpen; }));
+    EXPECT_TRUE(logged("FrontPanelInput key 32 dropped: dialog " + std::to_string(SystemTemplates::kPowerOff) +
+                       " is open"));
+    EXPECT_FALSE(logged("key 32 taken"));
+
+    QTimer::singleShot(150, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    key(kJobTab);
+    EXPECT_TRUE(logged("FrontPanelInput key 32 taken: its menu opens"));
+    // A key with no action of its own, with nothing open to take it, is dropped with a word too.
+    key(18);
+    EXPECT_TRUE(logged("FrontPanelInput key 18 dropped: no window took it and it has no action of its own"));
 }
 
 TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) {
