@@ -9,6 +9,8 @@
 #include "core/boards/shared/BootControl.h"
 #include "core/codecs/PhoneSystemCandidates.h"
 
+#include "platform/base/Tick.h"
+
 #include "tests/sim_link/SimBoardsFixture.h"
 
 #include <random>
@@ -161,8 +163,11 @@ TEST_F(PbxBoardLink, KeepAliveAsksASilentPbxBoardUntilItAnswersAgain) {
     LinkKeepAlive keepAlive(com7, 20, 60000);
     openLinks();
     sim.pbx().setSilent(true);
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+    com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // the rest a second after the first
+    for (std::uint32_t i = 1; i < BoardAnswering::kSilentAfterSends; ++i)
         com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
+    plat::setTickOffsetForTest(0);
     ASSERT_FALSE(com7.answers(AnalogPbxComm::kPbxBoard));
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     sim.pbx().setSilent(false);

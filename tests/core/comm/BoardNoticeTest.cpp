@@ -2,6 +2,7 @@
 // frames counted from the screen's arrival, the end of a run on a set-up not confirmed, and the hold.
 
 #include "core/comm/BoardNotice.h"
+#include "tests/support/SilentBoard.h"
 #include "platform/base/Tick.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ using Notice = BoardNotice::Notice;
 using Clock = BoardNotice::Clock;
 using std::chrono::milliseconds;
 
-void silence(BoardAnswering& board) {
-    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-        board.sent();
-    plat::setTickOffsetForTest(0);
-}
+using testsupport::silence;
 
 void garble(BoardAnswering& board) {
     // Two windows: at least one whole window falls inside, wherever the count stood.
