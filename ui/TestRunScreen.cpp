@@ -26,7 +26,13 @@ TestRunScreen::TestRunScreen(int templateId, plat::Window* parent)
     : TestScreenBase(templateId, parent),
       boardWork_(
           boardRequests(), worker_, Device::instance().owed,
-          {[this](BoardLines::Line board, plat::Event* cancel) { return setUpWithPick(board, cancel); },
+          {[this](BoardLines::Line board, plat::Event* cancel) {
+               const int result = setUpWithPick(board, cancel);
+               // A telling of the analog set-up not confirmed (not one cut short): the screen says so.
+               if (board == BoardLines::kAnalog && result != 1 && !(cancel && cancel->isSet()) && exists())
+                   plat::postMessage(hwnd(), kSetUpRefused, 0, 0);
+               return result;
+           },
            [this](BoardLines::Line board, plat::Event* cancel) { return putBackBoard(board, cancel); },
            [this](BoardLines::Line board) {
                if (board == BoardLines::kAnalog && exists()) plat::postMessage(hwnd(), kSetUpConfirmed, 0, 0);
@@ -301,6 +307,10 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
     }
     if (message == kSetUpConfirmed) {
         takeNotice(notice_.setUpConfirmed(std::chrono::steady_clock::now()));
+        return 0;
+    }
+    if (message == kSetUpRefused) {
+        takeNotice(notice_.setUpRefused(std::chrono::steady_clock::now()));
         return 0;
     }
     if (message == plat::WM_TIMER && w == kNoticeTimer) {

@@ -175,9 +175,10 @@ private:
         TestRunScreen& screen_;
     };
     // The screen's own messages: a run still waits for the boards once its start has been shown; the
-    // analog board confirmed the set-up it owed.
+    // analog board confirmed the set-up it owed; a telling of the analog set-up was not confirmed.
     static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
     static constexpr std::uint32_t kSetUpConfirmed = plat::WM_APP + 101;
+    static constexpr std::uint32_t kSetUpRefused = plat::WM_APP + 102;
 
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
