@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -95,6 +96,22 @@ struct Receiver : CSerial::Receiver {
             arrived.wait(100);
         return size() >= n;
     }
+};
+
+// A test's own log sink (and the debug lines on, if asked) until it ends, however it ends. The port's
+// reader thread writes to the sink: declare this before the port.
+class CapturedLog {
+public:
+    CapturedLog(std::function<void(std::string_view)> sink, bool debug) {
+        plat::DebugOutput::setSink(std::move(sink));
+        if (debug) plat::DebugOutput::setEnabled(true);
+    }
+    ~CapturedLog() {
+        plat::DebugOutput::setEnabled(false);
+        plat::DebugOutput::resetSink();
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
 };
 
 double processCpuSeconds() {
@@ -191,11 +208,12 @@ TEST(CSerial, CloseDuringAPendingReadStopsTheReader) {
     ASSERT_TRUE(pty.ok());
     std::string log;
     std::mutex logMutex;
-    plat::DebugOutput::setSink([&](std::string_view s) {
-        std::lock_guard lock(logMutex);
-        log += s;
-    });
-    plat::DebugOutput::setEnabled(true);
+    const CapturedLog captured(
+        [&](std::string_view s) {
+            std::lock_guard lock(logMutex);
+            log += s;
+        },
+        true);
     {
         CSerial port;
         port.setPortName("COM9:");
@@ -215,8 +233,6 @@ TEST(CSerial, CloseDuringAPendingReadStopsTheReader) {
         port->close();
         EXPECT_FALSE(port->isOpen());
     }
-    plat::DebugOutput::setEnabled(false);
-    plat::DebugOutput::resetSink();
     // "%08X : CSerial stopping\r\n" then "%08X : CSerial stopped\r\n".
     const auto stopping = log.find(" : CSerial stopping\r\n");
     const auto stopped = log.find(" : CSerial stopped\r\n");
@@ -230,9 +246,11 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     std::atomic<int> failures{0};
-    plat::DebugOutput::setSink([&](std::string_view s) {
-        if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
-    });
+    const CapturedLog captured(
+        [&](std::string_view s) {
+            if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
+        },
+        false);
     Receiver rx;
     CSerial port;
     port.setReceiver(&rx);
@@ -244,7 +262,6 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const double used = processCpuSeconds() - before;
     port.close();
-    plat::DebugOutput::resetSink();
     // A spinning reader burns the whole second and a half; resting on the stop event costs next to nothing.
     EXPECT_LT(used, 0.5);
     EXPECT_EQ(failures.load(), 1);
