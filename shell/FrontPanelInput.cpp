@@ -234,7 +234,8 @@ void FrontPanelInput::onKnob(std::int32_t steps) {
 void FrontPanelInput::volumeKey(int code) {
     const int kind = ActiveTestKind.get();
     if (!volume_) return dropped(code, "no SMC board to set the level on");
-    if (kind == 5 || kind == 9 || kind == 16) return dropped(code, "the screen shown keeps the speaker level");
+    if (kind == 5 || kind == 9 || kind == 16)
+        return dropped(code, "the screen shown keeps the speaker level");
     int level = volume_->get();
     bool muted = volume_->isMuted();
     if (askedVolume_) {

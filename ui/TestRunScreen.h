@@ -187,7 +187,8 @@ private:
     void showWaitingForBoards();
     // UI thread: the board work before the run is done; the status line the run had comes back.
     void boardsReadyForRun(std::uint32_t run);
-    // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed.
+    // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed; an
+    // analog part not confirmed is told to the screen (kSetUpRefused).
     int setUpWithPick(BoardLines::Line board, plat::Event* cancel);
     // The boards' state taken up: the status line and the screen told when the notice turned, and the
     // next look armed.

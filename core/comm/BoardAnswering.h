@@ -3,8 +3,9 @@
 // are counted. From the eighth such frame, sent at least a second after the first of them, the board
 // counts as not answering and the observers are told; the next frame from the board turns it back and
 // tells them again. A board whose replies come, however late within a request's reply window (shorter
-// than the second), answers: a burst of frames sent after a quiet while is no silence. A board that reports of its own accord (a measurement stream) answers, and
-// so does one whose frames the line garbles: the board speaks, the line is at fault.
+// than the second), answers: a burst of frames sent after a quiet while is no silence. A board that reports
+// of its own accord (a measurement stream) answers, and so does one whose frames the line garbles: the board
+// speaks, the line is at fault.
 
 #include "core/model/Observable.h"
 

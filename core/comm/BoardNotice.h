@@ -85,6 +85,6 @@ private:
     Clock::time_point since_{}; // when the notice shown (or its end) came; the epoch: not held
     std::uint32_t lostOnArrival_ = 0;
     bool setUpNotConfirmed_ = false;
-    bool setUpToldAgain_ = false;   // since the analog board answered again, with no refusal yet
-    bool analogAnswered_ = true;    // the analog board's state when last looked at
+    bool setUpToldAgain_ = false; // since the analog board answered again, with no refusal yet
+    bool analogAnswered_ = true;  // the analog board's state when last looked at
 };

@@ -55,8 +55,8 @@ bool KeyInjector::inject(int virtualKey, std::uint64_t stamp) {
                 return;
             }
             if (!Surface::takesKey(target, stamp)) {
-                logAlways("KeyInjector", "key 0x%02X dropped: pressed before the window with the focus opened",
-                          virtualKey);
+                logAlways("KeyInjector",
+                          "key 0x%02X dropped: pressed before the window with the focus opened", virtualKey);
                 return;
             }
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

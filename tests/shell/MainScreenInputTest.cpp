@@ -35,8 +35,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -257,8 +257,8 @@ TEST_F(MainScreenInputTest, ATabKeyIsLoggedAsTakenOrDroppedWithTheReason) {
     });
     key(kPower);
     ASSERT_TRUE(guitest::pumpUntil([&] { return heldOpen; }));
-    EXPECT_TRUE(logged("FrontPanelInput key 32 dropped: dialog " + std::to_string(SystemTemplates::kPowerOff) +
-                       " is open"));
+    EXPECT_TRUE(logged("FrontPanelInput key 32 dropped: dialog " +
+                       std::to_string(SystemTemplates::kPowerOff) + " is open"));
     EXPECT_FALSE(logged("key 32 taken"));
 
     QTimer::singleShot(150, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });

@@ -199,7 +199,8 @@ TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
     plat::Event olderToldAgain(plat::Event::Reset::Manual, false);
     std::atomic<bool> newerSeen{false};
     const simlink::ScopedHandler board(
-        sim.smc(), Volume::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+        sim.smc(), Volume::kSetCommand,
+        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
             if (!data.empty() && data[0] == kOlder && !newerSeen.load()) {
                 olderToldAgain.set();
                 return std::nullopt;

@@ -56,7 +56,8 @@ struct AnsweringFixture {
     Turns turns;
 };
 
-TEST(BoardAnswering, TheEighthUnansweredFrameASecondAfterTheFirstMakesTheBoardSilentAndItsNextFrameBringsItBack) {
+TEST(BoardAnswering,
+     TheEighthUnansweredFrameASecondAfterTheFirstMakesTheBoardSilentAndItsNextFrameBringsItBack) {
     AnsweringFixture f;
     f.send(kAnalog, BoardAnswering::kSilentAfterSends);
     EXPECT_TRUE(f.answers(kAnalog)) << "the first frame has waited less than a second";

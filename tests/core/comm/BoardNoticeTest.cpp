@@ -2,8 +2,8 @@
 // frames counted from the screen's arrival, the end of a run on a set-up not confirmed, and the hold.
 
 #include "core/comm/BoardNotice.h"
-#include "tests/support/SilentBoard.h"
 #include "platform/base/Tick.h"
+#include "tests/support/SilentBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,8 @@ TEST_F(BoardNoticeTest, ASetUpThatTheTellingAgainConfirmsIsNeverSaidNotConfirmed
     }
     notice.setUpConfirmed(t0 + milliseconds(5 * BoardNotice::kNoticeHoldMs));
     shown.push_back(notice.shown());
-    EXPECT_EQ(shown, (std::vector<Notice>{Notice::None, Notice::AnalogSilent, Notice::AnalogSilent, Notice::None,
-                                          Notice::None}));
+    EXPECT_EQ(shown, (std::vector<Notice>{Notice::None, Notice::AnalogSilent, Notice::AnalogSilent,
+                                          Notice::None, Notice::None}));
 }
 
 TEST_F(BoardNoticeTest, ANoticeAndItsEndStandTheirHold) {

@@ -76,10 +76,11 @@ TEST_F(ClockDialogSimTest, WithTheSmcAnsweringOnlyTheLastTryNothingSaysTheClockW
         const sim::Board::Handler& own;
         ~OwnBack() { board.setHandler(42, own); }
     } ownBack{sim.smc(), own};
-    sim.smc().setHandler(42, [&seen, own](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-        if (++seen < kSends) return std::nullopt;
-        return own(code, data);
-    });
+    sim.smc().setHandler(42,
+                         [&seen, own](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                             if (++seen < kSends) return std::nullopt;
+                             return own(code, data);
+                         });
     ASSERT_EQ(setClock(2091, 5, 6, 7, 8, 9), plat::IDOK);
     ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
     EXPECT_EQ(seen.load(), kSends);

@@ -599,7 +599,10 @@ TEST_F(DmmScreenTest, APathTheTellingAgainConfirmsIsNeverSaidNotConfirmed) {
     // The notice has stood its hold: what the board does next is shown as it happens.
     const auto noticeShown = std::chrono::steady_clock::now();
     ASSERT_TRUE(guitest::pumpUntil(
-        [&] { return std::chrono::steady_clock::now() - noticeShown >= std::chrono::milliseconds(BoardNotice::kNoticeHoldMs); },
+        [&] {
+            return std::chrono::steady_clock::now() - noticeShown >=
+                   std::chrono::milliseconds(BoardNotice::kNoticeHoldMs);
+        },
         10000));
     std::vector<std::string> said;
     plat::Window::setTextObserver([&](const plat::Window&) {
@@ -617,7 +620,9 @@ TEST_F(DmmScreenTest, APathTheTellingAgainConfirmsIsNeverSaidNotConfirmed) {
     ASSERT_TRUE(analog.answering());
     OwedWork& owed = Device::instance().owed;
     ASSERT_TRUE(guitest::pumpUntil(
-        [&] { return !owed.owes(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind); },
+        [&] {
+            return !owed.owes(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind);
+        },
         30000))
         << "the path told again was not confirmed";
     ASSERT_TRUE(guitest::drainPosted());
