@@ -8,6 +8,7 @@
 #include "core/boards/pbx/PhoneSystemTable.h"
 #include "core/boards/shared/BootControl.h"
 #include "core/codecs/PhoneSystemCandidates.h"
+#include "core/feature/BoardCommand.h"
 
 #include "platform/base/Tick.h"
 
@@ -58,8 +59,9 @@ TEST_F(PbxBoardLink, TableListsExactlyTheCandidatesWhoseFileExists) {
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(f.table.entryAt(f.table.count()), nullptr);
 
-    // The board reports Toshiba, whose file is a folder here: nothing is current.
-    ASSERT_EQ(f.table.query(2, nullptr), 1);
+    // The board reports Toshiba, whose file is a folder here: nothing is current. (The first request on
+    // the links just opened: the tries of a run, for a simulator starved meanwhile.)
+    ASSERT_EQ(f.table.query(BoardCommand::kRunTries, nullptr), 1);
     EXPECT_EQ(f.table.currentIndex(), -1);
 }
 
@@ -69,7 +71,7 @@ TEST_F(PbxBoardLink, UploadSendsBlocksZeroToTwoAndTheBoardReportsTheUploadedSyst
     writeDevice("\\kzo\\f1024026.ngx", boards_test::decoderBytes(22, 1, 100));
     Features f(com7);
     openLinks();
-    ASSERT_EQ(f.table.query(2, nullptr), 1);
+    ASSERT_EQ(f.table.query(BoardCommand::kRunTries, nullptr), 1);
     ASSERT_NE(f.table.current(), nullptr);
     EXPECT_EQ(f.table.current()->longName(), "Toshiba");
 

@@ -9,6 +9,7 @@
 #include "core/boards/smc/SmcKeepAlive.h"
 #include "core/boards/smc/SmcSerialNumbers.h"
 #include "core/boards/smc/Volume.h"
+#include "core/feature/BoardCommand.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
 
@@ -210,6 +211,9 @@ TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
             return sim::Reply{code, sim.smc().state(code)};
         });
     sim.smc().setSilent(false);
+    // The board heard again on the link too: the tries of the two levels do not make it silent anew, so
+    // each gets its reply windows whatever the machine's load.
+    ASSERT_EQ(volume.query(BoardCommand::kRunTries, nullptr), 1);
     heard = std::max<std::uint32_t>(plat::tickCount(), 1);
     ASSERT_TRUE(olderToldAgain.wait(20000)) << "the older level was not told again";
     EXPECT_EQ(volume.set(kNewer, 3, nullptr), 1);
