@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -287,21 +288,22 @@ TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) 
     EXPECT_NE(input->capture().lastName(), name);
     // Without the USB folder: no file, the error colour for a while.
     std::filesystem::remove_all(root / "USB");
-    std::vector<int> colours;
+    // Watched on the capture's own thread as each colour is set: a UI thread held up past the colour's
+    // time would read the idle one after it.
     struct Watch : Observer {
-        std::vector<int>* out;
-        ScreenCapture* capture;
-        void update(std::int32_t) override { out->push_back(capture->statusValue().get()); }
+        std::atomic<bool> sawNoUsb{false};
+        ScreenCapture* capture = nullptr;
+        void update(std::int32_t) override {
+            if (capture->statusValue().get() == ScreenCapture::kNoUsb) sawNoUsb = true;
+        }
     } watch;
-    watch.out = &colours;
     watch.capture = &input->capture();
-    input->capture().statusValue().attach(&watch, 30, 1);
+    input->capture().statusValue().attach(&watch, 30, 0);
     key(38);
     key(39);
     ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
-    guitest::pumpFor(50);
     input->capture().statusValue().detach(&watch);
-    EXPECT_NE(std::find(colours.begin(), colours.end(), ScreenCapture::kNoUsb), colours.end());
+    EXPECT_TRUE(watch.sawNoUsb.load());
     EXPECT_EQ(input->capture().statusValue().get(), ScreenCapture::kIdle);
 }
 
