@@ -52,7 +52,9 @@ bool DlgInitialSetup::consumesKey(int keyCode, int) {
     // A question over the splash (Power) is answered from the front panel as anywhere else.
     if (DlgPopup::activePopup()) return false;
     static constexpr std::array<int, 8> kPassed{9, 25, 27, 30, 47, 48, 49, 50};
-    return std::find(kPassed.begin(), kPassed.end(), keyCode) == kPassed.end();
+    if (std::find(kPassed.begin(), kPassed.end(), keyCode) != kPassed.end()) return false;
+    plat::logAlways("DlgInitialSetup", "key %d dropped: the start-up has not ended", keyCode);
+    return true;
 }
 
 void DlgInitialSetup::onChar(int character) {

@@ -11,6 +11,7 @@
 #include "core/boards/smc/Volume.h"
 #include "core/model/ActiveTestKind.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Tick.h"
 #include "platform/gui/GuiMessages.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -41,6 +43,17 @@ void fill(plat::PopupMenu& menu, const MenuNode& node, const CommandRouter& rout
             menu.appendItem(item.id, item.text, router.isEnabled(item.id, state));
         }
     }
+}
+
+// Every front-panel key the front panel drops is logged with the reason, so whoever pressed it can tell
+// a key that went nowhere from one that acts late.
+void dropped(int code, const char* why) {
+    plat::logAlways("FrontPanelInput", "key %d dropped: %s", code, why);
+}
+
+// A tab key that acts: what it does, logged as it begins (a menu's tracking returns only once it closed).
+void taken(int code, const char* what) {
+    plat::logAlways("FrontPanelInput", "key %d taken: %s", code, what);
 }
 
 // A key of a front-panel key message: it was pressed when the message was queued, so a question that
@@ -154,21 +167,30 @@ void FrontPanelInput::onKey(int code) {
     case 50:
         main_.sendMessage(plat::WM_COMMAND, cmd::Power, 0);
         return;
-    default:
-        return; // 18, 22, 38-45 and codes outside 1..50
+    default: // 18, 22, 38-45 and codes outside 1..50
+        return dropped(code, "no window took it and it has no action of its own");
     }
 }
 
 void FrontPanelInput::onTab(int code) {
-    if (main_.installingDecoder()) return main_.refuseDuringInstall("tab key");
-    if (!main_.startupCompleted() || DlgPopup::activePopup()) return;
+    if (main_.installingDecoder()) {
+        dropped(code, "a decoder install is under way");
+        return main_.refuseDuringInstall("tab key");
+    }
+    if (!main_.startupCompleted()) return dropped(code, "the start-up has not ended");
+    if (const DlgPopup* popup = DlgPopup::activePopup()) {
+        const std::string why = "dialog " + std::to_string(popup->templateId()) + " is open";
+        return dropped(code, why.c_str());
+    }
     if (plat::PopupMenu::activeTracker()) {
         // The open menu closes first; the tab is pressed again once it has (WM_APP+11, WM_APP+9).
+        taken(code, "the open menu closes, then the tab is pressed again");
         main_.setPendingAction(2u | (static_cast<std::uint32_t>(code) << 16));
         KeyInjector::inject(KeyInjector::VK_ESCAPE);
         return;
     }
     if (code == kPanelTab) {
+        taken(code, "the next panel shows");
         const int next =
             currentPanelValue().get() == kDisplayOptionsPanel ? kStatusButtonsPanel : kDisplayOptionsPanel;
         main_.postMessage(plat::WM_APP_SHOW, 0, next);
@@ -181,7 +203,8 @@ void FrontPanelInput::openTabMenu(int code) {
     if (code == 33) main_.sendMessage(plat::WM_APP_SHOW, 0, kSequencePanel);
     const auto& menu = MenuResource::menu();
     const auto index = static_cast<std::size_t>(code - kFirstTab);
-    if (index >= menu.size()) return;
+    if (index >= menu.size()) return dropped(code, "its tab has no menu");
+    taken(code, "its menu opens");
     std::deque<plat::PopupMenu> subs;
     plat::PopupMenu popup;
     const CommandState state = main_.commands().state(); // the updaters run as the menu opens
@@ -211,7 +234,9 @@ void FrontPanelInput::onKnob(std::int32_t steps) {
 // has not answered yet steps from the level asked, not the board's.
 void FrontPanelInput::volumeKey(int code) {
     const int kind = ActiveTestKind.get();
-    if (!volume_ || kind == 5 || kind == 9 || kind == 16) return;
+    if (!volume_) return dropped(code, "no SMC board to set the level on");
+    if (kind == 5 || kind == 9 || kind == 16)
+        return dropped(code, "the screen shown keeps the speaker level");
     int level = volume_->get();
     bool muted = volume_->isMuted();
     if (askedVolume_) {
@@ -225,7 +250,7 @@ void FrontPanelInput::volumeKey(int code) {
         next = volumeSteps_.up(level, muted, plat::tickCount());
     else
         next = volumeSteps_.down(level, plat::tickCount());
-    if (!next) return;
+    if (!next) return dropped(code, "the level is at the top");
     askedVolume_ = *next;
     const unsigned asked = ++volumeAsks_;
     Volume* volume = volume_;

@@ -355,7 +355,10 @@ constexpr int kFirstDeviceKey = 47; // volume down, up and mute, then power
 } // namespace
 
 void MainScreen::onKey(int code, int repeat) {
-    if (code < 0 || code > 255) return;
+    if (code < 0 || code > 255) {
+        plat::logAlways("MainScreen", "key %d dropped: no front-panel key has that code", code);
+        return;
+    }
     if (hooks_.serviceKey && hooks_.serviceKey(code)) return;
     repeat = repeat < 1 ? 1 : repeat > 32 ? 32 : repeat;
     // The windows the operator is looking at get the key first: the modal pop-up, the screen, the panel.

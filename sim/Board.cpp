@@ -29,9 +29,10 @@ void Board::accept(std::initializer_list<std::uint8_t> codes, std::size_t minLen
     }
 }
 
-void Board::setHandler(std::uint8_t code, Handler handler) {
+Board::Handler Board::setHandler(std::uint8_t code, Handler handler) {
     std::lock_guard lock(mutex_);
-    handlers_[code] = std::move(handler);
+    std::swap(handlers_[code], handler);
+    return handler;
 }
 
 Board::Bytes Board::state(std::uint8_t code) const {

@@ -50,8 +50,9 @@ public:
 
     // True when the host takes a reply with this code from this board.
     bool accepts(std::uint8_t code) const { return accepted_.test(code); }
-    // Replaces the handler of one code (both codes of a pair are separate entries).
-    void setHandler(std::uint8_t code, Handler handler);
+    // Replaces the handler of one code (both codes of a pair are separate entries) and returns the one
+    // it replaced (empty: the default reply).
+    Handler setHandler(std::uint8_t code, Handler handler);
 
     // The state of a code pair, as the default handler keeps it (either code of the pair names it).
     Bytes state(std::uint8_t code) const;

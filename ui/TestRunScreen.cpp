@@ -46,14 +46,20 @@ int TestRunScreen::setUpWithPick(BoardLines::Line board, plat::Event* cancel) {
     const int setUp = setUpBoard(board, cancel);
     const int owed = board == BoardLines::kAnalog ? pickOwed_.load() : -1;
     PairSelectionModel* m = PairSelectionModel::current();
-    if (owed < 0 || !m) return setUp;
-    const int pick = m->write(static_cast<std::uint8_t>(owed >> 8), static_cast<std::uint8_t>(owed & 0xFF),
-                              kPairTries, cancel);
-    if (pick == 1) {
-        int expected = owed;
-        pickOwed_.compare_exchange_strong(expected, -1); // unless another pick failed meanwhile
+    int result = setUp;
+    if (owed >= 0 && m) {
+        const int pick = m->write(static_cast<std::uint8_t>(owed >> 8),
+                                  static_cast<std::uint8_t>(owed & 0xFF), kPairTries, cancel);
+        if (pick == 1) {
+            int expected = owed;
+            pickOwed_.compare_exchange_strong(expected, -1); // unless another pick failed meanwhile
+        }
+        result = ScreenBoardWork::allConfirmed({setUp, pick});
     }
-    return ScreenBoardWork::allConfirmed({setUp, pick});
+    // A telling of the analog set-up not confirmed (not one cut short): the screen says so.
+    if (board == BoardLines::kAnalog && result != 1 && !(cancel && cancel->isSet()) && exists())
+        plat::postMessage(hwnd(), kSetUpRefused, 0, 0);
+    return result;
 }
 
 void TestRunScreen::pickEnded(int result, std::uint8_t primary, std::uint8_t secondary) {
@@ -312,6 +318,10 @@ plat::LResult TestRunScreen::windowProc(std::uint32_t message, plat::WParam w, p
     }
     if (message == kSetUpConfirmed) {
         takeNotice(notice_.setUpConfirmed(std::chrono::steady_clock::now()));
+        return 0;
+    }
+    if (message == kSetUpRefused) {
+        takeNotice(notice_.setUpRefused(std::chrono::steady_clock::now()));
         return 0;
     }
     if (message == plat::WM_TIMER && w == kNoticeTimer) {

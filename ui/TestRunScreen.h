@@ -177,9 +177,10 @@ private:
         TestRunScreen& screen_;
     };
     // The screen's own messages: a run still waits for the boards once its start has been shown; the
-    // analog board confirmed the set-up it owed.
+    // analog board confirmed the set-up it owed; a telling of the analog set-up was not confirmed.
     static constexpr std::uint32_t kShowWaitingForBoards = plat::WM_APP + 100;
     static constexpr std::uint32_t kSetUpConfirmed = plat::WM_APP + 101;
+    static constexpr std::uint32_t kSetUpRefused = plat::WM_APP + 102;
 
     void toggleRun();
     // The body of the run ended for good; true when a run is still on in a screen that exists.
@@ -188,7 +189,8 @@ private:
     void showWaitingForBoards();
     // UI thread: the board work before the run is done; the status line the run had comes back.
     void boardsReadyForRun(std::uint32_t run);
-    // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed.
+    // Line's thread: the board's set-up, with the pair picked again where its pick was not confirmed; an
+    // analog part not confirmed is told to the screen (kSetUpRefused).
     int setUpWithPick(BoardLines::Line board, plat::Event* cancel);
     // The boards' state taken up: the status line and the screen told when the notice turned, and the
     // next look armed.

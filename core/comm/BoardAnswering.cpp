@@ -3,8 +3,13 @@
 #include "platform/base/Tick.h"
 
 void BoardAnswering::sent() {
+    // The first frame since the board was last heard starts the wait for its word (0: none yet).
+    const std::uint32_t now = plat::tickCount();
+    std::uint32_t none = 0;
+    firstUnansweredTick_.compare_exchange_strong(none, now == 0 ? 1 : now);
     if (unanswered_.fetch_add(1) + 1 < kSilentAfterSends) return;
-    if (plat::ticksSince(lastHeardTick_.load()) < kSilentAfterMs) return;
+    const std::uint32_t first = firstUnansweredTick_.load();
+    if (first == 0 || plat::ticksSince(first) < kSilentAfterMs) return;
     if (answering_.exchange(false)) notify(0);
 }
 
@@ -12,6 +17,7 @@ void BoardAnswering::restart() {
     windowFrames_ = windowLost_ = 0;
     lastLostTick_ = 0;
     unanswered_.store(0);
+    firstUnansweredTick_.store(0);
     lastHeardTick_.store(0); // never heard, as at start-up
     const bool wasLosing = losing_.exchange(false);
     if (!answering_.exchange(true) || wasLosing) notify(0);
@@ -20,6 +26,7 @@ void BoardAnswering::restart() {
 void BoardAnswering::spoke() {
     lastHeardTick_.store(plat::tickCount());
     unanswered_.store(0);
+    firstUnansweredTick_.store(0);
     if (!answering_.exchange(true)) notify(0);
 }
 

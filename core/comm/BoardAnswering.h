@@ -1,9 +1,11 @@
 #pragma once
 // Whether one board of a link answers: the frames sent to it since the last frame that came from it
-// are counted. From the eighth such frame, sent at least a second after the board was last heard, the
-// board counts as not answering and the observers are told; the next frame from the board turns it
-// back and tells them again. A board that reports of its own accord (a measurement stream) answers, and
-// so does one whose frames the line garbles: the board speaks, the line is at fault.
+// are counted. From the eighth such frame, sent at least a second after the first of them, the board
+// counts as not answering and the observers are told; the next frame from the board turns it back and
+// tells them again. A board whose replies come, however late within a request's reply window (shorter
+// than the second), answers: a burst of frames sent after a quiet while is no silence. A board that reports
+// of its own accord (a measurement stream) answers, and so does one whose frames the line garbles: the board
+// speaks, the line is at fault.
 
 #include "core/model/Observable.h"
 
@@ -43,6 +45,7 @@ private:
     // A frame from the board, whole or garbled.
     void spoke();
     std::atomic<std::uint32_t> unanswered_{0};
+    std::atomic<std::uint32_t> firstUnansweredTick_{0}; // the first of them went (0: none)
     std::atomic<std::uint32_t> lastHeardTick_{0};
     std::atomic<bool> answering_{true};
     // One frame more in the window (garbled or not); the reader's thread only.

@@ -12,7 +12,8 @@
 //   losing them is not said here. While the line is losing frames and none has counted yet, the
 //   screen looks again every kLookAgainMs, so its first garbled frame is said at once;
 // - the last run ended because the analog board did not confirm its set-up (until the board confirms
-//   it, the next run, or the screen is shown again).
+//   it, the next run, or the screen is shown again). Once the analog board answers again after it, the
+//   set-up owed is told again: the line waits for that telling and is said again only if it fails.
 // A notice, or the screen's own status after one, stands at least kNoticeHoldMs, so a state that turns
 // to and fro does not flicker; what the screen comes to is not held, nor a run's start or end.
 
@@ -67,6 +68,8 @@ public:
     Turn runEnded(bool unconfirmed, Clock::time_point now);
     // The analog board confirmed the screen's set-up: the run-end notice goes.
     Turn setUpConfirmed(Clock::time_point now);
+    // A telling of the screen's set-up was not confirmed: a run-end notice waiting for it is said.
+    Turn setUpRefused(Clock::time_point now);
 
     Notice shown() const { return shown_; }
     // False while the notice shown says the analog board does not answer.
@@ -74,6 +77,8 @@ public:
 
 private:
     Notice wanted() const;
+    // Takes up the analog board answering again after a run ended on its set-up: it is told again.
+    void noteAnalogTurn();
     bool lossCounted() const;
     std::uint32_t lookAgain() const;
     // The notice called for now shown; since: when it came, if it changed.
@@ -84,4 +89,6 @@ private:
     Clock::time_point since_{}; // when the notice shown (or its end) came; the epoch: not held
     std::uint32_t lostOnArrival_ = 0;
     bool setUpNotConfirmed_ = false;
+    bool setUpToldAgain_ = false; // since the analog board answered again, with no refusal yet
+    bool analogAnswered_ = true;  // the analog board's state when last looked at
 };

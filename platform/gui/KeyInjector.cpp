@@ -1,5 +1,6 @@
 #include "platform/gui/KeyInjector.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/Surface.h"
 
@@ -42,13 +43,22 @@ bool KeyInjector::inject(int virtualKey, std::uint64_t stamp) {
     if (!key || !app) return false;
     QMetaObject::invokeMethod(
         app,
-        [key, stamp] {
+        [key, stamp, virtualKey] {
             if (MenuTracker* menu = PopupMenu::activeTracker()) {
                 menu->key(key);
                 return;
             }
+            // A key that goes nowhere is logged: whoever pressed it can tell it from one that acts late.
             QWidget* target = QApplication::focusWidget();
-            if (!target || !Surface::takesKey(target, stamp)) return;
+            if (!target) {
+                logAlways("KeyInjector", "key 0x%02X dropped: no window has the focus", virtualKey);
+                return;
+            }
+            if (!Surface::takesKey(target, stamp)) {
+                logAlways("KeyInjector",
+                          "key 0x%02X dropped: pressed before the window with the focus opened", virtualKey);
+                return;
+            }
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
             QApplication::sendEvent(target, &press);

@@ -28,6 +28,8 @@ JOB_TAB, MANUAL_TAB = 32, 34
 SAVE_DATA = [DOWN] * 12
 RECALL_DATA = [DOWN] * 14
 
+# The program's word on a tab key as it handles it: taken (what it does) or dropped (why).
+TAB_KEY = r"^[0-9A-F]{8} :: FrontPanelInput key %d (taken|dropped): (.*)$"
 # The operator's dialogs; the "Accessing Database" progress (202) comes and goes on its own.
 DIALOG_SHOWN = re.compile(r"^vorne: dialog (?!202 )(\d+) shown")
 DIALOG_ENDED = re.compile(r"^vorne: dialog (?!202 )(\d+) ended \((-?\d+)\)")
@@ -75,14 +77,15 @@ class Session:
                 return False
             time.sleep(0.05)
 
-    def expect(self, pattern, what, timeout=30, again_after=None):
-        """The first line matching pattern after the last one expected; its match. With again_after, a
-        caller that will press a key again gives up after that many seconds (no safety net)."""
+    def expect(self, pattern, what, timeout=30, again_after=None, start=None):
+        """The first line matching pattern after the last one expected (or from line `start` on, when
+        that is later); its match. With again_after, a caller that will press a key again gives up after
+        that many seconds (no safety net)."""
         started = time.monotonic()
         end = started + again_after if again_after else deadline(timeout)
         while True:
             lines = self.log.snapshot()
-            for i in range(self.mark, len(lines)):
+            for i in range(max(self.mark, start or 0), len(lines)):
                 m = re.match(pattern, lines[i])
                 if m:
                     self.mark = i + 1
@@ -118,24 +121,19 @@ class Session:
         self.press(ENTER)
 
     def open_menu(self, tab, timeout=30):
-        """Opens a tab's menu. A tab pressed while a database progress comes up goes to the progress,
-        as an operator's would: it is pressed again once the progress has gone. Nothing else presses it
-        twice: a second press would close a menu that was only slow to open."""
+        """Opens a tab's menu. The program says of each tab key as it handles it whether it took it
+        (TAB_KEY): one dropped because a database progress had come up, as an operator's would be, is
+        pressed again once the progress has gone; one taken is never pressed again, as a second press
+        would close a menu that was only slow to open."""
         while True:
             self.settle()
             start = len(self.log.snapshot())
             self.press(tab)
-            end = deadline(timeout)
-            while True:
-                lines = self.log.snapshot()[start:]
-                if any(l == "vorne: menu levels 1" for l in lines):
-                    self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab, timeout)
-                    return
-                if any(l.startswith("vorne: dialog 202 shown") for l in lines):
-                    break
-                if time.monotonic() > end:
-                    raise Failure("no menu of tab %d within %d s; the last lines: %s" % (tab, SAFETY_NET_S, lines[-5:]))
-                time.sleep(0.05)
+            word = self.expect(TAB_KEY % tab, "word on tab key %d" % tab, timeout, start=start)
+            if word.group(1) == "taken":
+                self.expect(r"^vorne: menu levels 1$", "menu of tab %d" % tab, timeout)
+                return
+            print("tab key %d dropped (%s): pressed again" % (tab, word.group(2)))
 
     def dialog(self, what):
         return int(self.expect(DIALOG_SHOWN.pattern, what).group(1))

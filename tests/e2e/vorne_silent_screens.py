@@ -38,8 +38,9 @@ from vorne_job_by_key import DOWN, ENTER, MANUAL_TAB, START, Failure, Session  #
 from vorne_sequence_by_key import RIGHT, SEQUENCE_TAB, UP  # noqa: E402
 
 NOTICE = "The analog board does not answer"
-# A run whose set-up the silent board never confirmed ends and names the board so; that line stays until
-# the next run, so no way back is looked for then.
+# A run whose set-up the silent board did not confirm ends and says so; the line gives way to NOTICE while
+# the board counts as silent, and goes once the board answers again and confirms the set-up told again, or
+# at the next run. The way back is then the set-up's, not the notice's: it is not looked for here.
 RUN_ENDED = "The analog board did not confirm the set-up"
 # The goal is 1 s (the run's put-back and the screen's restore are bounded together at 800 ms), measured
 # by the benchmark; here only a quit that is not bounded at all fails, whatever the machine's load.

@@ -20,6 +20,7 @@
 #include "core/util/AccessCodes.h"
 #include "jobdb/JobDatabase.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
 #include "platform/gui/KeyInjector.h"
@@ -29,9 +30,14 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -226,6 +232,44 @@ TEST_F(MainScreenInputTest, EachTabOpensItsMenuAndAChoiceActs) {
     ASSERT_TRUE(guitest::pumpUntil([this] { return main().currentPanel() == panel(ScreenCatalogue::DisplayOptions); }));
 }
 
+// Whoever presses a tab key learns from the log whether its menu opens: a tab pressed while a pop-up is
+// open goes nowhere, and the log says so and why; one pressed with nothing open says its menu opens.
+TEST_F(MainScreenInputTest, ATabKeyIsLoggedAsTakenOrDroppedWithTheReason) {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    plat::DebugOutput::setSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    struct SinkBack {
+        ~SinkBack() { plat::DebugOutput::resetSink(); }
+    } sinkBack;
+    const auto logged = [&](const std::string& text) {
+        std::lock_guard lock(mutex);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    constexpr int kJobTab = 32, kPower = 50;
+    bool heldOpen = false;
+    runner.push([&](plat::Dialog&) {
+        key(kJobTab);
+        heldOpen = true;
+        return plat::IDCANCEL;
+    });
+    key(kPower);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return heldOpen; }));
+    EXPECT_TRUE(logged("FrontPanelInput key 32 dropped: dialog " +
+                       std::to_string(SystemTemplates::kPowerOff) + " is open"));
+    EXPECT_FALSE(logged("key 32 taken"));
+
+    QTimer::singleShot(150, [] { plat::KeyInjector::inject(plat::KeyInjector::VK_ESCAPE); });
+    key(kJobTab);
+    EXPECT_TRUE(logged("FrontPanelInput key 32 taken: its menu opens"));
+    // A key with no action of its own, with nothing open to take it, is dropped with a word too.
+    key(18);
+    EXPECT_TRUE(logged("FrontPanelInput key 18 dropped: no window took it and it has no action of its own"));
+}
+
 TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) {
     // The combination of the access-code table (38, 39).
     key(38);
@@ -244,21 +288,22 @@ TEST_F(MainScreenInputTest, CaptureKeysWriteTheScreenAsBmpOrShowTheErrorColour) 
     EXPECT_NE(input->capture().lastName(), name);
     // Without the USB folder: no file, the error colour for a while.
     std::filesystem::remove_all(root / "USB");
-    std::vector<int> colours;
+    // Watched on the capture's own thread as each colour is set: a UI thread held up past the colour's
+    // time would read the idle one after it.
     struct Watch : Observer {
-        std::vector<int>* out;
-        ScreenCapture* capture;
-        void update(std::int32_t) override { out->push_back(capture->statusValue().get()); }
+        std::atomic<bool> sawNoUsb{false};
+        ScreenCapture* capture = nullptr;
+        void update(std::int32_t) override {
+            if (capture->statusValue().get() == ScreenCapture::kNoUsb) sawNoUsb = true;
+        }
     } watch;
-    watch.out = &colours;
     watch.capture = &input->capture();
-    input->capture().statusValue().attach(&watch, 30, 1);
+    input->capture().statusValue().attach(&watch, 30, 0);
     key(38);
     key(39);
     ASSERT_TRUE(guitest::pumpUntil([this] { return input->capture().waitDone(0); }, 10000));
-    guitest::pumpFor(50);
     input->capture().statusValue().detach(&watch);
-    EXPECT_NE(std::find(colours.begin(), colours.end(), ScreenCapture::kNoUsb), colours.end());
+    EXPECT_TRUE(watch.sawNoUsb.load());
     EXPECT_EQ(input->capture().statusValue().get(), ScreenCapture::kIdle);
 }
 

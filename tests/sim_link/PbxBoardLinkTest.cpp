@@ -8,6 +8,9 @@
 #include "core/boards/pbx/PhoneSystemTable.h"
 #include "core/boards/shared/BootControl.h"
 #include "core/codecs/PhoneSystemCandidates.h"
+#include "core/feature/BoardCommand.h"
+
+#include "platform/base/Tick.h"
 
 #include "tests/sim_link/SimBoardsFixture.h"
 
@@ -56,8 +59,9 @@ TEST_F(PbxBoardLink, TableListsExactlyTheCandidatesWhoseFileExists) {
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(f.table.entryAt(f.table.count()), nullptr);
 
-    // The board reports Toshiba, whose file is a folder here: nothing is current.
-    ASSERT_EQ(f.table.query(2, nullptr), 1);
+    // The board reports Toshiba, whose file is a folder here: nothing is current. (The first request on
+    // the links just opened: the tries of a run, for a simulator starved meanwhile.)
+    ASSERT_EQ(f.table.query(BoardCommand::kRunTries, nullptr), 1);
     EXPECT_EQ(f.table.currentIndex(), -1);
 }
 
@@ -67,7 +71,7 @@ TEST_F(PbxBoardLink, UploadSendsBlocksZeroToTwoAndTheBoardReportsTheUploadedSyst
     writeDevice("\\kzo\\f1024026.ngx", boards_test::decoderBytes(22, 1, 100));
     Features f(com7);
     openLinks();
-    ASSERT_EQ(f.table.query(2, nullptr), 1);
+    ASSERT_EQ(f.table.query(BoardCommand::kRunTries, nullptr), 1);
     ASSERT_NE(f.table.current(), nullptr);
     EXPECT_EQ(f.table.current()->longName(), "Toshiba");
 
@@ -161,8 +165,11 @@ TEST_F(PbxBoardLink, KeepAliveAsksASilentPbxBoardUntilItAnswersAgain) {
     LinkKeepAlive keepAlive(com7, 20, 60000);
     openLinks();
     sim.pbx().setSilent(true);
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+    com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // the rest a second after the first
+    for (std::uint32_t i = 1; i < BoardAnswering::kSilentAfterSends; ++i)
         com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
+    plat::setTickOffsetForTest(0);
     ASSERT_FALSE(com7.answers(AnalogPbxComm::kPbxBoard));
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     sim.pbx().setSilent(false);

@@ -63,9 +63,50 @@ private:
     std::vector<std::pair<std::uint8_t, std::chrono::steady_clock::time_point>> sends_;
 };
 
+// The host's SMC link with a gate a test may set: it runs on the sending thread before each frame goes
+// out, and may hold the frame there (a forced order of two senders).
+class GatedSmcLink : public SmcComm {
+public:
+    using Gate = std::function<void(std::uint8_t command, std::size_t length, const std::uint8_t* data)>;
+    bool sendFrame(const std::uint8_t* address, std::uint8_t command, std::size_t length,
+                   const std::uint8_t* data) override {
+        {
+            std::lock_guard lock(gateMutex_);
+            if (gate_) gate_(command, length, data);
+        }
+        return SmcComm::sendFrame(address, command, length, data);
+    }
+    // Empty: none. Taken away once no frame is held by it, so the test's values it uses may go after.
+    void setGate(Gate gate) {
+        std::lock_guard lock(gateMutex_);
+        gate_ = std::move(gate);
+    }
+
+private:
+    std::mutex gateMutex_;
+    Gate gate_;
+};
+
+// A test's own handler of a command on a simulated board while this lives: at its end the board's own
+// handler is back, once any call of the test's on the simulator's thread is over, so the test's values
+// it uses may go after it. Declare it after them.
+class ScopedHandler {
+public:
+    ScopedHandler(sim::Board& board, std::uint8_t code, sim::Board::Handler handler)
+        : board_(board), code_(code), own_(board_.setHandler(code_, std::move(handler))) {}
+    ~ScopedHandler() { board_.setHandler(code_, std::move(own_)); }
+    ScopedHandler(const ScopedHandler&) = delete;
+    ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+private:
+    sim::Board& board_;
+    const std::uint8_t code_;
+    sim::Board::Handler own_;
+};
+
 struct SimBoards : boards_test::DeviceRoot {
     sim::Simulator sim;
-    SmcComm smc;
+    GatedSmcLink smc;
     TimedLink com7;
     plat::FakeUiLoop ui;
     plat::Hwnd mainWindow = 0;

@@ -9,6 +9,7 @@
 #include "core/boards/smc/SmcKeepAlive.h"
 #include "core/boards/smc/SmcSerialNumbers.h"
 #include "core/boards/smc/Volume.h"
+#include "core/feature/BoardCommand.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
 
@@ -178,7 +179,9 @@ TEST_F(SmcBoardLink, KeepAliveAsksForPowerAndSenseOnceTheBoardIsQuiet) {
 // A speaker level owed to the SMC is told again once the board is heard, and the board drops that try
 // (a reply lost); a run then sets a newer level directly while the older one's tries are still on the
 // board's line. The board takes the older level's frames only until it has seen the newer one: had the
-// older one's next try followed the newer set, it would end on the board.
+// older one's next try followed the newer set, it would end on the board. The order is forced: the older
+// level's own frames have all reached the board before it is heard again, and the tries of the level
+// told again after its first wait, at the link, until the newer set has begun.
 TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
     constexpr std::uint8_t kOlder = 26, kNewer = 40;
     Volume volume(smc);
@@ -190,22 +193,39 @@ TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
     sim.smc().setSilent(true);
     ASSERT_NE(volume.set(kOlder, 1, nullptr), 1);
     ASSERT_TRUE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));
+    // Its last send is not waited for: the board has it before it answers again.
+    ASSERT_TRUE(eventually([&] { return framesTo("SMC", Volume::kSetCommand) == 2; }));
 
-    plat::Event olderSent(plat::Event::Reset::Manual, false);
+    plat::Event olderToldAgain(plat::Event::Reset::Manual, false);
+    plat::Event newerBegun(plat::Event::Reset::Manual, false);
     std::atomic<bool> newerSeen{false};
-    sim.smc().setHandler(Volume::kSetCommand,
-                         [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-                             if (!data.empty() && data[0] == kOlder && !newerSeen.load()) {
-                                 olderSent.set();
-                                 return std::nullopt;
-                             }
-                             if (!data.empty() && data[0] == kNewer) newerSeen = true;
-                             if (!data.empty()) sim.smc().setState(code, {data[0]});
-                             return sim::Reply{code, sim.smc().state(code)};
-                         });
+    std::atomic<int> olderTries{0};
+    const simlink::ScopedHandler board(
+        sim.smc(), Volume::kSetCommand,
+        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            if (!data.empty() && data[0] == kOlder && !newerSeen.load()) {
+                olderToldAgain.set();
+                return std::nullopt;
+            }
+            if (!data.empty() && data[0] == kNewer) newerSeen = true;
+            if (!data.empty()) sim.smc().setState(code, {data[0]});
+            return sim::Reply{code, sim.smc().state(code)};
+        });
+    smc.setGate([&](std::uint8_t command, std::size_t length, const std::uint8_t* data) {
+        if (command == Volume::kSetCommand && length >= 1 && data[0] == kOlder && ++olderTries > 1)
+            newerBegun.wait(20000);
+    });
+    struct GateGone {
+        simlink::GatedSmcLink& link;
+        ~GateGone() { link.setGate({}); }
+    } gateGone{smc};
     sim.smc().setSilent(false);
+    // The board heard again on the link too: the tries of the two levels do not make it silent anew, so
+    // each gets its reply windows whatever the machine's load.
+    ASSERT_EQ(volume.query(BoardCommand::kRunTries, nullptr), 1);
     heard = std::max<std::uint32_t>(plat::tickCount(), 1);
-    ASSERT_TRUE(olderSent.wait(20000)) << "the older level was not told again";
+    ASSERT_TRUE(olderToldAgain.wait(20000)) << "the older level was not told again";
+    newerBegun.set();
     EXPECT_EQ(volume.set(kNewer, 3, nullptr), 1);
     ASSERT_TRUE(lines.waitIdle(20000));
     EXPECT_EQ(sim.smc().state(Volume::kSetCommand), sim::Board::Bytes{kNewer});

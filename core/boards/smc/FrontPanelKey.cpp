@@ -3,6 +3,7 @@
 #include "core/boards/smc/Backlight.h"
 #include "core/comm/SmcComm.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/base/Messages.h"
 #include "platform/base/UiBridge.h"
 
@@ -25,6 +26,10 @@ int FrontPanelKey::parse(std::uint8_t code, std::uint16_t length, const std::uin
     // One wake-up at a time; keys pressed while it runs only go to the main window.
     if (backlight_.get() == 0 && !waker_.bodyRunning() && waker_.start(nullptr, 0, 0)) ++wakes_;
     const plat::Hwnd main = plat::mainWindow();
-    if (main != 0) plat::postMessage(main, plat::WM_APP_KEY, data[0] & 127u, 1);
+    const unsigned key = data[0] & 127u;
+    if (main == 0)
+        plat::logAlways("FrontPanelKey", "key %u dropped: no main window yet", key);
+    else if (!plat::postMessage(main, plat::WM_APP_KEY, key, 1))
+        plat::logAlways("FrontPanelKey", "key %u dropped: the main window took no message", key);
     return 1;
 }

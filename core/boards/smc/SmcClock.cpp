@@ -5,6 +5,7 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
+#include "platform/base/Tick.h"
 
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock& deviceClock)
     : BoardFeature(link, 0), deviceClock_(deviceClock) {
@@ -35,12 +36,23 @@ int SmcClock::set(const std::function<Setting()>& now, std::uint32_t count, plat
     };
     std::uint8_t bytes[BcdClock::kBytes];
     if (!encodeNow(bytes)) return 0;
+    const std::uint32_t stored = setReplies_.load();
     BoardRequest request = makeRequest(kSetCommand);
     request.setSender([this, &encodeNow] {
         std::uint8_t at[BcdClock::kBytes];
         return encodeNow(at) && sendCommand(kSetCommand, {at, at + BcdClock::kBytes});
     });
-    return request.run(*this, count, cancel, kTimeoutMs);
+    if (request.run(*this, count, cancel, kTimeoutMs) == 1) return 1;
+    if ((cancel && cancel->isSet()) || request.outcome() == RequestOutcome::SendFailed) return 0;
+    // The request left without waiting for a reply to its last try: the board may have taken that one.
+    const std::uint32_t lastSent = plat::tickCount();
+    while (setReplies_.load() == stored) {
+        const std::uint32_t waited = plat::ticksSince(lastSent);
+        if (waited >= kTimeoutMs || plat::Event::waitAny(&setReplied_, cancel, kTimeoutMs - waited) < 0 ||
+            (cancel && cancel->isSet()))
+            break;
+    }
+    return setReplies_.load() != stored ? 1 : 0;
 }
 
 plat::SystemTime SmcClock::time() const {
@@ -53,6 +65,10 @@ int SmcClock::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t*
     plat::SystemTime t;
     if (BcdClock::decode(data, t)) {
         apply(t);
+        if (code == kSetCommand) {
+            setReplies_.fetch_add(1);
+            setReplied_.set();
+        }
     } else {
         plat::debugf("SmcClock::parse", "clock reply %02X %02X %02X %02X %02X %02X %02X refused", data[0],
                      data[1], data[2], data[3], data[4], data[5], data[6]);

@@ -7,6 +7,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/SystemTime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -38,7 +39,8 @@ public:
     };
     // Every try sends the time `now` gives as that try goes out, so a try sent later carries a time moved
     // on as much. 0 without sending when the first time is out of range (as above); a later try whose
-    // time is out of range is not sent.
+    // time is out of range is not sent. 1 when the board's reply to any of the tries was stored, the
+    // last try's included: its reply window is waited here, as the request does not wait for it.
     int set(const std::function<Setting()>& now, std::uint32_t count, plat::Event* cancel);
 
     // The last board time (milliseconds and day of the week 0); all zero before the first reply.
@@ -54,4 +56,7 @@ private:
     plat::DeviceClock& deviceClock_;
     mutable std::mutex mutex_;
     plat::SystemTime time_;
+    // Replies to a set stored so far, and set as each is stored.
+    std::atomic<std::uint32_t> setReplies_{0};
+    plat::Event setReplied_{plat::Event::Reset::Auto};
 };

@@ -44,16 +44,24 @@ struct AnsweringFixture {
         link.addToCommBuffer(reply.data(), reply.size());
     }
     bool answers(int board) const { return link.answers(board); }
+    // Frames enough for a board not to answer: the first, then the rest a second after it.
+    void silence(int board) {
+        send(board, 1);
+        plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+        send(board, BoardAnswering::kSilentAfterSends - 1);
+    }
 
     CapturingLink<AnalogPbxComm> link;
     Recorder recorder{kAnalog};
     Turns turns;
 };
 
-TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameBringsItBack) {
+TEST(BoardAnswering,
+     TheEighthUnansweredFrameASecondAfterTheFirstMakesTheBoardSilentAndItsNextFrameBringsItBack) {
     AnsweringFixture f;
-    f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
-    EXPECT_TRUE(f.answers(kAnalog));
+    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    EXPECT_TRUE(f.answers(kAnalog)) << "the first frame has waited less than a second";
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
     f.send(kAnalog, 1);
     EXPECT_FALSE(f.answers(kAnalog));
     EXPECT_TRUE(f.answers(kPbx)) << "each board of the link is counted alone";
@@ -69,17 +77,33 @@ TEST(BoardAnswering, TheEighthUnansweredFrameMakesTheBoardSilentAndItsNextFrameB
 
 TEST(BoardAnswering, AClosedLinkTakesItsBoardsToAnswerAgain) {
     AnsweringFixture f;
-    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    f.silence(kAnalog);
     ASSERT_FALSE(f.answers(kAnalog));
     f.link.close();
     EXPECT_TRUE(f.answers(kAnalog));
     EXPECT_EQ(f.turns.count, 2) << "observers are told of the turn back";
     f.link.reopen();
+    plat::setTickOffsetForTest(0);
     f.send(kAnalog, BoardAnswering::kSilentAfterSends - 1);
     EXPECT_TRUE(f.answers(kAnalog)) << "the count starts again on the new link";
     plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
     f.send(kAnalog, 1);
     EXPECT_FALSE(f.answers(kAnalog));
+}
+
+// A board whose replies come late but within a request's reply window: after a quiet while, a burst of
+// frames goes out before its first reply, and it still answers.
+TEST(BoardAnswering, ABoardWhoseRepliesComeWithinTheReplyWindowAnswersAfterAQuietWhile) {
+    AnsweringFixture f;
+    f.hear();
+    plat::setTickOffsetForTest(5 * BoardAnswering::kSilentAfterMs); // quiet for a while
+    f.send(kAnalog, 3 * BoardAnswering::kSilentAfterSends);
+    plat::setTickOffsetForTest(5 * BoardAnswering::kSilentAfterMs + 400); // as late as a reply may be
+    f.send(kAnalog, 1);
+    EXPECT_TRUE(f.answers(kAnalog)) << "its frames have waited less than a second";
+    f.hear();
+    EXPECT_TRUE(f.answers(kAnalog));
+    EXPECT_EQ(f.turns.count, 0) << "never said silent";
 }
 
 TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFramesWentOut) {
@@ -94,7 +118,7 @@ TEST(BoardAnswering, ABoardHeardWithinTheLastSecondStillAnswersHoweverManyFrames
 
 TEST(BoardAnswering, ARequestToASilentBoardIsSentOnceAndWaitedForBriefly) {
     AnsweringFixture f;
-    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    f.silence(kAnalog);
     ASSERT_FALSE(f.answers(kAnalog));
     BoardResult result;
     BoardRequest request(f.link, kAnalog, 0x17);
@@ -136,7 +160,7 @@ TEST(BoardAnswering, AWindowWithGarbledFramesMakesTheLineLoseFramesUntilFramesCo
 TEST(BoardAnswering, AGarbledFrameFromASilentBoardBringsItBack) {
     // The board speaks; only the line spoils its frames: "does not answer" would name the wrong fault.
     AnsweringFixture f;
-    f.send(kAnalog, BoardAnswering::kSilentAfterSends);
+    f.silence(kAnalog);
     ASSERT_FALSE(f.answers(kAnalog));
     const std::uint32_t lostBefore = f.link.answering(kAnalog).framesLost();
     f.hearGarbled();
@@ -150,8 +174,11 @@ TEST(BoardAnswering, TheSmcLinkFollowsItsBoardAsTheAnalogLinkDoes) {
     CapturingLink<SmcComm> link;
     Turns turns;
     link.answering().attach(&turns, 1, 0);
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
+    link.sendToBoard(0, 0x1D, 0, nullptr);
+    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
+    for (std::uint32_t i = 1; i < BoardAnswering::kSilentAfterSends; ++i)
         link.sendToBoard(0, 0x1D, 0, nullptr);
+    plat::setTickOffsetForTest(0);
     EXPECT_FALSE(link.answers(0));
     EXPECT_EQ(turns.count, 1);
     BoardResult result;

@@ -3,6 +3,7 @@
 
 #include "core/comm/BoardNotice.h"
 #include "platform/base/Tick.h"
+#include "tests/support/SilentBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@ using Notice = BoardNotice::Notice;
 using Clock = BoardNotice::Clock;
 using std::chrono::milliseconds;
 
-void silence(BoardAnswering& board) {
-    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-        board.sent();
-    plat::setTickOffsetForTest(0);
-}
+using testsupport::silence;
 
 void garble(BoardAnswering& board) {
     // Two windows: at least one whole window falls inside, wherever the count stood.
@@ -110,12 +106,15 @@ TEST_F(BoardNoticeTest, ARunEndedOnASetUpNotConfirmedIsSaidUntilTheNextRunOrShow
     EXPECT_TRUE(ended.changed) << "a run's end is shown at once, not held";
     EXPECT_EQ(notice.shown(), Notice::SetUpNotConfirmed);
     EXPECT_STREQ(BoardNotice::text(notice.shown()), "The analog board did not confirm the set-up");
-    // A board's state comes first and the run's end is said again after it.
+    // A board's state comes first; the board answering again, the set-up is told again, and the run's
+    // end is said again only once that telling fails.
     silence(analog);
     notice.follow(t0 + milliseconds(10 + BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(notice.shown(), Notice::AnalogSilent);
     analog.heard();
     notice.follow(t0 + milliseconds(10 + 2 * BoardNotice::kNoticeHoldMs));
+    EXPECT_EQ(notice.shown(), Notice::None) << "while the set-up is told again";
+    EXPECT_TRUE(notice.setUpRefused(t0 + milliseconds(15 + 2 * BoardNotice::kNoticeHoldMs)).changed);
     EXPECT_EQ(notice.shown(), Notice::SetUpNotConfirmed);
     EXPECT_TRUE(notice.runStarted(t0 + milliseconds(20 + 2 * BoardNotice::kNoticeHoldMs)).changed);
     EXPECT_EQ(notice.shown(), Notice::None);
@@ -124,6 +123,37 @@ TEST_F(BoardNoticeTest, ARunEndedOnASetUpNotConfirmedIsSaidUntilTheNextRunOrShow
     notice.runEnded(true, t0 + milliseconds(40 + 2 * BoardNotice::kNoticeHoldMs));
     notice.arrive(all(), t0 + milliseconds(50 + 2 * BoardNotice::kNoticeHoldMs));
     EXPECT_EQ(notice.shown(), Notice::None);
+}
+
+// A run ended on a set-up the silent analog board did not confirm; each time the board answers again,
+// the set-up told again is confirmed: the line never says the set-up was not confirmed meanwhile.
+TEST_F(BoardNoticeTest, ASetUpThatTheTellingAgainConfirmsIsNeverSaidNotConfirmed) {
+    notice.arrive(all(), t0);
+    notice.runStarted(t0);
+    silence(analog);
+    notice.follow(t0);
+    ASSERT_EQ(notice.shown(), Notice::AnalogSilent);
+    notice.runEnded(true, t0 + milliseconds(10));
+    EXPECT_EQ(notice.shown(), Notice::AnalogSilent);
+    std::vector<Notice> shown;
+    for (int turn = 1; turn <= 2; ++turn) {
+        const auto at = t0 + milliseconds(turn * 2 * BoardNotice::kNoticeHoldMs);
+        analog.heard();
+        notice.follow(at);
+        shown.push_back(notice.shown());
+        // A telling on its way fails as the board falls silent once more; the board's state is said.
+        if (turn == 1) {
+            silence(analog);
+            notice.setUpRefused(at + milliseconds(10));
+            shown.push_back(notice.shown());
+            notice.follow(at + milliseconds(BoardNotice::kNoticeHoldMs));
+            shown.push_back(notice.shown());
+        }
+    }
+    notice.setUpConfirmed(t0 + milliseconds(5 * BoardNotice::kNoticeHoldMs));
+    shown.push_back(notice.shown());
+    EXPECT_EQ(shown, (std::vector<Notice>{Notice::None, Notice::AnalogSilent, Notice::AnalogSilent,
+                                          Notice::None, Notice::None}));
 }
 
 TEST_F(BoardNoticeTest, ANoticeAndItsEndStandTheirHold) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <poll.h>
 #include <string>
@@ -97,6 +98,22 @@ struct Receiver : CSerial::Receiver {
     }
 };
 
+// A test's own log sink (and the debug lines on, if asked) until it ends, however it ends. The port's
+// reader thread writes to the sink: declare this before the port.
+class CapturedLog {
+public:
+    CapturedLog(std::function<void(std::string_view)> sink, bool debug) {
+        plat::DebugOutput::setSink(std::move(sink));
+        if (debug) plat::DebugOutput::setEnabled(true);
+    }
+    ~CapturedLog() {
+        plat::DebugOutput::setEnabled(false);
+        plat::DebugOutput::resetSink();
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+};
+
 double processCpuSeconds() {
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -135,8 +152,8 @@ TEST(CSerial, NamesAndFailedOpens) {
 TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    CSerial port;
     Receiver rx;
+    CSerial port;
     port.setReceiver(&rx);
     port.setPortName("COM9:");
     port.setBaudRate(115200, false);
@@ -172,8 +189,8 @@ TEST(CSerial, ReceivesShortReadsAndWritesEverything) {
 TEST(CSerial, FullBufferWaitsUntilReadThenCarriesOn) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    CSerial port;
     Receiver rx;
+    CSerial port;
     rx.capacity = CSerial::kReadSize; // room for one read: the rest waits in the device
     port.setReceiver(&rx);
     port.setPortName("COM9:");
@@ -191,11 +208,12 @@ TEST(CSerial, CloseDuringAPendingReadStopsTheReader) {
     ASSERT_TRUE(pty.ok());
     std::string log;
     std::mutex logMutex;
-    plat::DebugOutput::setSink([&](std::string_view s) {
-        std::lock_guard lock(logMutex);
-        log += s;
-    });
-    plat::DebugOutput::setEnabled(true);
+    const CapturedLog captured(
+        [&](std::string_view s) {
+            std::lock_guard lock(logMutex);
+            log += s;
+        },
+        true);
     {
         CSerial port;
         port.setPortName("COM9:");
@@ -215,8 +233,6 @@ TEST(CSerial, CloseDuringAPendingReadStopsTheReader) {
         port->close();
         EXPECT_FALSE(port->isOpen());
     }
-    plat::DebugOutput::setEnabled(false);
-    plat::DebugOutput::resetSink();
     // "%08X : CSerial stopping\r\n" then "%08X : CSerial stopped\r\n".
     const auto stopping = log.find(" : CSerial stopping\r\n");
     const auto stopped = log.find(" : CSerial stopped\r\n");
@@ -230,11 +246,13 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     std::atomic<int> failures{0};
-    plat::DebugOutput::setSink([&](std::string_view s) {
-        if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
-    });
-    CSerial port;
+    const CapturedLog captured(
+        [&](std::string_view s) {
+            if (s.find("CSerial::readThreadProc") != std::string_view::npos) ++failures;
+        },
+        false);
     Receiver rx;
+    CSerial port;
     port.setReceiver(&rx);
     port.setPortName("COM9:");
     ASSERT_EQ(port.open(), 0u);
@@ -244,7 +262,6 @@ TEST(CSerial, ClosedPeerDoesNotSpinAndIsLoggedOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const double used = processCpuSeconds() - before;
     port.close();
-    plat::DebugOutput::resetSink();
     // A spinning reader burns the whole second and a half; resting on the stop event costs next to nothing.
     EXPECT_LT(used, 0.5);
     EXPECT_EQ(failures.load(), 1);

@@ -69,19 +69,22 @@ TEST_F(ClassifyPassTest, EveryPairGetsTheLineModelsBalanceAndADeadPairIsMarked) 
     EXPECT_EQ(table.reference(), 120);
     EXPECT_TRUE(pass->passSucceeded());
     // Every pair swept, the first once more, the dead pair until it was given up. A working pair whose
-    // result comes after the pass's wait (a loaded machine) is swept again: a sweep more, never one less.
+    // result comes after the pass's wait (a loaded machine) is swept again: a sweep more, never one less,
+    // and never more than the sweeps the pass says it sent again beyond the dead pair's.
     const auto sweeps = sweepsByPair();
     EXPECT_EQ(sweeps.size(), 28u) << "the pairs swept";
+    ASSERT_GE(pass->resentSweeps(), LineBalanceMeter::kSweeps - 1u);
+    const std::size_t late = pass->resentSweeps() - (LineBalanceMeter::kSweeps - 1u);
     for (int index = 0; index < WireMap::kPairs; ++index) {
         std::uint8_t a = 0, b = 0;
         ASSERT_TRUE(device->wireMap.pairToWires(index, &a, &b));
-        const std::size_t least = index == 0                           ? 2u
-                                  : naturalOf(a, b) == naturalOf(1, 8) ? LineBalanceMeter::kSweeps
-                                                                       : 1u;
+        const bool dead = naturalOf(a, b) == naturalOf(1, 8);
+        const std::size_t least = index == 0 ? 2u : dead ? LineBalanceMeter::kSweeps : 1u;
         const auto it = sweeps.find({a, b});
-        EXPECT_GE(it == sweeps.end() ? 0u : it->second, least) << "pair " << int{a} << "-" << int{b};
+        const std::size_t got = it == sweeps.end() ? 0u : it->second;
+        EXPECT_GE(got, least) << "pair " << int{a} << "-" << int{b};
+        EXPECT_LE(got, least + late) << "pair " << int{a} << "-" << int{b} << ": swept more than asked";
     }
-    EXPECT_GE(pass->resentSweeps(), LineBalanceMeter::kSweeps - 1u);
     EXPECT_GE(sim.analogInstruments().sweepsStarted(), 28u + 1u + pass->resentSweeps())
         << "every measurement and every sweep sent again reached the board";
     // Parked on the balance path at level 0, then put back; the speaker likewise.
@@ -105,6 +108,7 @@ TEST_F(ClassifyPassTest, ASweepGoesOutWithTheBalanceSetUp) {
     EXPECT_EQ(setup[7], 512 >> 8);
     EXPECT_GE(sim.analogInstruments().sweepsStarted(), 2u + pass->resentSweeps())
         << "the first pair is measured twice (a sweep whose result came late, sent again)";
+    EXPECT_LE(sweepsByPair()[std::make_pair(1, 2)], 2u + pass->resentSweeps()) << "swept more than asked";
     EXPECT_EQ(screen.rows(), std::vector<int>{0});
 }
 

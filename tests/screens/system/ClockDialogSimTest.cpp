@@ -12,6 +12,7 @@
 #include "platform/base/DeviceClock.h"
 #include "platform/gui/ScriptedModalRunner.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -60,6 +61,34 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     EXPECT_EQ(setClock(2099, 1, 1, 0, 0, 0, true), plat::IDCANCEL);
     EXPECT_EQ(runner.templatesSeen().size(), 3u); // two clocks and the box
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
+    plat::DeviceClock::instance().setSystemTime(saved);
+}
+
+// The SMC answers only the last of OK's tries, whose reply the request does not wait for: the board took
+// the time, so the device clock follows its echo and nothing says the clock was not set.
+TEST_F(ClockDialogSimTest, WithTheSmcAnsweringOnlyTheLastTryNothingSaysTheClockWasNotSet) {
+    const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
+    constexpr std::size_t kSends = 6; // five tries, then the last send
+    std::atomic<std::size_t> seen{0};
+    const sim::Board::Handler own = sim.smc().setHandler(42, nullptr);
+    struct OwnBack {
+        sim::Board& board;
+        const sim::Board::Handler& own;
+        ~OwnBack() { board.setHandler(42, own); }
+    } ownBack{sim.smc(), own};
+    sim.smc().setHandler(42,
+                         [&seen, own](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                             if (++seen < kSends) return std::nullopt;
+                             return own(code, data);
+                         });
+    ASSERT_EQ(setClock(2091, 5, 6, 7, 8, 9), plat::IDOK);
+    ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+    EXPECT_EQ(seen.load(), kSends);
+    ASSERT_TRUE(
+        guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2091; }));
+    ASSERT_TRUE(guitest::drainPosted());
+    EXPECT_EQ(runner.templatesSeen().size(), 1u) << "a message came after the clock";
+    EXPECT_EQ(runner.unscripted(), 0);
     plat::DeviceClock::instance().setSystemTime(saved);
 }
 

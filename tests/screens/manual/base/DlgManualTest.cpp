@@ -3,6 +3,7 @@
 // compare slots on a screen's part of the manual results.
 
 #include "tests/screens/support/ProbeScreenTest.h"
+#include "tests/support/SilentBoard.h"
 
 #include "core/model/EventIds.h"
 #include "core/startup/Device.h"
@@ -159,10 +160,7 @@ TEST_F(DlgManualTest, StatesFollowTheButtonTheKeyAndTheMute) {
 TEST_F(DlgManualTest, ASilentAnalogBoardIsSaidInTheStatusLineUntilItAnswersAgain) {
     BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
     click();
-    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-        analog.sent();
-    plat::setTickOffsetForTest(0);
+    testsupport::silence(analog);
     EXPECT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
     EXPECT_EQ(screen.answeringTurns, std::vector<bool>{false}) << "the screen stops showing readings as live";
     // The screen's own states go on underneath and come back with the board.
@@ -201,12 +199,7 @@ TEST_F(DlgManualTest, TheSilentBoardIsNamedTheAnalogBoardFirstThePbxBoardOnlyWhe
     BoardAnswering& analog = d.analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
     BoardAnswering& pbx = d.analogPbxLink().answering(AnalogPbxComm::kPbxBoard);
     BoardAnswering& smc = d.smcLink().answering();
-    const auto silence = [](BoardAnswering& board) {
-        plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // a second past the board's last word
-        for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-            board.sent();
-        plat::setTickOffsetForTest(0);
-    };
+    const auto silence = [](BoardAnswering& board) { testsupport::silence(board); };
     const auto shows = [&](const std::string& text) {
         return guitest::pumpUntil([&] { return screen.statusText() == text; }, 10000);
     };

@@ -6,6 +6,7 @@
 #include "tests/screens/manual/dmm/DmmScreenFixture.h"
 #include "tests/screens/support/SentFrames.h"
 #include "tests/screens/support/SqliteTool.h"
+#include "tests/support/SilentBoard.h"
 #include "ui/DevicePairModel.h"
 
 #include "core/boards/analog/AnalogModeSelect.h"
@@ -580,6 +581,54 @@ TEST_F(DmmScreenTest, ARunOnAnInputPathTheBoardDidNotConfirmEndsSayingWhyAndRead
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "AUC 29"), sent.end()) << "the run read the DMM";
     savePng("dmm_setup_not_confirmed.png");
     sim.analog().setHandler(AnalogModeSelect::kSet, nullptr);
+}
+
+// A run ended on the path the silent board never confirmed; the board answers again and confirms the
+// path told again: the status line says the board does not answer, then the screen's own line, and
+// never that the set-up was not confirmed.
+TEST_F(DmmScreenTest, APathTheTellingAgainConfirmsIsNeverSaidNotConfirmed) {
+    sim.analog().setSilent(true);
+    screen->reset();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen->boardRequests().busy(); }, 60000));
+    BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
+    testsupport::silence(analog);
+    clickStart();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(guitest::pumpUntil([&] { return screen->statusText() == BoardNotice::kSilentNotice; }, 10000))
+        << screen->statusText();
+    // The notice has stood its hold: what the board does next is shown as it happens.
+    const auto noticeShown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            return std::chrono::steady_clock::now() - noticeShown >=
+                   std::chrono::milliseconds(BoardNotice::kNoticeHoldMs);
+        },
+        10000));
+    std::vector<std::string> said;
+    plat::Window::setTextObserver([&](const plat::Window&) {
+        const std::string text = screen->statusText();
+        if (said.empty() || said.back() != text) said.push_back(text);
+    });
+    struct ObserverGone {
+        ~ObserverGone() { plat::Window::setTextObserver({}); }
+    } observerGone;
+
+    sim.analog().setSilent(false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!analog.answering() && std::chrono::steady_clock::now() < until)
+        Device::instance().lineBias.query(1, nullptr);
+    ASSERT_TRUE(analog.answering());
+    OwedWork& owed = Device::instance().owed;
+    ASSERT_TRUE(guitest::pumpUntil(
+        [&] {
+            return !owed.owes(BoardLines::kAnalog, &screen->boardRequests(), ScreenBoardWork::kSetUpKind);
+        },
+        30000))
+        << "the path told again was not confirmed";
+    ASSERT_TRUE(guitest::drainPosted());
+    EXPECT_EQ(std::count(said.begin(), said.end(), std::string(BoardNotice::kSetUpNotConfirmedNotice)), 0)
+        << said.size() << " lines said";
+    EXPECT_NE(screen->statusText(), BoardNotice::kSetUpNotConfirmedNotice);
 }
 
 TEST_F(DmmScreenTest, ASetUpGivenUpOnASilentBoardIsSentAgainBeforeTheRunReads) {

@@ -1,8 +1,8 @@
 #include "tests/platform/gui/ScreenTaps.h"
 #include "tests/screens/manual/rflevel/RfLevelScreenFixture.h"
+#include "tests/support/SilentBoard.h"
 
 #include "core/model/ActiveTestKind.h"
-#include "platform/base/Tick.h"
 #include "platform/gui/ReportList.h"
 #include "screens/jobdb/DlgRetrieveData.h"
 #include "screens/manual/rflevel/DlgManualRFAntennaLevel.h"
@@ -25,12 +25,7 @@ class DlgManualRFAntennaLevelTest : public rflevelscreen_test::RfLevelScreenTest
 
 // A board's answering state of the test's own, silenced as the link would find it.
 struct CountedAnswering : BoardAnswering {
-    void silence() {
-        plat::setTickOffsetForTest(kSilentAfterMs);
-        for (std::uint32_t i = 0; i < kSilentAfterSends; ++i)
-            sent();
-        plat::setTickOffsetForTest(0);
-    }
+    void silence() { testsupport::silence(*this); }
 };
 
 TEST_F(DlgManualRFLevelTest, AllPairsFillsTheListAndTheGraphFollowsTheStream) {
@@ -184,10 +179,7 @@ TEST_F(DlgManualRFAntennaLevelTest, ARefusedStartSaysWhatIsWrongWithPair45Select
     sim.analog().setSilent(true);
     // Known silent, as after a few unanswered requests a second after its last word.
     BoardAnswering& link = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
-    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-        link.sent();
-    plat::setTickOffsetForTest(0);
+    testsupport::silence(link);
     ASSERT_FALSE(link.answering());
     clickStart();
     ASSERT_TRUE(waitIdle(30000));
