@@ -41,6 +41,13 @@
 //   first once its board was heard); 6 seeds left a pick not on the board at rest (seeds 115, 119, 139,
 //   192, 207, 233: a pick not confirmed is owed by its screen's set-up, which the screen's leave
 //   withdraws); seed 259 an older pick's request landing after the set-up sent the newer pick.
+// - Once the next set-up goes first in its job (what older is owed after it, and the set-up again),
+//   a put-back's bound counts from the leave however late its job starts, and a leave cuts whatever is
+//   told again, the strict search's seeds 1-300 no longer find a late set-up; 14 fail: 11 on picks
+//   (26, 143, 157, 172, 204, 217, 244, 255, 259, 278, 289: a pick owed by a screen left, an older pick's
+//   request after the newer), 3 on an older put-back told again whose telling a leave cut before the
+//   newer set-up went again (62, 111, 205: the newer set-up was of the screen being left, withdrawn
+//   with it, and the next screen's set-up then went).
 
 #include "core/model/ScreenBoardWork.h"
 
