@@ -21,8 +21,11 @@ namespace plat {
 class ProgramEnd {
 public:
     using Clock = std::chrono::steady_clock;
-    // From the first ask to the cut: the process then still has the rest of a second to go.
-    static constexpr std::chrono::milliseconds kBound{900};
+    // From the first ask to the cut: the process then still has the rest of a second to go, which a busy
+    // device needs (docs/benchmarks.md). It leaves Power Off's switch-off its own bound from Yes
+    // (DlgPowerOff::kPowerOffBoundMs) and the exit's put-back its own from the exit
+    // (TestRunScreen::kRestoreLimitMs, which the cut may end a few milliseconds early).
+    static constexpr std::chrono::milliseconds kBound{800};
 
     // What ends the process at the cut, told why; in the program it does not return (it logs and
     // _exits), so that nothing of the orderly end runs after it.
