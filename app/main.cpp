@@ -15,6 +15,7 @@
 #include "UiTrace.h"
 
 #include "shell/App.h"
+#include "shell/LaunchSignal.h"
 #include "shell/MainScreen.h"
 #include "shell/MainScreenInput.h"
 #include "shell/StartupThreadControl.h"
@@ -54,6 +55,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <csignal>
@@ -236,12 +238,16 @@ long peakRssKiB() {
     return usage.ru_maxrss;
 }
 
+// The launch number, for the end's cut (read on the end's watch thread).
+std::atomic<unsigned> gLaunchNumber{0};
+
 // The end's bound ran out, or the host asked again: what the end still waits for is left (each write
 // still under way is logged with what the card keeps of it) and the process goes, without the orderly
-// end's teardown, which waits for exactly that.
+// end's teardown, which waits for exactly that. The launcher still gets its number back.
 [[noreturn]] void endAtTheBound(const char* why, long long sinceStartMs) {
     std::fprintf(stderr, "vorne: %s after %lld ms: the process goes now\n", why, sinceStartMs);
     const int left = plat::WriteLog::tellUnfinished();
+    LaunchSignal::signalStarted(gLaunchNumber.load());
     std::fprintf(stderr,
                  "vorne: ended (0) at the end's bound, %d write%s still under way, peak RSS %ld KiB\n", left,
                  left == 1 ? "" : "s", peakRssKiB());
@@ -332,6 +338,7 @@ int main(int argc, char** argv) {
                      kUsageLine);
         return 2;
     }
+    gLaunchNumber.store(LaunchSignal::parse(options->commandLine));
     // The root is held before anything below it is touched: a second start on it ends here.
     const std::filesystem::path root = plat::DeviceFileSystem::chooseRoot(options->root);
     plat::RootLock rootLock;
@@ -471,9 +478,6 @@ int main(int argc, char** argv) {
     registryClosing.join();
     plat::DeviceBringUp::stop();
     end.finish();
-    // The static objects go after this line; a signal meanwhile ends the process as the host's default.
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
     std::fprintf(stderr, "vorne: ended (%d), peak RSS %ld KiB\n", rc, peakRssKiB());
     return rc;
 }

@@ -23,9 +23,13 @@ bool g_ending = false;
 } // namespace
 
 WriteLog::Write::Write(std::string what, std::string kept) {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     id_ = g_next++;
+    const bool tell = g_ending;
+    const std::string told = tell ? what : std::string();
     g_underWay.emplace(id_, Entry{std::move(what), std::move(kept)});
+    lock.unlock();
+    if (tell) logAlways("WriteLog", "%s: being written", told.c_str());
 }
 
 WriteLog::Write::~Write() {

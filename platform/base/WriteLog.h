@@ -1,7 +1,8 @@
 #pragma once
 // What the program writes to its card, told in the log once the program's end has begun: each write
-// under way then, or begun after, is logged as written or not written as it finishes, and those still
-// under way when the process goes as still being written at the end, with what the card keeps of them
+// under way then, or begun after (which says so as it begins), is logged as written or not written as it
+// finishes, and those still under way when the process goes as still being written at the end, with
+// what the card keeps of them
 // (plat::AtomicFile's temporary, the registry's journal: the old contents or the new, never a mix).
 // Before the end a write's failure is its caller's to tell.
 

@@ -35,6 +35,7 @@ POWER, POWER_OFF = 50, 167
 SMC_POWER_OFF = re.compile(r"^\d+\.\d+ SMC <- (40|26) \(")
 # A write of the end, as logged: its name, then what became of it.
 WRITE_LOGGED = re.compile(r"WriteLog (.*): (written|NOT written \(.*\)|still being written at the end \(.*\))$")
+WRITE_BEGUN = re.compile(r"WriteLog (.*): being written$")
 # The card's files the Power Off writes, with their sizes (each ends in a checksum: the bytes sum to 0).
 DEVICE_FILES = {"BPAIRS.DAT": 14, "TTYPES.DAT": 33}
 
@@ -61,21 +62,25 @@ def ended_by_itself(s, vorne, since, what):
     return lines
 
 
-def writes_logged(lines, names, what):
-    """Each named write of the end is logged with its outcome; one that waits behind a write still being
-    written at the end (the test types behind the balanced pairs) was never begun."""
-    logged = {}
+def writes_logged(lines, what):
+    """Each write the end began (it says so) is logged once with its outcome: written, not written, or
+    still being written at the end; the names of the writes with their outcomes."""
+    begun, outcomes = [], {}
     for line in lines:
+        m = WRITE_BEGUN.search(line)
+        if m:
+            begun.append(m.group(1))
+            continue
         m = WRITE_LOGGED.search(line)
         if m:
-            logged[m.group(1)] = m.group(2)
-    print("  " + "\n  ".join("%s: %s" % kv for kv in sorted(logged.items())))
-    for i, name in enumerate(names):
-        found = [v for k, v in logged.items() if k.endswith(name)]
-        held_before = [n for n in names[:i] if any(k.endswith(n) and v.startswith("still being written")
-                                                   for k, v in logged.items())]
-        if not found and not held_before:
-            raise Failure("%s: the write %s was not logged" % (what, name))
+            if m.group(1) in outcomes:
+                raise Failure("%s: %s logged twice: %s, %s" % (what, m.group(1), outcomes[m.group(1)], m.group(2)))
+            outcomes[m.group(1)] = m.group(2)
+    print("  " + "\n  ".join("%s: %s" % kv for kv in sorted(outcomes.items())))
+    for name in begun:
+        if name not in outcomes:
+            raise Failure("%s: %s was begun at the end, and nothing says what became of it" % (what, name))
+    return outcomes
 
 
 def card_whole(root, what):
@@ -108,7 +113,7 @@ def silent_quit(s, vorne, root):
             raise Failure("the simulator did not silence %s" % board)
     vorne.proc.send_signal(signal.SIGTERM)
     lines = ended_by_itself(s, vorne, time.monotonic(), what)
-    writes_logged(lines, ["the registry's close"], what)
+    writes_logged(lines, what)
     card_whole(root, what)
 
 
@@ -130,7 +135,7 @@ def power_off(s, vorne, root, signal_while_waiting):
     lines = ended_by_itself(s, vorne, yes, what)
     if not s.wait_sim(lambda l: SMC_POWER_OFF.match(l) is not None, 10, sim_from):
         raise Failure("%s: the SMC got no power-off command" % what)
-    writes_logged(lines, list(DEVICE_FILES) + ["the registry's close"], what)
+    writes_logged(lines, what)
     card_whole(root, what)
 
 

@@ -45,9 +45,11 @@ protected:
         std::lock_guard lock(mutex);
         return lines;
     }
-    // The one line logged, with the tick stamp cut off.
+    // The one outcome logged, with the tick stamp cut off.
     std::string only() {
-        const auto all = logged();
+        auto all = logged();
+        std::erase_if(all,
+                      [](const std::string& l) { return l.find(": being written") != std::string::npos; });
         if (all.size() != 1) return "lines: " + std::to_string(all.size());
         const std::string& line = all.front();
         const std::size_t at = line.find("WriteLog ");
@@ -88,6 +90,11 @@ TEST_P(WriteOutcome, IsLoggedOnceTheEndBegan) {
         if (c.outcome < 0) write.done(true);
     }
     EXPECT_EQ(only(), c.line);
+    // A write begun once the end began says so first.
+    const auto all = logged();
+    EXPECT_EQ(all.size(), c.endBeganFirst ? 2u : 1u);
+    if (c.endBeganFirst)
+        EXPECT_NE(all.front().find("/card/kzo/BPAIRS.DAT: being written"), std::string::npos);
     EXPECT_EQ(WriteLog::tellUnfinished(), 0);
 }
 
@@ -141,9 +148,10 @@ TEST_F(WriteLogTest, AFileNotWrittenAtTheEndSaysWhy) {
     WriteLog::endBegins();
     EXPECT_FALSE(AtomicFile::write(dir.path() / "gone" / "TTYPES.DAT", "new", 3).ok());
     const auto all = logged();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_NE(all[0].find("TTYPES.DAT: NOT written (Cannot create a temporary file for"), std::string::npos)
-        << all[0];
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_NE(all[0].find("TTYPES.DAT: being written"), std::string::npos) << all[0];
+    EXPECT_NE(all[1].find("TTYPES.DAT: NOT written (Cannot create a temporary file for"), std::string::npos)
+        << all[1];
 }
 
 // The process goes while the card holds a write's sync (the program's cut): what the card keeps is the
