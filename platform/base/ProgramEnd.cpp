@@ -111,8 +111,9 @@ void ProgramEnd::run() {
             std::lock_guard lock(mutex_);
             if (finished_) return;
             if (askedAt_) {
+                // Rounded up: poll's milliseconds never end the wait before the bound.
                 const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(*askedAt_ + bound_ - Clock::now());
+                    std::chrono::ceil<std::chrono::milliseconds>(*askedAt_ + bound_ - Clock::now());
                 timeoutMs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
             }
         }
