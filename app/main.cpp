@@ -15,6 +15,7 @@
 #include "UiTrace.h"
 
 #include "shell/App.h"
+#include "shell/LaunchSignal.h"
 #include "shell/MainScreen.h"
 #include "shell/MainScreenInput.h"
 #include "shell/StartupThreadControl.h"
@@ -33,10 +34,12 @@
 #include "platform/base/Event.h"
 #include "platform/base/HeapSetup.h"
 #include "platform/base/Messages.h"
+#include "platform/base/ProgramEnd.h"
 #include "platform/base/QuitRequest.h"
 #include "platform/base/Registry.h"
 #include "platform/base/RootLock.h"
 #include "platform/base/UiBridge.h"
+#include "platform/base/WriteLog.h"
 #include "platform/gui/GuiBridge.h"
 #include "platform/gui/Surface.h"
 
@@ -52,6 +55,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <csignal>
@@ -234,12 +238,31 @@ long peakRssKiB() {
     return usage.ru_maxrss;
 }
 
+// The launch number, for the end's cut (read on the end's watch thread).
+std::atomic<unsigned> gLaunchNumber{0};
+
+// The end's bound ran out, or the host asked again: what the end still waits for is left (each write
+// still under way is logged with what the card keeps of it) and the process goes, without the orderly
+// end's teardown, which waits for exactly that. The launcher still gets its number back.
+[[noreturn]] void endAtTheBound(const char* why, long long sinceStartMs) {
+    std::fprintf(stderr, "vorne: %s after %lld ms: the process goes now\n", why, sinceStartMs);
+    const int left = plat::WriteLog::tellUnfinished();
+    LaunchSignal::signalStarted(gLaunchNumber.load());
+    std::fprintf(stderr,
+                 "vorne: ended (0) at the end's bound, %d write%s still under way, peak RSS %ld KiB\n", left,
+                 left == 1 ? "" : "s", peakRssKiB());
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 int termPipe[2] = {-1, -1};
 
-// Remembered at once (a walk or a start-up step that runs before any message loop reads it), and told to
-// the message loop through the pipe.
+// Remembered at once (a walk or a start-up step that runs before any message loop reads it), told to the
+// end's watch, which starts the end's bound with it (or, once the end was asked for, ends the process),
+// and told to the message loop through the pipe.
 void onTerm(int) {
     plat::QuitRequest::ask();
+    plat::ProgramEnd::signalled();
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(termPipe[1], &c, 1);
 }
@@ -301,6 +324,8 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // From the first ask to end (a signal, the exit, Power Off's Yes) the process has one bound.
+    plat::ProgramEnd end([&sinceStart](const char* why) { endAtTheBound(why, sinceStart.elapsed()); });
     if (::pipe2(termPipe, O_CLOEXEC) == 0) {
         std::signal(SIGTERM, onTerm);
         std::signal(SIGINT, onTerm);
@@ -313,6 +338,7 @@ int main(int argc, char** argv) {
                      kUsageLine);
         return 2;
     }
+    gLaunchNumber.store(LaunchSignal::parse(options->commandLine));
     // The root is held before anything below it is touched: a second start on it ends here.
     const std::filesystem::path root = plat::DeviceFileSystem::chooseRoot(options->root);
     plat::RootLock rootLock;
@@ -431,6 +457,8 @@ int main(int argc, char** argv) {
     if (trace) trace->followStatus(0, {}); // the screens go from here on
     std::fprintf(stderr, "vorne: message loop ended after %lld ms\n",
                  static_cast<long long>(sinceStart.elapsed()));
+    // The end's bound runs at the latest from here (a loop ended by the framework was asked by nobody).
+    plat::ProgramEnd::ask();
     // What the registry holds was written as the operator changed it; from here on the program only
     // ends. The close writes the registry's log back into its file and waits for the disk, which on a
     // busy device takes a good part of a second: it goes beside the program's end, which meanwhile waits
@@ -442,12 +470,14 @@ int main(int argc, char** argv) {
     // The board work cut at the closing deadline and the work beside it (Power Off's files and its
     // switch-off) have ended before anything they use goes: the simulator's boards, the device file
     // system, and the static Device, which would otherwise go before the scheduler that joins them.
+    // A write the card holds past the end's bound is not waited for: the bound ends the process.
     BoardScheduler::instance().waitIdle(plat::kInfinite);
     bridge.shutdown();
     plat::Surface::release();
     if (simulator) simulator->stop();
     registryClosing.join();
     plat::DeviceBringUp::stop();
+    end.finish();
     std::fprintf(stderr, "vorne: ended (%d), peak RSS %ld KiB\n", rc, peakRssKiB());
     return rc;
 }

@@ -65,6 +65,7 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceFileSystem.h"
 #include "platform/base/Messages.h"
+#include "platform/base/ProgramEnd.h"
 #include "platform/base/QuitRequest.h"
 #include "platform/base/Tick.h"
 #include "platform/gui/DrawContext.h"
@@ -492,7 +493,9 @@ bool MainScreen::requestExit() {
         return false;
     }
     // The put-back the screen sent as it went, and whatever board work is still on its way, have
-    // the one bound: the program ends once it is done or cut (destroy).
+    // the one bound: the program ends once it is done or cut (destroy), and the process within the
+    // end's own bound whatever still holds it.
+    plat::ProgramEnd::ask();
     BoardScheduler::instance().closeBy(BoardScheduler::Clock::now() +
                                        std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
     if (hooks_.exit) hooks_.exit();

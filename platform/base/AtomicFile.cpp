@@ -1,5 +1,8 @@
 #include "platform/base/AtomicFile.h"
 
+#include "platform/base/FileSync.h"
+#include "platform/base/WriteLog.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -53,7 +56,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        FileSync::sync(fd);
         ::close(fd);
     }
 }
@@ -62,20 +65,32 @@ void syncFolder(const std::filesystem::path& folder) {
 
 template <class Fill> FsStatus AtomicFile::replace(const std::filesystem::path& hostPath, Fill&& fill) {
     const std::filesystem::path folder = hostPath.parent_path();
+    WriteLog::Write logged(hostPath.string(),
+                           "the card keeps the old file or the new one, whole; a temporary left goes at the "
+                           "next start");
     std::string pattern =
         (folder / (std::string(kTemporaryPrefix) + std::string(kUniqueChars, 'X'))).string();
     const int fd = createHeld(pattern);
-    if (fd < 0) return errnoStatus(errno, "Cannot create a temporary file for", hostPath);
+    if (fd < 0) {
+        FsStatus status = errnoStatus(errno, "Cannot create a temporary file for", hostPath);
+        logged.done(false, status.message());
+        return status;
+    }
     ::fchmod(fd, 0644);
     int error = fill(fd);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && FileSync::sync(fd) != 0) error = errno;
     // Renamed (or removed) while still held: a sweep never takes the finished temporary. The contents
     // reached the disk with the fsync; the close has nothing more to report.
     if (error == 0 && ::rename(pattern.c_str(), hostPath.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(pattern.c_str());
     ::close(fd);
-    if (error != 0) return errnoStatus(error, "Cannot write", hostPath);
+    if (error != 0) {
+        FsStatus status = errnoStatus(error, "Cannot write", hostPath);
+        logged.done(false, status.message());
+        return status;
+    }
     syncFolder(folder);
+    logged.done(true);
     return {};
 }
 

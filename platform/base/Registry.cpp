@@ -1,7 +1,9 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/DebugOutput.h"
+#include "platform/base/FileSync.h"
 #include "platform/base/RegistrySeed.h"
+#include "platform/base/WriteLog.h"
 
 #include <sqlite3.h>
 
@@ -144,6 +146,8 @@ std::int32_t Registry::open(const std::filesystem::path& hostPath) {
     openError_.clear();
     std::error_code ec;
     std::filesystem::create_directories(hostPath.parent_path(), ec);
+    // Its syncs, as every store's, through the one place a test can hold them.
+    FileSync::installForSqlite();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(hostPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -206,8 +210,12 @@ std::int32_t Registry::seed() {
 
 void Registry::close() {
     std::lock_guard lock(mutex_);
-    if (db_) sqlite3_close(db_);
+    if (!db_) return;
+    // The close writes the journal back into the store and waits for the card.
+    WriteLog::Write logged("the registry's close", "every value written stays in the registry's journal");
+    const int rc = sqlite3_close(db_);
     db_ = nullptr;
+    logged.done(rc == SQLITE_OK, sqlite3_errstr(rc));
 }
 
 bool Registry::isOpen() const {
@@ -269,15 +277,19 @@ std::int32_t Registry::writeValue(std::int64_t key, std::string_view name, std::
 }
 
 std::int32_t Registry::changeKey(RegRoot root, std::string_view subkey, bool create,
-                                const std::function<std::int32_t(std::int64_t key)>& change) {
+                                 const std::function<std::int32_t(std::int64_t key)>& change) {
     std::lock_guard lock(mutex_);
     if (!db_) return ERROR_INVALID_HANDLE;
+    WriteLog::Write logged("the registry's key \"" + std::string(subkey) + "\"",
+                           "the registry's journal keeps the key as it was or as written");
     Transaction transaction(*this);
     if (!transaction.began()) return ERROR_CANTWRITE;
     std::int64_t key = 0;
     if (const std::int32_t rc = findKey(root, subkey, create, key); rc != ERROR_SUCCESS) return rc;
     if (const std::int32_t rc = change(key); rc != ERROR_SUCCESS) return rc;
-    return transaction.commit() ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    const bool committed = transaction.commit();
+    logged.done(committed, "the change was not committed");
+    return committed ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 std::int32_t Registry::createKey(RegRoot root, std::string_view subkey) {

@@ -35,10 +35,12 @@ void DecoderLoaderThread::threadMain(std::uintptr_t) {
         std::lock_guard lock(mutex_);
         error_.clear();
     }
+    installed_.store(false);
     DecoderFile probe;
     if (probe.open(decoderFile_)) plat::debugRaw("PBX file size = %d\r\n", static_cast<int>(probe.size()));
     DecoderUpload upload(parts_, pauses_);
     const bool done = upload.run(decoderFile_, &stopEvent());
+    installed_.store(done);
     if (!done && !upload.error().empty()) {
         const std::string& text = upload.error();
         {

@@ -8,6 +8,7 @@
 
 #include "platform/base/UiBridge.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     // Before start: the window the codes go to and the decoder file ("\kzo\" or "\windows\" + name).
     void setJob(plat::Hwnd window, std::string decoderFile);
     std::string errorText() const;
+    // True once a body's install went through to its end (the board restarted on the new decoder).
+    bool installed() const { return installed_.load(); }
 
     void threadMain(std::uintptr_t arg) override;
 
@@ -35,4 +38,5 @@ private:
     std::string decoderFile_;
     mutable std::mutex mutex_; // guards error_, read by the UI thread
     std::string error_;
+    std::atomic<bool> installed_{false};
 };

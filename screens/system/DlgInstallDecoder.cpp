@@ -29,6 +29,13 @@ DlgInstallDecoder::DlgInstallDecoder(DecoderChoice choice, Device& device,
 }
 
 DlgInstallDecoder::~DlgInstallDecoder() {
+    // The program's end (the exit, Power Off) ends the installer's loop without a close: an install that
+    // had not ended by itself is cut, and said so before the loader's stop is waited for, which the end's
+    // bound may not leave time for.
+    loader_.stopEvent().set();
+    if (begun_ && !finishing_ && !loader_.installed())
+        plat::logAlways("DlgInstallDecoder", "the install was cut by the program's end: %s",
+                        notInstalledText(choice_.name).c_str());
     detachHooks();
     loader_.stop(kStopWaitMs);
 }
@@ -54,6 +61,7 @@ bool DlgInstallDecoder::onInitDialog() {
     setControlText(kTextId, choice_.name);
     setControlText(kNoteId, "");
     closeAfterReport_ = 0;
+    begun_ = true;
     // The park goes once the dialog shows, so the operator sees what the keys wait for.
     if (park_)
         postMessage(plat::WM_APP_NOTIFY, kParkNow, 0);

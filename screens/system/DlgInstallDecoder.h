@@ -5,7 +5,8 @@
 // message box (the error's text, or the phone system named as not installed). Only Cancel ends it
 // early: OK (Enter) and the keys the install holds back leave a note that it is to be waited for.
 // Given the boards' park and restore, it shows from the park to the end of the restore, each waited
-// for in a loop that paints (BoardWorkWait).
+// for in a loop that paints (BoardWorkWait). The program's end cuts an install under way, with a line in
+// the log.
 
 #include "resources/dialogs/system/SystemTemplates.h"
 #include "screens/system/DecoderChoice.h"
@@ -92,6 +93,7 @@ private:
     BoardWork park_;
     BoardWork restore_;
     bool attached_ = false;
+    bool begun_ = false; // shown: the park or the upload under way until the install ends
     bool parking_ = false;
     bool cancelledWhileParking_ = false;
     bool finishing_ = false;

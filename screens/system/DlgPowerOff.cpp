@@ -9,6 +9,7 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Event.h"
+#include "platform/base/ProgramEnd.h"
 #include "platform/gui/GuiMessages.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ bool DlgPowerOff::writeDeviceFiles() {
 }
 
 void DlgPowerOff::powerOffSteps(Clock::time_point yes, std::function<bool()> writeFiles) {
+    // The process ends within the end's bound from Yes, whatever the card or a board still holds.
+    plat::ProgramEnd::ask(yes);
     // The board work on its way, the switch-off among it, ends within the one bound from Yes, however
     // long the steps before the switch-off take.
     BoardScheduler& boardWork = BoardScheduler::instance();

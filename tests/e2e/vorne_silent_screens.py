@@ -209,7 +209,9 @@ def last_line(s, prefix):
 def quit_ms(vorne):
     lines = vorne.log.timed()
     asked = next((t for t, l in lines if l.startswith("vorne: asked to quit")), None)
-    ended = next((t for t, l in lines if l.startswith("vorne: message loop ended")), None)
+    # The loop's end, or the end's bound where that came first.
+    ended = next((t for t, l in lines if l.startswith("vorne: message loop ended") or
+                  "the process goes now" in l), None)
     return round((ended - asked) * 1000) if asked and ended else None
 
 

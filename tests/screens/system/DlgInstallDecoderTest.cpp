@@ -5,9 +5,10 @@
 #include "tests/screens/system/SimDeviceFixture.h"
 
 #include "resources/dialogs/base/BaseTemplates.h"
-#include "ui/DlgMessageOK.h"
 #include "screens/system/DlgInstallDecoder.h"
+#include "ui/DlgMessageOK.h"
 
+#include "platform/base/DebugOutput.h"
 #include "platform/gui/KeyInjector.h"
 #include "platform/gui/ScriptedModalRunner.h"
 #include "platform/gui/Surface.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -254,6 +256,53 @@ TEST_F(InstallDecoder, CancelWhileThePbxBoardIsHeldLetsItRun) {
     EXPECT_EQ(resetBytes.front(), 0x00);
     EXPECT_EQ(resetBytes.back(), 0x80);
     EXPECT_EQ(sim.pbx().resets(), 1u);
+}
+
+// The program's end (the exit, Power Off) ends the installer's loop without a close. An install under
+// way then, mid-upload or in the pause between the last block and the PBX board's hold, is cut, and the
+// log says the phone system was not installed; one that had ended says nothing of a cut.
+TEST_F(InstallDecoder, AnInstallCutByTheProgramsEndIsLoggedAsNotInstalled) {
+    writeDevice("\\kzo\\f1024052.ngx", boards_test::decoderBytes(2, 6, 2 * 1024));
+    device().phoneSystems.build();
+    struct Case {
+        const char* when;
+        bool pbxSilent;               // the first block is sent again and again
+        DecoderUpload::Pauses pauses; // a long pause after the file holds the loader there
+        std::function<bool(DlgInstallDecoder&)> reached;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"mid-upload", true, kQuick, [this](DlgInstallDecoder&) { return framesTo("PBX", 30) >= 2; }, true},
+        {"after the last block, before the hold", false, DecoderUpload::Pauses{600000, 20, 20},
+         [this](DlgInstallDecoder&) { return sim.pbx().uploadedDecoder().size() == 2 * 1024; }, true},
+        {"once installed", false, kQuick,
+         [](DlgInstallDecoder& dialog) { return dialog.loader().waitDone(0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        std::vector<std::string> lines;
+        plat::DebugOutput::setSink([&lines](std::string_view line) {
+            if (line.find("DlgInstallDecoder") != std::string_view::npos) lines.emplace_back(line);
+        });
+        sim.pbx().setSilent(c.pbxSilent);
+        const std::size_t restarts = framesTo("AUC", 60);
+        {
+            DlgInstallDecoder dialog(kConsole, device(), c.pauses, nullptr);
+            runner.push([&](plat::Dialog&) {
+                EXPECT_TRUE(guitest::pumpUntil([&] { return c.reached(dialog); }, 20000));
+                return 0; // the loop ends as the program's end ends it: no close
+            });
+            dialog.doModal();
+        }
+        plat::DebugOutput::resetSink();
+        sim.pbx().setSilent(false);
+        const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("the install was cut by the program's end: Avaya Definity Console302 was not "
+                          "installed.") != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.cut);
+        if (c.cut) EXPECT_EQ(framesTo("AUC", 60), restarts) << "the PBX board was never held";
+    }
 }
 
 TEST_F(InstallDecoder, TheBarFollowsTheBlocksAndTheScreenIsSavedMidUpload) {

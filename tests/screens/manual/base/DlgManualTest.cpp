@@ -414,10 +414,7 @@ TEST_F(DlgManualTest, AStartWhileTheAnalogBoardDoesNotAnswerSaysTheRunWaitsForIt
     BoardAnswering& analog = Device::instance().analogPbxLink().answering(AnalogPbxComm::kAnalogBoard);
     screen.holdSetUp = true;
     screen.reset(); // the set-up goes to the board, which is tried
-    plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs);
-    for (std::uint32_t i = 0; i < BoardAnswering::kSilentAfterSends; ++i)
-        analog.sent();
-    plat::setTickOffsetForTest(0);
+    testsupport::silence(analog);
     ASSERT_EQ(screen.statusText(), BoardNotice::kSilentNotice);
     click();
     EXPECT_TRUE(running());
