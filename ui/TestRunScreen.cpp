@@ -67,8 +67,27 @@ void TestRunScreen::pickEnded(int result, std::uint8_t primary, std::uint8_t sec
         pickOwed_.store(-1);
         return;
     }
-    pickOwed_.store(primary << 8 | secondary);
+    const int pick = primary << 8 | secondary;
+    if (!boardWork_.shown()) {
+        // Its screen was left meanwhile: the operator's pick stands, told once the board is heard.
+        boardWork_.owePick(pickTelling(pick));
+        return;
+    }
+    pickOwed_.store(pick);
     boardWork_.owe(BoardLines::kAnalog);
+}
+
+void TestRunScreen::pickMade() {
+    boardWork_.pickMade();
+}
+
+OwedWork::Tell TestRunScreen::pickTelling(int pick) {
+    const auto primary = static_cast<std::uint8_t>(pick >> 8);
+    const auto secondary = static_cast<std::uint8_t>(pick & 0xFF);
+    return [primary, secondary](plat::Event* cancel) {
+        PairSelectionModel* m = PairSelectionModel::current();
+        return m ? m->write(primary, secondary, kPairTries, cancel) : 1;
+    };
 }
 
 void TestRunScreen::pairForRun(std::uint8_t& primary, std::uint8_t& secondary) const {
@@ -83,6 +102,9 @@ void TestRunScreen::pairForRun(std::uint8_t& primary, std::uint8_t& secondary) c
 
 bool TestRunScreen::screenChangeAllowed() {
     stop();
+    // A pick the board did not confirm is the operator's, not the screen's: it outlives the leaving.
+    const int pick = pickOwed_.exchange(-1);
+    if (pick >= 0) boardWork_.owePick(pickTelling(pick));
     boardWork_.leave();
     return true;
 }

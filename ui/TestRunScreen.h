@@ -87,6 +87,9 @@ public:
     void update(std::int32_t eventId) override;
     // The pair is picked again with the analog board's set-up once the board is heard.
     void pickEnded(int result, std::uint8_t primary, std::uint8_t secondary) override;
+    void pickMade() override;
+    // The pick told again: the pair written to the analog board.
+    static OwedWork::Tell pickTelling(int pick);
     // The pair a run started now measures: the operator's newest pick, confirmed or not (a run begins
     // only after it, on a set-up that sends it again where it was not confirmed), else the board's.
     void pairForRun(std::uint8_t& primary, std::uint8_t& secondary) const;

@@ -20,15 +20,21 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     PairSelectionModel* m = PairSelectionModel::current();
     if (!m) return 0;
     const int pick = primary << 8 | secondary;
+    pickMade();
+    const unsigned number = ++picks_;
+    // An older pick still on its way sends nothing more: this one goes after it.
+    requests_.cancel(kPickKind);
     requests_.post(
         BoardLines::kAnalog,
         [m, primary, secondary](plat::Event* cancel) {
             return m->write(primary, secondary, kPairTries, cancel);
         },
-        [this, pick, primary, secondary](int result) {
-            if (pickOnItsWay_ == pick) pickOnItsWay_ = -1;
+        [this, number, primary, secondary](int result) {
+            if (number != picks_) return; // a newer pick is on its way
+            pickOnItsWay_ = -1;
             pickEnded(result, primary, secondary);
-        });
+        },
+        kPickKind);
     pickOnItsWay_ = pick;
     return 1;
 }

@@ -26,11 +26,16 @@ public:
     // queue: after the screen's requests before it (a view toggle's bias off), before a run started
     // after it. 1 once sent on its way.
     virtual int selectPair(std::uint8_t primary, std::uint8_t secondary);
-    // On the UI thread once a pair pick has ended (result 1: the analog board confirmed it). Nothing here.
+    // On the UI thread once the newest pair pick has ended (result 1: the analog board confirmed it); an
+    // older one's end, with a newer pick on its way, is of no account. Nothing here.
     virtual void pickEnded(int /*result*/, std::uint8_t /*primary*/, std::uint8_t /*secondary*/) {}
+    // On the UI thread as a pick is made, before its request is posted. Nothing here.
+    virtual void pickMade() {}
     // The newest pick still on its way to the analog board (primary << 8 | secondary), -1 when none.
     int pickOnItsWay() const { return pickOnItsWay_; }
     static constexpr int kPairTries = 5;
+    // The kind of a pick's request in the screen's queue.
+    static constexpr int kPickKind = 0x504B;
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;
 
@@ -64,6 +69,7 @@ private:
     LeadStrip lead11_{11};
     std::uint8_t displayOption_ = 0;
     int pickOnItsWay_ = -1; // the UI thread's
+    unsigned picks_ = 0;    // picks made, the UI thread's
     // A run screen ends its requests first in its destructor (TestRunScreen::endRunsBeforeMembersGo);
     // going, the queue cancels what is left.
     BoardRequestQueue requests_;

@@ -161,6 +161,27 @@ void ScreenBoardWork::owe(BoardLines::Line line) {
     askSetUp(line, std::max<std::uint32_t>(owed_.lastHeard(line), 1));
 }
 
+namespace {
+// The owner of the operator's pick owed beyond its screen: one for every screen.
+const char kOperatorPick = 0;
+constexpr int kOperatorPickKind = 0x4F50;
+} // namespace
+
+bool ScreenBoardWork::shown() const {
+    std::lock_guard lock(visitMutex_);
+    return shown_;
+}
+
+void ScreenBoardWork::owePick(OwedWork::Tell tell) {
+    // Tried already, as the pick or the set-up that carried it: told once the board is heard.
+    owed_.ask(BoardLines::kAnalog, &kOperatorPick, kOperatorPickKind, std::move(tell),
+              std::max<std::uint32_t>(owed_.lastHeard(BoardLines::kAnalog), 1));
+}
+
+void ScreenBoardWork::pickMade() {
+    owed_.withdraw(BoardLines::kAnalog, &kOperatorPick, kOperatorPickKind);
+}
+
 int ScreenBoardWork::allConfirmed(std::initializer_list<int> results) {
     for (int r : results)
         if (r != 1) return 0;

@@ -95,6 +95,14 @@ public:
     void owe(BoardLines::Line line);
     // Owner's thread: the screen goes away; nothing of it is owed or told any more.
     void end();
+    // Whether the screen is shown (arrived and not left).
+    bool shown() const;
+    // The operator's pick of a pair outlives the screen it was made on: one the board did not confirm
+    // when its screen is left (or that fails after) is the analog board's ask until a newer pick, told
+    // with what comes after it. Owner's thread.
+    void owePick(OwedWork::Tell tell);
+    // A newer pick is made: an older one owed beyond its screen is asked no more.
+    void pickMade();
     // 1 when every request's result is 1 (the board confirmed them all), else 0.
     static int allConfirmed(std::initializer_list<int> results);
 

@@ -43,11 +43,18 @@
 //   withdraws); seed 259 an older pick's request landing after the set-up sent the newer pick.
 // - Once the next set-up goes first in its job (what older is owed after it, and the set-up again),
 //   a put-back's bound counts from the leave however late its job starts, and a leave cuts whatever is
-//   told again, the strict search's seeds 1-300 no longer find a late set-up; 14 fail: 11 on picks
+//   told again, the strict search's seeds 1-300 no longer find a late set-up; 14 failed: 11 on picks
 //   (26, 143, 157, 172, 204, 217, 244, 255, 259, 278, 289: a pick owed by a screen left, an older pick's
 //   request after the newer), 3 on an older put-back told again whose telling a leave cut before the
 //   newer set-up went again (62, 111, 205: the newer set-up was of the screen being left, withdrawn
 //   with it, and the next screen's set-up then went).
+// - Once a pick the board did not confirm outlives its screen (ScreenBoardWork::owePick) and a newer
+//   pick cuts an older one's request still on its way, seeds 1-500 of the strict search fail 5 times
+//   (62, 111, 205, 487, 498), all one way: an older screen's put-back told again over a register that a
+//   left screen's set-up wrote and its own put-back does not restore (the speaker source, the input);
+//   the left screen's set-up, withdrawn at the leaving, is not sent again after it. A left screen sends
+//   nothing of its set-up after its leaving (the rule that a screen left right after Start sends no
+//   set-up), so the board ends with the older put-back's value there until the next set-up sets it.
 
 #include "core/model/ScreenBoardWork.h"
 
@@ -231,6 +238,15 @@ struct Search {
     // The pair picked last, and its ask (0: none yet); the screen it was picked on.
     Asked pick;
     StandInScreen* pickedOn = nullptr;
+    // Whether the newest pick's request is still on its way, or ended unconfirmed.
+    bool pickOnItsWay = false;
+    bool pickOwed = false;
+    // The operator's pick told again, as the program's screens tell it once their screen is left.
+    OwedWork::Tell pickTelling(Asked picked) {
+        return [this, picked](plat::Event* cancel) {
+            return board(BoardLines::kAnalog).request("operator pick", "pair", [picked] { return picked; }, cancel);
+        };
+    }
     std::array<std::map<std::string, Asked>, BoardLines::kCount> wanted;
 
     BoardScheduler lines;
@@ -481,13 +497,13 @@ void Search::changeScreen(StandInScreen& to) {
     if (front) lastLeave_ = std::max<std::uint64_t>(ms(), 1);
     if (front) {
         front->worker.stopEvent().set();
+        // A pick the board did not confirm outlives its screen (one still on its way does too, as it
+        // ends).
+        if (pickedOn == front && pickOwed) front->work->owePick(pickTelling(pick));
+        pickOwed = false;
         front->work->leave();
         front->putBackAsk = ask(front->kind.putBack);
-        // A pick still on its way or owed by the screen's set-up is not told once the screen is left:
-        // searched only by the strict search (the notes above).
-        if (pickedOn == front && !strict && board(BoardLines::kAnalog).value("pair") != pick.value)
-            wanted[BoardLines::index(BoardLines::kAnalog)]["pair"].value = kAnyValue;
-        if (pickedOn == front) pickedOn = nullptr;
+        if (pickedOn == front && !pickOnItsWay) pickedOn = nullptr;
         for (const RegisterValue& r : front->kind.setUp) {
             if (r.value == kPicked) continue;
             Asked& asked = wanted[BoardLines::index(r.line)][r.reg];
@@ -521,10 +537,15 @@ void Search::pickPair() {
     if (!front || !front->kind.picks || front->worker.bodyRunning()) return;
     StandInScreen& screen = *front;
     const int pair = 1 + static_cast<int>(schedule.below(8));
+    screen.work->pickMade();
     pick = {pair, askOne(BoardLines::kAnalog, "pair", pair)};
     pickedOn = &screen;
+    pickOnItsWay = true;
+    pickOwed = false;
     note("driver: %s picks pair %d", screen.kind.name.c_str(), pair);
-    // The handler's request sends the pair it was given (a later pick's goes after it).
+    // The handler's request sends the pair it was given (a later pick's goes after it, and an older
+    // pick's still on its way sends nothing more).
+    screen.requests->cancel(kPickKind);
     screen.requests->post(
         BoardLines::kAnalog,
         [this, &screen, picked = pick](plat::Event* cancel) {
@@ -532,8 +553,17 @@ void Search::pickPair() {
                 .request(
                     screen.kind.name + " pick", "pair", [picked] { return picked; }, cancel);
         },
-        [this, &screen](int result) {
-            if (result != 1 && &screen == front) screen.work->owe(BoardLines::kAnalog);
+        [this, &screen, picked = pick](int result) {
+            if (picked.ask != pick.ask) return; // a newer pick is on its way
+            pickOnItsWay = false;
+            if (result == 1) return;
+            if (&screen != front || !screen.work->shown()) {
+                screen.work->owePick(pickTelling(picked));
+                pickedOn = nullptr;
+                return;
+            }
+            pickOwed = true;
+            screen.work->owe(BoardLines::kAnalog);
         },
         kPickKind);
 }
