@@ -62,11 +62,14 @@ bool OwedWork::owing(BoardLines::Line line) const {
 }
 
 void OwedWork::holdBy(const void* owner, std::function<bool(BoardLines::Line)> holds) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(holdsMutex_);
     holds_.emplace_back(owner, std::move(holds));
 }
 
 bool OwedWork::held(BoardLines::Line line) const {
+    // Not under the debts' lock: a hold asks its worker, whose owner may be waiting for a body that
+    // settles a debt meanwhile.
+    std::lock_guard lock(holdsMutex_);
     return std::any_of(holds_.begin(), holds_.end(), [&](const auto& h) { return h.second(line); });
 }
 
@@ -156,10 +159,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
 }
 
 int OwedWork::retellAsks(BoardLines::Line line, plat::Event* cancel) {
-    {
-        std::lock_guard lock(mutex_);
-        if (held(line)) return kNotNow;
-    }
+    if (held(line)) return kNotNow;
     const std::uint32_t began = plat::tickCount();
     tellAsks(line, cancel);
     std::lock_guard lock(mutex_);

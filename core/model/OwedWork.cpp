@@ -71,12 +71,15 @@ bool OwedWork::owes(BoardLines::Line line, const void* owner, int kind) const {
 }
 
 void OwedWork::forget(const void* owner) {
+    {
+        std::lock_guard lock(holdsMutex_);
+        std::erase_if(holds_, [&](const auto& h) { return h.first == owner; });
+    }
     std::vector<std::shared_ptr<Ask>> gone;
     {
         std::lock_guard lock(mutex_);
         std::erase_if(debts_, [&](const Debt& d) { return d.owner == owner; });
         posters_.erase(owner);
-        std::erase_if(holds_, [&](const auto& h) { return h.first == owner; });
         for (Asks& asks : asks_) {
             std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) {
                 if (a->owner != owner) return false;
@@ -87,7 +90,13 @@ void OwedWork::forget(const void* owner) {
         }
     }
     scheduler_.forget(owner);
-    // Whoever's job tells one of its asks now, the owner is not called once this returns.
+    // Whoever's job tells one of its asks now, the owner is not called once this returns; a telling
+    // again of it ends at once.
+    if (std::any_of(gone.begin(), gone.end(), [this](const std::shared_ptr<Ask>& a) {
+            std::lock_guard lock(mutex_);
+            return a->telling > 0;
+        }))
+        cutRetelling();
     std::unique_lock lock(mutex_);
     for (const auto& entry : gone)
         waitUntold(*entry, lock);

@@ -174,6 +174,7 @@ private:
     std::set<const void*> posters_; // whose jobs the watcher posted
     std::array<Asks, BoardLines::kCount> asks_;
     std::array<char, BoardLines::kCount> asksOwner_{}; // the owner of each board's retelling of asks
+    mutable std::mutex holdsMutex_; // the holds, apart from the debts: a hold asks its owner's worker
     std::vector<std::pair<const void*, std::function<bool(BoardLines::Line)>>> holds_;
     std::condition_variable untold_; // a telling of an ask ended
     std::uint64_t nextId_ = 1;
