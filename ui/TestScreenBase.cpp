@@ -22,8 +22,6 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     const int pick = primary << 8 | secondary;
     pickMade();
     const unsigned number = ++picks_;
-    // An older pick still on its way sends nothing more: this one goes after it.
-    requests_.cancel(kPickKind);
     requests_.post(
         BoardLines::kAnalog,
         [m, primary, secondary](plat::Event* cancel) {
@@ -33,8 +31,7 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
             if (number != picks_) return; // a newer pick is on its way
             pickOnItsWay_ = -1;
             pickEnded(result, primary, secondary);
-        },
-        kPickKind);
+        });
     pickOnItsWay_ = pick;
     return 1;
 }

@@ -34,8 +34,6 @@ public:
     // The newest pick still on its way to the analog board (primary << 8 | secondary), -1 when none.
     int pickOnItsWay() const { return pickOnItsWay_; }
     static constexpr int kPairTries = 5;
-    // The kind of a pick's request in the screen's queue.
-    static constexpr int kPickKind = 0x504B;
     virtual void setWiresPresent(std::uint32_t wireMask);
     virtual std::string getName() const = 0;
 

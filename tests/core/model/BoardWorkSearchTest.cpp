@@ -48,9 +48,10 @@
 //   request after the newer), 3 on an older put-back told again whose telling a leave cut before the
 //   newer set-up went again (62, 111, 205: the newer set-up was of the screen being left, withdrawn
 //   with it, and the next screen's set-up then went).
-// - Once a pick the board did not confirm outlives its screen (ScreenBoardWork::owePick) and a newer
-//   pick cuts an older one's request still on its way, seeds 1-500 of the strict search fail 5 times
-//   (62, 111, 205, 487, 498), all one way: an older screen's put-back told again over a register that a
+// - Once a pick the board did not confirm outlives its screen (ScreenBoardWork::owePick), seeds 1-500
+//   of the strict search fail 6 times: seed 259 (an older pick's request still on its way when a newer
+//   pick is made; each pick's request goes whole, as the screens' tests expect of two picks in a row)
+//   and 5 (62, 111, 205, 487, 498) one way: an older screen's put-back told again over a register that a
 //   left screen's set-up wrote and its own put-back does not restore (the speaker source, the input);
 //   the left screen's set-up, withdrawn at the leaving, is not sent again after it. A left screen sends
 //   nothing of its set-up after its leaving (the rule that a screen left right after Start sends no
@@ -543,9 +544,7 @@ void Search::pickPair() {
     pickOnItsWay = true;
     pickOwed = false;
     note("driver: %s picks pair %d", screen.kind.name.c_str(), pair);
-    // The handler's request sends the pair it was given (a later pick's goes after it, and an older
-    // pick's still on its way sends nothing more).
-    screen.requests->cancel(kPickKind);
+    // The handler's request sends the pair it was given (a later pick's goes after it).
     screen.requests->post(
         BoardLines::kAnalog,
         [this, &screen, picked = pick](plat::Event* cancel) {
