@@ -5,6 +5,7 @@
 #include "platform/base/Tick.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 void OwedWork::ask(BoardLines::Line line, const void* owner, int kind, Tell tell, std::uint32_t triedSince,
@@ -101,10 +102,10 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         const bool again = entry->tried;
         lock.unlock();
         int result = 0;
-        if (again) {
-            TellingAgain telling;
-            result = entry->tell ? entry->tell(cancel) : 1;
-        } else {
+        {
+            // A set made while an ask is told again is that old ask's, not a newer one (ByteBoardModel).
+            std::optional<TellingAgain> telling;
+            if (again) telling.emplace();
             result = entry->tell ? entry->tell(cancel) : 1;
         }
         const std::uint32_t ended = std::max<std::uint32_t>(plat::tickCount(), 1);

@@ -142,6 +142,14 @@ struct ScreenAsksTest : ::testing::Test {
             },
             20000);
     }
+    // The screen shown on an answering board, then left once the board fell silent: its put-back tried.
+    bool leftOnASilentBoard(StandInScreen& left) {
+        left.work->arrive();
+        if (!left.settled()) return false;
+        analog.answers = false;
+        left.work->leave();
+        return left.settled();
+    }
     void TearDown() override { owed.stop(); }
 };
 
@@ -185,11 +193,7 @@ TEST_F(ScreenAsksTest, APutBackStillOwedNeverEndsOnTheBoardAfterTheNextScreensSe
 TEST_F(ScreenAsksTest, TheNextSetUpDoesNotTryAgainAPutBackTheSilentBoardWasNotHeardSince) {
     auto dmm = screen("dmm", 0x11);
     auto audio = screen("audio", 0x83);
-    dmm->work->arrive();
-    ASSERT_TRUE(dmm->settled());
-    analog.answers = false;
-    dmm->work->leave();
-    ASSERT_TRUE(dmm->settled());
+    ASSERT_TRUE(leftOnASilentBoard(*dmm));
     const long putBacks = analog.count("dmm put-back");
     audio->work->arrive();
     ASSERT_TRUE(audio->settled());
@@ -210,14 +214,10 @@ TEST_F(ScreenAsksTest, TheNextSetUpDoesNotTryAgainAPutBackTheSilentBoardWasNotHe
 TEST_F(ScreenAsksTest, AScreenEndedWhileTheNextScreensJobTellsItsPutBackIsNotCalledAfterItsEnd) {
     auto dmm = screen("dmm", 0x11);
     auto audio = screen("audio", 0x83);
-    dmm->work->arrive();
-    ASSERT_TRUE(dmm->settled());
-    analog.answers = false;
-    dmm->work->leave();
-    ASSERT_TRUE(dmm->settled());
+    ASSERT_TRUE(leftOnASilentBoard(*dmm));
 
     // The next screen's set-up waits on the line; the board is heard meanwhile, so that job tells the
-    // put-back first, and holds there.
+    // put-back after the set-up, and holds there.
     plat::Event lineFree;
     audio->requests->post(BoardLines::kAnalog, [&](plat::Event*) {
         lineFree.wait(plat::kInfinite);
