@@ -111,12 +111,14 @@ class Vorne:
                                      stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, env=env, text=True)
         self.log = Reader(self.proc.stderr)
         self.text = ""
+        self.asked_at = None  # time.monotonic() as finish() sent the host's ask
 
     def painted(self, timeout=90):
         return self.log.wait_for(lambda l: "application screen painted" in l, timeout)
 
     def finish(self, failures, timeout=30):
         """Asks vorne to quit and adds what was not a clean end to failures; the log as text."""
+        self.asked_at = time.monotonic()
         rc = _terminate(self.proc, timeout)
         self.log.thread.join(5)
         self.text = "\n".join(self.log.snapshot())
@@ -126,6 +128,15 @@ class Vorne:
         if rc != 0:
             failures.append("exit status %s" % rc)
         return self.text
+
+    def quit_ms(self):
+        """From the host's ask (the signal finish() sent) to the message loop's end, or to the end's bound
+        where that came first; None where neither came. The time runs from the signal, not from the
+        program's "asked to quit": a UI thread still busy when the bound runs out never says that line,
+        and the bound is what ends the process then."""
+        ended = next((t for t, l in self.log.timed() if l.startswith("vorne: message loop ended") or
+                      "the process goes now" in l), None)
+        return round((ended - self.asked_at) * 1000) if self.asked_at and ended else None
 
     def kill(self, failures):
         """The program dies without a word (no stop, no restore); only a sanitizer report fails."""

@@ -15,8 +15,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vorne_e2e import BoardSim, Vorne, report  # noqa: E402
 
-# From "Starting application ..." to the painted screen, and from the quit request to the end of the
-# message loop (the restore requests are bounded at 800 ms), with room for a loaded machine under the
+# From "Starting application ..." to the painted screen, and from the quit's signal to the end of the
+# message loop or the end's bound (the restore requests are bounded at 800 ms), with room for a loaded machine under the
 # sanitizers on two busy cores (an unbounded restore held the quit for over 4 s, a reset on the UI
 # thread the first paint for 6 s); the process's own tear-down after the loop only has to end.
 PAINT_LIMIT_MS = 4000
@@ -53,10 +53,8 @@ def main():
                                 % (paint_ms, PAINT_LIMIT_MS))
             time.sleep(1)  # the screen's own board requests are under way and go unanswered
         vorne.finish(failures, TEARDOWN_LIMIT_S)
-        asked = after_ms(vorne.log.snapshot(), "vorne: asked to quit")
-        ended = after_ms(vorne.log.snapshot(), "vorne: message loop ended")
-        quit_ms = ended - asked if asked is not None and ended is not None else None
-        print("the quit ended the message loop %s ms after it was asked" % quit_ms)
+        quit_ms = vorne.quit_ms()
+        print("the quit ended the program %s ms after the signal" % quit_ms)
         if quit_ms is None or quit_ms > QUIT_LIMIT_MS:
             failures.append("the quit took %s ms (limit %d)" % (quit_ms, QUIT_LIMIT_MS))
     sim.stop()

@@ -16,8 +16,9 @@ looks), then:
 - in the second, the SMC and PBX boards fall silent while the analog board answers (the put-back it
   answers goes on to theirs);
 - as soon as the simulator has taken that, the program is told to end (SIGTERM) while its run still
-  goes on: the message loop must end (the run's put-back and the screen's restore go unanswered and are
-  bounded together), the program cleanly. The time it took is printed; bench/silent_screen_times.py
+  goes on: the program must end, by its message loop or, where the UI thread was still busy, by the
+  end's bound (the run's put-back and the screen's restore go unanswered and are bounded together), and
+  cleanly. The time from the signal is printed; bench/silent_screen_times.py
   measures it against its goal on the release build.
 
 Every wait is for the state the next step needs (the status line, a menu); one that gives up says what
@@ -206,15 +207,6 @@ def last_line(s, prefix):
     return lines[-1] if lines else None
 
 
-def quit_ms(vorne):
-    lines = vorne.log.timed()
-    asked = next((t for t, l in lines if l.startswith("vorne: asked to quit")), None)
-    # The loop's end, or the end's bound where that came first.
-    ended = next((t for t, l in lines if l.startswith("vorne: message loop ended") or
-                  "the process goes now" in l), None)
-    return round((ended - asked) * 1000) if asked and ended else None
-
-
 def main():
     vorne_path, boardsim, group, part = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
     index, parts = (int(n) for n in part.split("/"))
@@ -238,8 +230,8 @@ def main():
                 failures.append(str(e))
             vorne.finish(failures)
         sim.stop()
-        took = quit_ms(vorne)
-        figures.append("%s: the quit right after %s fell silent%s ended the message loop in %s ms"
+        took = vorne.quit_ms()
+        figures.append("%s: the quit right after %s fell silent%s ended the program %s ms after the signal"
                        % (name, "+".join(boards), " during a run" if running else "", took))
         if took is None or took > QUIT_SAFETY_NET_MS:
             failures.append("%s: the quit took %s ms (not bounded: over %d)" % (name, took, QUIT_SAFETY_NET_MS))
