@@ -22,10 +22,13 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     const int pick = primary << 8 | secondary;
     pickMade();
     const unsigned number = ++picks_;
+    newestPick_->store(pick);
     requests_.post(
         BoardLines::kAnalog,
-        [m, primary, secondary](plat::Event* cancel) {
-            return m->write(primary, secondary, kPairTries, cancel);
+        [m, newest = newestPick_](plat::Event* cancel) {
+            const int pair = newest->load();
+            return m->write(static_cast<std::uint8_t>(pair >> 8), static_cast<std::uint8_t>(pair & 0xFF),
+                            kPairTries, cancel);
         },
         [this, number, primary, secondary](int result) {
             if (number != picks_) return; // a newer pick is on its way

@@ -8,6 +8,8 @@
 #include "ui/PairsStrip.h"
 #include "ui/ScreenPanel.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 class TestScreenBase : public ScreenPanel, public Observer {
@@ -68,6 +70,9 @@ private:
     std::uint8_t displayOption_ = 0;
     int pickOnItsWay_ = -1; // the UI thread's
     unsigned picks_ = 0;    // picks made, the UI thread's
+    // The newest pick, read by each pick's request as it goes: one that goes after a newer pick was sent
+    // (by the set-up, which sends the newest) sends the newer pair, never the older after it.
+    std::shared_ptr<std::atomic<int>> newestPick_ = std::make_shared<std::atomic<int>>(-1);
     // A run screen ends its requests first in its destructor (TestRunScreen::endRunsBeforeMembersGo);
     // going, the queue cancels what is left.
     BoardRequestQueue requests_;

@@ -56,6 +56,14 @@
 //   the left screen's set-up, withdrawn at the leaving, is not sent again after it. A left screen sends
 //   nothing of its set-up after its leaving (the rule that a screen left right after Start sends no
 //   set-up), so the board ends with the older put-back's value there until the next set-up sets it.
+// - With that register wanted by no ask once its screen is left (what the program does), and each
+//   pick's request sending the newest pick as it goes, seeds 1-500 of the strict search pass; seeds
+//   501-5000 fail 90 times, nearly all one way: an older put-back told again inside the next set-up's
+//   job over the set-up just sent, the job cut (by the put-back's bound or a leave) before the set-up
+//   went again, and the set-up's next telling in another job (seeds 3011, 3031, 3061, 3071, 3121). The
+//   board ends as asked; between the two jobs it held the older value. 3 failed on the pair a run
+//   measured, where the stand-in body relied on a pick that went unconfirmed just before the Start;
+//   the body now sends its pair first, as the passes do (seeds 10735, 11580 of the search above).
 
 #include "core/model/ScreenBoardWork.h"
 
@@ -86,6 +94,7 @@ constexpr std::uint32_t kReplyWindowMs = 400;
 constexpr std::uint32_t kReplyMs = 20;
 constexpr std::uint32_t kNextSetUpMs = 900;
 constexpr std::uint32_t kMeasureEveryMs = 150;
+constexpr std::uint32_t kPairSyncMs = 300;
 constexpr std::uint64_t kAtRestWithinMs = 120000;
 constexpr int kPickKind = 0x504B;
 constexpr int kSweepKind = 0x5357;
@@ -351,8 +360,11 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
         const Mode answering = mode;
         const bool lands = takes(final);
         if (lands) {
+            // A register that no ask wants any more (a left screen's set-up wrote it, its put-back does
+            // not restore it) takes an older put-back still owed: that is what the board keeps then.
             const auto on = registers.find(reg);
-            if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value)
+            if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value &&
+                search.newest(line, reg).value != kAnyValue)
                 regressed[reg] = {
                     me, on->second.ask,
                     who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
@@ -412,6 +424,12 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
     Board& analog = search->board(BoardLines::kAnalog);
     const std::string who = screen->kind.name + " body";
     search->note("%-6s %-14s begins", "", who.c_str());
+    // A body that measures on the operator's pair sends it first until the board takes it, as the
+    // program's passes do (the pick's own request may have gone unconfirmed before the Start).
+    if (screen->kind.picks && search->pick.ask != 0)
+        while (!worker.stopEvent().isSet() &&
+               analog.request(who, "pair", [this] { return search->pick; }, &worker.stopEvent()) != 1)
+            worker.stopEvent().wait(kPairSyncMs);
     if (screen->kind.sweeps && !worker.stopEvent().isSet()) {
         // A newer sweep: the older stop, if still owed, is owed no more.
         search->owed.settle(BoardLines::kAnalog, this, kSweepKind);
@@ -544,13 +562,14 @@ void Search::pickPair() {
     pickOnItsWay = true;
     pickOwed = false;
     note("driver: %s picks pair %d", screen.kind.name.c_str(), pair);
-    // The handler's request sends the pair it was given (a later pick's goes after it).
+    // The handler's request sends the newest pick as it goes (an older one that goes after the set-up
+    // sent a newer pick sends that one again).
     screen.requests->post(
         BoardLines::kAnalog,
-        [this, &screen, picked = pick](plat::Event* cancel) {
+        [this, &screen](plat::Event* cancel) {
             return board(BoardLines::kAnalog)
                 .request(
-                    screen.kind.name + " pick", "pair", [picked] { return picked; }, cancel);
+                    screen.kind.name + " pick", "pair", [newest = pick] { return newest; }, cancel);
         },
         [this, &screen, picked = pick](int result) {
             if (picked.ask != pick.ask) return; // a newer pick is on its way

@@ -340,6 +340,22 @@ TEST_F(DlgManualTest, APairChosenDuringARunIsTheTestPairOnlyInSinglePairMode) {
     EXPECT_EQ(pairs.writes[1], std::make_pair(1, 2));
 }
 
+TEST_F(DlgManualTest, AnOlderPicksRequestThatGoesAfterANewerPickSendsTheNewerPair) {
+    // The analog line is held while two picks are made: the older pick's request goes only then, and
+    // sends the newest pair, never the older one after the newer was asked.
+    plat::Event held(plat::Event::Reset::Manual, false);
+    screen.boardRequests().post(BoardLines::kAnalog, [&held](plat::Event*) {
+        held.wait(plat::kInfinite);
+        return 1;
+    });
+    screen.selectPair(3, 6);
+    screen.selectPair(1, 2);
+    held.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !screen.boardRequests().busy(); }, 60000));
+    const std::vector<std::pair<int, int>> newest(2, {1, 2});
+    EXPECT_EQ(pairs.writes, newest);
+}
+
 TEST_F(DlgManualTest, TheWorkerReadsTheWholePairTheOperatorChose) {
     screen.setTestPair(7, 8);
     screen.finishAlone = true;
