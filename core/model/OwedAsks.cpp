@@ -5,6 +5,7 @@
 #include "platform/base/Tick.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -88,7 +89,7 @@ bool OwedWork::asksDue(BoardLines::Line line) const {
     });
 }
 
-int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind, bool ownFirst) {
+int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind, Own ownGoes) {
     Asks& asks = asks_[BoardLines::index(line)];
     std::unique_lock lock(mutex_);
     auto mine = [&]() -> int {
@@ -127,7 +128,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
     };
     bool ownTold = false;   // told before the walk
     bool olderSent = false; // something older told after it
-    if (ownFirst) {
+    if (ownGoes == Own::First) {
         // The caller's ask goes at once; what is older and still owed follows, and the caller's again
         // after it (the walk below).
         const auto own = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
@@ -141,15 +142,25 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
     // Walks the log by the asks' numbers, under the mutex between tellings: an ask asked meanwhile is
     // newer and comes after, one withdrawn meanwhile is not told.
     std::uint64_t next = 0;
+    // A put-back tells what is older and itself; what is newer (the next screen's set-up) goes in its own
+    // job right after: told here, a bound that cuts this job could leave an older value over it.
+    std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
+    if (ownGoes == Own::OnceHeard) {
+        const auto own = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+            return a->owner == owner && a->kind == kind;
+        });
+        last = own != asks.log.end() ? (*own)->number : 0;
+    }
     while (!(cancel && cancel->isSet())) {
         const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-            return a->number >= next && !a->confirmed;
+            return a->number >= next && a->number <= last && !a->confirmed;
         });
         if (found == asks.log.end()) break;
         const std::shared_ptr<Ask> entry = *found;
         next = entry->number + 1;
         const bool own = owner != nullptr && entry->owner == owner && entry->kind == kind;
-        if (entry->tried && !own && !heardSince(lastHeard(line), entry->since)) continue;
+        const bool always = own && ownGoes != Own::OnceHeard;
+        if (entry->tried && !always && !heardSince(lastHeard(line), entry->since)) continue;
         if (own && ownTold && !olderSent) continue; // nothing older undid it since
         tellOne(entry);
         if (!own) olderSent = true;

@@ -83,12 +83,18 @@ public:
     void triedAsk(BoardLines::Line line, const void* owner, int kind);
     // Whether the owner's ask of this kind waits to be confirmed.
     bool asks(BoardLines::Line line, const void* owner, int kind) const;
+    // How the caller's own ask goes in its telling.
+    enum class Own {
+        Always,    // in its place, whether or not the board was heard since its last try (a run's start)
+        First,     // before anything older, and again after what older is told (a screen's arrival)
+        OnceHeard, // as any other: tried already by another telling, once the board was heard since;
+                   // nothing newer is told (a put-back: no second round of its tries, and no old value
+                   // over what came after it)
+    };
     // On the board's line: the board's asks told from the first not confirmed (above), the owner's ask
-    // of this kind whether or not the board was heard since its last try; 1 when that ask is confirmed
-    // or is not in the log, else 0.
-    // With ownFirst, that ask goes before anything older (and again after what older is told).
+    // of this kind as `own` says; 1 when that ask is confirmed or is not in the log, else 0.
     int tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner = nullptr, int kind = 0,
-                 bool ownFirst = false);
+                 Own own = Own::Always);
     // Any thread: whether the owner's run holds the board; the owner's until forget().
     void holdBy(const void* owner, std::function<bool(BoardLines::Line)> holds);
     // Any thread: what is being told again on any board ends now, the asks and the debts (a screen

@@ -56,7 +56,7 @@ void ScreenBoardWork::arrive() {
                 if (visit() != shown) return 0;
                 // The set-up goes at once; what a screen left still owes the board follows when the board
                 // was heard since it was last tried, and this set-up again after it.
-                return owed_.tellAsks(line, cancel, &requests_, kSetUpKind, true);
+                return owed_.tellAsks(line, cancel, &requests_, kSetUpKind, OwedWork::Own::First);
             },
             {}, kSetUpKind, kSetUpLimitMs);
     }
@@ -101,7 +101,9 @@ void ScreenBoardWork::leave() {
                     owed_.triedAsk(line, &requests_, kPutBackKind);
                     return 0;
                 }
-                return owed_.tellAsks(line, cancel, &requests_, kPutBackKind);
+                // A put-back another job's telling tried already waits for its board like the rest:
+                // told again unheard, it would land over what that telling sent after it.
+                return owed_.tellAsks(line, cancel, &requests_, kPutBackKind, OwedWork::Own::OnceHeard);
             },
             {}, kPutBackKind, kRestoreLimitMs, bound);
 }

@@ -81,8 +81,10 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -309,6 +311,11 @@ struct Search {
         const auto it = asked.find(reg);
         return it == asked.end() ? Asked{-1, 0} : it->second;
     }
+    // The set-ups of screens left, per register they wrote: the leave withdrew them.
+    std::set<std::tuple<int, std::string, std::uint64_t>> withdrawnSetUps;
+    bool withdrawn(BoardLines::Line line, const std::string& reg, std::uint64_t ask) const {
+        return withdrawnSetUps.count({BoardLines::index(line), reg, ask}) != 0;
+    }
     std::uint64_t askOne(BoardLines::Line line, const std::string& reg, int value) {
         const std::uint64_t number = ++asks;
         asked(line, reg, {value, number});
@@ -360,11 +367,11 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
         const Mode answering = mode;
         const bool lands = takes(final);
         if (lands) {
-            // A register that no ask wants any more (a left screen's set-up wrote it, its put-back does
-            // not restore it) takes an older put-back still owed: that is what the board keeps then.
+            // A value a left screen's set-up wrote is wanted no more: an older put-back still owed may
+            // land over it (the board keeps that until a set-up sets the register).
             const auto on = registers.find(reg);
             if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value &&
-                search.newest(line, reg).value != kAnyValue)
+                !search.withdrawn(line, reg, on->second.ask))
                 regressed[reg] = {
                     me, on->second.ask,
                     who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
@@ -372,9 +379,9 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
                         std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) + ")"};
             registers[reg] = asked;
         }
-        search.note("%-6s %-14s %-6s=%3d ask %4llu%s%s", BoardLines::name(line), who.c_str(), reg.c_str(),
+        search.note("%-6s %-14s %-6s=%3d ask %4llu%s%s t%d", BoardLines::name(line), who.c_str(), reg.c_str(),
                     asked.value, static_cast<unsigned long long>(asked.ask), final ? " final" : "",
-                    lands ? "" : " lost");
+                    lands ? "" : " lost", search.schedule.threadNumber());
         if (final) {
             if (answering == Mode::FinalOnly) heard.store(plat::tickCount());
             return 0;
@@ -525,6 +532,7 @@ void Search::changeScreen(StandInScreen& to) {
         if (pickedOn == front && !pickOnItsWay) pickedOn = nullptr;
         for (const RegisterValue& r : front->kind.setUp) {
             if (r.value == kPicked) continue;
+            withdrawnSetUps.insert({BoardLines::index(r.line), r.reg, front->setUpAsk});
             Asked& asked = wanted[BoardLines::index(r.line)][r.reg];
             if (asked.ask < front->putBackAsk) asked = {kAnyValue, front->putBackAsk};
         }

@@ -44,6 +44,10 @@ SeededSchedule::Thread& SeededSchedule::self() {
     return *static_cast<Thread*>(tSelf);
 }
 
+int SeededSchedule::threadNumber() {
+    return self().number;
+}
+
 SeededSchedule::Clock::time_point SeededSchedule::now() {
     std::lock_guard guard(mutex_);
     return now_;

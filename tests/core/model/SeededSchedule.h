@@ -54,6 +54,8 @@ public:
     std::uint64_t elapsedMs();
     // The seeded generator's next number below n (the driver's and the stand-ins' draws).
     std::uint32_t below(std::uint32_t n);
+    // The calling thread's number (in the order the threads were made; the driver's is 0).
+    int threadNumber();
     // How many times the baton went from one thread to another.
     std::uint64_t handOffs();
 
