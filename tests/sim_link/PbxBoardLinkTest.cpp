@@ -52,7 +52,7 @@ TEST_F(PbxBoardLink, TableListsExactlyTheCandidatesWhoseFileExists) {
     writeDevice("\\kzo\\f1024039.ngx", {1, 1});
 
     Features f(com7);
-    openLinks();
+    const auto links = openLinksInBody();
     std::vector<std::string> listed;
     for (int i = 0; i < f.table.count(); ++i)
         listed.push_back(f.table.entryAt(i)->decoderFile());
@@ -70,7 +70,7 @@ TEST_F(PbxBoardLink, UploadSendsBlocksZeroToTwoAndTheBoardReportsTheUploadedSyst
     writeDevice("\\kzo\\f1024052.ngx", decoder);
     writeDevice("\\kzo\\f1024026.ngx", boards_test::decoderBytes(22, 1, 100));
     Features f(com7);
-    openLinks();
+    const auto links = openLinksInBody();
     ASSERT_EQ(f.table.query(BoardCommand::kRunTries, nullptr), 1);
     ASSERT_NE(f.table.current(), nullptr);
     EXPECT_EQ(f.table.current()->longName(), "Toshiba");
@@ -104,7 +104,7 @@ TEST_F(PbxBoardLink, AnExactMultipleOfTheBlockSizeAndAMissingFile) {
     const auto decoder = boards_test::decoderBytes(22, 1, 2048);
     writeDevice("\\windows\\f1024026.ngx", decoder);
     Features f(com7);
-    openLinks();
+    const auto links = openLinksInBody();
     DecoderUpload installer = f.installer();
     ASSERT_TRUE(installer.run("f1024026.ngx", nullptr));
     EXPECT_EQ(installer.blocksSent(), 2u);
@@ -123,7 +123,7 @@ TEST_F(PbxBoardLink, AudioChannelsInformationAndBootControl) {
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>(i * 3);
     sim.pbx().setInfo(image);
-    openLinks();
+    const auto links = openLinksInBody();
 
     ASSERT_EQ(audio.query(2, nullptr), 1);
     EXPECT_EQ(audio.get(), 0x22);
@@ -153,7 +153,7 @@ TEST_F(PbxBoardLink, AudioChannelsInformationAndBootControl) {
 
 TEST_F(PbxBoardLink, KeepAliveQueriesTheAnalogBoardOnlyAfterSilence) {
     LinkKeepAlive keepAlive(com7, 20, 150);
-    openLinks();
+    const auto links = openLinksInBody();
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     EXPECT_TRUE(eventually([&] { return framesTo("AUC", 3) >= 2 && framesTo("AUC", 23) >= 2; }));
     keepAlive.stop(3000);
@@ -163,7 +163,7 @@ TEST_F(PbxBoardLink, KeepAliveAsksASilentPbxBoardUntilItAnswersAgain) {
     // Nothing else asks the PBX board anything while no screen uses it: without these queries a board
     // once known silent would stay so in the status line after it answered again.
     LinkKeepAlive keepAlive(com7, 20, 60000);
-    openLinks();
+    const auto links = openLinksInBody();
     sim.pbx().setSilent(true);
     com7.send(AnalogPbxComm::kPbxBoard, LinkKeepAlive::kBootControlQuery, 0, nullptr);
     plat::setTickOffsetForTest(BoardAnswering::kSilentAfterMs); // the rest a second after the first
@@ -181,7 +181,7 @@ TEST_F(PbxBoardLink, AWatchedPbxBoardIsAskedWhenQuietSoItsSilenceIsKnown) {
     // Nothing else asks the PBX board anything while a screen that uses it is idle: a board that falls
     // silent then would never be counted so.
     LinkKeepAlive keepAlive(com7, 20, 60000, 150);
-    openLinks();
+    const auto links = openLinksInBody();
     keepAlive.watchPbx(true);
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     ASSERT_TRUE(eventually([&] { return framesTo("PBX", LinkKeepAlive::kBootControlQuery) > 0; }));
@@ -199,7 +199,7 @@ TEST_F(PbxBoardLink, AQuietAnalogBoardIsAskedWhileTheWatchedPbxBoardKeepsTheLink
     // on an idle screen, must still be asked once it has said nothing for the silence time, or a board
     // that answers again after a silence is never seen back.
     LinkKeepAlive keepAlive(com7, 20, 300, 50);
-    openLinks();
+    const auto links = openLinksInBody();
     const std::size_t before = framesTo("AUC", LinkKeepAlive::kBootControlQuery);
     keepAlive.watchPbx(true);
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -132,10 +133,33 @@ struct SimBoards : boards_test::DeviceRoot {
         SerialPortMap::clear();
         boards_test::DeviceRoot::TearDown();
     }
-    // Features register before the links open, so no reply finds a half-made feature.
+    // The links open while it lives: closed as it goes, their reader threads end before the features
+    // made ahead of it in a test go, so no reply finds a feature half gone.
+    class LinksOpen {
+    public:
+        explicit LinksOpen(SimBoards& boards) : boards_(boards) {}
+        ~LinksOpen() {
+            boards_.smc.close();
+            boards_.com7.close();
+        }
+        LinksOpen(const LinksOpen&) = delete;
+        LinksOpen& operator=(const LinksOpen&) = delete;
+
+    private:
+        SimBoards& boards_;
+    };
+    // Features register before the links open, so no reply finds a half-made feature. A fixture's
+    // features outlive TearDown, which closes the links.
     void openLinks() {
         ASSERT_TRUE(smc.open());
         ASSERT_TRUE(com7.open());
+    }
+    // The same in a test's body, whose features go before TearDown: the guard, made after them, closes
+    // the links first.
+    [[nodiscard]] std::unique_ptr<LinksOpen> openLinksInBody() {
+        EXPECT_TRUE(smc.open());
+        EXPECT_TRUE(com7.open());
+        return std::make_unique<LinksOpen>(*this);
     }
     // Frames the host sent to a board with a code.
     std::size_t framesTo(const std::string& board, std::uint8_t code) {

@@ -30,7 +30,7 @@ using SmcBoardLink = simlink::SimBoards;
 
 TEST_F(SmcBoardLink, KnobStepsInBurstsArriveWithTheSameSum) {
     RotaryKnob knob(smc);
-    openLinks();
+    const auto links = openLinksInBody();
     std::int64_t taken = 0;
     int messages = 0;
     onMessage = [&](std::uint32_t message, plat::WParam) {
@@ -66,7 +66,7 @@ TEST_F(SmcBoardLink, KeyReachesTheMainWindowWhileTheBacklightRequestIsPending) {
     // A board that does not answer the backlight keeps the key handler's request waiting.
     sim.smc().setHandler(
         32, [](std::uint8_t, sim::Board::Data) -> std::optional<sim::Reply> { return std::nullopt; });
-    openLinks();
+    const auto links = openLinksInBody();
     std::vector<plat::WParam> pressed;
     std::vector<bool> pendingAtPress;
     onMessage = [&](std::uint32_t message, plat::WParam w) {
@@ -106,7 +106,7 @@ TEST_F(SmcBoardLink, SettingsClockPowerEepromAndPowerOff) {
     image[252] = 0x00, image[253] = 0x01, image[254] = 0x86, image[255] = 0xA0; // 100000
     sim.smc().setEeprom(image);
     sim.smc().setPowerStatus(0x01, 80, 3, 4100);
-    openLinks();
+    const auto links = openLinksInBody();
 
     EXPECT_EQ(source.set(2, 2, nullptr), 1);
     EXPECT_EQ(sim.smc().audioSource(), 2);
@@ -167,7 +167,7 @@ TEST_F(SmcBoardLink, KeepAliveAsksForPowerAndSenseOnceTheBoardIsQuiet) {
     SenseInputs sense(smc);
     SmcKeepAlive keepAlive(smc, power, sense, 20, 100);
     sim.smc().setSenseInputs({1, 2, 3, 4, 5, 6, 7, 8});
-    openLinks();
+    const auto links = openLinksInBody();
     ASSERT_EQ(keepAlive.start(nullptr, 0, 0), 1);
     EXPECT_TRUE(
         eventually([&] { return sense.value(SenseInputs::kHeadphone) == 8 && framesTo("SMC", 3) >= 2; }));
@@ -189,7 +189,7 @@ TEST_F(SmcBoardLink, ANewerLevelSetWhileAnOlderOneIsToldAgainEndsOnTheBoard) {
     std::atomic<std::uint32_t> heard{0};
     OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, 20);
     volume.oweTo(owed, BoardLines::kSmc);
-    openLinks();
+    const auto links = openLinksInBody();
     sim.smc().setSilent(true);
     ASSERT_NE(volume.set(kOlder, 1, nullptr), 1);
     ASSERT_TRUE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));

@@ -40,7 +40,7 @@ struct LevelLog {
 TEST_F(SmcSettingAsks, ANewerSetGoesAtOnceAndTheOlderSendsNothingAfterIt) {
     constexpr std::uint8_t kOlder = 26, kNewer = 40;
     Volume volume(smc);
-    openLinks();
+    const auto links = openLinksInBody();
     LevelLog log;
     plat::Event olderOnItsWay;
     sim.smc().setHandler(Volume::kSetCommand,
@@ -77,7 +77,7 @@ TEST_F(SmcSettingAsks, AValueTakenOnTheLastTryIsNotToldAgain) {
     std::atomic<std::uint32_t> heard{0};
     OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, 20);
     volume.oweTo(owed, BoardLines::kSmc);
-    openLinks();
+    const auto links = openLinksInBody();
     std::atomic<int> sends{0};
     plat::Event lastAnswered;
     sim.smc().setHandler(Volume::kSetCommand,
