@@ -57,13 +57,20 @@
 //   nothing of its set-up after its leaving (the rule that a screen left right after Start sends no
 //   set-up), so the board ends with the older put-back's value there until the next set-up sets it.
 // - With that register wanted by no ask once its screen is left (what the program does), and each
-//   pick's request sending the newest pick as it goes, seeds 1-500 of the strict search pass; seeds
-//   501-5000 fail 90 times, nearly all one way: an older put-back told again inside the next set-up's
-//   job over the set-up just sent, the job cut (by the put-back's bound or a leave) before the set-up
-//   went again, and the set-up's next telling in another job (seeds 3011, 3031, 3061, 3071, 3121). The
-//   board ends as asked; between the two jobs it held the older value. 3 failed on the pair a run
-//   measured, where the stand-in body relied on a pick that went unconfirmed just before the Start;
-//   the body now sends its pair first, as the passes do (seeds 10735, 11580 of the search above).
+//   pick's request sending the newest pick as it goes, seeds 1-500 of the strict search passed; seeds
+//   501-5000 failed 90 times, nearly all one way: an older put-back told again over the next set-up just
+//   sent, the job cut before the set-up went again, and the set-up's next telling in another job. Two
+//   ways in: a put-back's job walked on past its own ask into the newer set-up and its bound cut it
+//   there (seed 978), and a put-back's job told its own ask again, tried already by another telling,
+//   while the board was not heard since (seed 846). 3 failed on the pair a run measured, where the
+//   stand-in body relied on a pick that went unconfirmed just before the Start; the body now sends its
+//   pair first, as the passes do (seeds 10735, 11580 of the search above).
+// - Once a put-back tells only what is older and itself, and its own ask tried by another telling waits
+//   for its board, seeds 1-1000 of the strict search fail twice (832, 987): a board that takes only the
+//   final send of each request (400 ms a request) makes the next screen's set-up, the older put-backs
+//   owed after it, and the set-up again outlast the set-up's bound of 3 s; the bound cuts the job
+//   before the set-up went again, and the watcher's telling again goes oldest first. The board ends as
+//   asked. Seeds 30000-33999 of the search above pass on this code.
 
 #include "core/model/ScreenBoardWork.h"
 
