@@ -5,7 +5,6 @@
 #include "platform/base/Tick.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -142,18 +141,9 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
     // Walks the log by the asks' numbers, under the mutex between tellings: an ask asked meanwhile is
     // newer and comes after, one withdrawn meanwhile is not told.
     std::uint64_t next = 0;
-    // A put-back tells what is older and itself; what is newer (the next screen's set-up) goes in its own
-    // job right after: told here, a bound that cuts this job could leave an older value over it.
-    std::uint64_t last = std::numeric_limits<std::uint64_t>::max();
-    if (ownGoes == Own::OnceHeard) {
-        const auto own = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-            return a->owner == owner && a->kind == kind;
-        });
-        last = own != asks.log.end() ? (*own)->number : 0;
-    }
     while (!(cancel && cancel->isSet())) {
         const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-            return a->number >= next && a->number <= last && !a->confirmed;
+            return a->number >= next && !a->confirmed;
         });
         if (found == asks.log.end()) break;
         const std::shared_ptr<Ask> entry = *found;

@@ -87,9 +87,8 @@ public:
     enum class Own {
         Always,    // in its place, whether or not the board was heard since its last try (a run's start)
         First,     // before anything older, and again after what older is told (a screen's arrival)
-        OnceHeard, // as any other: tried already by another telling, once the board was heard since;
-                   // nothing newer is told (a put-back: no second round of its tries, and no old value
-                   // over what came after it)
+        OnceHeard, // as any other: tried already by another telling, once the board was heard since
+                   // (a put-back: no second round of its tries over what that telling sent after it)
     };
     // On the board's line: the board's asks told from the first not confirmed (above), the owner's ask
     // of this kind as `own` says; 1 when that ask is confirmed or is not in the log, else 0.

@@ -65,12 +65,13 @@
 //   while the board was not heard since (seed 846). 3 failed on the pair a run measured, where the
 //   stand-in body relied on a pick that went unconfirmed just before the Start; the body now sends its
 //   pair first, as the passes do (seeds 10735, 11580 of the search above).
-// - Once a put-back tells only what is older and itself, and its own ask tried by another telling waits
-//   for its board, seeds 1-1000 of the strict search fail twice (832, 987): a board that takes only the
-//   final send of each request (400 ms a request) makes the next screen's set-up, the older put-backs
-//   owed after it, and the set-up again outlast the set-up's bound of 3 s; the bound cuts the job
-//   before the set-up went again, and the watcher's telling again goes oldest first. The board ends as
-//   asked. Seeds 30000-33999 of the search above pass on this code.
+// - Once a put-back's own ask, tried by another telling, waits for its board, seeds 1-1000 of the
+//   strict search fail twice (744, 978), the first way: a put-back's job walks on into the next
+//   screen's set-up and its bound cuts it there. Ending a put-back's walk at its own ask passes them,
+//   but was left out: the next set-up's first telling then goes once, not twice, before a pick made
+//   meanwhile, and an older put-back told again after the pick undoes the pick's relays on a board
+//   that answers 500 ms late (FdrOnLateBoard.APairPickedWhileTheScreenSetsUpItsBoardsIsTheOneMeasured:
+//   the pick reported after 17.5 s, not 4 s). Seeds 30000-33999 and 40000-41499 of the search above pass.
 
 #include "core/model/ScreenBoardWork.h"
 
