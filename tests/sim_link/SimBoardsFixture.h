@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -156,10 +155,10 @@ struct SimBoards : boards_test::DeviceRoot {
     }
     // The same in a test's body, whose features go before TearDown: the guard, made after them, closes
     // the links first.
-    [[nodiscard]] std::unique_ptr<LinksOpen> openLinksInBody() {
+    [[nodiscard]] LinksOpen openLinksInBody() {
         EXPECT_TRUE(smc.open());
         EXPECT_TRUE(com7.open());
-        return std::make_unique<LinksOpen>(*this);
+        return LinksOpen(*this);
     }
     // Frames the host sent to a board with a code.
     std::size_t framesTo(const std::string& board, std::uint8_t code) {
