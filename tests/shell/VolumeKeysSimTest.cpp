@@ -90,10 +90,12 @@ TEST_F(VolumeKeysOnSimulator, AKeysLevelLeavesAtOnceWhateverHoldsTheSmcsLine) {
         const auto sent = levels();
         return std::find(sent.begin(), sent.end(), kOlder) != sent.end();
     }));
+    // Levels sent before the key (the screen's own set-up may have muted) are not the key's.
+    const std::size_t beforeKey = levels().size();
     pressKey(47); // mute
     ASSERT_TRUE(guitest::pumpUntil([&] {
         const auto sent = levels();
-        return !sent.empty() && sent.back() == 0;
+        return sent.size() > beforeKey && sent.back() == 0;
     })) << "the key's level waited";
     EXPECT_FALSE(lineFree.isSet());
     body.join(); // the older level's tries end with the key's ask
@@ -102,6 +104,6 @@ TEST_F(VolumeKeysOnSimulator, AKeysLevelLeavesAtOnceWhateverHoldsTheSmcsLine) {
     EXPECT_TRUE(guitest::pumpUntil(
         [&] { return simulator.smc().muted() && Device::instance().volume.isMuted(); }, 60000));
     const auto sent = levels();
-    const auto key = std::find(sent.begin(), sent.end(), std::uint8_t{0});
+    const auto key = std::find(sent.begin() + static_cast<std::ptrdiff_t>(beforeKey), sent.end(), std::uint8_t{0});
     EXPECT_EQ(std::find(key, sent.end(), kOlder), sent.end()) << "the older level went after the key's";
 }
