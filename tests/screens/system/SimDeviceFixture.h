@@ -67,6 +67,10 @@ protected:
         ASSERT_TRUE(AnalogPbxComm::instance().open());
     }
     void TearDown() override {
+        // What this test's boards are still owed goes with them: the next test's boards are new, and
+        // a level owed here would land over what the next test has its board report.
+        device().owed.forget(&device().volume);
+        device().owed.forget(&device().audioSource);
         SmcComm::instance().close();
         AnalogPbxComm::instance().close();
         sim.stop();
