@@ -121,3 +121,58 @@ TEST(GarbledPairEcho, AGarbledOrUnaskedPairNeverMovesTheSelectedPair) {
         EXPECT_EQ(selected(pairs), 0x0708) << "confirmed by the next";
     }
 }
+
+// A frame that carries the relays without choosing them (a set-up told again, a put-back) sends the
+// wanted pair: the newest the host asked for, even while the board's reply to it is still on its way,
+// and whatever the board reported since.
+TEST(GarbledPairEcho, AFrameThatKeepsThePairSendsTheNewestAskedEvenBeforeTheBoardReportsIt) {
+    const auto wanted = [](const WirePairSelection& pairs) {
+        std::uint8_t p = 0, s = 0;
+        pairs.wantedPair(p, s);
+        return static_cast<std::uint16_t>(p << 8 | s);
+    };
+    sim::Simulator simulator; // not started: its board answers the line at once
+    GarbledBoardLine line(simulator.analog(), 0.0);
+    WirePairSelection pairs(line);
+    pairs.setLimits(11, 12);
+    FdrSweep setUp(line, pairs);
+    const auto tellSetUp = [&] {
+        std::uint8_t p = 0, s = 0;
+        pairs.wantedPair(p, s);
+        setUp.ask(p, s);
+    };
+
+    EXPECT_EQ(wanted(pairs), selected(pairs)) << "nothing asked: the pair the board reports";
+    setUp.ask(1, 2);
+    line.deliver();
+    ASSERT_EQ(selected(pairs), 0x0102);
+
+    // The operator's pick goes; the board is slow and its echo has not come when the set-up is told
+    // again. The set-up must not put the relays back on the pair the board reported before the pick.
+    pairs.write(4, 5, 0, nullptr);
+    EXPECT_EQ(selected(pairs), 0x0102) << "the pick's echo is still on its way";
+    EXPECT_EQ(wanted(pairs), 0x0405);
+    tellSetUp();
+    line.deliver();
+    EXPECT_EQ(selected(pairs), 0x0405) << "the board ends on the pick";
+
+    // The board's matrix moved by a request the host did not send: its echo is believed once confirmed,
+    // but the relays stay wanted on the host's newest pair, and a set-up told again puts them back.
+    GarbledBoardLine other(simulator.analog(), 0.0);
+    WirePairSelection otherPairs(other);
+    otherPairs.setLimits(11, 12);
+    FdrSweep behind(other, otherPairs);
+    behind.ask(7, 8);
+    const auto echo = other.take();
+    line.hear(echo);
+    line.hear(echo);
+    ASSERT_EQ(selected(pairs), 0x0708);
+    EXPECT_EQ(wanted(pairs), 0x0405);
+    tellSetUp();
+    line.deliver();
+    EXPECT_EQ(selected(pairs), 0x0405) << "the set-up puts the relays back on the host's pair";
+
+    // The host decides the pair without a frame (a pass's knob step): that pair is the wanted one.
+    pairs.setPair(1, 2, 0);
+    EXPECT_EQ(wanted(pairs), 0x0102);
+}

@@ -72,7 +72,7 @@ int AnalogDMM::writeOff(std::uint32_t tries, plat::Event* cancel) {
 
 int AnalogDMM::writeByte(std::uint8_t functionByte, std::uint32_t tries, plat::Event* cancel) {
     std::uint8_t primary, secondary;
-    selection_.getPair(primary, secondary);
+    selection_.wantedPair(primary, secondary);
     std::uint8_t rp = primary, rs = secondary;
     if (!WirePairSelection::toRelay(rp, rs)) return 0;
     const DmmFunction function = dmm::functionOfBoardCode(functionByte);

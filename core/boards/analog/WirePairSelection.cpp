@@ -66,6 +66,17 @@ int WirePairSelection::parse(std::uint8_t code, std::uint16_t length, const std:
 
 void WirePairSelection::noteAsked(std::uint8_t primary, std::uint8_t secondary) {
     asked_.store(kKnown | pack(primary, secondary));
+    wanted_.store(kKnown | pack(primary, secondary));
+}
+
+void WirePairSelection::wantedPair(std::uint8_t& primary, std::uint8_t& secondary) const {
+    const std::uint32_t asked = wanted_.load();
+    if (!(asked & kKnown)) {
+        getPair(primary, secondary);
+        return;
+    }
+    primary = static_cast<std::uint8_t>(asked >> 8);
+    secondary = static_cast<std::uint8_t>(asked & 0xFF);
 }
 
 bool WirePairSelection::reportPair(std::uint8_t primary, std::uint8_t secondary) {
@@ -76,7 +87,7 @@ bool WirePairSelection::reportPair(std::uint8_t primary, std::uint8_t secondary)
                           unconfirmed_.exchange(reported) == reported;
     if (!believed) return false;
     unconfirmed_.store(0);
-    setPair(primary, secondary, 1);
+    select(primary, secondary, 1);
     return true;
 }
 
@@ -121,6 +132,11 @@ int WirePairSelection::fromRelay(std::uint8_t& primary, std::uint8_t& secondary)
 }
 
 int WirePairSelection::setPair(std::uint8_t primary, std::uint8_t secondary, int notifyObservers) {
+    wanted_.store(0);
+    return select(primary, secondary, notifyObservers);
+}
+
+int WirePairSelection::select(std::uint8_t primary, std::uint8_t secondary, int notifyObservers) {
     if (primary > primaryLimit_.load()) primary = 0;
     if (secondary > secondaryLimit_.load()) secondary = 0;
     const std::uint16_t pair = pack(primary, secondary);

@@ -35,7 +35,8 @@ public:
     static bool isMod8Pair(std::uint8_t a, std::uint8_t b) { return isMod8Wire(a) && isMod8Wire(b); }
     static bool isNoPair(std::uint8_t a, std::uint8_t b) { return a == 0 && b == 0; }
 
-    // Each number above its limit becomes 0; unchanged returns 0; else stores, notifies when asked, 1.
+    // The host decides the selected pair without a frame: each number above its limit becomes 0;
+    // unchanged returns 0; else stores, notifies when asked, 1. The relays are wanted there too.
     int setPair(std::uint8_t primary, std::uint8_t secondary, int notifyObservers);
     void getPair(std::uint8_t& primary, std::uint8_t& secondary) const;
     // The tick (plat::tickCount) at which the selected pair last changed: no earlier than the matrix's
@@ -80,6 +81,12 @@ public:
 
     // The pair the host last asked the matrix for, by any request that carries relays.
     void noteAsked(std::uint8_t primary, std::uint8_t secondary);
+    // The pair a frame that carries the relays without choosing them sends (a set-up, a put-back, a
+    // function told again): the newest pair asked of the matrix, whatever the board reported since (a
+    // late echo of an older ask, a pair nobody asked for), or the selected pair when none was asked
+    // since setPair. A set-up told again after a pick whose reply is still on its way so sends the pick,
+    // not the pair the board reported before it.
+    void wantedPair(std::uint8_t& primary, std::uint8_t& secondary) const;
     // A pair a reply reports. The frame's sum lets a garbled reply through now and then, so only the pair
     // last asked for or the one already selected is believed at once; any other becomes the selected pair
     // when the next reported pair confirms it. True when the reported pair was believed (and selected).
@@ -92,6 +99,7 @@ public:
     std::uint32_t plusHW() const override { return plusHW_.load(); }
 
 private:
+    int select(std::uint8_t primary, std::uint8_t secondary, int notifyObservers);
     static std::uint16_t pack(std::uint8_t p, std::uint8_t s) {
         return static_cast<std::uint16_t>(p << 8 | s);
     }
@@ -107,6 +115,7 @@ private:
     std::atomic<std::uint16_t> pending_{0};
     static constexpr std::uint32_t kKnown = 0x10000; // with a packed pair: one has been noted
     std::atomic<std::uint32_t> asked_{0};
+    std::atomic<std::uint32_t> wanted_{0}; // the pair asked, unless setPair came after
     std::atomic<std::uint32_t> unconfirmed_{0}; // an unasked pair the last reply reported
     std::atomic<bool> pendingFlag_{false};
 };

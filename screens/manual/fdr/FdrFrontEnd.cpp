@@ -24,7 +24,7 @@ int FdrFrontEnd::stopSweep(BoardLines::Line board, plat::Event* cancel) {
 int FdrFrontEnd::writeSweep(std::uint8_t command, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
+    d.wirePairs.wantedPair(p, s);
     return d.fdrSweep.write(command, p, s, kSweepStart, kSweepStop, kSweepStep, kSweepDwell, kBoardTries,
                             cancel);
 }

@@ -118,7 +118,7 @@ int NljdView::selectInput(plat::Event* cancel) {
 int NljdView::writeTransmitter(std::uint8_t step, plat::Event* cancel) {
     Device& d = Device::instance();
     std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
+    d.wirePairs.wantedPair(p, s);
     return d.nljdConfig.write(step, p, s, 0, NljdStep::kTone, NljdStep::kLevel, NljdStep::kLast, kBoardTries,
                               cancel);
 }

@@ -11,7 +11,7 @@ int RfSpectrumBoards::setUp(BoardLines::Line board, plat::Event* cancel) {
     Device& d = Device::instance();
     const int path = AnalogInputPath::select(AnalogInputPath::kKeepOthers, kInputPath, cancel);
     std::uint8_t p = 0, s = 0;
-    d.wirePairs.getPair(p, s);
+    d.wirePairs.wantedPair(p, s);
     return ScreenBoardWork::allConfirmed(
         {path, RfSpectrumPass::configureDefault(d.rfSpectrumConfig, p, s, cancel)});
 }

@@ -81,7 +81,7 @@ bool DlgManualTracer::onInitDialog() {
 
 int DlgManualTracer::writeSetup(std::uint8_t flags, plat::Event* cancel) {
     std::uint8_t p = 0, s = 0;
-    Device::instance().wirePairs.getPair(p, s);
+    Device::instance().wirePairs.wantedPair(p, s);
     return Device::instance().nljdConfig.write(flags, p, s, 0, 0,
                                                flags == TracerPass::kIdle ? kInitialLevel : level_.load(),
                                                TracerPass::kLastByte, kBoardTries, cancel);
