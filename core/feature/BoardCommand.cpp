@@ -1,5 +1,7 @@
 #include "core/feature/BoardCommand.h"
 
+#include "core/model/FrameEach.h"
+
 #include <algorithm>
 
 const char* requestOutcomeName(RequestOutcome outcome) {
@@ -34,6 +36,11 @@ int BoardCommand::execute(std::uint32_t count, plat::Event* cancel, std::uint32_
     sends_ = 0;
     // Reset before the first send, never between a send and its wait: a quick reply stays seen.
     replyEvent_.reset();
+    if (FrameEach::active()) {
+        if (!send()) return finish(RequestOutcome::SendFailed, 0);
+        ++sends_;
+        return finish(RequestOutcome::TimedOut, 0);
+    }
     if (cancel && cancel->isSet()) return finish(RequestOutcome::Cancelled, 0);
     for (;;) {
         if (!send())

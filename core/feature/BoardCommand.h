@@ -37,7 +37,7 @@ public:
     // kNoLimit tries until answered or cancelled. A cancel event already set sends nothing. While the
     // board does not answer (targetSilent), a limited count ends after the send going out, waited for
     // kSilentWaitMs at most: nobody waits seconds on a board known to be silent, and its next reply
-    // still counts.
+    // still counts. Under a FrameEach: one send, whatever the count and the cancel, and 0.
     // Returns 1 when answered as asked (or sent with count 0), else 0; outcome() says which way.
     int execute(std::uint32_t count, plat::Event* cancel, std::uint32_t timeoutMs);
 

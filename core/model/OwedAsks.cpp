@@ -1,6 +1,8 @@
 // The screens' asks of each board, told from the first one not confirmed (OwedWork.h).
 #include "core/model/OwedWork.h"
 
+#include "core/model/FrameEach.h"
+
 #include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
 
@@ -127,6 +129,8 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
     };
     bool ownTold = false;   // told before the walk
     bool olderSent = false; // something older told after it
+    std::uint64_t lastTold = 0;   // the number of the ask told last
+    std::uint64_t oldestTold = 0; // and of the oldest told
     if (ownGoes == Own::First) {
         // The caller's ask goes at once; what is older and still owed follows, and the caller's again
         // after it (the walk below).
@@ -134,6 +138,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             return a->owner == owner && a->kind == kind && !a->confirmed;
         });
         if (own != asks.log.end()) {
+            lastTold = oldestTold = (*own)->number;
             tellOne(std::shared_ptr<Ask>(*own));
             ownTold = true;
         }
@@ -152,8 +157,25 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         const bool always = own && ownGoes != Own::OnceHeard;
         if (entry->tried && !always && !heardSince(lastHeard(line), entry->since)) continue;
         if (own && ownTold && !olderSent) continue; // nothing older undid it since
+        lastTold = entry->number;
+        oldestTold = oldestTold == 0 ? lastTold : std::min(oldestTold, lastTold);
         tellOne(entry);
         if (!own) olderSent = true;
+    }
+    if (lastTold != 0 && cancel && cancel->isSet()) {
+        // Cut after something went: what the job may have undone, every newer ask (and the one cut
+        // midway, when something older went before it), goes once more, a frame each and no wait, so no
+        // older value stays over a newer one's; each is told again as usual.
+        FrameEach once;
+        for (std::uint64_t after = lastTold > oldestTold ? lastTold : lastTold + 1;;) {
+            const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+                return a->number >= after && !a->confirmed;
+            });
+            if (found == asks.log.end()) break;
+            const std::shared_ptr<Ask> entry = *found;
+            after = entry->number + 1;
+            tellOne(entry);
+        }
     }
     const int result = mine();
     dropConfirmedHead(asks);

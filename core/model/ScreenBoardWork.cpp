@@ -69,13 +69,16 @@ void ScreenBoardWork::leave() {
         ++visit_;
         shown_ = false;
     }
+    // The set-up is asked no more, before any telling is cut: a telling cut sends its newer asks once
+    // more, never this one.
+    for (BoardLines::Line line : BoardLines::kEach)
+        owed_.withdraw(line, &requests_, kSetUpKind);
     // A set-up still tried or waiting, and anything told again, have nothing left to do: the board is
     // free for the put-back at once.
     requests_.cancel(kSetUpKind);
     requests_.cancel(kRunSetUpKind);
     owed_.cutRetelling();
     for (BoardLines::Line line : BoardLines::kEach) {
-        owed_.withdraw(line, &requests_, kSetUpKind);
         owed_.ask(line, &requests_, kPutBackKind, [this, line](plat::Event* cancel) {
             return screen_.putBack ? screen_.putBack(line, cancel) : 1;
         });

@@ -12,7 +12,6 @@
 // - at every measuring frame of a run's body, the registers it relies on equal the wanted state (the
 //   newest ask of each: the screen's set-up, a pick);
 // - at rest with every board answering, nothing is owed and every register equals the wanted state;
-// and, by the strict search (disabled until the board work passes it, see the notes):
 // - per register, an older ask's value landing over a newer one's is followed by the newer one in the
 //   same job (unless a still newer ask came);
 // - the next screen's set-up reaches each board within 0.9 s of the leave (a leave not within the
@@ -24,8 +23,7 @@
 // (a fresh one otherwise, printed). A longer search:
 //   VORNE_SEARCH_SEEDS=5000 build/ci/tests/test_core --gtest_filter='BoardWorkSearch.*'
 // One seed again, with its frame log: VORNE_SEARCH_SEEDS=1 VORNE_SEARCH_SEED=<seed> VORNE_SEARCH_LOG=1 ...
-// The strict search: add --gtest_also_run_disabled_tests; VORNE_SEARCH_EVERY=1 goes on past a failing
-// seed and prints each one's first fault.
+// VORNE_SEARCH_EVERY=1 goes on past a failing seed and prints each one's first fault.
 //
 // Notes of the search's power (seeds of this search as it stands; another stand-in or step changes
 // what a seed draws):
@@ -72,8 +70,16 @@
 //   meanwhile, and an older put-back told again after the pick undoes the pick's relays on a board
 //   that answers 500 ms late (FdrOnLateBoard.APairPickedWhileTheScreenSetsUpItsBoardsIsTheOneMeasured:
 //   the pick reported after 17.5 s, not 4 s). Seeds 30000-33999 and 40000-41499 of the search above pass.
+// - Once a telling cut after something went sends every newer ask once more, a frame each (OwedWork's
+//   tellAsks, FrameEach), seeds 744 and 978 pass. Sending only what is newer than the ask cut midway
+//   failed 19 of seeds 1-1700 (131: a put-back's job sent the older put-back, then was cut midway
+//   through the next set-up, which stayed half sent). With the ask cut midway sent again when something
+//   older went before it, and the leave withdrawing its set-up before it cuts any telling, the strict
+//   checks pass seeds 1-10100, and became the search's own (the search ran without them until then).
 
 #include "core/model/ScreenBoardWork.h"
+
+#include "core/model/FrameEach.h"
 
 #include "platform/base/Tick.h"
 #include "tests/core/model/SeededSchedule.h"
@@ -245,12 +251,11 @@ struct StandInScreen {
 };
 
 struct Search {
-    Search(std::uint64_t seed, bool strict) : seed(seed), strict(strict), schedule(seed) {}
+    explicit Search(std::uint64_t seed) : seed(seed), schedule(seed) {}
 
     std::uint64_t seed;
     // With the checks the board work does not pass yet: per register the newer ask again in the same
     // job, and the next set-up within its bound of the leave.
-    bool strict;
     SeededSchedule schedule;
     std::string log;
     std::vector<std::string> faults;
@@ -356,9 +361,11 @@ struct Search {
 
 int Board::request(const std::string& who, const std::string& reg, const std::function<Asked()>& value,
                    plat::Event* cancel) {
+    // As a request executes (BoardCommand): under a FrameEach one send, whatever the cancel.
+    const bool frameEach = FrameEach::active();
     for (int send = 0; send < 2; ++send) {
-        const bool final = send == 1;
-        if (cancel && cancel->isSet()) return 0;
+        const bool final = send == 1 || frameEach;
+        if (cancel && cancel->isSet() && !frameEach) return 0;
         search.schedule.yield();
         const Asked asked = value();
         const auto me = std::this_thread::get_id();
@@ -366,7 +373,7 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
         // same job.
         auto open = regressed.find(reg);
         if (open != regressed.end()) {
-            if (open->second.thread != me && search.strict)
+            if (open->second.thread != me)
                 search.fault(std::string(BoardLines::name(line)) + " " + reg + ": " + open->second.what +
                              ", and another job sent " + who + "'s before the newer one went again");
             regressed.erase(open);
@@ -419,7 +426,7 @@ void Board::measure(const std::string& who, const std::vector<std::string>& reli
                 search.fault(who + " measured with " + reg + "=" + std::to_string(value(reg)) + ", wanted " +
                              std::to_string(wanted.value) + " (ask " + std::to_string(wanted.ask) + ")");
             const auto open = regressed.find(reg);
-            if (open != regressed.end() && search.strict)
+            if (open != regressed.end())
                 search.fault(who + " measured while " + reg + ": " + open->second.what);
         }
     const bool answers = mode == Mode::Answers || mode == Mode::Refuses;
@@ -505,7 +512,7 @@ int StandInScreen::tell(BoardLines::Line line, const std::vector<RegisterValue>&
         if (r.line != line || (r.value == kPicked && search.pick.ask == 0)) continue;
         if (!putBack && search.nextSetUp[BoardLines::index(line)].screen == this) {
             const auto waited = search.ms() - search.nextSetUp[BoardLines::index(line)].leftAt;
-            if (waited > kNextSetUpMs && search.strict)
+            if (waited > kNextSetUpMs)
                 search.fault(kind.name + "'s set-up reached the " + BoardLines::name(line) + " board " +
                              std::to_string(waited) + " ms after the leave");
             search.nextSetUp[BoardLines::index(line)] = {};
@@ -605,7 +612,7 @@ void Search::pickPair() {
 void Search::checkNextSetUps() {
     for (BoardLines::Line line : BoardLines::kEach) {
         NextSetUp& next = nextSetUp[BoardLines::index(line)];
-        if (next.screen && ms() - next.leftAt > kNextSetUpMs && strict) {
+        if (next.screen && ms() - next.leftAt > kNextSetUpMs) {
             fault(next.screen->kind.name + "'s set-up had not reached the " + BoardLines::name(line) +
                   " board " + std::to_string(ms() - next.leftAt) + " ms after the leave");
             next = {};
@@ -676,8 +683,7 @@ void Search::checkAtRest() {
                       std::to_string(asked.ask) + ")");
         }
         for (const auto& [reg, open] : b.regressed)
-            if (strict)
-                fault(std::string("at rest ") + BoardLines::name(line) + " " + reg + ": " + open.what);
+            fault(std::string("at rest ") + BoardLines::name(line) + " " + reg + ": " + open.what);
     }
 }
 
@@ -709,10 +715,10 @@ struct Outcome {
     std::uint64_t handOffs = 0;
 };
 
-Outcome searchSeed(std::uint64_t seed, bool strict) {
+Outcome searchSeed(std::uint64_t seed) {
     Outcome outcome;
     {
-        Search search(seed, strict);
+        Search search(seed);
         search.run();
         outcome.faults = search.faults;
         outcome.log = search.log;
@@ -726,7 +732,7 @@ std::uint64_t fromEnvironment(const char* name, std::uint64_t otherwise) {
     return text && *text ? std::strtoull(text, nullptr, 0) : otherwise;
 }
 
-void searchSeeds(bool strict) {
+void searchSeeds() {
     const std::uint64_t first = fromEnvironment("VORNE_SEARCH_SEED", std::random_device{}());
     const std::uint64_t seeds = fromEnvironment("VORNE_SEARCH_SEEDS", kSeeds);
     const bool showLog = fromEnvironment("VORNE_SEARCH_LOG", 0) != 0;
@@ -735,7 +741,7 @@ void searchSeeds(bool strict) {
                 static_cast<unsigned long long>(first + seeds - 1));
     std::uint64_t handOffs = 0;
     for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
-        const Outcome outcome = searchSeed(seed, strict);
+        const Outcome outcome = searchSeed(seed);
         handOffs += outcome.handOffs;
         if (showLog) std::printf("%s", outcome.log.c_str());
         if (outcome.faults.empty()) continue;
@@ -747,7 +753,7 @@ void searchSeeds(bool strict) {
         std::printf("%s", outcome.log.c_str());
         ADD_FAILURE() << "seed " << seed << ": " << outcome.faults.front() << " (" << outcome.faults.size()
                       << " faults)";
-        const Outcome again = searchSeed(seed, strict);
+        const Outcome again = searchSeed(seed);
         EXPECT_EQ(again.log, outcome.log) << "seed " << seed << " ran another order the second time";
         break;
     }
@@ -757,13 +763,8 @@ void searchSeeds(bool strict) {
 } // namespace board_work_search
 
 // At every measuring frame the registers a run relies on are as asked; at rest nothing is owed and every
-// register is as asked.
-TEST(BoardWorkSearch, EverySeededOrderMeasuresAndEndsOnTheBoardsAsAsked) {
-    board_work_search::searchSeeds(false);
-}
-
-// The same, and per register no older ask's value over a newer one's but for the newer one again in the
-// same job, and the next screen's set-up within 0.9 s of the leave. Not yet passed (the notes above).
-TEST(BoardWorkSearch, DISABLED_EverySeededOrderSendsInTheOrderAskedAndTheNextSetUpInTime) {
-    board_work_search::searchSeeds(true);
+// register is as asked; per register no older ask's value over a newer one's but for the newer one again
+// in the same job; the next screen's set-up within 0.9 s of the leave.
+TEST(BoardWorkSearch, EverySeededOrderSendsInTheOrderAskedMeasuresAndEndsAsAsked) {
+    board_work_search::searchSeeds();
 }

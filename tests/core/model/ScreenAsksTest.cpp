@@ -2,6 +2,7 @@
 // registers, and screens whose set-up and put-back write them. What a board ends with is read off the
 // board, not off what the host believes.
 
+#include "core/feature/BoardCommand.h"
 #include "core/model/ScreenBoardWork.h"
 
 #include "platform/base/FakeUiLoop.h"
@@ -247,4 +248,52 @@ TEST_F(ScreenAsksTest, AScreenEndedWhileTheNextScreensJobTellsItsPutBackIsNotCal
     EXPECT_FALSE(calledAfterEnd.load()) << "the screen's put-back ran on after its end() returned";
     analog.answers = true;
     ASSERT_TRUE(audio->settled());
+}
+
+namespace screen_asks_test {
+// A request executed as the boards' requests are (BoardCommand): its frame writes the register board,
+// which answers it at once.
+struct RegisterRequest : BoardCommand {
+    RegisterRequest(RegisterBoard& board, std::string who, int value)
+        : board(board), who(std::move(who)), value(value) {}
+    bool send() override {
+        board.write(who, "dmm", value, nullptr);
+        signal(0);
+        return true;
+    }
+    RegisterBoard& board;
+    std::string who;
+    int value;
+};
+} // namespace screen_asks_test
+
+// A telling cut by its bound right after an older ask went: what that undid, every newer ask, goes once
+// more in the same job, one frame each with no wait; a telling cut before anything went sends nothing.
+TEST_F(ScreenAsksTest, ATellingCutAfterAnOlderAskWentSendsEachNewerAskOnceMore) {
+    using screen_asks_test::RegisterRequest;
+    plat::Event cut(plat::Event::Reset::Manual, false);
+    const int older = 0, newer = 0;
+    owed.ask(BoardLines::kAnalog, &older, 1, [&](plat::Event*) {
+        analog.write("put-back", "dmm", 0, nullptr);
+        cut.set(); // the bound runs out as the older value lands
+        return 0;
+    });
+    owed.ask(BoardLines::kAnalog, &newer, 1, [&](plat::Event* cancel) {
+        RegisterRequest request(analog, "set-up", 0x83);
+        return request.execute(3, cancel, 400);
+    });
+    owed.tellAsks(BoardLines::kAnalog, &cut, &newer, 1, OwedWork::Own::First);
+
+    std::vector<std::string> order;
+    for (const RegisterBoard::Frame& f : analog.log())
+        order.push_back(f.who);
+    EXPECT_EQ(order, (std::vector<std::string>{"set-up", "put-back", "set-up"}));
+    EXPECT_EQ(analog.reg("dmm"), 0x83) << "the older value stayed over the newer one's";
+    EXPECT_TRUE(owed.asks(BoardLines::kAnalog, &newer, 1)) << "sent once more, not confirmed: told again later";
+
+    const std::size_t frames = analog.log().size();
+    owed.tellAsks(BoardLines::kAnalog, &cut, &newer, 1, OwedWork::Own::First);
+    EXPECT_EQ(analog.log().size(), frames) << "cut before anything went";
+    owed.withdraw(BoardLines::kAnalog, &older, 1);
+    owed.withdraw(BoardLines::kAnalog, &newer, 1);
 }
