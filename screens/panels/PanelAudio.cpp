@@ -163,11 +163,12 @@ constexpr int kGainSetting = 2;
 } // namespace
 
 void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
+    const unsigned number = volumeRequests_.made();
     requests_.post(
         BoardLines::kSmc,
         [level, tries](plat::Event* cancel) { return device().volume.set(level, tries, cancel); },
-        [this](int result) {
-            if (result != 1) update(EventId::Volume);
+        [this, number](int result) {
+            if (result != 1 && volumeRequests_.newest(number)) update(EventId::Volume);
         },
         tries == kSliderTries ? kVolumeSetting : 0);
 }
@@ -175,16 +176,17 @@ void PanelAudio::setVolume(std::uint8_t level, std::uint32_t tries) {
 void PanelAudio::writeMode(std::uint8_t mode, std::uint8_t level, std::uint32_t tries, bool save) {
     if (save) device().modeSelect.saveMode(mode, level);
     unreported_ = ModeWrite{mode, level};
+    const unsigned number = modeRequests_.made();
     requests_.post(
         BoardLines::kAnalog,
         [mode, level, tries](plat::Event* cancel) {
             return device().modeSelect.setMode(mode, level, tries, cancel);
         },
-        [this, mode, level, tries](int result) {
+        [this, mode, level, tries, number](int result) {
             // A one-try write the board may still answer stays the mode in use; a newer write is left alone.
             const bool latest = unreported_ && unreported_->mode == mode && unreported_->level == level;
             if (latest && (result == 1 || tries > kSliderTries)) unreported_.reset();
-            if (result != 1) update(EventId::AnalogModeSelect);
+            if (result != 1 && modeRequests_.newest(number)) update(EventId::AnalogModeSelect);
         },
         tries == kSliderTries ? kGainSetting : 0);
 }
@@ -240,12 +242,14 @@ void PanelAudio::onDecode() {
     currentMode(mode, level);
     unreported_.reset();
     const bool digital = decode_.getCheck();
+    // The switch writes the source and the mode: a newer write of either leaves its control alone.
+    const unsigned number = decodeRequests_.made(), modeNumber = modeRequests_.made();
     requests_.postEach(DecodePathSwitch::partsFrom(device().audioSource, device().modeSelect, mode, level,
                                                    digital, kButtonTries),
-                       [this](int result) {
+                       [this, number, modeNumber](int result) {
                            if (result == 1) return;
-                           update(EventId::AudioSource);
-                           update(EventId::AnalogModeSelect);
+                           if (decodeRequests_.newest(number)) update(EventId::AudioSource);
+                           if (modeRequests_.newest(modeNumber)) update(EventId::AnalogModeSelect);
                        });
 }
 

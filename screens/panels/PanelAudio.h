@@ -7,6 +7,7 @@
 
 #include "screens/panels/PanelSlider.h"
 #include "ui/BoardRequestQueue.h"
+#include "ui/NewestRequest.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -74,5 +75,6 @@ private:
         std::uint8_t mode = 0, level = 0;
     };
     std::optional<ModeWrite> unreported_;
+    NewestRequest volumeRequests_, modeRequests_, decodeRequests_;
     BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

@@ -51,11 +51,12 @@ void PanelBacklight::update(std::int32_t) {
 void PanelBacklight::send(int position) {
     constexpr int kLevel = 1; // the one kind of request: a newer level replaces one not yet sent
     const std::uint8_t level = M::backlightLevel(position);
+    const unsigned number = levelRequests_.made();
     requests_.post(
         BoardLines::kSmc,
         [level](plat::Event* cancel) { return Device::instance().backlight.set(level, kTries, cancel); },
-        [this](int result) {
-            if (result != 1) update(EventId::Backlight);
+        [this, number](int result) {
+            if (result != 1 && levelRequests_.newest(number)) update(EventId::Backlight);
         },
         kLevel);
 }

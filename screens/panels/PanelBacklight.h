@@ -6,6 +6,7 @@
 
 #include "screens/panels/PanelSlider.h"
 #include "ui/BoardRequestQueue.h"
+#include "ui/NewestRequest.h"
 #include "ui/ObservingPanel.h"
 
 
@@ -34,5 +35,6 @@ private:
     void send(int position);
 
     PanelSlider slider_;
+    NewestRequest levelRequests_;
     BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

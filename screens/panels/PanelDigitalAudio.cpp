@@ -149,22 +149,30 @@ void PanelDigitalAudio::showChannels() {
 // The writes go from the panel's request queue; what the system keeps, or the controls put back, is
 // decided once the board has answered.
 void PanelDigitalAudio::writeAudioByte(std::uint8_t next, std::optional<bool> keepMuLaw) {
+    const unsigned number = audioByteRequests_.made();
     requests_.post(
         BoardLines::kPbx,
         [next](plat::Event* cancel) { return device().pbxAudioMode.write(next, kTries, cancel); },
-        [this, keepMuLaw](int result) {
-            if (result != 1) return showAudioByte();
+        [this, keepMuLaw, number](int result) {
+            if (result != 1) {
+                if (audioByteRequests_.newest(number)) showAudioByte();
+                return;
+            }
             PhoneSystemEntry* entry = device().phoneSystems.current();
             if (entry && keepMuLaw) entry->setCodecFlag(*keepMuLaw ? 1 : 0);
         });
 }
 
 void PanelDigitalAudio::writeChannels(std::uint8_t c1, std::uint8_t c2, bool keep) {
+    const unsigned number = channelRequests_.made();
     requests_.post(
         BoardLines::kPbx,
         [c1, c2](plat::Event* cancel) { return device().pbxChannels.write(c1, c2, kTries, cancel); },
-        [this, c1, c2, keep](int result) {
-            if (result != 1) return showChannels();
+        [this, c1, c2, keep, number](int result) {
+            if (result != 1) {
+                if (channelRequests_.newest(number)) showChannels();
+                return;
+            }
             PhoneSystemEntry* entry = device().phoneSystems.current();
             if (entry && keep) entry->setChannels(c1, c2);
         });
@@ -223,9 +231,10 @@ void PanelDigitalAudio::install() {
 
 void PanelDigitalAudio::onDecode() {
     const bool digital = decode_.getCheck();
+    const unsigned number = decodeRequests_.made();
     requests_.postEach(DecodePathSwitch::parts(device().audioSource, device().modeSelect, digital, kTries),
-                       [this](int result) {
-                           if (result != 1) update(EventId::AudioSource);
+                       [this, number](int result) {
+                           if (result != 1 && decodeRequests_.newest(number)) update(EventId::AudioSource);
                        });
 }
 

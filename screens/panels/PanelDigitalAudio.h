@@ -7,6 +7,7 @@
 // board took.
 
 #include "ui/BoardRequestQueue.h"
+#include "ui/NewestRequest.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -71,5 +72,6 @@ private:
     plat::RadioButton muLaw_;
     plat::ComboBox first_;
     plat::ComboBox second_;
+    NewestRequest audioByteRequests_, channelRequests_, decodeRequests_;
     BoardRequestQueue requests_; // last: gone, with its answers, before what they use
 };

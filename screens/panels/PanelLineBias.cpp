@@ -108,9 +108,9 @@ void PanelLineBias::onCommand(int id, int code) {
     }
 }
 
-void PanelLineBias::resyncOnFailure(int result) {
+void PanelLineBias::resyncOnFailure(int result, unsigned number) {
     if (!requests_.busy()) acAsked_.reset();
-    if (result != 1) update(EventId::AnalogLineBias);
+    if (result != 1 && biasRequests_.newest(number)) update(EventId::AnalogLineBias);
 }
 
 void PanelLineBias::acSettings(std::uint8_t& level, std::uint16_t& frequency) const {
@@ -152,8 +152,10 @@ void PanelLineBias::writeAc(std::uint8_t level, std::uint16_t frequency, std::ui
 }
 
 void PanelLineBias::send(BoardRequestQueue::Work work, int kind) {
+    const unsigned number = biasRequests_.made();
     requests_.post(
-        BoardLines::kAnalog, std::move(work), [this](int result) { resyncOnFailure(result); }, kind);
+        BoardLines::kAnalog, std::move(work), [this, number](int result) { resyncOnFailure(result, number); },
+        kind);
 }
 
 void PanelLineBias::onOnClicked() {

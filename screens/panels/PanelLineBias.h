@@ -8,6 +8,7 @@
 
 #include "screens/panels/PanelSlider.h"
 #include "ui/BoardRequestQueue.h"
+#include "ui/NewestRequest.h"
 #include "ui/ObservingPanel.h"
 #include "ui/PanelButton.h"
 
@@ -60,8 +61,9 @@ private:
     // The AC setting with its level or its frequency replaced: sent while the bias is on, else kept.
     void changeAc(std::optional<std::uint8_t> level, std::optional<std::uint16_t> frequency,
                   std::uint32_t tries);
-    // After a write the board did not confirm, the controls show the board's state again.
-    void resyncOnFailure(int result);
+    // After a write the board did not confirm, the controls show the board's state again, unless a
+    // newer write was made since (number: the write's, of biasRequests_).
+    void resyncOnFailure(int result, unsigned number);
     // A write from the queue; kind as the queue's (a slider's setting replaces the one waiting).
     void send(BoardRequestQueue::Work work, int kind = 0);
     void showMode(bool dc);
@@ -81,5 +83,6 @@ private:
         std::uint16_t frequency;
     };
     std::optional<AcAsked> acAsked_; // UI thread
+    NewestRequest biasRequests_;
     BoardRequestQueue requests_;     // last: gone, with its answers, before what they use
 };

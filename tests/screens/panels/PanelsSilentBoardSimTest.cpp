@@ -140,3 +140,55 @@ TEST_F(SilentBoardPanelsSim, ATapIsTakenAtOnceAndTheNextOneTooWhileTheSilentBoar
 }
 
 } // namespace
+
+// A forced order: the first tap's request ends unconfirmed on the silent SMC after two newer taps were
+// made, while their requests still wait behind other work on the SMC's line. The first's end must not
+// put the check back to what the board holds over the newest tap.
+TEST_F(SilentBoardPanelsSim, AnOlderTapsRequestEndingAfterNewerTapsLeavesTheNewestTapShown) {
+    PanelDigitalAudio panel(&main);
+    ASSERT_TRUE(panel.create());
+    panel.reset();
+    panel.show();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return panel.isVisible() && !panel.sending(); }));
+    QWidget& check = *panel.decodeCheck().widget();
+    const QPoint where = guitest::checkBoxOf(check);
+    const bool onTheBoard = panel.decodeCheck().getCheck();
+    sim.smc().setSilent(true);
+
+    // Work on the SMC's line that goes once released: one before the first tap's request, one after.
+    struct Hold {
+        plat::Event started{plat::Event::Reset::Manual, false};
+        plat::Event release{plat::Event::Reset::Manual, false};
+    } before, after;
+    const auto hold = [](Hold& h) {
+        BoardScheduler::Job job;
+        job.owner = &h;
+        job.lines = BoardLines::kSmc;
+        job.work = [&h](plat::Event* cancel) {
+            h.started.set();
+            return plat::Event::waitAny(&h.release, cancel, 60000) == 0 ? 1 : 0;
+        };
+        BoardScheduler::instance().post(std::move(job));
+    };
+    const auto tap = [&] {
+        return guitest::tapAndRead(check, where, [&] { return panel.decodeCheck().getCheck(); });
+    };
+    hold(before);
+    ASSERT_TRUE(tap());
+    hold(after);
+    ASSERT_TRUE(tap());
+    const auto newest = tap();
+    ASSERT_TRUE(newest);
+    ASSERT_NE(*newest, onTheBoard) << "three taps";
+
+    before.release.set(); // the first tap's request goes, and ends unconfirmed
+    ASSERT_TRUE(after.started.wait(60000));
+    ASSERT_TRUE(guitest::drainPosted()); // its end delivered
+    EXPECT_EQ(panel.decodeCheck().getCheck(), *newest) << "the oldest request's end undid the newest tap";
+
+    after.release.set();
+    ASSERT_TRUE(guitest::pumpUntil([&] { return !panel.sending(); }, 60000));
+    sim.smc().setSilent(false);
+    for (Hold* h : {&before, &after})
+        BoardScheduler::instance().forget(h);
+}
