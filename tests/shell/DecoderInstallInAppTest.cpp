@@ -7,6 +7,8 @@
 #include "tests/core/boards/DeviceRootFixture.h"
 #include "tests/shell/AppOnSimulator.h"
 
+#include "passes/classify/ClassifyPass.h"
+#include "screens/manual/classify/DlgManualClassify.h"
 #include "screens/system/DlgInstallDecoder.h"
 #include "shell/CMainFrame.h"
 #include "shell/MainScreen.h"
@@ -14,6 +16,7 @@
 #include "ui/DlgPopup.h"
 #include "ui/TestRunScreen.h"
 
+#include "core/boards/smc/Volume.h"
 #include "core/model/BoardScheduler.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Event.h"
@@ -192,4 +195,70 @@ TEST_F(DecoderInstallInApp, EnterMidUploadLeavesTheInstallToRunToItsEnd) {
     EXPECT_EQ(simulator.pbx().phoneSystem(), (std::array<std::uint8_t, 3>{2, 6, 0}));
     ASSERT_NE(table.current(), nullptr);
     EXPECT_EQ(table.current()->longName(), "Avaya Definity Console302");
+}
+
+// The install stops a run that silenced the speaker; the run's put-back of the level goes to an SMC that
+// answers none of its tries. The install's park is the newer ask: its mute goes without waiting for the
+// put-back's tries to end, and no level of the put-back goes after it.
+TEST_F(DecoderInstallInApp, TheParksMuteDoesNotWaitBehindTheStoppedRunsPutBackOfTheLevel) {
+    ASSERT_TRUE(startToMainScreen()) << startup.getLog();
+    MainScreen& main = app.frame()->mainScreen();
+    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 2 * 1024);
+    ASSERT_TRUE(plat::DeviceFileSystem::current()
+                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
+                    .ok());
+    PhoneSystemTable& table = Device::instance().phoneSystems;
+    table.build();
+    ASSERT_EQ(table.count(), 1);
+    // The pair classification's run silences an audible speaker and puts its level back as it ends.
+    main.postMessage(plat::WM_COMMAND, cmd::ManualClassify, 0);
+    ASSERT_TRUE(guitest::pumpUntil([&] { return dynamic_cast<DlgManualClassify*>(main.currentScreen()); }));
+    ASSERT_FALSE(simulator.smc().muted());
+    ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
+    ASSERT_TRUE(guitest::pumpUntil(running, 30000)) << "Start runs the test";
+    ASSERT_TRUE(guitest::pumpUntil([this] { return simulator.smc().muted(); }, 30000)) << "the run silences";
+    const std::size_t before = simulator.frameLog().entries().size();
+
+    // Every level but 0 goes unanswered; the first one is held until the installer shows, from which
+    // on the park goes.
+    plat::Event installerShown(plat::Event::Reset::Manual, false);
+    const auto answering = simulator.smc().setHandler(
+        Volume::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            if (data.empty()) return std::nullopt;
+            if (data[0] != 0) {
+                installerShown.wait(30000);
+                return std::nullopt;
+            }
+            simulator.smc().setState(code, {0});
+            return sim::Reply{code, simulator.smc().state(code)};
+        });
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (dynamic_cast<DlgInstallDecoder*>(DlgPopup::activePopup())) installerShown.set();
+    });
+    ticker.start(10);
+    main.sendMessage(plat::WM_APP_INSTALL_DECODER, 0, reinterpret_cast<plat::LParam>(table.entryAt(0)));
+    ticker.stop();
+    installerShown.set();
+    simulator.smc().setHandler(Volume::kSetCommand, answering);
+
+    std::vector<int> levels; // the speaker levels sent from the install on
+    const auto entries = simulator.frameLog().entries();
+    for (std::size_t i = before; i < entries.size(); ++i)
+        if (entries[i].board == "SMC" && entries[i].code == Volume::kSetCommand &&
+            entries[i].direction == sim::FrameLogEntry::Direction::ToBoard && !entries[i].head.empty())
+            levels.push_back(entries[i].head[0]);
+    std::string sent;
+    for (int level : levels)
+        sent += " " + std::to_string(level);
+    const auto mute = std::find(levels.begin(), levels.end(), 0);
+    ASSERT_NE(mute, levels.end()) << "the park did not mute; levels sent:" << sent;
+    const long putBackSends = ClassifyPass::kRestoreTries + 1;
+    const auto putBackTries = std::count_if(levels.begin(), mute, [](int level) { return level != 0; });
+    EXPECT_GE(putBackTries, 1) << "the run put nothing back; levels sent:" << sent;
+    EXPECT_LT(putBackTries, putBackSends)
+        << "the mute waited behind the put-back's tries; levels sent:" << sent;
+    EXPECT_TRUE(std::all_of(mute, levels.end(), [](int level) { return level == 0; }))
+        << "a level of the put-back went after the park's mute; levels sent:" << sent;
+    EXPECT_TRUE(simulator.smc().muted());
 }
