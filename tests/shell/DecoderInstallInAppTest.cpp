@@ -54,6 +54,18 @@ protected:
         return false;
     }
     static bool running() { return ShellSettings::instance().testRunning.get() != 0; }
+    // One phone system's decoder of the given size on the device, and the table built from it.
+    static ::testing::AssertionResult oneDecoder(std::size_t bytes) {
+        const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, bytes);
+        if (!plat::DeviceFileSystem::current()
+                 ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
+                 .ok())
+            return ::testing::AssertionFailure() << "the decoder was not written";
+        PhoneSystemTable& table = Device::instance().phoneSystems;
+        table.build();
+        if (table.count() != 1) return ::testing::AssertionFailure() << table.count() << " phone systems";
+        return ::testing::AssertionSuccess();
+    }
 
     std::mutex logMutex;
     std::vector<std::string> logged;
@@ -66,13 +78,8 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
     MainScreen& main = app.frame()->mainScreen();
     TestScreenBase* const stopped = main.currentScreen();
     ASSERT_NE(dynamic_cast<TestRunScreen*>(stopped), nullptr);
-    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 2 * 1024);
-    ASSERT_TRUE(plat::DeviceFileSystem::current()
-                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
-                    .ok());
+    ASSERT_TRUE(oneDecoder(2 * 1024));
     PhoneSystemTable& table = Device::instance().phoneSystems;
-    table.build();
-    ASSERT_EQ(table.count(), 1);
     ASSERT_TRUE(selectPair(4, 5));
     ASSERT_TRUE(simulator.pressKey(TestRunScreen::kStartKey));
     ASSERT_TRUE(guitest::pumpUntil(running, 30000)) << "Start runs the test";
@@ -141,13 +148,8 @@ TEST_F(DecoderInstallInApp, NoStartAndNoScreenChangeReachTheStoppedScreenUntilTh
 TEST_F(DecoderInstallInApp, EnterMidUploadLeavesTheInstallToRunToItsEnd) {
     ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 12 * 1024);
-    ASSERT_TRUE(plat::DeviceFileSystem::current()
-                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
-                    .ok());
+    ASSERT_TRUE(oneDecoder(12 * 1024));
     PhoneSystemTable& table = Device::instance().phoneSystems;
-    table.build();
-    ASSERT_EQ(table.count(), 1);
     // Mid-upload for sure: the PBX board does not answer the first block, which is sent again and
     // again, until the installer has dealt with Enter.
     simulator.pbx().setSilent(true);
@@ -203,13 +205,8 @@ TEST_F(DecoderInstallInApp, EnterMidUploadLeavesTheInstallToRunToItsEnd) {
 TEST_F(DecoderInstallInApp, TheParksMuteDoesNotWaitBehindTheStoppedRunsPutBackOfTheLevel) {
     ASSERT_TRUE(startToMainScreen()) << startup.getLog();
     MainScreen& main = app.frame()->mainScreen();
-    const std::vector<std::uint8_t> decoder = boards_test::decoderBytes(2, 6, 2 * 1024);
-    ASSERT_TRUE(plat::DeviceFileSystem::current()
-                    ->writeFile("\\kzo\\f1024052.ngx", decoder.data(), decoder.size())
-                    .ok());
+    ASSERT_TRUE(oneDecoder(2 * 1024));
     PhoneSystemTable& table = Device::instance().phoneSystems;
-    table.build();
-    ASSERT_EQ(table.count(), 1);
     // The pair classification's run silences an audible speaker and puts its level back as it ends.
     main.postMessage(plat::WM_COMMAND, cmd::ManualClassify, 0);
     ASSERT_TRUE(guitest::pumpUntil([&] { return dynamic_cast<DlgManualClassify*>(main.currentScreen()); }));
