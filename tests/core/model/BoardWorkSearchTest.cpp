@@ -75,7 +75,8 @@
 //   failed 19 of seeds 1-1700 (131: a put-back's job sent the older put-back, then was cut midway
 //   through the next set-up, which stayed half sent). With the ask cut midway sent again when something
 //   older went before it, and the leave withdrawing its set-up before it cuts any telling, the strict
-//   checks pass seeds 1-10100, and became the search's own (the search ran without them until then).
+//   checks pass seeds 1-10100 and 20001-41000, and became the search's own (the search ran without
+//   them until then).
 
 #include "core/model/ScreenBoardWork.h"
 
