@@ -21,7 +21,7 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
     if (!m) return 0;
     const int pick = primary << 8 | secondary;
     pickMade();
-    const unsigned number = ++picks_;
+    const unsigned number = picks_.made();
     newestPick_->store(pick);
     requests_.post(
         BoardLines::kAnalog,
@@ -31,7 +31,7 @@ int TestScreenBase::selectPair(std::uint8_t primary, std::uint8_t secondary) {
                             kPairTries, cancel);
         },
         [this, number, primary, secondary](int result) {
-            if (number != picks_) return; // a newer pick is on its way
+            if (!picks_.newest(number)) return; // a newer pick is on its way
             pickOnItsWay_ = -1;
             pickEnded(result, primary, secondary);
         });

@@ -5,6 +5,7 @@
 #include "core/model/Observer.h"
 #include "ui/BoardRequestQueue.h"
 #include "ui/LeadStrip.h"
+#include "ui/NewestRequest.h"
 #include "ui/PairsStrip.h"
 #include "ui/ScreenPanel.h"
 
@@ -69,7 +70,7 @@ private:
     LeadStrip lead11_{11};
     std::uint8_t displayOption_ = 0;
     int pickOnItsWay_ = -1; // the UI thread's
-    unsigned picks_ = 0;    // picks made, the UI thread's
+    NewestRequest picks_;   // picks made, the UI thread's
     // The newest pick, read by each pick's request as it goes: one that goes after a newer pick was sent
     // (by the set-up, which sends the newest) sends the newer pair, never the older after it.
     std::shared_ptr<std::atomic<int>> newestPick_ = std::make_shared<std::atomic<int>>(-1);

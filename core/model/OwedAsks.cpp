@@ -127,6 +127,12 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         --entry->telling;
         untold_.notify_all();
     };
+    // The first ask from this number on that the board has not confirmed.
+    auto unconfirmedFrom = [&](std::uint64_t number) {
+        return std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
+            return a->number >= number && !a->confirmed;
+        });
+    };
     bool ownTold = false;   // told before the walk
     bool olderSent = false; // something older told after it
     std::uint64_t lastTold = 0;   // the number of the ask told last
@@ -147,9 +153,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
     // newer and comes after, one withdrawn meanwhile is not told.
     std::uint64_t next = 0;
     while (!(cancel && cancel->isSet())) {
-        const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-            return a->number >= next && !a->confirmed;
-        });
+        const auto found = unconfirmedFrom(next);
         if (found == asks.log.end()) break;
         const std::shared_ptr<Ask> entry = *found;
         next = entry->number + 1;
@@ -168,9 +172,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         // older value stays over a newer one's; each is told again as usual.
         FrameEach once;
         for (std::uint64_t after = lastTold > oldestTold ? lastTold : lastTold + 1;;) {
-            const auto found = std::find_if(asks.log.begin(), asks.log.end(), [&](const std::shared_ptr<Ask>& a) {
-                return a->number >= after && !a->confirmed;
-            });
+            const auto found = unconfirmedFrom(after);
             if (found == asks.log.end()) break;
             const std::shared_ptr<Ask> entry = *found;
             after = entry->number + 1;
