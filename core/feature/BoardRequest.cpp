@@ -2,6 +2,32 @@
 
 #include "core/feature/BoardResult.h"
 #include "core/comm/FramedComm.h"
+#include "core/model/LateReplies.h"
+
+#include <memory>
+
+namespace {
+
+// A request's match, listening to the feature's replies beyond the request's end (LateReplies): read
+// on the reader thread as each reply is stored, so a newer request's reply after it does not hide it.
+class ReplyWatch final : public BoardCommand, public LateReplies::Watch {
+public:
+    ReplyWatch(BoardResult& result, BoardRequest::Match match) : result_(result), match_(std::move(match)) {
+        result_.attachWaiter(this, 0, 0);
+    }
+    ~ReplyWatch() override { result_.detachWaiter(this); }
+
+    void signal(std::uint32_t) override {
+        if (!answered() && (!match_ || match_())) markAnswered();
+    }
+    bool send() override { return false; }
+
+private:
+    BoardResult& result_;
+    const BoardRequest::Match match_;
+};
+
+} // namespace
 
 BoardRequest::BoardRequest(FramedComm& link, int board, std::uint8_t code, std::vector<std::uint8_t> data,
                            Match match)
@@ -21,8 +47,18 @@ bool BoardRequest::targetSilent() {
 
 int BoardRequest::run(BoardResult& result, std::uint32_t count, plat::Event* cancel,
                       std::uint32_t timeoutMs) {
+    // Within a telling of what a board is owed, the request listens from its start on: a reply to any
+    // of its tries may still answer it once it has ended.
+    LateReplies* late = LateReplies::current();
+    auto watch = late ? std::make_shared<ReplyWatch>(result, match_) : nullptr;
     result.attachWaiter(this, 0, 0);
     const int answered = execute(count, cancel, timeoutMs);
     result.detachWaiter(this);
+    if (late && answered != 1) {
+        if (sendCount() > 0)
+            late->keep(std::move(watch));
+        else
+            late->unsent();
+    }
     return answered;
 }

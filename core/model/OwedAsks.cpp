@@ -53,14 +53,18 @@ bool OwedWork::asks(BoardLines::Line line, const void* owner, int kind) const {
     std::lock_guard lock(mutex_);
     const auto& log = asks_[BoardLines::index(line)].log;
     return std::any_of(log.begin(), log.end(), [&](const std::shared_ptr<Ask>& a) {
-        return a->owner == owner && a->kind == kind && !a->confirmed;
+        return a->owner == owner && a->kind == kind && !confirmedOrTaken(*a);
     });
+}
+
+bool OwedWork::confirmedOrTaken(const Ask& ask) {
+    return ask.confirmed || (ask.tried && ask.telling == 0 && ask.late.taken());
 }
 
 bool OwedWork::owing(BoardLines::Line line) const {
     std::lock_guard lock(mutex_);
     const auto& log = asks_[BoardLines::index(line)].log;
-    return std::any_of(log.begin(), log.end(), [](const std::shared_ptr<Ask>& a) { return !a->confirmed; }) ||
+    return std::any_of(log.begin(), log.end(), [](const std::shared_ptr<Ask>& a) { return !confirmedOrTaken(*a); }) ||
            std::any_of(debts_.begin(), debts_.end(), [&](const Debt& d) { return d.line == line; });
 }
 
@@ -92,6 +96,9 @@ bool OwedWork::asksDue(BoardLines::Line line) const {
 
 int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* owner, int kind, Own ownGoes) {
     Asks& asks = asks_[BoardLines::index(line)];
+    // What the asks' tellings left listening and is done with: let go once the mutex is (a request
+    // listening leaves its board's result then).
+    std::vector<LateReplies::Record> spent;
     std::unique_lock lock(mutex_);
     auto mine = [&]() -> int {
         for (const auto& a : asks.log)
@@ -104,20 +111,32 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         const bool again = entry->tried;
         lock.unlock();
         int result = 0;
+        LateReplies::Record late;
         {
             // A set made while an ask is told again is that old ask's, not a newer one (ByteBoardModel).
             std::optional<TellingAgain> telling;
             if (again) telling.emplace();
+            LateReplies listening;
             result = entry->tell ? entry->tell(cancel) : 1;
+            late = listening.take();
         }
         const std::uint32_t ended = std::max<std::uint32_t>(plat::tickCount(), 1);
         lock.lock();
-        // Sent (whatever came of it): every newer ask may have been undone on the board.
+        // Sent (whatever came of it): every newer ask may have been undone on the board, whatever
+        // came back of its own last telling.
         for (const auto& later : asks.log)
-            if (later->number > entry->number) later->confirmed = false;
+            if (later->number > entry->number) {
+                later->confirmed = false;
+                spent.push_back(std::exchange(later->late, {}));
+            }
         entry->tried = true;
         entry->since = ended;
         entry->confirmed = result == 1;
+        spent.push_back(std::exchange(entry->late, {}));
+        if (entry->confirmed)
+            spent.push_back(std::move(late));
+        else
+            entry->late = std::move(late);
         if (entry->confirmed && again && entry->confirmedAgain &&
             std::find(asks.log.begin(), asks.log.end(), entry) != asks.log.end()) {
             lock.unlock();
@@ -126,6 +145,19 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         }
         --entry->telling;
         untold_.notify_all();
+    };
+    // An ask not confirmed as told whose board took all of it since (its last telling's requests each
+    // answered by a reply stored later) is confirmed now, without a frame. 1 when it was.
+    auto takenSince = [&](const std::shared_ptr<Ask>& entry) {
+        if (entry->confirmed || !confirmedOrTaken(*entry)) return false;
+        entry->confirmed = true;
+        spent.push_back(std::exchange(entry->late, {}));
+        if (entry->confirmedAgain) {
+            lock.unlock();
+            entry->confirmedAgain();
+            lock.lock();
+        }
+        return true;
     };
     // The first ask from this number on that the board has not confirmed.
     auto unconfirmedFrom = [&](std::uint64_t number) {
@@ -157,6 +189,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         if (found == asks.log.end()) break;
         const std::shared_ptr<Ask> entry = *found;
         next = entry->number + 1;
+        if (takenSince(entry)) continue;
         const bool own = owner != nullptr && entry->owner == owner && entry->kind == kind;
         const bool always = own && ownGoes != Own::OnceHeard;
         if (entry->tried && !always && !heardSince(lastHeard(line), entry->since)) continue;
@@ -179,6 +212,9 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             tellOne(entry);
         }
     }
+    // What the board took of this telling's asks by now counts as confirmed.
+    for (const std::shared_ptr<Ask>& entry : std::vector<std::shared_ptr<Ask>>(asks.log))
+        takenSince(entry);
     const int result = mine();
     dropConfirmedHead(asks);
     return result;

@@ -7,11 +7,13 @@
 // confirmed, with every ask before it confirmed too, is on the board and leaves the log. From the first
 // ask not confirmed, the log is told whole, oldest first, the screen in front last: an ask sent makes
 // every newer one unconfirmed again, and each goes again after it in the same telling, so no older
-// value stays on a board after a newer ask. An ask already tried whose board has not been heard since
-// waits for the board (a silent board holds the next screen's set-up no longer than the put-back's own
-// bound); one never tried goes at once. A run's body holds its boards (a screen's hold, below): from
-// its run's marker until the body lets a board go, nothing is told again on that board but by the run's
-// own start.
+// value stays on a board after a newer ask. An ask told and not confirmed is confirmed once the board
+// is seen to have taken all of it: each request of its telling that ended unanswered answered since by
+// a stored reply (to its last send, not waited for), with nothing older sent after it (LateReplies).
+// An ask already tried whose board has not been heard since waits for the board (a silent board holds
+// the next screen's set-up no longer than the put-back's own bound); one never tried goes at once. A
+// run's body holds its boards (a screen's hold, below): from its run's marker until the body lets a
+// board go, nothing is told again on that board but by the run's own start.
 //
 // Settings. A setting a board did not confirm (a speaker level or a listening source: the operator's, a
 // put-back's, a park's) is kept under its owner and kind (whose it is and what of it): a newer one of
@@ -25,6 +27,7 @@
 
 #include "core/model/BoardLines.h"
 #include "core/model/BoardScheduler.h"
+#include "core/model/LateReplies.h"
 #include "platform/base/Event.h"
 
 #include <array>
@@ -149,6 +152,7 @@ private:
         bool tried = false;
         std::uint32_t since = 0; // the tick its last try ended
         int telling = 0;         // tellings running
+        LateReplies::Record late; // what its last telling's unanswered requests may still get
     };
     struct Asks {
         std::vector<std::shared_ptr<Ask>> log; // oldest first
@@ -160,6 +164,9 @@ private:
     bool asksDue(BoardLines::Line line) const;
     bool held(BoardLines::Line line) const;
     void dropConfirmedHead(Asks& asks);
+    // Whether the board confirmed the ask, or took all of its last telling since (a reply to a last
+    // send stored after the telling ended).
+    static bool confirmedOrTaken(const Ask& ask);
     // On the board's line: the asks told again by the watcher's job, unless a run holds the board.
     int retellAsks(BoardLines::Line line, plat::Event* cancel);
     void waitUntold(const Ask& ask, std::unique_lock<std::mutex>& lock);

@@ -3,7 +3,7 @@
 // lets one thread go at a time, in an order drawn from a seed, on a clock of its own (SeededSchedule);
 // the test's thread plays the UI thread. The boards are stand-ins that keep their own registers; each
 // request is a send and a reply window of 400 ms on the schedule's clock, then a final send whose reply
-// nobody waits for.
+// nobody waits for (a reply to it, stored, shows the request taken: LateReplies).
 //
 // From the seed, a sequence of steps: screen changes (a DMM, an audio, an FDR with a stop sweep, an NLJD
 // with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, and each board
@@ -81,6 +81,7 @@
 #include "core/model/ScreenBoardWork.h"
 
 #include "core/model/FrameEach.h"
+#include "core/model/LateReplies.h"
 
 #include "platform/base/Tick.h"
 #include "tests/core/model/SeededSchedule.h"
@@ -360,13 +361,29 @@ struct Search {
     void end();
 };
 
+// A stand-in request's reply listened to beyond its end, as a board request's is (LateReplies).
+struct StandInWatch : LateReplies::Watch {
+    void answer() { markAnswered(); }
+};
+
 int Board::request(const std::string& who, const std::string& reg, const std::function<Asked()>& value,
                    plat::Event* cancel) {
-    // As a request executes (BoardCommand): under a FrameEach one send, whatever the cancel.
+    // As a request executes (BoardCommand): under a FrameEach one send, whatever the cancel; within a
+    // telling of what is owed, one that ends unanswered goes on listening (its final send's reply).
     const bool frameEach = FrameEach::active();
+    LateReplies* late = LateReplies::current();
+    const auto watch = std::make_shared<StandInWatch>();
+    auto unanswered = [&](bool sent) {
+        if (!late) return 0;
+        if (sent)
+            late->keep(watch);
+        else
+            late->unsent();
+        return 0;
+    };
     for (int send = 0; send < 2; ++send) {
         const bool final = send == 1 || frameEach;
-        if (cancel && cancel->isSet() && !frameEach) return 0;
+        if (cancel && cancel->isSet() && !frameEach) return unanswered(send > 0);
         search.schedule.yield();
         const Asked asked = value();
         const auto me = std::this_thread::get_id();
@@ -399,20 +416,24 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
                     asked.value, static_cast<unsigned long long>(asked.ask), final ? " final" : "",
                     lands ? "" : " lost", search.schedule.threadNumber());
         if (final) {
-            if (answering == Mode::FinalOnly) heard.store(plat::tickCount());
-            return 0;
+            if (answering == Mode::FinalOnly) {
+                // The reply nobody waits for, stored: it shows the frame taken.
+                heard.store(plat::tickCount());
+                watch->answer();
+            }
+            return unanswered(true);
         }
         if (answering == Mode::Answers || answering == Mode::Refuses) {
             plat::Event::waitAny(cancel, nullptr, kReplyMs);
             heard.store(plat::tickCount());
-            return answering == Mode::Answers ? 1 : 0;
+            return answering == Mode::Answers ? 1 : unanswered(true);
         }
         if (plat::Event::waitAny(cancel, nullptr, kReplyWindowMs) == 0) {
             search.note("%-6s %-14s %-6s cut", BoardLines::name(line), who.c_str(), reg.c_str());
-            return 0;
+            return unanswered(true);
         }
     }
-    return 0;
+    return unanswered(true);
 }
 
 void Board::measure(const std::string& who, const std::vector<std::string>& relies, plat::Event* stop) {

@@ -1,0 +1,112 @@
+// A screen's put-back that the board answers only on its last send, whose reply the request does not
+// wait for, on the simulated SMC: once that reply is stored and shows the put-back taken, the next
+// screen's set-up goes alone, and the put-back is not told again. A last reply that shows the board
+// kept another value leaves the put-back owed, told again before the set-up.
+
+#include "core/boards/smc/Volume.h"
+#include "core/model/BoardScheduler.h"
+#include "core/model/OwedWork.h"
+
+#include "platform/base/Tick.h"
+
+#include "tests/sim_link/SimBoardsFixture.h"
+#include "tests/support/WaitUntil.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using PutBackTakenLate = simlink::SimBoards;
+
+constexpr std::uint8_t kPutBack = 10;
+constexpr std::uint8_t kSetUp = 40;
+// What the board keeps instead, where it does not take the put-back.
+constexpr std::uint8_t kKept = 11;
+constexpr std::uint32_t kTries = 2; // three sends, two waits
+constexpr int kPutBackKind = 1;
+constexpr int kSetUpKind = 2;
+// Nobody but the test's own jobs tells the asks.
+constexpr std::uint32_t kWatcherAsleepMs = 600000;
+
+struct Case {
+    const char* name;
+    bool lastSendTaken;
+    std::vector<std::uint8_t> levels; // the levels the board gets, in order
+    bool putBackOwed;
+};
+
+TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTaken) {
+    const Case cases[] = {
+        {"taken on the last send", true, {kPutBack, kPutBack, kPutBack, kSetUp}, false},
+        {"another value kept",
+         false,
+         {kPutBack, kPutBack, kPutBack, kSetUp, kPutBack, kPutBack, kPutBack, kSetUp},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Volume volume(smc);
+        BoardScheduler lines;
+        std::atomic<std::uint32_t> heard{0};
+        OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, kWatcherAsleepMs);
+        const auto links = openLinksInBody();
+        std::mutex mutex;
+        std::vector<std::uint8_t> levels;
+        int putBackSends = 0;
+        simlink::ScopedHandler handler(
+            sim.smc(), Volume::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                if (data.empty()) return std::nullopt;
+                std::lock_guard lock(mutex);
+                levels.push_back(data[0]);
+                if (data[0] == kPutBack && ++putBackSends % (kTries + 1) != 0) return std::nullopt;
+                const std::uint8_t level = data[0] == kPutBack && !c.lastSendTaken ? kKept : data[0];
+                sim.smc().setState(code, {level});
+                return sim::Reply{code, sim.smc().state(code)};
+            });
+        // The levels sent, a set-up's further tries in a row counted once (a late reply to the put-back
+        // costs the set-up told after it a try).
+        auto levelsSent = [&] {
+            std::lock_guard lock(mutex);
+            std::vector<std::uint8_t> sent;
+            for (std::uint8_t level : levels)
+                if (level != kSetUp || sent.empty() || sent.back() != kSetUp) sent.push_back(level);
+            return sent;
+        };
+        // Each job on the SMC's line, as a screen's leaving and the next one's arrival post them.
+        auto tellOnLine = [&](const void* owner, int kind, OwedWork::Own own) {
+            std::atomic<int> result{-2};
+            lines.post({&lines,
+                        [&](plat::Event* cancel) { return result = owed.tellAsks(BoardLines::kSmc, cancel, owner, kind, own); },
+                        {},
+                        0,
+                        plat::kInfinite,
+                        static_cast<unsigned>(BoardLines::kSmc)});
+            EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != -2 && lines.idle(); }));
+            return result.load();
+        };
+        const char putBackOwner = 0, setUpOwner = 0;
+        owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
+                 [&](plat::Event* cancel) { return volume.set(kPutBack, kTries, cancel); });
+        EXPECT_EQ(tellOnLine(&putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard), 0)
+            << "the last send's reply is not waited for";
+        // The reply to the last send comes in; the board is heard.
+        const std::uint8_t stored = c.lastSendTaken ? kPutBack : kKept;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return volume.get() == stored; }));
+        heard = std::max<std::uint32_t>(plat::tickCount(), 1);
+        EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
+
+        owed.ask(BoardLines::kSmc, &setUpOwner, kSetUpKind,
+                 [&](plat::Event* cancel) { return volume.set(kSetUp, kTries, cancel); });
+        EXPECT_EQ(tellOnLine(&setUpOwner, kSetUpKind, OwedWork::Own::First), 1);
+        EXPECT_EQ(levelsSent(), c.levels);
+        EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
+        EXPECT_EQ(sim.smc().state(Volume::kSetCommand), sim::Board::Bytes{kSetUp});
+        owed.forget(&putBackOwner);
+        owed.forget(&setUpOwner);
+        owed.stop();
+    }
+}
+
+} // namespace
