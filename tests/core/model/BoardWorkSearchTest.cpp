@@ -7,7 +7,8 @@
 //
 // From the seed, a sequence of steps: screen changes (a DMM, an audio, an FDR with a stop sweep, an NLJD
 // with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, and each board
-// answering, falling silent, taking frames without answering, answering only a final send, or refusing.
+// answering, falling silent, taking frames without answering, answering only a final send, refusing,
+// replying exactly as late as the request's wait, or losing a frame or a reply now and then.
 // Checked on the boards' own registers:
 // - at every measuring frame of a run's body, the registers it relies on equal the wanted state (the
 //   newest ask of each: the screen's set-up, a pick);
@@ -77,6 +78,12 @@
 //   older went before it, and the leave withdrawing its set-up before it cuts any telling, the strict
 //   checks pass seeds 1-10100 and 20001-41000, and became the search's own (the search ran without
 //   them until then).
+// - Once an ask taken on a final send counts as confirmed from that reply (LateReplies), seeds 1-10000
+//   and 20001-30000 pass. Were an older ask's telling not to void what a newer ask's requests heard
+//   before it, seeds 531 and 624 of 1-1000 fail (an older put-back told again over the newer one).
+// - With boards replying as late as the wait and losing frames and replies (the search as it stands),
+//   seeds 1-5500 and 100001-105000 pass; without that voiding, 20 of seeds 1-190 fail (seed 5: a run
+//   measures on the input an older put-back left, the newer set-up counted as taken).
 
 #include "core/model/ScreenBoardWork.h"
 
@@ -117,9 +124,11 @@ constexpr std::uint64_t kAtRestWithinMs = 120000;
 constexpr int kPickKind = 0x504B;
 constexpr int kSweepKind = 0x5357;
 
-enum class Mode { Answers, Silent, Deaf, FinalOnly, Refuses };
+// Late: every reply comes exactly as the request's wait ends (too late for it, stored all the same).
+// Garbles: a frame or its reply is lost now and then on the line.
+enum class Mode { Answers, Silent, Deaf, FinalOnly, Refuses, Late, Garbles };
 const char* nameOf(Mode mode) {
-    static const char* const names[] = {"answers", "silent", "deaf", "final-only", "refuses"};
+    static const char* const names[] = {"answers", "silent", "deaf", "final-only", "refuses", "late", "garbles"};
     return names[static_cast<int>(mode)];
 }
 
@@ -159,9 +168,10 @@ struct Board {
                 plat::Event* cancel);
     // A measuring frame of a run's body, which relies on these registers.
     void measure(const std::string& who, const std::vector<std::string>& relies, plat::Event* stop);
-    bool takes(bool final) const {
-        return mode == Mode::Answers || mode == Mode::Deaf || (final && mode == Mode::FinalOnly);
-    }
+    // Whether a frame sent now reaches the board and lands; whether its reply reaches the host within
+    // the request's wait (a reply may come later: late, or to a final send).
+    bool takes(bool final) const;
+    bool repliesInTime(bool lands) const;
 };
 
 struct RegisterValue {
@@ -353,13 +363,24 @@ struct Search {
     // A keep-alive query now and then: a board that answers is heard.
     void keepAlive() {
         for (auto& b : boards)
-            if ((b->mode == Mode::Answers || b->mode == Mode::Refuses) && schedule.below(3) == 0)
+            if (b->mode != Mode::Silent && b->mode != Mode::Deaf && b->mode != Mode::FinalOnly &&
+                schedule.below(3) == 0)
                 b->heard.store(plat::tickCount());
     }
     bool atRest();
     void checkAtRest();
     void end();
 };
+
+bool Board::takes(bool final) const {
+    if (mode == Mode::Garbles) return search.schedule.below(4) != 0;
+    return mode == Mode::Answers || mode == Mode::Deaf || mode == Mode::Late || (final && mode == Mode::FinalOnly);
+}
+
+bool Board::repliesInTime(bool lands) const {
+    if (mode == Mode::Garbles) return lands && search.schedule.below(4) != 0;
+    return mode == Mode::Answers || mode == Mode::Refuses;
+}
 
 // A stand-in request's reply listened to beyond its end, as a board request's is (LateReplies).
 struct StandInWatch : LateReplies::Watch {
@@ -399,6 +420,7 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
         // The board answers as it was when the frame reached it.
         const Mode answering = mode;
         const bool lands = takes(final);
+        const bool replies = repliesInTime(lands);
         if (lands) {
             // A value a left screen's set-up wrote is wanted no more: an older put-back still owed may
             // land over it (the board keeps that until a set-up sets the register).
@@ -416,21 +438,26 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
                     asked.value, static_cast<unsigned long long>(asked.ask), final ? " final" : "",
                     lands ? "" : " lost", search.schedule.threadNumber());
         if (final) {
-            if (answering == Mode::FinalOnly) {
+            if (lands && (replies || answering == Mode::FinalOnly || answering == Mode::Late)) {
                 // The reply nobody waits for, stored: it shows the frame taken.
                 heard.store(plat::tickCount());
                 watch->answer();
             }
             return unanswered(true);
         }
-        if (answering == Mode::Answers || answering == Mode::Refuses) {
+        if (replies) {
             plat::Event::waitAny(cancel, nullptr, kReplyMs);
             heard.store(plat::tickCount());
-            return answering == Mode::Answers ? 1 : unanswered(true);
+            return lands ? 1 : unanswered(true);
         }
         if (plat::Event::waitAny(cancel, nullptr, kReplyWindowMs) == 0) {
             search.note("%-6s %-14s %-6s cut", BoardLines::name(line), who.c_str(), reg.c_str());
             return unanswered(true);
+        }
+        if (answering == Mode::Late) {
+            // The reply as the wait ended: too late for the request, stored all the same.
+            heard.store(plat::tickCount());
+            watch->answer();
         }
     }
     return unanswered(true);
@@ -439,7 +466,7 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
 void Board::measure(const std::string& who, const std::vector<std::string>& relies, plat::Event* stop) {
     search.schedule.yield();
     if (stop->isSet()) return;
-    const bool reaches = mode == Mode::Answers || mode == Mode::Deaf || mode == Mode::Refuses;
+    const bool reaches = mode == Mode::Refuses || takes(false);
     search.note("%-6s %-14s measures%s", BoardLines::name(line), who.c_str(), reaches ? "" : " lost");
     if (reaches)
         for (const std::string& reg : relies) {
@@ -451,9 +478,9 @@ void Board::measure(const std::string& who, const std::vector<std::string>& reli
             if (open != regressed.end())
                 search.fault(who + " measured while " + reg + ": " + open->second.what);
         }
-    const bool answers = mode == Mode::Answers || mode == Mode::Refuses;
+    const bool answers = repliesInTime(reaches);
     plat::Event::waitAny(stop, nullptr, answers ? kReplyMs : kReplyWindowMs);
-    if (answers) heard.store(plat::tickCount());
+    if (answers || (mode == Mode::Late && !stop->isSet())) heard.store(plat::tickCount());
 }
 
 void RunBody::proxyThreadProc(std::uintptr_t) {
@@ -654,7 +681,7 @@ void Search::step() {
         pickPair();
     for (auto& b : boards)
         if (schedule.below(4) == 0) {
-            const std::uint32_t m = schedule.below(8);
+            const std::uint32_t m = schedule.below(10);
             b->mode = m < 4 ? Mode::Answers : static_cast<Mode>(m - 3);
             note("driver: the %s board %s", BoardLines::name(b->line), nameOf(b->mode));
         }
