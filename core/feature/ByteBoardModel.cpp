@@ -19,7 +19,12 @@ void ByteBoardModel::oweTo(OwedWork& owed, BoardLines::Line line) {
 
 std::uint64_t ByteBoardModel::newAsk() {
     std::lock_guard lock(asksMutex_);
+    return beginAsk(OwedWork::nextAskNumber());
+}
+
+std::uint64_t ByteBoardModel::beginAsk(std::uint64_t made) {
     ++asks_;
+    newestMade_ = made;
     // What was owed before is owed no more; an older set waiting for its reply stops waiting now.
     if (owed_) owed_->settle(line_, this, kOwedKind);
     for (BoardCommand* older : sending_)
@@ -28,16 +33,20 @@ std::uint64_t ByteBoardModel::newAsk() {
 }
 
 int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
-    if (OwedWork::retelling()) {
-        // An older ask told again: it goes as long as no newer one began.
-        std::uint64_t ask = 0;
-        {
-            std::lock_guard lock(asksMutex_);
-            ask = asks_;
-        }
-        return send(value, ask, count, cancel);
+    std::uint64_t ask = 0;
+    {
+        std::lock_guard lock(asksMutex_);
+        // A screen's set-up or put-back told (OwedWork) is the ask made when the screen asked it: made
+        // before the newest ask of this setting, it sends nothing of it (the newer value is the one the
+        // board is to end with, sent or owed by its own ask).
+        const std::uint64_t told = OwedWork::askTold();
+        if (told != 0 && newestMade_ > told) return 1;
+        // An older ask told again goes as long as no newer one began.
+        if (OwedWork::retelling()) ask = asks_;
+        else ask = beginAsk(told != 0 ? told : OwedWork::nextAskNumber());
     }
-    return set(value, newAsk(), count, cancel);
+    if (OwedWork::retelling()) return send(value, ask, count, cancel);
+    return set(value, ask, count, cancel);
 }
 
 int ByteBoardModel::set(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel) {

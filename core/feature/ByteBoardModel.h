@@ -13,6 +13,10 @@
 // set of it, confirmed or not, takes the place of an older one owed, so the newest is what reaches the
 // board once it is heard again; it counts as taken, with no frame more, once a reply that came after it
 // was asked shows the board holding it (the reply to a last try, which the request does not wait for).
+//
+// A screen's set-up or put-back told on a board (OwedWork's asks) sets this setting as the ask it is,
+// made when the screen asked it: told (again) after a newer ask of the setting was made, it sends
+// nothing of it.
 
 #include "core/feature/BoardFeature.h"
 #include "core/model/BoardLines.h"
@@ -64,9 +68,12 @@ private:
     int retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore, plat::Event* cancel);
     int send(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
     bool takenSince(std::uint8_t value, std::uint64_t repliesBefore) const;
+    // Under asksMutex_: an ask of this setting begins, made at that number (OwedWork::nextAskNumber).
+    std::uint64_t beginAsk(std::uint64_t made);
 
     std::mutex asksMutex_;
     std::uint64_t asks_ = 0;                // asks begun
+    std::uint64_t newestMade_ = 0;          // when the newest of them was made
     std::vector<BoardCommand*> sending_;    // sets on their way
     std::atomic<std::uint64_t> replies_{0}; // replies stored
     OwedWork* owed_ = nullptr;

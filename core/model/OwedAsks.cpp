@@ -17,7 +17,7 @@ void OwedWork::ask(BoardLines::Line line, const void* owner, int kind, Tell tell
     // An older one of the owner and kind still being told ends its telling as it is: its newer is
     // told after it.
     std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
-    auto entry = std::make_shared<Ask>(Ask{owner, kind, std::move(tell), std::move(confirmedAgain), nextId_++});
+    auto entry = std::make_shared<Ask>(Ask{owner, kind, std::move(tell), std::move(confirmedAgain), nextAskNumber()});
     if (triedSince != 0) {
         entry->tried = true;
         entry->since = triedSince;
@@ -116,6 +116,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             // A set made while an ask is told again is that old ask's, not a newer one (ByteBoardModel).
             std::optional<TellingAgain> telling;
             if (again) telling.emplace();
+            TellingAsk ask(entry->number);
             LateReplies listening;
             result = entry->tell ? entry->tell(cancel) : 1;
             late = listening.take();

@@ -4,10 +4,13 @@
 #include "platform/base/Tick.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
 thread_local int tTelling = 0;
+thread_local std::uint64_t tAskTold = 0;
+std::atomic<std::uint64_t> gAsksMade{0};
 } // namespace
 
 OwedWork::OwedWork(std::function<std::uint32_t(BoardLines::Line)> lastHeard, BoardScheduler& scheduler,
@@ -43,6 +46,22 @@ OwedWork::TellingAgain::~TellingAgain() {
 
 bool OwedWork::retelling() {
     return tTelling > 0;
+}
+
+std::uint64_t OwedWork::nextAskNumber() {
+    return ++gAsksMade;
+}
+
+std::uint64_t OwedWork::askTold() {
+    return tAskTold;
+}
+
+OwedWork::TellingAsk::TellingAsk(std::uint64_t number) : outer_(tAskTold) {
+    tAskTold = number;
+}
+
+OwedWork::TellingAsk::~TellingAsk() {
+    tAskTold = outer_;
 }
 
 std::vector<OwedWork::Debt>::iterator OwedWork::find(BoardLines::Line line, const void* owner, int kind) {

@@ -108,6 +108,12 @@ public:
     // Any thread: whether this thread is telling a debt again (a setting sent there is an old one, not
     // a newer one that settles the others).
     static bool retelling();
+    // Every ask of a board setting is numbered from one count, whoever makes it (a screen's set-up or
+    // put-back here, a setting's own set, a key): the later made, the higher. Any thread.
+    static std::uint64_t nextAskNumber();
+    // The number of the screens' ask this thread is telling now (0: none): a setting it sends is that
+    // ask's, and a setting asked anew since keeps the newer value.
+    static std::uint64_t askTold();
     // The kind of the jobs that tell again the debts of a kind: never in place of the owner's own.
     static constexpr int retellKind(int kind) { return kind | 0x40000000; }
     // Whether anything is owed to the board (a debt, or an ask not confirmed).
@@ -142,12 +148,23 @@ private:
         TellingAgain(const TellingAgain&) = delete;
         TellingAgain& operator=(const TellingAgain&) = delete;
     };
+    // While alive, this thread tells the ask of that number (askTold()).
+    class TellingAsk {
+    public:
+        explicit TellingAsk(std::uint64_t number);
+        ~TellingAsk();
+        TellingAsk(const TellingAsk&) = delete;
+        TellingAsk& operator=(const TellingAsk&) = delete;
+
+    private:
+        const std::uint64_t outer_;
+    };
     struct Ask {
         const void* owner;
         int kind;
         Tell tell;
         std::function<void()> confirmedAgain;
-        std::uint64_t number; // in the order asked
+        std::uint64_t number; // in the order asked (nextAskNumber)
         bool confirmed = false;
         bool tried = false;
         std::uint32_t since = 0; // the tick its last try ended

@@ -1,8 +1,10 @@
-// A screen's put-back that the board answers only on its last send, whose reply the request does not
-// wait for, on the simulated SMC: once that reply is stored and shows the put-back taken, the next
-// screen's set-up goes alone, and the put-back is not told again. A last reply that shows the board
-// kept another value leaves the put-back owed, told again before the set-up.
+// A screen's put-back (the speaker level) that the board answers only on its last send, whose reply the
+// request does not wait for, on the simulated SMC: once that reply is stored and shows the put-back
+// taken, the next screen's set-up (the speaker's source) goes alone, and the put-back is not told again.
+// A last reply that shows the board kept another level leaves the put-back owed, told again before the
+// set-up goes again.
 
+#include "core/boards/smc/AudioSource.h"
 #include "core/boards/smc/Volume.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
@@ -21,7 +23,7 @@ namespace {
 using PutBackTakenLate = simlink::SimBoards;
 
 constexpr std::uint8_t kPutBack = 10;
-constexpr std::uint8_t kSetUp = 40;
+constexpr std::uint8_t kSetUp = 1;
 // What the board keeps instead, where it does not take the put-back.
 constexpr std::uint8_t kKept = 11;
 constexpr std::uint32_t kTries = 2; // three sends, two waits
@@ -29,49 +31,61 @@ constexpr int kPutBackKind = 1;
 constexpr int kSetUpKind = 2;
 // Nobody but the test's own jobs tells the asks.
 constexpr std::uint32_t kWatcherAsleepMs = 600000;
+// A frame the board got, as the log notes it: the level 'L' or the source 'S', and its value.
+using Frame = std::pair<char, std::uint8_t>;
+constexpr Frame kLevel{'L', kPutBack};
+constexpr Frame kSource{'S', kSetUp};
 
 struct Case {
     const char* name;
     bool lastSendTaken;
-    std::vector<std::uint8_t> levels; // the levels the board gets, in order
+    std::vector<Frame> frames; // what the board gets, in order
     bool putBackOwed;
 };
 
 TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTaken) {
     const Case cases[] = {
-        {"taken on the last send", true, {kPutBack, kPutBack, kPutBack, kSetUp}, false},
-        {"another value kept",
+        {"taken on the last send", true, {kLevel, kLevel, kLevel, kSource}, false},
+        {"another level kept",
          false,
-         {kPutBack, kPutBack, kPutBack, kSetUp, kPutBack, kPutBack, kPutBack, kSetUp},
+         {kLevel, kLevel, kLevel, kSource, kLevel, kLevel, kLevel, kSource},
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Volume volume(smc);
+        AudioSource source(smc);
         BoardScheduler lines;
         std::atomic<std::uint32_t> heard{0};
         OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, kWatcherAsleepMs);
         const auto links = openLinksInBody();
         std::mutex mutex;
-        std::vector<std::uint8_t> levels;
-        int putBackSends = 0;
-        simlink::ScopedHandler handler(
+        std::vector<Frame> frames;
+        int levelSends = 0;
+        simlink::ScopedHandler levels(
             sim.smc(), Volume::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
                 if (data.empty()) return std::nullopt;
                 std::lock_guard lock(mutex);
-                levels.push_back(data[0]);
-                if (data[0] == kPutBack && ++putBackSends % (kTries + 1) != 0) return std::nullopt;
-                const std::uint8_t level = data[0] == kPutBack && !c.lastSendTaken ? kKept : data[0];
-                sim.smc().setState(code, {level});
+                frames.emplace_back('L', data[0]);
+                if (++levelSends % (kTries + 1) != 0) return std::nullopt;
+                sim.smc().setState(code, {c.lastSendTaken ? data[0] : kKept});
                 return sim::Reply{code, sim.smc().state(code)};
             });
-        // The levels sent, a set-up's further tries in a row counted once (a late reply to the put-back
-        // costs the set-up told after it a try).
-        auto levelsSent = [&] {
+        simlink::ScopedHandler sources(
+            sim.smc(), AudioSource::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                if (data.empty()) return std::nullopt;
+                std::lock_guard lock(mutex);
+                frames.emplace_back('S', data[0]);
+                sim.smc().setState(code, {data[0]});
+                return sim::Reply{code, sim.smc().state(code)};
+            });
+        // What the board got, a set-up's further tries in a row counted once (a late reply to the
+        // put-back may cost the set-up told after it a try).
+        auto framesSent = [&] {
             std::lock_guard lock(mutex);
-            std::vector<std::uint8_t> sent;
-            for (std::uint8_t level : levels)
-                if (level != kSetUp || sent.empty() || sent.back() != kSetUp) sent.push_back(level);
+            std::vector<Frame> sent;
+            for (const Frame& f : frames)
+                if (f != kSource || sent.empty() || sent.back() != kSource) sent.push_back(f);
             return sent;
         };
         // Each job on the SMC's line, as a screen's leaving and the next one's arrival post them.
@@ -98,11 +112,11 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
         EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
 
         owed.ask(BoardLines::kSmc, &setUpOwner, kSetUpKind,
-                 [&](plat::Event* cancel) { return volume.set(kSetUp, kTries, cancel); });
+                 [&](plat::Event* cancel) { return source.set(kSetUp, kTries, cancel); });
         EXPECT_EQ(tellOnLine(&setUpOwner, kSetUpKind, OwedWork::Own::First), 1);
-        EXPECT_EQ(levelsSent(), c.levels);
+        EXPECT_EQ(framesSent(), c.frames);
         EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
-        EXPECT_EQ(sim.smc().state(Volume::kSetCommand), sim::Board::Bytes{kSetUp});
+        EXPECT_EQ(sim.smc().state(AudioSource::kSetCommand), sim::Board::Bytes{kSetUp});
         owed.forget(&putBackOwner);
         owed.forget(&setUpOwner);
         owed.stop();

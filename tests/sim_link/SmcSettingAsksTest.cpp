@@ -1,7 +1,9 @@
-// A one-byte setting of the SMC (the speaker level) asked by several hands at once, on the simulated
-// SMC: the newest ask is the last value the board gets, a newer set never waits behind an older one's
-// tries, and a value the board took on a last try is not told again.
+// A one-byte setting of the SMC (the speaker level, its source) asked by several hands at once, on the
+// simulated SMC: the newest ask is the last value the board gets, a newer set never waits behind an
+// older one's tries, a value the board took on a last try is not told again, and a screen's older ask
+// told again sends nothing of a setting asked anew since.
 
+#include "core/boards/smc/AudioSource.h"
 #include "core/boards/smc/Volume.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
@@ -96,6 +98,58 @@ TEST_F(SmcSettingAsks, AValueTakenOnTheLastTryIsNotToldAgain) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return owed.looks() >= looked + 3 && lines.idle(); }));
     EXPECT_EQ(sends.load(), static_cast<int>(kTries) + 1) << "the level the board took was told again";
     EXPECT_FALSE(owed.owes(BoardLines::kSmc, &volume, ByteBoardModel::kOwedKind));
+    owed.stop();
+}
+
+// A left screen's put-back of the source, tried while the SMC was silent, is older than the source the
+// next screen's handler then set (the digital path, confirmed once the SMC answers). Told again once the
+// board is heard, the put-back sends nothing of the source: the handler's value stays on the board.
+TEST_F(SmcSettingAsks, AScreensOlderAskToldAgainSendsNothingOfASettingAskedSince) {
+    constexpr std::uint8_t kPutBack = 0, kHandler = 1;
+    constexpr std::uint32_t kTries = 1;
+    constexpr int kPutBackKind = 1;
+    AudioSource source(smc);
+    BoardScheduler lines;
+    std::atomic<std::uint32_t> heard{0};
+    // Nobody but the test's own jobs tells the asks.
+    OwedWork owed([&](BoardLines::Line) { return heard.load(); }, lines, 600000);
+    source.oweTo(owed, BoardLines::kSmc);
+    const auto links = openLinksInBody();
+    LevelLog sent;
+    std::atomic<bool> answering{false};
+    simlink::ScopedHandler handler(sim.smc(), AudioSource::kSetCommand,
+                                   [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                                       if (data.empty()) return std::nullopt;
+                                       sent.add(data[0]);
+                                       if (!answering) return std::nullopt;
+                                       sim.smc().setState(code, {data[0]});
+                                       return sim::Reply{code, sim.smc().state(code)};
+                                   });
+    auto onLine = [&](std::function<int(plat::Event*)> work) {
+        std::atomic<int> result{-2};
+        lines.post({&lines, [&](plat::Event* cancel) { return result = work(cancel); }, {}, 0, plat::kInfinite,
+                    static_cast<unsigned>(BoardLines::kSmc)});
+        EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != -2 && lines.idle(); }));
+        return result.load();
+    };
+    const char putBackOwner = 0;
+    owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
+             [&](plat::Event* cancel) { return source.set(kPutBack, kTries, cancel); });
+    EXPECT_EQ(onLine([&](plat::Event* cancel) {
+                  return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard);
+              }),
+              0);
+    answering = true;
+    EXPECT_EQ(onLine([&](plat::Event* cancel) { return source.set(kHandler, kTries, cancel); }), 1);
+    heard = std::max<std::uint32_t>(plat::tickCount(), 1);
+    // The watcher's telling of the board's asks.
+    onLine([&](plat::Event* cancel) { return owed.tellAsks(BoardLines::kSmc, cancel); });
+    const auto values = sent.all();
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), kHandler) << "the put-back's older source went after the handler's";
+    EXPECT_EQ(sim.smc().state(AudioSource::kSetCommand), sim::Board::Bytes{kHandler});
+    EXPECT_FALSE(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind));
+    owed.forget(&putBackOwner);
     owed.stop();
 }
 
