@@ -162,6 +162,9 @@ struct Board {
         return it == registers.end() ? -1 : it->second.value;
     }
 
+    // A frame of the register sent; one that lands, with its value and the ask it came from.
+    void sent(const std::string& who, const std::string& reg);
+    void land(const std::string& who, const std::string& reg, Asked asked);
     // A write of the register: the value and its ask read when each frame is sent. 1 when the board
     // confirmed it.
     int request(const std::string& who, const std::string& reg, const std::function<Asked()>& value,
@@ -382,6 +385,31 @@ bool Board::repliesInTime(bool lands) const {
     return mode == Mode::Answers || mode == Mode::Refuses;
 }
 
+void Board::sent(const std::string& who, const std::string& reg) {
+    // Per register: an older ask's value over a newer one's is followed by the newer one, in the same
+    // job.
+    auto open = regressed.find(reg);
+    if (open == regressed.end()) return;
+    if (open->second.thread != std::this_thread::get_id())
+        search.fault(std::string(BoardLines::name(line)) + " " + reg + ": " + open->second.what +
+                     ", and another job sent " + who + "'s before the newer one went again");
+    regressed.erase(open);
+}
+
+void Board::land(const std::string& who, const std::string& reg, Asked asked) {
+    const auto me = std::this_thread::get_id();
+    // A value a left screen's set-up wrote is wanted no more: an older put-back still owed may land
+    // over it (the board keeps that until a set-up sets the register).
+    const auto on = registers.find(reg);
+    if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value &&
+        !search.withdrawn(line, reg, on->second.ask))
+        regressed[reg] = {me, on->second.ask,
+                          who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
+                              ") landed at " + std::to_string(search.ms()) + " ms over " +
+                              std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) + ")"};
+    registers[reg] = asked;
+}
+
 // A stand-in request's reply listened to beyond its end, as a board request's is (LateReplies).
 struct StandInWatch : LateReplies::Watch {
     void answer() { markAnswered(); }
@@ -407,33 +435,12 @@ int Board::request(const std::string& who, const std::string& reg, const std::fu
         if (cancel && cancel->isSet() && !frameEach) return unanswered(send > 0);
         search.schedule.yield();
         const Asked asked = value();
-        const auto me = std::this_thread::get_id();
-        // Per register: an older ask's value over a newer one's is followed by the newer one, in the
-        // same job.
-        auto open = regressed.find(reg);
-        if (open != regressed.end()) {
-            if (open->second.thread != me)
-                search.fault(std::string(BoardLines::name(line)) + " " + reg + ": " + open->second.what +
-                             ", and another job sent " + who + "'s before the newer one went again");
-            regressed.erase(open);
-        }
+        sent(who, reg);
         // The board answers as it was when the frame reached it.
         const Mode answering = mode;
         const bool lands = takes(final);
         const bool replies = repliesInTime(lands);
-        if (lands) {
-            // A value a left screen's set-up wrote is wanted no more: an older put-back still owed may
-            // land over it (the board keeps that until a set-up sets the register).
-            const auto on = registers.find(reg);
-            if (on != registers.end() && on->second.ask > asked.ask && on->second.value != asked.value &&
-                !search.withdrawn(line, reg, on->second.ask))
-                regressed[reg] = {
-                    me, on->second.ask,
-                    who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
-                        ") landed at " + std::to_string(search.ms()) + " ms over " +
-                        std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) + ")"};
-            registers[reg] = asked;
-        }
+        if (lands) land(who, reg, asked);
         search.note("%-6s %-14s %-6s=%3d ask %4llu%s%s t%d", BoardLines::name(line), who.c_str(), reg.c_str(),
                     asked.value, static_cast<unsigned long long>(asked.ask), final ? " final" : "",
                     lands ? "" : " lost", search.schedule.threadNumber());
