@@ -36,14 +36,17 @@ int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* ca
     std::uint64_t ask = 0;
     {
         std::lock_guard lock(asksMutex_);
-        // A screen's set-up or put-back told (OwedWork) is the ask made when the screen asked it: made
-        // before the newest ask of this setting, it sends nothing of it (the newer value is the one the
-        // board is to end with, sent or owed by its own ask).
-        const std::uint64_t told = OwedWork::askTold();
-        if (told != 0 && newestMade_ > told) return 1;
+        // A set of an ask made earlier (a screen's set-up or put-back told, a request posted before it
+        // runs: OwedWork::AskMade) is that ask's: made before the newest ask of this setting, it sends
+        // nothing of it, as nothing of it is wanted any more (the newer value is the one the board is to
+        // end with, sent or owed by its own ask).
+        const std::uint64_t made = OwedWork::AskMade::current();
+        if (made != 0 && newestMade_ > made) return 1;
         // An older ask told again goes as long as no newer one began.
-        if (OwedWork::retelling()) ask = asks_;
-        else ask = beginAsk(told != 0 ? told : OwedWork::nextAskNumber());
+        if (OwedWork::retelling())
+            ask = asks_;
+        else
+            ask = beginAsk(made != 0 ? made : OwedWork::nextAskNumber());
     }
     if (OwedWork::retelling()) return send(value, ask, count, cancel);
     return set(value, ask, count, cancel);

@@ -1,5 +1,7 @@
 #include "core/model/BoardRequests.h"
 
+#include "core/model/OwedWork.h"
+
 #include <memory>
 #include <utility>
 
@@ -27,7 +29,13 @@ void BoardRequests::post(unsigned lines, Work work, Answer answer, int kind, std
         }
         if (answersWaiting_) answersWaiting_();
     };
-    scheduler_.post({this, std::move(work), std::move(ended), kind, limitMs, lines, by});
+    // The request is an ask made now, however late it runs: what it sets is of this moment, and a
+    // setting asked anew meanwhile keeps the newer value (OwedWork::AskMade).
+    auto asked = [made = OwedWork::nextAskNumber(), work = std::move(work)](plat::Event* cancel) {
+        OwedWork::AskMade ask(made);
+        return work(cancel);
+    };
+    scheduler_.post({this, std::move(asked), std::move(ended), kind, limitMs, lines, by});
 }
 
 void BoardRequests::postEach(std::vector<Part> parts, Answer answer, int kind) {

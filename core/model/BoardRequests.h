@@ -4,9 +4,11 @@
 // on a board, and a silent board holds only the requests to it. What the poster does with the answer
 // runs on the owner's thread (the UI thread) through `deliver`, once its request has ended (answered or
 // given up): the request's end calls `answersWaiting` from the line's thread, and the owner then
-// calls deliver() on its own thread. The last request waiting is replaced by the next one of its kind
-// on the same boards (a slider's setting): only the last setting matters. Going away, the queue cancels
-// its requests being sent and drops the others and their answers.
+// calls deliver() on its own thread. Each request is an ask made as it is posted (OwedWork::AskMade): a
+// one-byte setting asked anew before it runs keeps the newer value. The last request waiting is
+// replaced by the next one of its kind on the same boards (a slider's setting): only the last setting
+// matters. Going away, the queue cancels its requests being sent and drops the others and their
+// answers.
 
 #include "core/model/BoardLines.h"
 #include "core/model/BoardScheduler.h"

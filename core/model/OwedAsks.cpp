@@ -116,7 +116,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             // A set made while an ask is told again is that old ask's, not a newer one (ByteBoardModel).
             std::optional<TellingAgain> telling;
             if (again) telling.emplace();
-            TellingAsk ask(entry->number);
+            AskMade made(entry->number);
             LateReplies listening;
             result = entry->tell ? entry->tell(cancel) : 1;
             late = listening.take();

@@ -9,7 +9,7 @@
 
 namespace {
 thread_local int tTelling = 0;
-thread_local std::uint64_t tAskTold = 0;
+thread_local std::uint64_t tAskMade = 0;
 std::atomic<std::uint64_t> gAsksMade{0};
 } // namespace
 
@@ -52,16 +52,16 @@ std::uint64_t OwedWork::nextAskNumber() {
     return ++gAsksMade;
 }
 
-std::uint64_t OwedWork::askTold() {
-    return tAskTold;
+OwedWork::AskMade::AskMade(std::uint64_t number) : outer_(tAskMade) {
+    tAskMade = number;
 }
 
-OwedWork::TellingAsk::TellingAsk(std::uint64_t number) : outer_(tAskTold) {
-    tAskTold = number;
+OwedWork::AskMade::~AskMade() {
+    tAskMade = outer_;
 }
 
-OwedWork::TellingAsk::~TellingAsk() {
-    tAskTold = outer_;
+std::uint64_t OwedWork::AskMade::current() {
+    return tAskMade;
 }
 
 std::vector<OwedWork::Debt>::iterator OwedWork::find(BoardLines::Line line, const void* owner, int kind) {

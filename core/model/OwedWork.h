@@ -109,11 +109,23 @@ public:
     // a newer one that settles the others).
     static bool retelling();
     // Every ask of a board setting is numbered from one count, whoever makes it (a screen's set-up or
-    // put-back here, a setting's own set, a key): the later made, the higher. Any thread.
+    // put-back here, a request posted by a screen, a panel or a key, a body's own set): the later made,
+    // the higher. Any thread.
     static std::uint64_t nextAskNumber();
-    // The number of the screens' ask this thread is telling now (0: none): a setting it sends is that
-    // ask's, and a setting asked anew since keeps the newer value.
-    static std::uint64_t askTold();
+    // While alive, what this thread sets is of the ask made at that number (a screen's set-up or
+    // put-back told, a request posted before it runs): a setting asked anew since keeps the newer value.
+    class AskMade {
+    public:
+        explicit AskMade(std::uint64_t number);
+        ~AskMade();
+        AskMade(const AskMade&) = delete;
+        AskMade& operator=(const AskMade&) = delete;
+        // The innermost one's number on this thread (0: none).
+        static std::uint64_t current();
+
+    private:
+        const std::uint64_t outer_;
+    };
     // The kind of the jobs that tell again the debts of a kind: never in place of the owner's own.
     static constexpr int retellKind(int kind) { return kind | 0x40000000; }
     // Whether anything is owed to the board (a debt, or an ask not confirmed).
@@ -147,17 +159,6 @@ private:
         ~TellingAgain();
         TellingAgain(const TellingAgain&) = delete;
         TellingAgain& operator=(const TellingAgain&) = delete;
-    };
-    // While alive, this thread tells the ask of that number (askTold()).
-    class TellingAsk {
-    public:
-        explicit TellingAsk(std::uint64_t number);
-        ~TellingAsk();
-        TellingAsk(const TellingAsk&) = delete;
-        TellingAsk& operator=(const TellingAsk&) = delete;
-
-    private:
-        const std::uint64_t outer_;
     };
     struct Ask {
         const void* owner;

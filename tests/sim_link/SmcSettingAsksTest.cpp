@@ -5,6 +5,7 @@
 
 #include "core/boards/smc/AudioSource.h"
 #include "core/boards/smc/Volume.h"
+#include "core/model/BoardRequests.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
 
@@ -150,6 +151,55 @@ TEST_F(SmcSettingAsks, AScreensOlderAskToldAgainSendsNothingOfASettingAskedSince
     EXPECT_EQ(sim.smc().state(AudioSource::kSetCommand), sim::Board::Bytes{kHandler});
     EXPECT_FALSE(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind));
     owed.forget(&putBackOwner);
+    owed.stop();
+}
+
+// A screen's handler taps the digital path while the SMC's line is busy, and the screen is left at once:
+// the tap is the older ask, the leave's put-back the newer, however late the tap's request runs. The
+// board ends with the put-back's source.
+TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) {
+    constexpr std::uint8_t kHandler = 1, kPutBack = 0;
+    constexpr int kPutBackKind = 1;
+    AudioSource source(smc);
+    BoardScheduler lines;
+    OwedWork owed([](BoardLines::Line) { return plat::tickCount(); }, lines, 600000);
+    source.oweTo(owed, BoardLines::kSmc);
+    BoardRequests handler([] {}, lines);
+    const auto links = openLinksInBody();
+    LevelLog sent;
+    simlink::ScopedHandler answers(sim.smc(), AudioSource::kSetCommand,
+                                   [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+                                       if (data.empty()) return std::nullopt;
+                                       sent.add(data[0]);
+                                       sim.smc().setState(code, {data[0]});
+                                       return sim::Reply{code, sim.smc().state(code)};
+                                   });
+    // Something else on the SMC's line holds it while the tap and the leave are made.
+    plat::Event held, release;
+    lines.post({&lines,
+                [&](plat::Event*) {
+                    held.set();
+                    release.wait(plat::kInfinite);
+                    return 1;
+                },
+                {}, 0, plat::kInfinite, static_cast<unsigned>(BoardLines::kSmc)});
+    ASSERT_TRUE(held.wait(20000));
+    handler.post(BoardLines::kSmc, [&](plat::Event* cancel) { return source.set(kHandler, 3, cancel); });
+    const char putBackOwner = 0;
+    owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
+             [&](plat::Event* cancel) { return source.set(kPutBack, 3, cancel); });
+    lines.post({&lines,
+                [&](plat::Event* cancel) {
+                    return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind,
+                                         OwedWork::Own::OnceHeard);
+                },
+                {}, 0, plat::kInfinite, static_cast<unsigned>(BoardLines::kSmc)});
+    release.set();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return lines.idle(); }));
+    EXPECT_EQ(sent.all(), (std::vector<std::uint8_t>{kHandler, kPutBack}));
+    EXPECT_EQ(sim.smc().state(AudioSource::kSetCommand), sim::Board::Bytes{kPutBack});
+    owed.forget(&putBackOwner);
+    handler.cancelAll();
     owed.stop();
 }
 
