@@ -87,6 +87,9 @@
 
 #include "core/model/ScreenBoardWork.h"
 
+#include "core/boards/smc/AudioSource.h"
+#include "core/comm/SmcComm.h"
+
 #include "core/model/FrameEach.h"
 #include "core/model/LateReplies.h"
 
@@ -103,6 +106,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -265,8 +269,31 @@ struct StandInScreen {
     std::uint64_t putBackAsk = 0;
 };
 
+// The SMC's link to the stand-in SMC board, under the program's own listening source (a one-byte
+// setting: its numbered asks, its debts, its requests' waits): a set lands on the board's "source"
+// register as the board's mode says (a board answering only a final send takes each and replies late),
+// and its reply comes back through the link's parsers, at once or, late, once the driver finds it due.
+class StandInSmcLink : public SmcComm {
+public:
+    explicit StandInSmcLink(Search& search) : search_(search) {}
+    bool send(std::uint8_t command, std::size_t length, const std::uint8_t* data) override;
+    // The driver: the late replies now due come in.
+    void deliverDue();
+
+private:
+    void reply(std::uint8_t code);
+
+    Search& search_;
+    std::mutex mutex_;
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> late_; // due (ms), code
+};
+
 struct Search {
-    explicit Search(std::uint64_t seed) : seed(seed), schedule(seed) {}
+    explicit Search(std::uint64_t seed) : seed(seed), schedule(seed) {
+        source.oweTo(owed, BoardLines::kSmc);
+        // The SMC starts on the source the host takes it to be on until it reports another.
+        board(BoardLines::kSmc).registers["source"] = {source.get(), 0};
+    }
 
     std::uint64_t seed;
     // With the checks the board work does not pass yet: per register the newer ask again in the same
@@ -293,6 +320,8 @@ struct Search {
     std::array<std::unique_ptr<Board>, BoardLines::kCount> boards{
         std::make_unique<Board>(*this, BoardLines::kSmc), std::make_unique<Board>(*this, BoardLines::kAnalog),
         std::make_unique<Board>(*this, BoardLines::kPbx)};
+    StandInSmcLink smcLink{*this};
+    AudioSource source{smcLink};
     OwedWork owed{[this](BoardLines::Line line) { return board(line).heard.load(); }, lines};
     std::vector<std::unique_ptr<StandInScreen>> screens;
     StandInScreen* front = nullptr;
@@ -331,7 +360,15 @@ struct Search {
     // A newer ask of the register: what an older one owed of it is owed no more.
     void asked(BoardLines::Line line, const std::string& reg, Asked value) {
         wanted[BoardLines::index(line)][reg] = value;
+        askOfValue[{BoardLines::index(line), reg, value.value}] = value.ask;
         board(line).regressed.erase(reg);
+    }
+    // The newest ask of the register with this value: the one a frame of that value comes from, as the
+    // program's one-byte setting sends values, not asks.
+    std::map<std::tuple<int, std::string, int>, std::uint64_t> askOfValue;
+    std::uint64_t askOf(BoardLines::Line line, const std::string& reg, int value) const {
+        const auto it = askOfValue.find({BoardLines::index(line), reg, value});
+        return it == askOfValue.end() ? 0 : it->second;
     }
     // The newest ask of the register (none: value -1, ask 0).
     Asked newest(BoardLines::Line line, const std::string& reg) const {
@@ -356,6 +393,7 @@ struct Search {
     void start();
     void stop();
     void pickPair();
+    void choosePath();
     void deliver() {
         for (auto& s : screens)
             s->requests->deliver();
@@ -538,6 +576,53 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
         search->owed.owe(BoardLines::kAnalog, this, kSweepKind, tell, plat::tickCount());
 }
 
+bool StandInSmcLink::send(std::uint8_t command, std::size_t length, const std::uint8_t* data) {
+    if (command != AudioSource::kSetCommand || length < 1 || !data) return true;
+    Board& smc = search_.board(BoardLines::kSmc);
+    const Mode answering = smc.mode;
+    const bool late = answering == Mode::Late || answering == Mode::FinalOnly;
+    const bool lands = smc.takes(answering == Mode::FinalOnly);
+    const bool now = smc.repliesInTime(lands);
+    const Asked asked{data[0], search_.askOf(BoardLines::kSmc, "source", data[0])};
+    smc.sent("source set", "source");
+    if (lands) smc.land("source set", "source", asked);
+    search_.note("%-6s %-14s %-6s=%3d ask %4llu%s t%d", "SMC", "source set", "source", asked.value,
+                 static_cast<unsigned long long>(asked.ask), lands ? "" : " lost", search_.schedule.threadNumber());
+    if (now) {
+        reply(command);
+    } else if (lands && late) {
+        std::lock_guard lock(mutex_);
+        late_.emplace_back(search_.ms() + kReplyWindowMs, command);
+    }
+    return true;
+}
+
+void StandInSmcLink::deliverDue() {
+    std::vector<std::uint8_t> due;
+    {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t now = search_.ms();
+        for (auto it = late_.begin(); it != late_.end();) {
+            if (it->first > now) {
+                ++it;
+                continue;
+            }
+            due.push_back(it->second);
+            it = late_.erase(it);
+        }
+    }
+    for (std::uint8_t code : due)
+        reply(code);
+}
+
+void StandInSmcLink::reply(std::uint8_t code) {
+    Board& smc = search_.board(BoardLines::kSmc);
+    const int value = smc.value("source");
+    const std::uint8_t stored = static_cast<std::uint8_t>(value < 0 ? 0 : value);
+    smc.heard.store(plat::tickCount());
+    replies(0).parse(code, 1, &stored);
+}
+
 StandInScreen::StandInScreen(Search& search, const ScreenKind& kind) : search(search), kind(kind) {
     requests = std::make_unique<BoardRequests>([] {}, search.lines);
     work = std::make_unique<ScreenBoardWork>(
@@ -573,12 +658,13 @@ int StandInScreen::tell(BoardLines::Line line, const std::vector<RegisterValue>&
                              std::to_string(waited) + " ms after the leave");
             search.nextSetUp[BoardLines::index(line)] = {};
         }
-        const int result = search.board(line).request(
-            who, r.reg,
-            [this, &r, told] {
-                return r.value == kPicked ? search.pick : Asked{r.value, told};
-            },
-            cancel);
+        // The listening source is the program's own one-byte setting; the rest are stand-in requests.
+        const int result =
+            line == BoardLines::kSmc && r.reg == "source"
+                ? search.source.set(static_cast<std::uint8_t>(r.value), 1, cancel)
+                : search.board(line).request(
+                      who, r.reg, [this, &r, told] { return r.value == kPicked ? search.pick : Asked{r.value, told}; },
+                      cancel);
         if (result != 1) all = 0;
     }
     return all;
@@ -665,6 +751,18 @@ void Search::pickPair() {
         kPickKind);
 }
 
+void Search::choosePath() {
+    // The audio screen's handler sets the listening source, as the sequence audio screen's path choice
+    // does: a request on the screen's queue, owed by the setting where the board does not confirm it.
+    if (!front || front->kind.name != "audio") return;
+    const int value = 3 + static_cast<int>(schedule.below(2));
+    askOne(BoardLines::kSmc, "source", value);
+    note("driver: %s chooses source %d", front->kind.name.c_str(), value);
+    front->requests->post(BoardLines::kSmc, [this, value](plat::Event* cancel) {
+        return source.set(static_cast<std::uint8_t>(value), 1, cancel);
+    });
+}
+
 void Search::checkNextSetUps() {
     for (BoardLines::Line line : BoardLines::kEach) {
         NextSetUp& next = nextSetUp[BoardLines::index(line)];
@@ -686,6 +784,8 @@ void Search::step() {
         stop();
     else if (action < 65)
         pickPair();
+    else if (action < 72)
+        choosePath();
     for (auto& b : boards)
         if (schedule.below(4) == 0) {
             const std::uint32_t m = schedule.below(10);
@@ -698,6 +798,7 @@ void Search::step() {
         const std::uint32_t part = std::min<std::uint32_t>(stepMs - done, 50);
         schedule.run(part);
         done += part;
+        smcLink.deliverDue();
         keepAlive();
         deliver();
         checkNextSetUps();
@@ -721,6 +822,7 @@ void Search::checkAtRest() {
     const std::uint64_t from = ms();
     while (!atRest() && ms() - from < kAtRestWithinMs) {
         schedule.run(100);
+        smcLink.deliverDue();
         keepAlive();
         deliver();
         checkNextSetUps();
