@@ -6,7 +6,8 @@
 // nobody waits for (a reply to it, stored, shows the request taken: LateReplies).
 //
 // From the seed, a sequence of steps: screen changes (a DMM, an audio, an FDR with a stop sweep, an NLJD
-// with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, and each board
+// with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, the audio screen's
+// choice of the listening source (the program's own one-byte setting, over a stand-in link), and each board
 // answering, falling silent, taking frames without answering, answering only a final send, refusing,
 // replying exactly as late as the request's wait, or losing a frame or a reply now and then.
 // Checked on the boards' own registers:
@@ -84,6 +85,12 @@
 // - With boards replying as late as the wait and losing frames and replies (the search as it stands),
 //   seeds 1-5500 and 100001-105000 pass; without that voiding, 20 of seeds 1-190 fail (seed 5: a run
 //   measures on the input an older put-back left, the newer set-up counted as taken).
+// - With the listening source the program's own one-byte setting (ByteBoardModel over a stand-in SMC
+//   link) and the audio screen's path choice among the steps, seeds 1-1000 pass. Were a screen's ask
+//   told after a newer ask of the setting to send its value all the same, 21 of seeds 1-570 fail (seed
+//   243: an older set-up told again over the path chosen since); were a request an ask made when it
+//   runs rather than when it was posted, 12 of seeds 1-630 fail (seed 234: a path chosen just before
+//   the leave, its request run after the leave's put-back was asked, left on the board at rest).
 
 #include "core/model/ScreenBoardWork.h"
 
