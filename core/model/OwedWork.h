@@ -168,8 +168,8 @@ private:
         std::uint64_t number; // in the order asked (nextAskNumber)
         bool confirmed = false;
         bool tried = false;
-        std::uint32_t since = 0; // the tick its last try ended
-        int telling = 0;         // tellings running
+        std::uint32_t since = 0;  // the tick its last try ended
+        int telling = 0;          // tellings running
         LateReplies::Record late; // what its last telling's unanswered requests may still get
     };
     struct Asks {

@@ -63,7 +63,8 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
         std::vector<Frame> frames;
         int levelSends = 0;
         simlink::ScopedHandler levels(
-            sim.smc(), Volume::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            sim.smc(), Volume::kSetCommand,
+            [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
                 if (data.empty()) return std::nullopt;
                 std::lock_guard lock(mutex);
                 frames.emplace_back('L', data[0]);
@@ -72,7 +73,8 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
                 return sim::Reply{code, sim.smc().state(code)};
             });
         simlink::ScopedHandler sources(
-            sim.smc(), AudioSource::kSetCommand, [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            sim.smc(), AudioSource::kSetCommand,
+            [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
                 if (data.empty()) return std::nullopt;
                 std::lock_guard lock(mutex);
                 frames.emplace_back('S', data[0]);
@@ -92,7 +94,9 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
         auto tellOnLine = [&](const void* owner, int kind, OwedWork::Own own) {
             std::atomic<int> result{-2};
             lines.post({&lines,
-                        [&](plat::Event* cancel) { return result = owed.tellAsks(BoardLines::kSmc, cancel, owner, kind, own); },
+                        [&](plat::Event* cancel) {
+                            return result = owed.tellAsks(BoardLines::kSmc, cancel, owner, kind, own);
+                        },
                         {},
                         0,
                         plat::kInfinite,

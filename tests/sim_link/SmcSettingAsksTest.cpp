@@ -92,7 +92,8 @@ TEST_F(SmcSettingAsks, AValueTakenOnTheLastTryIsNotToldAgain) {
                          });
     volume.set(kLevel, kTries, nullptr);
     ASSERT_TRUE(lastAnswered.wait(20000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return volume.get() == kLevel; })) << "the last reply never stored";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return volume.get() == kLevel; }))
+        << "the last reply never stored";
     // The board is heard: were the value still owed, it would go again now.
     heard = std::max<std::uint32_t>(plat::tickCount(), 1);
     const std::uint64_t looked = owed.looks();
@@ -118,17 +119,22 @@ TEST_F(SmcSettingAsks, AScreensOlderAskToldAgainSendsNothingOfASettingAskedSince
     const auto links = openLinksInBody();
     LevelLog sent;
     std::atomic<bool> answering{false};
-    simlink::ScopedHandler handler(sim.smc(), AudioSource::kSetCommand,
-                                   [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-                                       if (data.empty()) return std::nullopt;
-                                       sent.add(data[0]);
-                                       if (!answering) return std::nullopt;
-                                       sim.smc().setState(code, {data[0]});
-                                       return sim::Reply{code, sim.smc().state(code)};
-                                   });
+    simlink::ScopedHandler handler(
+        sim.smc(), AudioSource::kSetCommand,
+        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            if (data.empty()) return std::nullopt;
+            sent.add(data[0]);
+            if (!answering) return std::nullopt;
+            sim.smc().setState(code, {data[0]});
+            return sim::Reply{code, sim.smc().state(code)};
+        });
     auto onLine = [&](std::function<int(plat::Event*)> work) {
         std::atomic<int> result{-2};
-        lines.post({&lines, [&](plat::Event* cancel) { return result = work(cancel); }, {}, 0, plat::kInfinite,
+        lines.post({&lines,
+                    [&](plat::Event* cancel) { return result = work(cancel); },
+                    {},
+                    0,
+                    plat::kInfinite,
                     static_cast<unsigned>(BoardLines::kSmc)});
         EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != -2 && lines.idle(); }));
         return result.load();
@@ -137,7 +143,8 @@ TEST_F(SmcSettingAsks, AScreensOlderAskToldAgainSendsNothingOfASettingAskedSince
     owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
              [&](plat::Event* cancel) { return source.set(kPutBack, kTries, cancel); });
     EXPECT_EQ(onLine([&](plat::Event* cancel) {
-                  return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard);
+                  return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind,
+                                       OwedWork::Own::OnceHeard);
               }),
               0);
     answering = true;
@@ -167,13 +174,14 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
     BoardRequests handler([] {}, lines);
     const auto links = openLinksInBody();
     LevelLog sent;
-    simlink::ScopedHandler answers(sim.smc(), AudioSource::kSetCommand,
-                                   [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-                                       if (data.empty()) return std::nullopt;
-                                       sent.add(data[0]);
-                                       sim.smc().setState(code, {data[0]});
-                                       return sim::Reply{code, sim.smc().state(code)};
-                                   });
+    simlink::ScopedHandler answers(
+        sim.smc(), AudioSource::kSetCommand,
+        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            if (data.empty()) return std::nullopt;
+            sent.add(data[0]);
+            sim.smc().setState(code, {data[0]});
+            return sim::Reply{code, sim.smc().state(code)};
+        });
     // Something else on the SMC's line holds it while the tap and the leave are made.
     plat::Event held, release;
     lines.post({&lines,
@@ -182,7 +190,10 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
                     release.wait(plat::kInfinite);
                     return 1;
                 },
-                {}, 0, plat::kInfinite, static_cast<unsigned>(BoardLines::kSmc)});
+                {},
+                0,
+                plat::kInfinite,
+                static_cast<unsigned>(BoardLines::kSmc)});
     ASSERT_TRUE(held.wait(20000));
     handler.post(BoardLines::kSmc, [&](plat::Event* cancel) { return source.set(kHandler, 3, cancel); });
     const char putBackOwner = 0;
@@ -193,7 +204,10 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
                     return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind,
                                          OwedWork::Own::OnceHeard);
                 },
-                {}, 0, plat::kInfinite, static_cast<unsigned>(BoardLines::kSmc)});
+                {},
+                0,
+                plat::kInfinite,
+                static_cast<unsigned>(BoardLines::kSmc)});
     release.set();
     ASSERT_TRUE(testsupport::waitUntil([&] { return lines.idle(); }));
     EXPECT_EQ(sent.all(), (std::vector<std::uint8_t>{kHandler, kPutBack}));
