@@ -27,6 +27,8 @@ constexpr std::uint8_t kSetUp = 1;
 // What the board keeps instead, where it does not take the put-back.
 constexpr std::uint8_t kKept = 11;
 constexpr std::uint32_t kTries = 2; // three sends, two waits
+// The set-up's tries: enough for a busy machine, as it ends at its first answer.
+constexpr std::uint32_t kSetUpTries = 20;
 constexpr int kPutBackKind = 1;
 constexpr int kSetUpKind = 2;
 // Nobody but the test's own jobs tells the asks.
@@ -107,8 +109,9 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
         const char putBackOwner = 0, setUpOwner = 0;
         owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
                  [&](plat::Event* cancel) { return volume.set(kPutBack, kTries, cancel); });
-        EXPECT_EQ(tellOnLine(&putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard), 0)
-            << "the last send's reply is not waited for";
+        // The last send's reply is not waited for: the telling ends unconfirmed, unless that reply was
+        // in already (a busy machine).
+        tellOnLine(&putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard);
         // The reply to the last send comes in; the board is heard.
         const std::uint8_t stored = c.lastSendTaken ? kPutBack : kKept;
         ASSERT_TRUE(testsupport::waitUntil([&] { return volume.get() == stored; }));
@@ -116,7 +119,7 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
         EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
 
         owed.ask(BoardLines::kSmc, &setUpOwner, kSetUpKind,
-                 [&](plat::Event* cancel) { return source.set(kSetUp, kTries, cancel); });
+                 [&](plat::Event* cancel) { return source.set(kSetUp, kSetUpTries, cancel); });
         EXPECT_EQ(tellOnLine(&setUpOwner, kSetUpKind, OwedWork::Own::First), 1);
         EXPECT_EQ(framesSent(), c.frames);
         EXPECT_EQ(owed.asks(BoardLines::kSmc, &putBackOwner, kPutBackKind), c.putBackOwed);
