@@ -361,9 +361,16 @@ struct Search {
     std::uint64_t ask(const std::vector<RegisterValue>& values) {
         const std::uint64_t number = ++asks;
         for (const RegisterValue& r : values)
-            if (r.value != kPicked) asked(r.line, r.reg, {r.value, number});
+            if (r.value != kPicked) asked(r.line, r.reg, {valueOf(r, number), number});
         return number;
     }
+    // The value an ask sends of a register. The program's source sends values, not asks: each ask of
+    // it sends a value of its own (the kind's, set apart by the ask's number), so that a frame tells
+    // which ask it came from.
+    static int valueOf(const RegisterValue& r, std::uint64_t ask) {
+        return r.line == BoardLines::kSmc && r.reg == "source" ? sourceValue(r.value, ask) : r.value;
+    }
+    static int sourceValue(int kind, std::uint64_t ask) { return kind * 50 + static_cast<int>(ask % 50); }
     // A newer ask of the register: what an older one owed of it is owed no more.
     void asked(BoardLines::Line line, const std::string& reg, Asked value) {
         wanted[BoardLines::index(line)][reg] = value;
@@ -668,7 +675,7 @@ int StandInScreen::tell(BoardLines::Line line, const std::vector<RegisterValue>&
         // The listening source is the program's own one-byte setting; the rest are stand-in requests.
         const int result =
             line == BoardLines::kSmc && r.reg == "source"
-                ? search.source.set(static_cast<std::uint8_t>(r.value), 1, cancel)
+                ? search.source.set(static_cast<std::uint8_t>(Search::valueOf(r, told)), 1, cancel)
                 : search.board(line).request(
                       who, r.reg, [this, &r, told] { return r.value == kPicked ? search.pick : Asked{r.value, told}; },
                       cancel);
@@ -762,7 +769,7 @@ void Search::choosePath() {
     // The audio screen's handler sets the listening source, as the sequence audio screen's path choice
     // does: a request on the screen's queue, owed by the setting where the board does not confirm it.
     if (!front || front->kind.name != "audio") return;
-    const int value = 3 + static_cast<int>(schedule.below(2));
+    const int value = sourceValue(3 + static_cast<int>(schedule.below(2)), asks + 1);
     askOne(BoardLines::kSmc, "source", value);
     note("driver: %s chooses source %d", front->kind.name.c_str(), value);
     front->requests->post(BoardLines::kSmc, [this, value](plat::Event* cancel) {
