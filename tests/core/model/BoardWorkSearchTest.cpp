@@ -86,11 +86,12 @@
 //   seeds 1-5500 and 100001-105000 pass; without that voiding, 20 of seeds 1-190 fail (seed 5: a run
 //   measures on the input an older put-back left, the newer set-up counted as taken).
 // - With the listening source the program's own one-byte setting (ByteBoardModel over a stand-in SMC
-//   link) and the audio screen's path choice among the steps, seeds 1-1000 pass. Were a screen's ask
-//   told after a newer ask of the setting to send its value all the same, 21 of seeds 1-570 fail (seed
-//   243: an older set-up told again over the path chosen since); were a request an ask made when it
-//   runs rather than when it was posted, 12 of seeds 1-630 fail (seed 234: a path chosen just before
-//   the leave, its request run after the leave's put-back was asked, left on the board at rest).
+//   link, each ask of it sending a value of its own) and the audio screen's path choice among the
+//   steps, seeds 1-6000 and 200001-203000 pass. Were a screen's ask told after a newer ask of the
+//   setting to send its value all the same, 20 of seeds 1-1000 fail (seed 243: an older set-up told
+//   again over the path chosen since); were a request an ask made when it runs rather than when it was
+//   posted, 18 of seeds 1-1000 fail (seed 234: a path chosen just before the leave, its request run
+//   after the leave's put-back was asked, left on the board at rest).
 
 #include "core/model/ScreenBoardWork.h"
 
