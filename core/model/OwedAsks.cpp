@@ -153,7 +153,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         if (entry->confirmed || !confirmedOrTaken(*entry)) return false;
         entry->confirmed = true;
         spent.push_back(std::exchange(entry->late, {}));
-        if (entry->confirmedAgain) {
+        if (entry->confirmedAgain && std::find(asks.log.begin(), asks.log.end(), entry) != asks.log.end()) {
             lock.unlock();
             entry->confirmedAgain();
             lock.lock();
