@@ -33,6 +33,7 @@ std::uint64_t ByteBoardModel::beginAsk(std::uint64_t made) {
 }
 
 int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* cancel) {
+    const bool again = OwedWork::retelling();
     std::uint64_t ask = 0;
     {
         std::lock_guard lock(asksMutex_);
@@ -43,12 +44,12 @@ int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* ca
         const std::uint64_t made = OwedWork::AskMade::current();
         if (made != 0 && newestMade_ > made) return 1;
         // An older ask told again goes as long as no newer one began.
-        if (OwedWork::retelling())
+        if (again)
             ask = asks_;
         else
             ask = beginAsk(made != 0 ? made : OwedWork::nextAskNumber());
     }
-    if (OwedWork::retelling()) return send(value, ask, count, cancel);
+    if (again) return send(value, ask, count, cancel);
     return set(value, ask, count, cancel);
 }
 

@@ -92,19 +92,11 @@ TEST_F(PutBackTakenLate, TheNextSetUpGoesAloneOnceThePutBacksLastReplyShowsItTak
                 if (f != kSource || sent.empty() || sent.back() != kSource) sent.push_back(f);
             return sent;
         };
-        // Each job on the SMC's line, as a screen's leaving and the next one's arrival post them.
+        // Each telling on the SMC's line, as a screen's leaving and the next one's arrival post them.
         auto tellOnLine = [&](const void* owner, int kind, OwedWork::Own own) {
-            std::atomic<int> result{-2};
-            lines.post({&lines,
-                        [&](plat::Event* cancel) {
-                            return result = owed.tellAsks(BoardLines::kSmc, cancel, owner, kind, own);
-                        },
-                        {},
-                        0,
-                        plat::kInfinite,
-                        static_cast<unsigned>(BoardLines::kSmc)});
-            EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != -2 && lines.idle(); }));
-            return result.load();
+            return simlink::runOnLine(lines, BoardLines::kSmc, [&](plat::Event* cancel) {
+                return owed.tellAsks(BoardLines::kSmc, cancel, owner, kind, own);
+            });
         };
         const char putBackOwner = 0, setUpOwner = 0;
         owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,

@@ -5,6 +5,7 @@
 #include "core/comm/AnalogPbxComm.h"
 #include "core/comm/SerialPortMap.h"
 #include "core/comm/SmcComm.h"
+#include "core/model/BoardScheduler.h"
 #include "sim/Simulator.h"
 
 #include "platform/base/FakeUiLoop.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -86,6 +88,20 @@ private:
     std::mutex gateMutex_;
     Gate gate_;
 };
+
+// The test's own work on one board's line, after what was posted there before.
+inline void postOnLine(BoardScheduler& lines, BoardLines::Line line, BoardScheduler::Work work) {
+    lines.post({&lines, std::move(work), {}, 0, plat::kInfinite, static_cast<unsigned>(line)});
+}
+
+// The same, waited for: its result, once it and what was posted before it have ended.
+inline int runOnLine(BoardScheduler& lines, BoardLines::Line line, const BoardScheduler::Work& work) {
+    constexpr int kNotYet = -2;
+    std::atomic<int> result{kNotYet};
+    postOnLine(lines, line, [&](plat::Event* cancel) { return result = work(cancel); });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != kNotYet && lines.idle(); }));
+    return result.load();
+}
 
 // A test's own handler of a command on a simulated board while this lives: at its end the board's own
 // handler is back, once any call of the test's on the simulator's thread is over, so the test's values

@@ -129,16 +129,8 @@ TEST_F(SmcSettingAsks, AScreensOlderAskToldAgainSendsNothingOfASettingAskedSince
             sim.smc().setState(code, {data[0]});
             return sim::Reply{code, sim.smc().state(code)};
         });
-    auto onLine = [&](std::function<int(plat::Event*)> work) {
-        std::atomic<int> result{-2};
-        lines.post({&lines,
-                    [&](plat::Event* cancel) { return result = work(cancel); },
-                    {},
-                    0,
-                    plat::kInfinite,
-                    static_cast<unsigned>(BoardLines::kSmc)});
-        EXPECT_TRUE(testsupport::waitUntil([&] { return result.load() != -2 && lines.idle(); }));
-        return result.load();
+    auto onLine = [&](const BoardScheduler::Work& work) {
+        return simlink::runOnLine(lines, BoardLines::kSmc, work);
     };
     const char putBackOwner = 0;
     owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
@@ -187,31 +179,20 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
         });
     // Something else on the SMC's line holds it while the tap and the leave are made.
     plat::Event held, release;
-    lines.post({&lines,
-                [&](plat::Event*) {
-                    held.set();
-                    release.wait(plat::kInfinite);
-                    return 1;
-                },
-                {},
-                0,
-                plat::kInfinite,
-                static_cast<unsigned>(BoardLines::kSmc)});
+    simlink::postOnLine(lines, BoardLines::kSmc, [&](plat::Event*) {
+        held.set();
+        release.wait(plat::kInfinite);
+        return 1;
+    });
     ASSERT_TRUE(held.wait(20000));
     handler.post(BoardLines::kSmc,
                  [&](plat::Event* cancel) { return source.set(kHandler, kAnsweredTries, cancel); });
     const char putBackOwner = 0;
     owed.ask(BoardLines::kSmc, &putBackOwner, kPutBackKind,
              [&](plat::Event* cancel) { return source.set(kPutBack, kAnsweredTries, cancel); });
-    lines.post({&lines,
-                [&](plat::Event* cancel) {
-                    return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind,
-                                         OwedWork::Own::OnceHeard);
-                },
-                {},
-                0,
-                plat::kInfinite,
-                static_cast<unsigned>(BoardLines::kSmc)});
+    simlink::postOnLine(lines, BoardLines::kSmc, [&](plat::Event* cancel) {
+        return owed.tellAsks(BoardLines::kSmc, cancel, &putBackOwner, kPutBackKind, OwedWork::Own::OnceHeard);
+    });
     release.set();
     ASSERT_TRUE(testsupport::waitUntil([&] { return lines.idle(); }));
     // Each value once, a try sent again on a slow reply aside.
