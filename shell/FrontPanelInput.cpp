@@ -19,6 +19,8 @@
 #include "platform/gui/PopupMenu.h"
 #include "platform/gui/Surface.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -237,12 +239,10 @@ void FrontPanelInput::volumeKey(int code) {
     if (!volume_) return dropped(code, "no SMC board to set the level on");
     if (kind == 5 || kind == 9 || kind == 16)
         return dropped(code, "the screen shown keeps the speaker level");
-    int level = volume_->get();
-    bool muted = volume_->isMuted();
-    if (askedVolume_) {
-        muted = *askedVolume_ == 0;
-        if (!muted) level = *askedVolume_; // muting keeps the level the board has
-    }
+    // The level last asked, whether the board has it yet or not; muting keeps the level the board has.
+    const int asked = volume_->asked();
+    const bool muted = asked == 0;
+    const int level = muted ? volume_->get() : asked;
     std::optional<int> next;
     if (code == 47)
         next = muted ? level : 0;
@@ -251,19 +251,16 @@ void FrontPanelInput::volumeKey(int code) {
     else
         next = volumeSteps_.down(level, plat::tickCount());
     if (!next) return dropped(code, "the level is at the top");
-    askedVolume_ = *next;
-    const unsigned asked = ++volumeAsks_;
     Volume* volume = volume_;
     const auto setting = static_cast<std::uint8_t>(*next);
     // The key's ask begins now: an older level still on its way to the board sends nothing more.
-    const std::uint64_t ask = volume->newAsk();
+    const std::uint64_t ask = volume->newAsk(setting);
     volumeRequests_.post(
         BoardLines::kSmc,
-        [volume, setting, ask](plat::Event* cancel) { return volume->set(setting, ask, kMaxVolumeTries, cancel); },
-        [this, asked](int) {
-            if (asked == volumeAsks_) askedVolume_.reset();
+        [volume, setting, ask](plat::Event* cancel) {
+            return volume->set(setting, ask, kMaxVolumeTries, cancel);
         },
-        kVolumeSetting);
+        {}, kVolumeSetting);
 }
 
 void FrontPanelInput::runAction(std::uint32_t action) {

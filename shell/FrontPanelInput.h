@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class MainScreen;
 class RotaryKnob;
@@ -55,9 +54,6 @@ private:
     RotaryKnob* knob_;
     core::VolumeSteps volumeSteps_;
     Dialogs dialogs_;
-    // The level last asked of the board, until its request has ended; each ask numbered.
-    std::optional<int> askedVolume_;
-    unsigned volumeAsks_ = 0;
     static constexpr int kVolumeSetting = 1; // a waiting level is replaced by the next
     // The keys' levels go on an SMC line of their own: nothing else on the SMC's line (a set-up's
     // tries, a value told again) holds them, and the newest level wins on the board (ByteBoardModel).

@@ -17,14 +17,20 @@ void ByteBoardModel::oweTo(OwedWork& owed, BoardLines::Line line) {
     line_ = line;
 }
 
-std::uint64_t ByteBoardModel::newAsk() {
+std::uint64_t ByteBoardModel::newAsk(std::uint8_t value) {
     std::lock_guard lock(asksMutex_);
-    return beginAsk(OwedWork::nextAskNumber());
+    return beginAsk(OwedWork::nextAskNumber(), value);
 }
 
-std::uint64_t ByteBoardModel::beginAsk(std::uint64_t made) {
+std::uint8_t ByteBoardModel::asked() const {
+    std::lock_guard lock(asksMutex_);
+    return asks_ != 0 ? newestValue_ : reported();
+}
+
+std::uint64_t ByteBoardModel::beginAsk(std::uint64_t made, std::uint8_t value) {
     ++asks_;
     newestMade_ = made;
+    newestValue_ = value;
     // What was owed before is owed no more; an older set waiting for its reply stops waiting now.
     if (owed_) owed_->settle(line_, this, kOwedKind);
     for (BoardCommand* older : sending_)
@@ -43,11 +49,12 @@ int ByteBoardModel::set(std::uint8_t value, std::uint32_t count, plat::Event* ca
         // end with, sent or owed by its own ask).
         const std::uint64_t made = OwedWork::AskMade::current();
         if (made != 0 && newestMade_ > made) return 1;
-        // An older ask told again goes as long as no newer one began.
-        if (again)
+        // An older ask told again goes as long as no newer one began; told again, the newest ask made
+        // begins anew if it had not begun (its first telling sent nothing of this setting).
+        if (again && made <= newestMade_)
             ask = asks_;
         else
-            ask = beginAsk(made != 0 ? made : OwedWork::nextAskNumber());
+            ask = beginAsk(made != 0 ? made : OwedWork::nextAskNumber(), value);
     }
     if (again) return send(value, ask, count, cancel);
     return set(value, ask, count, cancel);
@@ -76,7 +83,8 @@ bool ByteBoardModel::takenSince(std::uint8_t value, std::uint64_t repliesBefore)
     return replies_.load() != repliesBefore && answers(value);
 }
 
-int ByteBoardModel::retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore, plat::Event* cancel) {
+int ByteBoardModel::retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore,
+                           plat::Event* cancel) {
     {
         std::lock_guard lock(asksMutex_);
         if (ask != asks_) return 1; // nobody's any more

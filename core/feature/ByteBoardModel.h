@@ -48,9 +48,12 @@ public:
     // Result 1 when the board confirmed the value. A set made while a debt is told again is that old
     // ask's, not a new one.
     int set(std::uint8_t value, std::uint32_t count, plat::Event* cancel);
-    // A new ask of the setting begins now (an older set on its way sends nothing more); its value goes
-    // with set(value, ask, ...) later, unless a newer ask began meanwhile.
-    std::uint64_t newAsk();
+    // A new ask of the setting, for this value, begins now (an older set on its way sends nothing
+    // more); the value goes with set(value, ask, ...) later, unless a newer ask began meanwhile.
+    std::uint64_t newAsk(std::uint8_t value);
+    // The value of the newest ask, sent or still to be, confirmed or owed: what the board is to end up
+    // with. Before any ask, the value the board reported.
+    std::uint8_t asked() const;
     int set(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
 
@@ -59,6 +62,8 @@ public:
 
 protected:
     virtual void store(std::uint8_t value) { set(value, 1); }
+    // The value the board reported, as a set would ask it.
+    virtual std::uint8_t reported() const { return get(); }
     // Whether the stored state answers a set request for this value.
     virtual bool answers(std::uint8_t requested) const { return get() == requested; }
 
@@ -68,12 +73,14 @@ private:
     int retell(std::uint8_t value, std::uint64_t ask, std::uint64_t repliesBefore, plat::Event* cancel);
     int send(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
     bool takenSince(std::uint8_t value, std::uint64_t repliesBefore) const;
-    // Under asksMutex_: an ask of this setting begins, made at that number (OwedWork::nextAskNumber).
-    std::uint64_t beginAsk(std::uint64_t made);
+    // Under asksMutex_: an ask of this setting, for this value, begins, made at that number
+    // (OwedWork::nextAskNumber).
+    std::uint64_t beginAsk(std::uint64_t made, std::uint8_t value);
 
-    std::mutex asksMutex_;
+    mutable std::mutex asksMutex_;
     std::uint64_t asks_ = 0;                // asks begun
     std::uint64_t newestMade_ = 0;          // when the newest of them was made
+    std::uint8_t newestValue_ = 0;          // and its value (asks_ != 0)
     std::vector<BoardCommand*> sending_;    // sets on their way
     std::atomic<std::uint64_t> replies_{0}; // replies stored
     OwedWork* owed_ = nullptr;

@@ -37,11 +37,12 @@ void SeqClassifyPass::run() {
     const std::uint8_t options = screen_.testOptions();
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    const bool wasMuted = parts_.volume.isMuted();
-    const std::uint8_t volumeLevel = parts_.volume.get();
+    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
+    // run ends.
+    const std::uint8_t volumeLevel = parts_.volume.asked();
     parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), 0, BoardCommand::kRunTries,
                               &worker_.stopEvent());
-    const bool silenced = !wasMuted && volumeLevel != 0;
+    const bool silenced = volumeLevel != 0;
     if (silenced) parts_.volume.silence(kRestoreTries, &worker_.stopEvent());
 
     bool goOn = !waits_.shouldStop(0);

@@ -49,11 +49,12 @@ void DmmPass::run() {
 
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    const bool wasMuted = parts_.volume.isMuted();
-    const std::uint8_t volumeLevel = parts_.volume.get();
+    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
+    // run ends.
+    const std::uint8_t volumeLevel = parts_.volume.asked();
     const bool parked = parkFrontEnd(test_, view_);
     // Only an audible speaker is silenced, so there is always a level to return to.
-    const bool silenced = parked && !wasMuted && volumeLevel != 0;
+    const bool silenced = parked && volumeLevel != 0;
     if (parked)
         parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kDmmInputPath), 0, kModeTries,
                                   &worker_.stopEvent());

@@ -9,7 +9,7 @@ ParkedBoards::ParkedBoards(Device& d)
 ParkedBoards::ParkedBoards(const Parts& parts) : parts_(parts) {}
 
 void ParkedBoards::park(plat::Event* cancel) {
-    audioWasOn_ = parts_.audioSource.get() == 1;
+    audioWasOn_ = parts_.audioSource.asked() == 1;
     parts_.audioSource.set(std::uint8_t{0}, kTries, cancel);
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);

@@ -19,6 +19,7 @@ public:
 
 protected:
     void store(std::uint8_t value) override;
+    std::uint8_t reported() const override { return isMuted() ? 0 : get(); }
     bool answers(std::uint8_t requested) const override;
 
 private:

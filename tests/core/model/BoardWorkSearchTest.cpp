@@ -5,11 +5,13 @@
 // request is a send and a reply window of 400 ms on the schedule's clock, then a final send whose reply
 // nobody waits for (a reply to it, stored, shows the request taken: LateReplies).
 //
-// From the seed, a sequence of steps: screen changes (a DMM, an audio, an FDR with a stop sweep, an NLJD
-// with a transmitter off; the same screen chosen again), Starts, Stops, pair picks, the audio screen's
-// choice of the listening source (the program's own one-byte setting, over a stand-in link), and each board
-// answering, falling silent, taking frames without answering, answering only a final send, refusing,
-// replying exactly as late as the request's wait, or losing a frame or a reply now and then.
+// From the seed, a sequence of steps: screen changes (a DMM whose run silences the speaker and gives it
+// back its level, an audio, an FDR with a stop sweep, an NLJD with a transmitter off; the same screen
+// chosen again), Starts, Stops, pair picks, the audio screen's choice of the listening source, volume
+// keys, the decoder install's park and restore (the listening source and the speaker level are the
+// program's own one-byte settings, over a stand-in link), and each board answering, falling silent,
+// taking frames without answering, answering only a final send, refusing, replying exactly as late as
+// the request's wait, or losing a frame or a reply now and then.
 // Checked on the boards' own registers:
 // - at every measuring frame of a run's body, the registers it relies on equal the wanted state (the
 //   newest ask of each: the screen's set-up, a pick);
@@ -18,7 +20,9 @@
 //   same job (unless a still newer ask came);
 // - the next screen's set-up reaches each board within 0.9 s of the leave (a leave not within the
 //   put-back's bound of the one before);
-// - a pick reaches the board even when the screen it was picked on is left before.
+// - a pick reaches the board even when the screen it was picked on is left before;
+// - a volume key's level leaves within one reply window of the key (unless a newer level was asked);
+// - a run that silences the speaker gives back the level asked last before it began.
 // A failing seed is printed with its frame log; it is run again and its two frame logs must be equal.
 //
 // VORNE_SEARCH_SEEDS sets how many seeds a run searches (kSeeds by default), VORNE_SEARCH_SEED the first
@@ -92,10 +96,19 @@
 //   again over the path chosen since); were a request an ask made when it runs rather than when it was
 //   posted, 18 of seeds 1-1000 fail (seed 234: a path chosen just before the leave, its request run
 //   after the leave's put-back was asked, left on the board at rest).
+// - With the speaker level the program's own too, volume keys, the install's park and restore, and the
+//   DMM's run silencing the speaker (holding the SMC's line until it gives the level back), seeds 1-300
+//   failed 15 times while a run noted the level the board last reported (seed 18: a key's mute not yet
+//   taken as the run began, the run's give-back of the board's old level undid it); noting the level
+//   asked last, seed 537 of 1-1500 failed once: a left screen's put-back, its first telling held off
+//   the SMC by the run, was told again as an older ask (not begun as the newest), and the left screen's
+//   set-up, told after it by the next screen's job, put its source back over it. With the newest ask
+//   told again beginning anew, seeds 1-3000 and 100001-103000 pass.
 
 #include "core/model/ScreenBoardWork.h"
 
 #include "core/boards/smc/AudioSource.h"
+#include "core/boards/smc/Volume.h"
 #include "core/comm/SmcComm.h"
 
 #include "core/model/FrameEach.h"
@@ -135,12 +148,18 @@ constexpr std::uint32_t kPairSyncMs = 300;
 constexpr std::uint64_t kAtRestWithinMs = 120000;
 constexpr int kPickKind = 0x504B;
 constexpr int kSweepKind = 0x5357;
+constexpr int kKeyKind = 0x4B59;
+// The tries of a key's level, of a body's silence and put-back of it, of the install's park and restore.
+constexpr std::uint32_t kLevelTries = 5;
+// The speaker level the SMC starts on (as the start-up sets it).
+constexpr std::uint8_t kStartLevel = 38;
 
 // Late: every reply comes exactly as the request's wait ends (too late for it, stored all the same).
 // Garbles: a frame or its reply is lost now and then on the line.
 enum class Mode { Answers, Silent, Deaf, FinalOnly, Refuses, Late, Garbles };
 const char* nameOf(Mode mode) {
-    static const char* const names[] = {"answers", "silent", "deaf", "final-only", "refuses", "late", "garbles"};
+    static const char* const names[] = {"answers", "silent", "deaf",   "final-only",
+                                        "refuses", "late",   "garbles"};
     return names[static_cast<int>(mode)];
 }
 
@@ -205,7 +224,8 @@ struct ScreenKind {
     std::vector<RegisterValue> putBack;
     std::vector<std::string> relies; // on the analog board, while its run measures
     bool picks = false;
-    bool sweeps = false; // its body starts a sweep and stops it as it ends
+    bool sweeps = false;   // its body starts a sweep and stops it as it ends
+    bool silences = false; // its body silences an audible speaker, and gives it back its level as it ends
 };
 
 const std::vector<ScreenKind>& screenKinds() {
@@ -222,14 +242,11 @@ const std::vector<ScreenKind>& screenKinds() {
          {{kAnalog, "dmm", 0}, {kAnalog, "bias", 0}, {kSmc, "source", 0}},
          {"bias", "input", "dmm", "pair"},
          true,
-         false},
+         false,
+         true},
         {"audio",
-         {{kAnalog, "input", 2},
-          {kAnalog, "dmm", 0x83},
-          {kAnalog, "pair", kPicked},
-          {kSmc, "source", 2},
-          {kSmc, "level", 5}},
-         {{kAnalog, "dmm", 0}, {kSmc, "level", 0}, {kSmc, "source", 0}},
+         {{kAnalog, "input", 2}, {kAnalog, "dmm", 0x83}, {kAnalog, "pair", kPicked}, {kSmc, "source", 2}},
+         {{kAnalog, "dmm", 0}, {kSmc, "source", 0}},
          {"input", "dmm", "pair"},
          true,
          false},
@@ -277,16 +294,20 @@ struct StandInScreen {
     std::uint64_t putBackAsk = 0;
 };
 
-// The SMC's link to the stand-in SMC board, under the program's own listening source (a one-byte
-// setting: its numbered asks, its debts, its requests' waits): a set lands on the board's "source"
-// register as the board's mode says (a board answering only a final send takes each and replies late),
-// and its reply comes back through the link's parsers, at once or, late, once the driver finds it due.
+// The SMC's link to the stand-in SMC board, under the program's own listening source and speaker level
+// (one-byte settings: their numbered asks, their debts, their requests' waits): a set lands on the
+// board's "source" or "level" register as the board's mode says (a board answering only a final send
+// takes each and replies late), and its reply comes back through the link's parsers, at once or, late,
+// once the driver finds it due.
 class StandInSmcLink : public SmcComm {
 public:
     explicit StandInSmcLink(Search& search) : search_(search) {}
     bool send(std::uint8_t command, std::size_t length, const std::uint8_t* data) override;
     // The driver: the late replies now due come in.
     void deliverDue();
+
+    // The register a set command writes ("" for another command).
+    static const char* registerOf(std::uint8_t command);
 
 private:
     void reply(std::uint8_t code);
@@ -299,8 +320,12 @@ private:
 struct Search {
     explicit Search(std::uint64_t seed) : seed(seed), schedule(seed) {
         source.oweTo(owed, BoardLines::kSmc);
-        // The SMC starts on the source the host takes it to be on until it reports another.
+        volume.oweTo(owed, BoardLines::kSmc);
+        // The SMC starts on the source the host takes it to be on until it reports another, and on the
+        // level the start-up set and read back.
         board(BoardLines::kSmc).registers["source"] = {source.get(), 0};
+        board(BoardLines::kSmc).registers["level"] = {kStartLevel, 0};
+        volume.parse(Volume::kQueryCommand, 1, &kStartLevel);
     }
 
     std::uint64_t seed;
@@ -319,7 +344,9 @@ struct Search {
     // The operator's pick told again, as the program's screens tell it once their screen is left.
     OwedWork::Tell pickTelling(Asked picked) {
         return [this, picked](plat::Event* cancel) {
-            return board(BoardLines::kAnalog).request("operator pick", "pair", [picked] { return picked; }, cancel);
+            return board(BoardLines::kAnalog)
+                .request(
+                    "operator pick", "pair", [picked] { return picked; }, cancel);
         };
     }
     std::array<std::map<std::string, Asked>, BoardLines::kCount> wanted;
@@ -330,7 +357,19 @@ struct Search {
         std::make_unique<Board>(*this, BoardLines::kPbx)};
     StandInSmcLink smcLink{*this};
     AudioSource source{smcLink};
+    Volume volume{smcLink};
     OwedWork owed{[this](BoardLines::Line line) { return board(line).heard.load(); }, lines};
+    // The volume keys' levels, on an SMC line of their own (as the front panel sends them). A key's
+    // frame is due within one reply window of the key: the newest key's ask and when it was pressed.
+    BoardScheduler keyLine;
+    std::unique_ptr<BoardRequests> keys = std::make_unique<BoardRequests>([] {}, keyLine);
+    struct KeyDue {
+        std::uint64_t ask = 0;
+        std::uint64_t at = 0;
+    } keyDue;
+    // The install under way (screens are not changed, Starts not taken): parked, then restored.
+    bool installing = false;
+    int parkedSourceKind = 0;
     std::vector<std::unique_ptr<StandInScreen>> screens;
     StandInScreen* front = nullptr;
     // Per board: the screen whose set-up is still to reach it, and when the screen before it was left.
@@ -377,6 +416,8 @@ struct Search {
         wanted[BoardLines::index(line)][reg] = value;
         askOfValue[{BoardLines::index(line), reg, value.value}] = value.ask;
         board(line).regressed.erase(reg);
+        // A key's level not sent yet sends nothing once a newer level is asked.
+        if (line == BoardLines::kSmc && reg == "level") keyDue = {};
     }
     // The newest ask of the register with this value: the one a frame of that value comes from, as the
     // program's one-byte setting sends values, not asks.
@@ -409,7 +450,25 @@ struct Search {
     void stop();
     void pickPair();
     void choosePath();
+    void pressKey();
+    void install();
+    // The driver waits, as the UI thread does in BoardWorkWait, for a job of all the boards to end.
+    void waitForBoardWork(const std::string& what, std::function<void(plat::Event*)> work);
+    // A frame of a register sent: a key's frame due is checked.
+    void levelSent(std::uint64_t ask) {
+        if (keyDue.ask == 0 || ask != keyDue.ask) return;
+        if (ms() - keyDue.at > kReplyWindowMs)
+            fault("a key's level left " + std::to_string(ms() - keyDue.at) + " ms after the key");
+        keyDue = {};
+    }
+    void checkKeyDue() {
+        if (keyDue.ask != 0 && ms() - keyDue.at > kReplyWindowMs) {
+            fault("a key's level had not left " + std::to_string(ms() - keyDue.at) + " ms after the key");
+            keyDue = {};
+        }
+    }
     void deliver() {
+        keys->deliver();
         for (auto& s : screens)
             s->requests->deliver();
         for (auto& s : screens)
@@ -430,7 +489,8 @@ struct Search {
 
 bool Board::takes(bool final) const {
     if (mode == Mode::Garbles) return search.schedule.below(4) != 0;
-    return mode == Mode::Answers || mode == Mode::Deaf || mode == Mode::Late || (final && mode == Mode::FinalOnly);
+    return mode == Mode::Answers || mode == Mode::Deaf || mode == Mode::Late ||
+           (final && mode == Mode::FinalOnly);
 }
 
 bool Board::repliesInTime(bool lands) const {
@@ -459,7 +519,8 @@ void Board::land(const std::string& who, const std::string& reg, Asked asked) {
         regressed[reg] = {me, on->second.ask,
                           who + "'s " + std::to_string(asked.value) + " (ask " + std::to_string(asked.ask) +
                               ") landed at " + std::to_string(search.ms()) + " ms over " +
-                              std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) + ")"};
+                              std::to_string(on->second.value) + " (ask " + std::to_string(on->second.ask) +
+                              ")"};
     registers[reg] = asked;
 }
 
@@ -545,7 +606,8 @@ void Board::measure(const std::string& who, const std::vector<std::string>& reli
 
 void RunBody::proxyThreadProc(std::uintptr_t) {
     WorkerThread& worker = screen->worker;
-    worker.releaseBoards(BoardLines::kAll & ~BoardLines::kAnalog);
+    const bool silences = screen->kind.silences;
+    worker.releaseBoards(BoardLines::kAll & ~BoardLines::kAnalog & ~(silences ? BoardLines::kSmc : 0u));
     if (plat::Event::waitAny(&readiness->ready(), &worker.stopEvent(), plat::kInfinite) != 0) return;
     if (!readiness->setUpConfirmed()) {
         worker.endBecause(WorkerThread::EndCause::SetUpNotConfirmed);
@@ -555,11 +617,25 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
     Board& analog = search->board(BoardLines::kAnalog);
     const std::string who = screen->kind.name + " body";
     search->note("%-6s %-14s begins", "", who.c_str());
+    // As the DMM's pass does: only an audible speaker is silenced, so there is a level to give back,
+    // the level asked last (not the board's: a key may still be on its way or owed).
+    Volume& volume = search->volume;
+    const std::uint8_t noted = volume.asked();
+    const bool silenced = silences && noted != 0;
+    const Asked wantedLevel = search->newest(BoardLines::kSmc, "level");
+    if (silences && wantedLevel.ask != 0 && noted != wantedLevel.value)
+        search->fault(who + " notes level " + std::to_string(noted) + " to give back, asked " +
+                      std::to_string(wantedLevel.value) + " (ask " + std::to_string(wantedLevel.ask) + ")");
+    if (silenced) {
+        search->askOne(BoardLines::kSmc, "level", 0);
+        volume.silence(kLevelTries, &worker.stopEvent());
+    }
     // A body that measures on the operator's pair sends it first until the board takes it, as the
     // program's passes do (the pick's own request may have gone unconfirmed before the Start).
     if (screen->kind.picks && search->pick.ask != 0)
         while (!worker.stopEvent().isSet() &&
-               analog.request(who, "pair", [this] { return search->pick; }, &worker.stopEvent()) != 1)
+               analog.request(
+                   who, "pair", [this] { return search->pick; }, &worker.stopEvent()) != 1)
             worker.stopEvent().wait(kPairSyncMs);
     if (screen->kind.sweeps && !worker.stopEvent().isSet()) {
         // A newer sweep: the older stop, if still owed, is owed no more.
@@ -575,6 +651,13 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
         analog.measure(who, screen->kind.relies, &worker.stopEvent());
         worker.stopEvent().wait(kMeasureEveryMs);
     }
+    if (silenced) {
+        // The level noted at the start, given back: an ask made now (a key pressed during the run is
+        // older).
+        search->askOne(BoardLines::kSmc, "level", noted);
+        volume.set(noted, kLevelTries, &worker.putBackCancel());
+    }
+    worker.releaseBoards(BoardLines::kSmc);
     if (!screen->kind.sweeps) return;
     // The body's own stop of its sweep: owed, when the board does not confirm it, until it does.
     const std::uint64_t stopAsk = search->askOne(BoardLines::kAnalog, "sweep", 0);
@@ -591,18 +674,36 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
         search->owed.owe(BoardLines::kAnalog, this, kSweepKind, tell, plat::tickCount());
 }
 
+const char* StandInSmcLink::registerOf(std::uint8_t command) {
+    switch (command) {
+    case AudioSource::kSetCommand:
+    case AudioSource::kQueryCommand:
+        return "source";
+    case Volume::kSetCommand:
+    case Volume::kQueryCommand:
+        return "level";
+    default:
+        return "";
+    }
+}
+
 bool StandInSmcLink::send(std::uint8_t command, std::size_t length, const std::uint8_t* data) {
-    if (command != AudioSource::kSetCommand || length < 1 || !data) return true;
+    const std::string reg = registerOf(command);
+    if ((command != AudioSource::kSetCommand && command != Volume::kSetCommand) || length < 1 || !data)
+        return true;
     Board& smc = search_.board(BoardLines::kSmc);
     const Mode answering = smc.mode;
     const bool late = answering == Mode::Late || answering == Mode::FinalOnly;
     const bool lands = smc.takes(answering == Mode::FinalOnly);
     const bool now = smc.repliesInTime(lands);
-    const Asked asked{data[0], search_.askOf(BoardLines::kSmc, "source", data[0])};
-    smc.sent("source set", "source");
-    if (lands) smc.land("source set", "source", asked);
-    search_.note("%-6s %-14s %-6s=%3d ask %4llu%s t%d", "SMC", "source set", "source", asked.value,
-                 static_cast<unsigned long long>(asked.ask), lands ? "" : " lost", search_.schedule.threadNumber());
+    const Asked asked{data[0], search_.askOf(BoardLines::kSmc, reg, data[0])};
+    const std::string who = reg + " set";
+    smc.sent(who, reg);
+    if (reg == "level") search_.levelSent(asked.ask);
+    if (lands) smc.land(who, reg, asked);
+    search_.note("%-6s %-14s %-6s=%3d ask %4llu%s t%d", "SMC", who.c_str(), reg.c_str(), asked.value,
+                 static_cast<unsigned long long>(asked.ask), lands ? "" : " lost",
+                 search_.schedule.threadNumber());
     if (now) {
         reply(command);
     } else if (lands && late) {
@@ -632,7 +733,7 @@ void StandInSmcLink::deliverDue() {
 
 void StandInSmcLink::reply(std::uint8_t code) {
     Board& smc = search_.board(BoardLines::kSmc);
-    const int value = smc.value("source");
+    const int value = smc.value(registerOf(code));
     const std::uint8_t stored = static_cast<std::uint8_t>(value < 0 ? 0 : value);
     smc.heard.store(plat::tickCount());
     replies(0).parse(code, 1, &stored);
@@ -678,7 +779,10 @@ int StandInScreen::tell(BoardLines::Line line, const std::vector<RegisterValue>&
             line == BoardLines::kSmc && r.reg == "source"
                 ? search.source.set(static_cast<std::uint8_t>(Search::valueOf(r, told)), 1, cancel)
                 : search.board(line).request(
-                      who, r.reg, [this, &r, told] { return r.value == kPicked ? search.pick : Asked{r.value, told}; },
+                      who, r.reg,
+                      [this, &r, told] {
+                          return r.value == kPicked ? search.pick : Asked{r.value, told};
+                      },
                       cancel);
         if (result != 1) all = 0;
     }
@@ -778,6 +882,69 @@ void Search::choosePath() {
     });
 }
 
+void Search::pressKey() {
+    // A volume key: its level is a new ask from the key on, sent from the keys' own line (a key's
+    // level waiting there is replaced by the next one).
+    const int level = schedule.below(4) == 0 ? 0 : 1 + static_cast<int>(schedule.below(60));
+    const std::uint64_t number = askOne(BoardLines::kSmc, "level", level);
+    keyDue = {number, ms()};
+    note("driver: key level %d", level);
+    const std::uint64_t ask = volume.newAsk(static_cast<std::uint8_t>(level));
+    keys->post(
+        BoardLines::kSmc,
+        [this, level, ask](plat::Event* cancel) {
+            return volume.set(static_cast<std::uint8_t>(level), ask, kLevelTries, cancel);
+        },
+        {}, kKeyKind);
+}
+
+void Search::waitForBoardWork(const std::string& what, std::function<void(plat::Event*)> work) {
+    std::atomic<bool> ended{false};
+    BoardScheduler::Job job;
+    job.owner = &ended;
+    job.work = [work = std::move(work)](plat::Event* cancel) {
+        work(cancel);
+        return 1;
+    };
+    job.ended = [&ended](int) { ended = true; };
+    note("driver: %s", what.c_str());
+    lines.post(std::move(job));
+    while (!ended) {
+        schedule.run(50);
+        smcLink.deliverDue();
+        keepAlive();
+        deliver();
+        checkNextSetUps();
+        checkKeyDue();
+    }
+    note("driver: %s ended", what.c_str());
+}
+
+void Search::install() {
+    // The decoder install: the test stops first, the boards are parked under the installer (the
+    // speaker's source off, the speaker silent); as it ends they are brought back (the source it was
+    // on; the level stays as the park left it). Meanwhile screens are not changed and runs not started.
+    auto setSource = [this](int kind, plat::Event* cancel) {
+        const int value = sourceValue(kind, asks + 1);
+        askOne(BoardLines::kSmc, "source", value);
+        source.set(static_cast<std::uint8_t>(value), kLevelTries, cancel);
+    };
+    if (!installing) {
+        if (front) front->worker.stopEvent().set();
+        installing = true;
+        waitForBoardWork("install: park", [this, setSource](plat::Event* cancel) {
+            parkedSourceKind = source.asked() / 50;
+            setSource(0, cancel);
+            askOne(BoardLines::kSmc, "level", 0);
+            volume.silence(kLevelTries, cancel);
+        });
+        return;
+    }
+    installing = false;
+    waitForBoardWork("install: restore",
+                     [this, setSource](plat::Event* cancel) { setSource(parkedSourceKind, cancel); });
+}
+
 void Search::checkNextSetUps() {
     for (BoardLines::Line line : BoardLines::kEach) {
         NextSetUp& next = nextSetUp[BoardLines::index(line)];
@@ -791,7 +958,10 @@ void Search::checkNextSetUps() {
 
 void Search::step() {
     const std::uint32_t action = schedule.below(100);
-    if (action < 25)
+    // The installer shows over the screens: only the volume keys go meanwhile.
+    if (installing && action < 72)
+        ;
+    else if (action < 25)
         changeScreen(*screens[schedule.below(static_cast<std::uint32_t>(screens.size()))]);
     else if (action < 45)
         start();
@@ -801,6 +971,10 @@ void Search::step() {
         pickPair();
     else if (action < 72)
         choosePath();
+    else if (action < 80)
+        pressKey();
+    else if (action < 83)
+        install();
     for (auto& b : boards)
         if (schedule.below(4) == 0) {
             const std::uint32_t m = schedule.below(10);
@@ -817,6 +991,7 @@ void Search::step() {
         keepAlive();
         deliver();
         checkNextSetUps();
+        checkKeyDue();
     }
 }
 
@@ -825,7 +1000,7 @@ bool Search::atRest() {
         if (owed.owing(line)) return false;
     for (auto& s : screens)
         if (s->requests->busy() || s->worker.bodyRunning()) return false;
-    return lines.idle();
+    return !keys->busy() && lines.idle() && keyLine.idle();
 }
 
 void Search::checkAtRest() {
@@ -841,6 +1016,7 @@ void Search::checkAtRest() {
         keepAlive();
         deliver();
         checkNextSetUps();
+        checkKeyDue();
     }
     if (!atRest()) {
         fault("still owed " + std::to_string(kAtRestWithinMs) + " ms after every board answers");
@@ -866,11 +1042,13 @@ void Search::run() {
     note("seed %llu", static_cast<unsigned long long>(seed));
     for (int i = 0; i < kSteps && faults.empty(); ++i)
         step();
+    if (installing && faults.empty()) install();
     if (faults.empty()) checkAtRest();
     end();
 }
 
 void Search::end() {
+    keys->cancelAll();
     for (auto& s : screens)
         s->worker.stopEvent().set();
     for (auto& s : screens)

@@ -212,5 +212,18 @@ TEST_P(PassPutBack, ASpeakerLevelASilentSmcMissedReachesItOnceItIsHeardAgain) {
         << "the speaker stayed silenced";
 }
 
+// A volume key's level, asked as the run starts, has not reached the board yet (its request still
+// waits on its line): the run gives back that level, not the one the board last reported.
+TEST_P(PassPutBack, TheLevelGivenBackIsTheOneAskedLastThoughTheBoardHadNotTakenIt) {
+    constexpr std::uint8_t kAsked = 33;
+    ASSERT_EQ(sim.smc().volume(), 20);
+    device->volume.newAsk(kAsked);
+    ASSERT_NO_FATAL_FAILURE(startARunThatSilencesTheSpeaker());
+    stopTheRun();
+    ASSERT_TRUE(worker.waitDone(20000)) << "the run did not end";
+    EXPECT_FALSE(sim.smc().muted());
+    EXPECT_EQ(sim.smc().volume(), kAsked) << "the run gave back the level the board had before the key";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPassOfTwoBoards, PassPutBack, ::testing::ValuesIn(putback_test::kPasses),
                          [](const ::testing::TestParamInfo<PassRow>& info) { return info.param.name; });
