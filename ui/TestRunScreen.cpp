@@ -37,7 +37,7 @@ TestRunScreen::~TestRunScreen() {
     // body, and no request that waits for one, outlives the screen.
     clearPostWhenFinished();
     worker_.cancelPutBack();
-    worker_.stopEvent().set();
+    worker_.askStop();
     boardRequests().cancelAll();
     worker_.stop(kStopTimeoutMs);
 }

@@ -160,7 +160,7 @@ protected:
     // Asks the run's body to stop; never waits for it (its put-back may still be talking to a silent
     // board). Whoever needs the body gone waits: the put-back of a screen left, the next run, the
     // destructor.
-    void stopWorker() { worker_.stopEvent().set(); }
+    void stopWorker() { worker_.askStop(); }
     // Stops the run and waits for its body: for a run that talks to no board (the VoIP capture), whose
     // screen takes away what the body uses (the adapter) once it returns.
     void stopWorkerAndWait() { worker_.stop(kStopTimeoutMs); }

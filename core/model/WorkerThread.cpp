@@ -1,5 +1,7 @@
 #include "core/model/WorkerThread.h"
 
+#include "core/model/OwedWork.h"
+
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Tick.h"
 
@@ -46,6 +48,7 @@ int WorkerThread::start(ThreadProxy* target, std::uintptr_t arg, std::uint32_t s
     endCause_.store(EndCause::None);
     if (!thread_.create([this] { run(); }, stackSize_)) return 0;
     ++bodies_;
+    stopAsked_.store(0);
     stop_.reset();
     putBack_.reset();
     for (plat::Event& e : released_)
@@ -59,8 +62,14 @@ void WorkerThread::endBecause(EndCause cause) {
     if (!stop_.isSet()) endCause_.store(cause);
 }
 
-void WorkerThread::stop(std::uint32_t timeoutMs) {
+void WorkerThread::askStop() {
+    std::uint64_t none = 0;
+    stopAsked_.compare_exchange_strong(none, OwedWork::nextAskNumber());
     stop_.set();
+}
+
+void WorkerThread::stop(std::uint32_t timeoutMs) {
+    askStop();
     std::lock_guard lock(mutex_);
     if (!thread_.joinable()) return;
     if (done_.wait(timeoutMs) || !thread_.running()) {

@@ -47,6 +47,11 @@ public:
 
     bool shouldStop(std::uint32_t timeoutMs) override;
     plat::Event& stopEvent() { return stop_; }
+    // The body is asked to stop (the stop event set): what it puts back as it ends is an ask made now,
+    // at the first stop asked (OwedWork::nextAskNumber), older than whatever is asked after the stop.
+    void askStop();
+    // The number of that ask (0: no stop was asked of the body last started).
+    std::uint64_t stopAsked() const { return stopAsked_.load(); }
     // The cancel object of the requests that put the boards back as a body ends: reset by start(),
     // set by cancelPutBack() and by the destructor.
     plat::Event& putBackCancel() { return putBack_; }
@@ -88,6 +93,7 @@ private:
                                                  plat::Event{plat::Event::Reset::Manual, true}};
     std::atomic<EndCause> endCause_{EndCause::None};
     std::atomic<std::uint64_t> bodies_{0};
+    std::atomic<std::uint64_t> stopAsked_{0};
     int priority_ = kDefaultPriority;
     std::uint32_t stackSize_ = kDefaultStackSize;
     mutable std::mutex mutex_; // guards thread_ against concurrent start/stop from different threads

@@ -2,6 +2,7 @@
 
 #include "passes/classify/BalancePass.h"
 
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/feature/BoardCommand.h"
 #include "core/model/SideBySide.h"
 #include "platform/base/DebugOutput.h"
@@ -15,14 +16,11 @@ void ClassifyPass::run() {
     succeeded_.store(false);
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
-    // run ends.
-    const std::uint8_t volumeLevel = parts_.volume.asked();
+    // The level asked last is given back as the run ends.
+    SpeakerSilence speaker(parts_.volume, worker_);
     parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kBalanceInputPath), 0, BoardCommand::kRunTries,
                               &worker_.stopEvent());
-    // Only an audible speaker is silenced, so there is always a level to return to.
-    const bool silenced = volumeLevel != 0;
-    if (silenced) parts_.volume.silence(kRestoreTries, &worker_.stopEvent());
+    speaker.silence(kRestoreTries);
 
     if (!waits_.shouldStop(0)) {
         if (screen_.debugOutput()) plat::debugRaw("%08X ::\t\tStarting IFOM test\r\n", plat::tickCount());
@@ -45,8 +43,7 @@ void ClassifyPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced)
-                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                         speaker.giveBack(kRestoreTries);
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.finished();

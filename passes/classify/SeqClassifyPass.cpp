@@ -4,6 +4,7 @@
 #include "passes/dmm/DmmCellMath.h"
 #include "passes/dmm/DmmResultCell.h"
 
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/codecs/DmmRanging.h"
 #include "core/feature/BoardCommand.h"
 #include "core/model/SideBySide.h"
@@ -37,13 +38,11 @@ void SeqClassifyPass::run() {
     const std::uint8_t options = screen_.testOptions();
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
-    // run ends.
-    const std::uint8_t volumeLevel = parts_.volume.asked();
+    // The level asked last is given back as the run ends.
+    SpeakerSilence speaker(parts_.volume, worker_);
     parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kInputPath), 0, BoardCommand::kRunTries,
                               &worker_.stopEvent());
-    const bool silenced = volumeLevel != 0;
-    if (silenced) parts_.volume.silence(kRestoreTries, &worker_.stopEvent());
+    speaker.silence(kRestoreTries);
 
     bool goOn = !waits_.shouldStop(0);
     if (goOn && (options & kLineBalance)) {
@@ -72,8 +71,7 @@ void SeqClassifyPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced)
-                             parts_.volume.set(volumeLevel, kRestoreTries, &worker_.putBackCancel());
+                         speaker.giveBack(kRestoreTries);
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.finished();

@@ -6,6 +6,7 @@
 #include "passes/dmm/DmmResultCell.h"
 
 #include "core/boards/analog/AnalogSettings.h"
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmRanging.h"
 #include "core/model/SideBySide.h"
@@ -49,16 +50,13 @@ void DmmPass::run() {
 
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
-    // run ends.
-    const std::uint8_t volumeLevel = parts_.volume.asked();
+    // The level asked last is given back as the run ends.
+    SpeakerSilence speaker(parts_.volume, worker_);
     const bool parked = parkFrontEnd(test_, view_);
-    // Only an audible speaker is silenced, so there is always a level to return to.
-    const bool silenced = parked && volumeLevel != 0;
     if (parked)
         parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kDmmInputPath), 0, kModeTries,
                                   &worker_.stopEvent());
-    if (silenced) parts_.volume.silence(kModeTries, &worker_.stopEvent());
+    if (parked) speaker.silence(kModeTries);
 
     RunAdjustment.set(0.0, 1);
     ReplyHold.set(0, 1);
@@ -97,7 +95,7 @@ void DmmPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         speaker.giveBack(kModeTries);
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     if (test_ != kCalibration) screen_.finished();

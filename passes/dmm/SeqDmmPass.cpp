@@ -3,6 +3,7 @@
 #include "passes/dmm/DmmCellMath.h"
 #include "passes/dmm/DmmResultCell.h"
 
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/codecs/DmmCodes.h"
 #include "core/codecs/DmmRanging.h"
 #include "core/model/SideBySide.h"
@@ -83,14 +84,11 @@ void SeqDmmPass::run() {
 
     std::uint8_t mode = 0, level = 0;
     parts_.modeSelect.getMode(mode, level);
-    // The level the operator asked last (a key's still on its way included; 0 muted), given back as the
-    // run ends.
-    const std::uint8_t volumeLevel = parts_.volume.asked();
+    // The level asked last is given back as the run ends.
+    SpeakerSilence speaker(parts_.volume, worker_);
     parts_.modeSelect.setMode(static_cast<std::uint8_t>(mode | kDmmInputPath), 0, kModeTries,
                               &worker_.stopEvent());
-    // Only an audible speaker is silenced, so there is always a level to return to.
-    const bool silenced = volumeLevel != 0;
-    if (silenced) parts_.volume.silence(kModeTries, &worker_.stopEvent());
+    speaker.silence(kModeTries);
     screen_.setPresetsEnabled(false);
 
     if (!waits_.shouldStop(0) && choices_.any()) {
@@ -107,7 +105,7 @@ void SeqDmmPass::run() {
                          worker_.releaseBoards(BoardLines::kAnalog);
                      },
                      [&] {
-                         if (silenced) parts_.volume.set(volumeLevel, kModeTries, &worker_.putBackCancel());
+                         speaker.giveBack(kModeTries);
                          worker_.releaseBoards(BoardLines::kSmc);
                      }});
     screen_.setPresetsEnabled(true);

@@ -4,10 +4,13 @@
 // told again sends nothing of a setting asked anew since.
 
 #include "core/boards/smc/AudioSource.h"
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/boards/smc/Volume.h"
 #include "core/model/BoardRequests.h"
 #include "core/model/BoardScheduler.h"
 #include "core/model/OwedWork.h"
+#include "core/model/ThreadProxy.h"
+#include "core/model/WorkerThread.h"
 
 #include "platform/base/Tick.h"
 
@@ -203,6 +206,54 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
     owed.forget(&putBackOwner);
     handler.cancelAll();
     owed.stop();
+}
+
+// A run that silenced the speaker is asked to stop (the decoder install stops the test), and the
+// install's park silences the speaker before the run gets to give its level back: the give-back, made
+// when the stop was asked, is the older ask and sends nothing; the speaker stays silent under the
+// installer.
+TEST_F(SmcSettingAsks, ARunsGiveBackOfTheLevelIsOlderThanAParkAskedAfterItsStop) {
+    constexpr std::uint8_t kLevel = 30;
+    constexpr std::uint32_t kTries = 20; // for a busy machine: each set ends at its first answer
+    Volume volume(smc);
+    const auto links = openLinksInBody();
+    LevelLog sent;
+    simlink::ScopedHandler answers(
+        sim.smc(), Volume::kSetCommand,
+        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+            if (data.empty()) return std::nullopt;
+            sent.add(data[0]);
+            sim.smc().setState(code, {data[0]});
+            return sim::Reply{code, sim.smc().state(code)};
+        });
+    ASSERT_EQ(volume.set(kLevel, kTries, nullptr), 1);
+    // The run's body: it silences the speaker, and gives the level back once the park is done.
+    plat::Event parked;
+    struct Body : ThreadProxy {
+        std::function<void()> run;
+        void proxyThreadProc(std::uintptr_t) override { run(); }
+    } body;
+    WorkerThread worker;
+    body.run = [&] {
+        SpeakerSilence speaker(volume, worker);
+        speaker.silence(kTries);
+        worker.stopEvent().wait(plat::kInfinite);
+        parked.wait(plat::kInfinite);
+        speaker.giveBack(kTries);
+    };
+    ASSERT_EQ(worker.start(&body, 1, 0), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return volume.isMuted(); }))
+        << "the run did not silence the speaker";
+    worker.askStop();
+    // The park, as the install makes it once the test was asked to stop.
+    EXPECT_EQ(volume.silence(kTries, nullptr), 1);
+    parked.set();
+    ASSERT_TRUE(worker.waitDone(20000));
+    // Each value once, a try sent again on a slow reply aside.
+    auto levels = sent.all();
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    EXPECT_EQ(levels, (std::vector<std::uint8_t>{kLevel, 0})) << "the run's level after the park's silence";
+    EXPECT_TRUE(volume.isMuted());
 }
 
 } // namespace

@@ -104,10 +104,15 @@
 //   the SMC by the run, was told again as an older ask (not begun as the newest), and the left screen's
 //   set-up, told after it by the next screen's job, put its source back over it. With the newest ask
 //   told again beginning anew, seeds 1-3000 and 100001-103000 pass.
+// - With the run's give-back of the level an ask made as the body gets to it, not when the run was
+//   asked to stop (SpeakerSilence), seeds 302 and 555 of 1-600 fail (seed 302: the install stopped a
+//   DMM run that silenced the speaker, its park silenced it, and the run's give-back came after and
+//   left the speaker audible, there at rest).
 
 #include "core/model/ScreenBoardWork.h"
 
 #include "core/boards/smc/AudioSource.h"
+#include "core/boards/smc/SpeakerSilence.h"
 #include "core/boards/smc/Volume.h"
 #include "core/comm/SmcComm.h"
 
@@ -275,6 +280,11 @@ struct RunBody : ThreadProxy {
     StandInScreen* screen = nullptr;
     std::shared_ptr<ScreenBoardWork::Readiness> readiness;
     std::atomic<bool> unconfirmed{false};
+    // A body that silences the speaker: the program's own silence, and the ask of its give-back (made
+    // when the run is asked to stop, or as it ends by itself).
+    std::unique_ptr<SpeakerSilence> speaker;
+    std::uint8_t noted = 0;
+    std::uint64_t giveBackAsk = 0;
     void proxyThreadProc(std::uintptr_t) override;
 };
 
@@ -452,6 +462,9 @@ struct Search {
     void choosePath();
     void pressKey();
     void install();
+    // The screen's run asked to stop: its give-back of the level, if it silenced the speaker, is an ask
+    // made now.
+    void askStop(StandInScreen& screen);
     // The driver waits, as the UI thread does in BoardWorkWait, for a job of all the boards to end.
     void waitForBoardWork(const std::string& what, std::function<void(plat::Event*)> work);
     // A frame of a register sent: a key's frame due is checked.
@@ -617,18 +630,19 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
     Board& analog = search->board(BoardLines::kAnalog);
     const std::string who = screen->kind.name + " body";
     search->note("%-6s %-14s begins", "", who.c_str());
-    // As the DMM's pass does: only an audible speaker is silenced, so there is a level to give back,
-    // the level asked last (not the board's: a key may still be on its way or owed).
+    // As the DMM's pass does: an audible speaker is silenced, and the level asked last (not the
+    // board's: a key may still be on its way or owed) is given back.
     Volume& volume = search->volume;
-    const std::uint8_t noted = volume.asked();
-    const bool silenced = silences && noted != 0;
-    const Asked wantedLevel = search->newest(BoardLines::kSmc, "level");
-    if (silences && wantedLevel.ask != 0 && noted != wantedLevel.value)
-        search->fault(who + " notes level " + std::to_string(noted) + " to give back, asked " +
-                      std::to_string(wantedLevel.value) + " (ask " + std::to_string(wantedLevel.ask) + ")");
-    if (silenced) {
-        search->askOne(BoardLines::kSmc, "level", 0);
-        volume.silence(kLevelTries, &worker.stopEvent());
+    noted = volume.asked();
+    if (silences) {
+        speaker = std::make_unique<SpeakerSilence>(volume, worker);
+        const Asked wantedLevel = search->newest(BoardLines::kSmc, "level");
+        if (wantedLevel.ask != 0 && noted != wantedLevel.value)
+            search->fault(who + " notes level " + std::to_string(noted) + " to give back, asked " +
+                          std::to_string(wantedLevel.value) + " (ask " + std::to_string(wantedLevel.ask) +
+                          ")");
+        if (noted != 0 && !worker.stopEvent().isSet()) search->askOne(BoardLines::kSmc, "level", 0);
+        speaker->silence(kLevelTries);
     }
     // A body that measures on the operator's pair sends it first until the board takes it, as the
     // program's passes do (the pick's own request may have gone unconfirmed before the Start).
@@ -651,11 +665,11 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
         analog.measure(who, screen->kind.relies, &worker.stopEvent());
         worker.stopEvent().wait(kMeasureEveryMs);
     }
-    if (silenced) {
-        // The level noted at the start, given back: an ask made now (a key pressed during the run is
-        // older).
-        search->askOne(BoardLines::kSmc, "level", noted);
-        volume.set(noted, kLevelTries, &worker.putBackCancel());
+    if (speaker && speaker->silenced()) {
+        // The level noted at the start, given back: an ask made when the run was asked to stop (a key
+        // pressed during the run is older, the install's park after the stop newer).
+        if (giveBackAsk == 0) giveBackAsk = search->askOne(BoardLines::kSmc, "level", noted);
+        speaker->giveBack(kLevelTries);
     }
     worker.releaseBoards(BoardLines::kSmc);
     if (!screen->kind.sweeps) return;
@@ -798,7 +812,7 @@ void Search::changeScreen(StandInScreen& to) {
     const bool quick = lastLeave_ != 0 && ms() - lastLeave_ < ScreenBoardWork::kRestoreLimitMs;
     if (front) lastLeave_ = std::max<std::uint64_t>(ms(), 1);
     if (front) {
-        front->worker.stopEvent().set();
+        askStop(*front);
         // A pick the board did not confirm outlives its screen (one still on its way does too, as it
         // ends).
         if (pickedOn == front && pickOwed) front->work->owePick(pickTelling(pick));
@@ -824,6 +838,8 @@ void Search::start() {
     if (!front || front->worker.bodyRunning()) return;
     note("driver: Start %s", front->kind.name.c_str());
     front->body.readiness = ScreenBoardWork::newReadiness();
+    front->body.speaker.reset();
+    front->body.giveBackAsk = 0;
     front->worker.cancelPutBack();
     if (!front->worker.start(&front->body, 1, 0)) return;
     front->work->runStarting(front->body.readiness);
@@ -832,7 +848,7 @@ void Search::start() {
 void Search::stop() {
     if (!front) return;
     note("driver: Stop %s", front->kind.name.c_str());
-    front->worker.stopEvent().set();
+    askStop(*front);
 }
 
 void Search::pickPair() {
@@ -880,6 +896,14 @@ void Search::choosePath() {
     front->requests->post(BoardLines::kSmc, [this, value](plat::Event* cancel) {
         return source.set(static_cast<std::uint8_t>(value), 1, cancel);
     });
+}
+
+void Search::askStop(StandInScreen& screen) {
+    RunBody& body = screen.body;
+    if (screen.worker.bodyRunning() && screen.worker.stopAsked() == 0 && body.speaker &&
+        body.speaker->silenced() && body.giveBackAsk == 0)
+        body.giveBackAsk = askOne(BoardLines::kSmc, "level", body.noted);
+    screen.worker.askStop();
 }
 
 void Search::pressKey() {
@@ -930,7 +954,7 @@ void Search::install() {
         source.set(static_cast<std::uint8_t>(value), kLevelTries, cancel);
     };
     if (!installing) {
-        if (front) front->worker.stopEvent().set();
+        if (front) askStop(*front);
         installing = true;
         waitForBoardWork("install: park", [this, setSource](plat::Event* cancel) {
             parkedSourceKind = source.asked() / 50;
@@ -1008,7 +1032,7 @@ void Search::checkAtRest() {
     for (auto& b : boards)
         b->mode = Mode::Answers;
     for (auto& s : screens)
-        s->worker.stopEvent().set();
+        askStop(*s);
     const std::uint64_t from = ms();
     while (!atRest() && ms() - from < kAtRestWithinMs) {
         schedule.run(100);
@@ -1050,7 +1074,7 @@ void Search::run() {
 void Search::end() {
     keys->cancelAll();
     for (auto& s : screens)
-        s->worker.stopEvent().set();
+        askStop(*s);
     for (auto& s : screens)
         while (s->worker.bodyRunning())
             schedule.run(100);
