@@ -9,7 +9,8 @@
 // back its level, an audio, an FDR with a stop sweep, an NLJD with a transmitter off; the same screen
 // chosen again), Starts, Stops, pair picks, the audio screen's choice of the listening source, volume
 // keys, the decoder install's park and restore (the listening source and the speaker level are the
-// program's own one-byte settings, over a stand-in link), and each board answering, falling silent,
+// program's own one-byte settings, over a stand-in link), Power Off to end some of the seeds (the line
+// closed with its bound from Yes, the switch-off beside it), and each board answering, falling silent,
 // taking frames without answering, answering only a final send, refusing, replying exactly as late as
 // the request's wait, or losing a frame or a reply now and then.
 // Checked on the boards' own registers:
@@ -22,7 +23,9 @@
 //   put-back's bound of the one before);
 // - a pick reaches the board even when the screen it was picked on is left before;
 // - a volume key's level leaves within one reply window of the key (unless a newer level was asked);
-// - a run that silences the speaker gives back the level asked last before it began.
+// - a run that silences the speaker gives back the level asked last before it began;
+// - after Power Off's Yes, the switch-off goes within one reply window and the line's work ends within
+//   the bound and one reply window.
 // A failing seed is printed with its frame log; it is run again and its two frame logs must be equal.
 //
 // VORNE_SEARCH_SEEDS sets how many seeds a run searches (kSeeds by default), VORNE_SEARCH_SEED the first
@@ -151,6 +154,9 @@ constexpr std::uint32_t kNextSetUpMs = 900;
 constexpr std::uint32_t kMeasureEveryMs = 150;
 constexpr std::uint32_t kPairSyncMs = 300;
 constexpr std::uint64_t kAtRestWithinMs = 120000;
+// Power Off: the board work on its way ends within this bound from Yes; the switch-off goes beside it,
+// at once.
+constexpr std::uint32_t kPowerOffBoundMs = 700;
 constexpr int kPickKind = 0x504B;
 constexpr int kSweepKind = 0x5357;
 constexpr int kKeyKind = 0x4B59;
@@ -462,6 +468,9 @@ struct Search {
     void choosePath();
     void pressKey();
     void install();
+    // Power Off at the end of the steps: the lines closed with the bound from Yes, the switch-off
+    // beside them.
+    void powerOff();
     // The screen's run asked to stop: its give-back of the level, if it silenced the speaker, is an ask
     // made now.
     void askStop(StandInScreen& screen);
@@ -969,6 +978,46 @@ void Search::install() {
                      [this, setSource](plat::Event* cancel) { setSource(parkedSourceKind, cancel); });
 }
 
+void Search::powerOff() {
+    note("driver: Power Off");
+    const auto yes = plat::now();
+    const std::uint64_t yesMs = ms();
+    // The run is stopped as the program ends; the line closes with the bound from Yes, and the
+    // switch-off goes beside it, with its tries, cut at the bound (one send goes in any case).
+    for (auto& s : screens)
+        askStop(*s);
+    lines.closeBy(yes + std::chrono::milliseconds(kPowerOffBoundMs));
+    std::atomic<bool> switchedOff{false};
+    std::atomic<std::uint64_t> sentAt{0};
+    lines.runBeside([this, &switchedOff, &sentAt](plat::Event* cancel) {
+        sentAt = std::max<std::uint64_t>(ms(), 1);
+        board(BoardLines::kSmc)
+            .request(
+                "power off", "power",
+                [] {
+                    return Asked{0, 0};
+                },
+                cancel);
+        switchedOff = true;
+        return 1;
+    });
+    while (!switchedOff || !lines.idle()) {
+        if (ms() - yesMs > kPowerOffBoundMs + kReplyWindowMs) {
+            fault(std::string("Power Off: ") + (switchedOff ? "the board work" : "the switch-off") +
+                  " still on its way " + std::to_string(ms() - yesMs) + " ms after Yes");
+            break;
+        }
+        schedule.run(10);
+        smcLink.deliverDue();
+        deliver();
+    }
+    if (sentAt != 0 && sentAt - yesMs > kReplyWindowMs)
+        fault("Power Off: the switch-off sent " + std::to_string(sentAt - yesMs) + " ms after Yes");
+    // The program's end: what still runs of the runs' put-backs is cut.
+    for (auto& s : screens)
+        s->worker.cancelPutBack();
+}
+
 void Search::checkNextSetUps() {
     for (BoardLines::Line line : BoardLines::kEach) {
         NextSetUp& next = nextSetUp[BoardLines::index(line)];
@@ -1066,8 +1115,12 @@ void Search::run() {
     note("seed %llu", static_cast<unsigned long long>(seed));
     for (int i = 0; i < kSteps && faults.empty(); ++i)
         step();
-    if (installing && faults.empty()) install();
-    if (faults.empty()) checkAtRest();
+    if (faults.empty() && schedule.below(4) == 0)
+        powerOff();
+    else {
+        if (installing && faults.empty()) install();
+        if (faults.empty()) checkAtRest();
+    }
     end();
 }
 
