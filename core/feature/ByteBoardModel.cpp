@@ -23,14 +23,14 @@ std::uint64_t ByteBoardModel::newAsk(std::uint8_t value) {
 }
 
 std::uint8_t ByteBoardModel::asked() const {
-    std::lock_guard lock(asksMutex_);
-    return asks_ != 0 ? newestValue_ : reported();
+    const std::uint32_t newest = newest_.load();
+    return (newest & kOpen) != 0 ? static_cast<std::uint8_t>(newest) : reported();
 }
 
 std::uint64_t ByteBoardModel::beginAsk(std::uint64_t made, std::uint8_t value) {
     ++asks_;
     newestMade_ = made;
-    newestValue_ = value;
+    newest_.store(kOpen | value);
     // What was owed before is owed no more; an older set waiting for its reply stops waiting now.
     if (owed_) owed_->settle(line_, this, kOwedKind);
     for (BoardCommand* older : sending_)
@@ -119,6 +119,11 @@ int ByteBoardModel::query(std::uint32_t count, plat::Event* cancel) {
 int ByteBoardModel::parse(std::uint8_t code, std::uint16_t length, const std::uint8_t* data) {
     if ((code != setCode_ && code != queryCode_) || length < 1 || !data) return 0;
     store(data[0]);
+    // The newest ask taken: from now on the board's own value is the one asked (unless a newer ask
+    // began meanwhile).
+    std::uint32_t newest = newest_.load();
+    if ((newest & kOpen) != 0 && answers(static_cast<std::uint8_t>(newest)))
+        newest_.compare_exchange_strong(newest, newest & ~kOpen);
     ++replies_;
     signalWaiters(0);
     return 1;

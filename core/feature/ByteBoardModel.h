@@ -51,8 +51,9 @@ public:
     // A new ask of the setting, for this value, begins now (an older set on its way sends nothing
     // more); the value goes with set(value, ask, ...) later, unless a newer ask began meanwhile.
     std::uint64_t newAsk(std::uint8_t value);
-    // The value of the newest ask, sent or still to be, confirmed or owed: what the board is to end up
-    // with. Before any ask, the value the board reported.
+    // The value of the newest ask, still to be sent, on its way or owed, until a reply shows the board
+    // holding it: what the board is to end up with. Otherwise (no ask yet, or the newest taken) the
+    // value the board reported, which follows a change the board makes on its own.
     std::uint8_t asked() const;
     int set(std::uint8_t value, std::uint64_t ask, std::uint32_t count, plat::Event* cancel);
     int query(std::uint32_t count, plat::Event* cancel);
@@ -77,10 +78,13 @@ private:
     // (OwedWork::nextAskNumber).
     std::uint64_t beginAsk(std::uint64_t made, std::uint8_t value);
 
-    mutable std::mutex asksMutex_;
-    std::uint64_t asks_ = 0;                // asks begun
-    std::uint64_t newestMade_ = 0;          // when the newest of them was made
-    std::uint8_t newestValue_ = 0;          // and its value (asks_ != 0)
+    std::mutex asksMutex_;
+    std::uint64_t asks_ = 0;       // asks begun
+    std::uint64_t newestMade_ = 0; // when the newest of them was made
+    // The newest ask's value, with kOpen while no reply showed the board holding it (set under
+    // asksMutex_; read and closed without it, by the replies).
+    static constexpr std::uint32_t kOpen = 0x100;
+    std::atomic<std::uint32_t> newest_{0};
     std::vector<BoardCommand*> sending_;    // sets on their way
     std::atomic<std::uint64_t> replies_{0}; // replies stored
     OwedWork* owed_ = nullptr;

@@ -59,6 +59,32 @@ TEST(Volume, SilenceIsAnsweredByTheMutedReply) {
     EXPECT_TRUE(volume.isMuted());
 }
 
+// The level asked (what a run gives back, what a key steps from) is the newest ask's until a reply
+// shows the board holding it, and then the board's own, which follows the board's own buttons.
+TEST(Volume, TheLevelAskedIsTheNewestAsksUntilTheBoardHoldsItThenTheBoards) {
+    SmcLink link;
+    Volume volume(link);
+    struct Step {
+        int ask;   // a new ask of this level first (-1: none)
+        int reply; // then a reply reporting this level (-1: none)
+        std::uint8_t asked;
+    };
+    const Step steps[] = {
+        {-1, 20, 20}, // no ask yet: the board's
+        {35, -1, 35}, // asked, not sent yet
+        {-1, 20, 35}, // a reply of the old level: still on its way
+        {-1, 35, 35}, // taken
+        {-1, 50, 50}, // the board's own buttons
+        {0, -1, 0},   // mute asked
+        {-1, 0, 0},   {-1, 44, 44},
+    };
+    for (const Step& s : steps) {
+        if (s.ask >= 0) volume.newAsk(static_cast<std::uint8_t>(s.ask));
+        if (s.reply >= 0) feed(link, "SM", Volume::kQueryCommand, {static_cast<std::uint8_t>(s.reply)});
+        EXPECT_EQ(volume.asked(), s.asked) << "ask " << s.ask << ", reply " << s.reply;
+    }
+}
+
 TEST(PowerStatus, AllZeroReplyGivesFlags64AndLevelsGoThroughTheFilter) {
     SmcLink link;
     PowerStatus power(link);
