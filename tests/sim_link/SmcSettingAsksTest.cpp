@@ -41,6 +41,16 @@ struct LevelLog {
     std::vector<std::uint8_t> levels;
 };
 
+// The board takes every set of the code and answers it, each value noted.
+sim::Board::Handler takesEach(sim::Board& board, LevelLog& log) {
+    return [&board, &log](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
+        if (data.empty()) return std::nullopt;
+        log.add(data[0]);
+        board.setState(code, {data[0]});
+        return sim::Reply{code, board.state(code)};
+    };
+}
+
 // An older set still waiting for its reply when a newer one is asked: the newer's frame goes at once,
 // and no frame of the older one comes after it.
 TEST_F(SmcSettingAsks, ANewerSetGoesAtOnceAndTheOlderSendsNothingAfterIt) {
@@ -172,14 +182,7 @@ TEST_F(SmcSettingAsks, AHandlersRequestPostedBeforeALeaveIsOlderThanItsPutBack) 
     BoardRequests handler([] {}, lines);
     const auto links = openLinksInBody();
     LevelLog sent;
-    simlink::ScopedHandler answers(
-        sim.smc(), AudioSource::kSetCommand,
-        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-            if (data.empty()) return std::nullopt;
-            sent.add(data[0]);
-            sim.smc().setState(code, {data[0]});
-            return sim::Reply{code, sim.smc().state(code)};
-        });
+    simlink::ScopedHandler answers(sim.smc(), AudioSource::kSetCommand, takesEach(sim.smc(), sent));
     // Something else on the SMC's line holds it while the tap and the leave are made.
     plat::Event held, release;
     simlink::postOnLine(lines, BoardLines::kSmc, [&](plat::Event*) {
@@ -218,14 +221,7 @@ TEST_F(SmcSettingAsks, ARunsGiveBackOfTheLevelIsOlderThanAParkAskedAfterItsStop)
     Volume volume(smc);
     const auto links = openLinksInBody();
     LevelLog sent;
-    simlink::ScopedHandler answers(
-        sim.smc(), Volume::kSetCommand,
-        [&](std::uint8_t code, sim::Board::Data data) -> std::optional<sim::Reply> {
-            if (data.empty()) return std::nullopt;
-            sent.add(data[0]);
-            sim.smc().setState(code, {data[0]});
-            return sim::Reply{code, sim.smc().state(code)};
-        });
+    simlink::ScopedHandler answers(sim.smc(), Volume::kSetCommand, takesEach(sim.smc(), sent));
     ASSERT_EQ(volume.set(kLevel, kTries, nullptr), 1);
     // The run's body: it silences the speaker, and gives the level back once the park is done.
     plat::Event parked;
