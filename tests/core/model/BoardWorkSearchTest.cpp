@@ -106,7 +106,7 @@
 //   asked last, seed 537 of 1-1500 failed once: a left screen's put-back, its first telling held off
 //   the SMC by the run, was told again as an older ask (not begun as the newest), and the left screen's
 //   set-up, told after it by the next screen's job, put its source back over it. With the newest ask
-//   told again beginning anew, seeds 1-3000 and 100001-103000 pass.
+//   told again beginning anew, seeds 1-3000 and 100001-102500 pass.
 // - With the run's give-back of the level an ask made as the body gets to it, not when the run was
 //   asked to stop (SpeakerSilence), seeds 302 and 555 of 1-600 fail (seed 302: the install stopped a
 //   DMM run that silenced the speaker, its park silenced it, and the run's give-back came after and
