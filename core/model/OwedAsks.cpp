@@ -16,8 +16,10 @@ void OwedWork::ask(BoardLines::Line line, const void* owner, int kind, Tell tell
     Asks& asks = asks_[BoardLines::index(line)];
     // An older one of the owner and kind still being told ends its telling as it is: its newer is
     // told after it.
-    std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
-    auto entry = std::make_shared<Ask>(Ask{owner, kind, std::move(tell), std::move(confirmedAgain), nextAskNumber()});
+    std::erase_if(asks.log,
+                  [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
+    auto entry =
+        std::make_shared<Ask>(Ask{owner, kind, std::move(tell), std::move(confirmedAgain), nextAskNumber()});
     if (triedSince != 0) {
         entry->tried = true;
         entry->since = triedSince;
@@ -36,7 +38,8 @@ void OwedWork::withdraw(BoardLines::Line line, const void* owner, int kind) {
     std::lock_guard lock(mutex_);
     Asks& asks = asks_[BoardLines::index(line)];
     // One still being told ends its telling as it is (its owner is still there).
-    std::erase_if(asks.log, [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
+    std::erase_if(asks.log,
+                  [&](const std::shared_ptr<Ask>& a) { return a->owner == owner && a->kind == kind; });
     dropConfirmedHead(asks);
 }
 
@@ -64,7 +67,8 @@ bool OwedWork::confirmedOrTaken(const Ask& ask) {
 bool OwedWork::owing(BoardLines::Line line) const {
     std::lock_guard lock(mutex_);
     const auto& log = asks_[BoardLines::index(line)].log;
-    return std::any_of(log.begin(), log.end(), [](const std::shared_ptr<Ask>& a) { return !confirmedOrTaken(*a); }) ||
+    return std::any_of(log.begin(), log.end(),
+                       [](const std::shared_ptr<Ask>& a) { return !confirmedOrTaken(*a); }) ||
            std::any_of(debts_.begin(), debts_.end(), [&](const Debt& d) { return d.line == line; });
 }
 
@@ -105,6 +109,14 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             if (a->owner == owner && a->kind == kind) return a->confirmed ? 1 : 0;
         return 1;
     };
+    // An ask confirmed again (told again, or taken since) tells its screen, while it is still asked.
+    auto toldConfirmed = [&](const std::shared_ptr<Ask>& entry) {
+        if (!entry->confirmedAgain || std::find(asks.log.begin(), asks.log.end(), entry) == asks.log.end())
+            return;
+        lock.unlock();
+        entry->confirmedAgain();
+        lock.lock();
+    };
     // One ask told, under the mutex before and after; what came of it noted.
     auto tellOne = [&](const std::shared_ptr<Ask>& entry) {
         ++entry->telling;
@@ -138,12 +150,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             spent.push_back(std::move(late));
         else
             entry->late = std::move(late);
-        if (entry->confirmed && again && entry->confirmedAgain &&
-            std::find(asks.log.begin(), asks.log.end(), entry) != asks.log.end()) {
-            lock.unlock();
-            entry->confirmedAgain();
-            lock.lock();
-        }
+        if (entry->confirmed && again) toldConfirmed(entry);
         --entry->telling;
         untold_.notify_all();
     };
@@ -153,11 +160,7 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
         if (entry->confirmed || !confirmedOrTaken(*entry)) return false;
         entry->confirmed = true;
         spent.push_back(std::exchange(entry->late, {}));
-        if (entry->confirmedAgain && std::find(asks.log.begin(), asks.log.end(), entry) != asks.log.end()) {
-            lock.unlock();
-            entry->confirmedAgain();
-            lock.lock();
-        }
+        toldConfirmed(entry);
         return true;
     };
     // The first ask from this number on that the board has not confirmed.
@@ -166,8 +169,8 @@ int OwedWork::tellAsks(BoardLines::Line line, plat::Event* cancel, const void* o
             return a->number >= number && !a->confirmed;
         });
     };
-    bool ownTold = false;   // told before the walk
-    bool olderSent = false; // something older told after it
+    bool ownTold = false;         // told before the walk
+    bool olderSent = false;       // something older told after it
     std::uint64_t lastTold = 0;   // the number of the ask told last
     std::uint64_t oldestTold = 0; // and of the oldest told
     if (ownGoes == Own::First) {
@@ -235,7 +238,8 @@ int OwedWork::retellAsks(BoardLines::Line line, plat::Event* cancel) {
     }
     if (heardSince(lastHeard(line), began) && !(cancel && cancel->isSet())) {
         // The board answered and still did not take it all: told again, ever less often.
-        const std::uint32_t waitMs = std::min<std::uint32_t>(kRetellFirstMs << std::min(asks.refused, 5), kRetellMaxMs);
+        const std::uint32_t waitMs =
+            std::min<std::uint32_t>(kRetellFirstMs << std::min(asks.refused, 5), kRetellMaxMs);
         ++asks.refused;
         asks.notBefore = plat::now() + std::chrono::milliseconds(waitMs);
     }

@@ -24,6 +24,8 @@ public:
     // run was asked to stop.
     void silence(std::uint32_t tries);
     bool silenced() const { return silenceMade_ != 0; }
+    // The level noted, which the give-back sends.
+    std::uint8_t level() const { return level_; }
     // As the run ends: gives the noted level back, with these tries, cut by the put-back's cancel.
     void giveBack(std::uint32_t tries);
 

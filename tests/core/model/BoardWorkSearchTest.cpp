@@ -289,7 +289,6 @@ struct RunBody : ThreadProxy {
     // A body that silences the speaker: the program's own silence, and the ask of its give-back (made
     // when the run is asked to stop, or as it ends by itself).
     std::unique_ptr<SpeakerSilence> speaker;
-    std::uint8_t noted = 0;
     std::uint64_t giveBackAsk = 0;
     void proxyThreadProc(std::uintptr_t) override;
 };
@@ -497,6 +496,15 @@ struct Search {
             if (s->body.unconfirmed.exchange(false) && s.get() == front) s->work->owe(BoardLines::kAnalog);
     }
     void checkNextSetUps();
+    // The others go for a while of the schedule's time; then what came in is delivered and checked.
+    void tick(std::uint32_t forMs) {
+        schedule.run(forMs);
+        smcLink.deliverDue();
+        keepAlive();
+        deliver();
+        checkNextSetUps();
+        checkKeyDue();
+    }
     // A keep-alive query now and then: a board that answers is heard.
     void keepAlive() {
         for (auto& b : boards)
@@ -641,10 +649,9 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
     search->note("%-6s %-14s begins", "", who.c_str());
     // As the DMM's pass does: an audible speaker is silenced, and the level asked last (not the
     // board's: a key may still be on its way or owed) is given back.
-    Volume& volume = search->volume;
-    noted = volume.asked();
     if (silences) {
-        speaker = std::make_unique<SpeakerSilence>(volume, worker);
+        speaker = std::make_unique<SpeakerSilence>(search->volume, worker);
+        const std::uint8_t noted = speaker->level();
         const Asked wantedLevel = search->newest(BoardLines::kSmc, "level");
         if (wantedLevel.ask != 0 && noted != wantedLevel.value)
             search->fault(who + " notes level " + std::to_string(noted) + " to give back, asked " +
@@ -677,7 +684,7 @@ void RunBody::proxyThreadProc(std::uintptr_t) {
     if (speaker && speaker->silenced()) {
         // The level noted at the start, given back: an ask made when the run was asked to stop (a key
         // pressed during the run is older, the install's park after the stop newer).
-        if (giveBackAsk == 0) giveBackAsk = search->askOne(BoardLines::kSmc, "level", noted);
+        if (giveBackAsk == 0) giveBackAsk = search->askOne(BoardLines::kSmc, "level", speaker->level());
         speaker->giveBack(kLevelTries);
     }
     worker.releaseBoards(BoardLines::kSmc);
@@ -911,7 +918,7 @@ void Search::askStop(StandInScreen& screen) {
     RunBody& body = screen.body;
     if (screen.worker.bodyRunning() && screen.worker.stopAsked() == 0 && body.speaker &&
         body.speaker->silenced() && body.giveBackAsk == 0)
-        body.giveBackAsk = askOne(BoardLines::kSmc, "level", body.noted);
+        body.giveBackAsk = askOne(BoardLines::kSmc, "level", body.speaker->level());
     screen.worker.askStop();
 }
 
@@ -942,14 +949,8 @@ void Search::waitForBoardWork(const std::string& what, std::function<void(plat::
     job.ended = [&ended](int) { ended = true; };
     note("driver: %s", what.c_str());
     lines.post(std::move(job));
-    while (!ended) {
-        schedule.run(50);
-        smcLink.deliverDue();
-        keepAlive();
-        deliver();
-        checkNextSetUps();
-        checkKeyDue();
-    }
+    while (!ended)
+        tick(50);
     note("driver: %s ended", what.c_str());
 }
 
@@ -1058,13 +1059,8 @@ void Search::step() {
     const std::uint32_t stepMs = schedule.below(3) == 0 ? 1 + schedule.below(1500) : 1 + schedule.below(120);
     for (std::uint32_t done = 0; done < stepMs;) {
         const std::uint32_t part = std::min<std::uint32_t>(stepMs - done, 50);
-        schedule.run(part);
+        tick(part);
         done += part;
-        smcLink.deliverDue();
-        keepAlive();
-        deliver();
-        checkNextSetUps();
-        checkKeyDue();
     }
 }
 
@@ -1083,14 +1079,8 @@ void Search::checkAtRest() {
     for (auto& s : screens)
         askStop(*s);
     const std::uint64_t from = ms();
-    while (!atRest() && ms() - from < kAtRestWithinMs) {
-        schedule.run(100);
-        smcLink.deliverDue();
-        keepAlive();
-        deliver();
-        checkNextSetUps();
-        checkKeyDue();
-    }
+    while (!atRest() && ms() - from < kAtRestWithinMs)
+        tick(100);
     if (!atRest()) {
         fault("still owed " + std::to_string(kAtRestWithinMs) + " ms after every board answers");
         return;
