@@ -162,7 +162,9 @@ bool MainScreen::comparingWithReference() {
 }
 
 bool MainScreen::create(plat::Window* frame) {
-    BoardScheduler::instance().reopen(); // the board work of an earlier main screen was closed with it
+    // The board work of an earlier main screen was closed with it.
+    BoardScheduler::instance().reopen();
+    clockLine_.reopen();
     if (!plat::Window::create(frame, plat::Rect::fromXywh(0, 0, 800, 600), plat::WS_CHILD | plat::WS_VISIBLE,
                               0xE900))
         return false;
@@ -496,8 +498,10 @@ bool MainScreen::requestExit() {
     // the one bound: the program ends once it is done or cut (destroy), and the process within the
     // end's own bound whatever still holds it.
     plat::ProgramEnd::ask();
-    BoardScheduler::instance().closeBy(BoardScheduler::Clock::now() +
-                                       std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
+    const auto bound =
+        BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs);
+    BoardScheduler::instance().closeBy(bound);
+    clockLine_.closeBy(bound);
     if (hooks_.exit) hooks_.exit();
     return true;
 }
@@ -530,9 +534,12 @@ void MainScreen::destroy() {
     // The board work on its way ends (done or cut at the closing deadline) before the screens whose
     // requests it is go.
     BoardScheduler& boardWork = BoardScheduler::instance();
-    boardWork.closeBy(BoardScheduler::Clock::now() +
-                      std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
-    if (!boardWork.waitIdle(2 * TestRunScreen::kRestoreLimitMs))
+    const auto bound =
+        BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs);
+    boardWork.closeBy(bound);
+    clockLine_.closeBy(bound);
+    if (!boardWork.waitIdle(2 * TestRunScreen::kRestoreLimitMs) ||
+        !clockLine_.waitIdle(TestRunScreen::kRestoreLimitMs))
         plat::logAlways("MainScreen", "board work still under way as the screens go");
     if (current_) {
         current_->hide();

@@ -3,15 +3,17 @@
 // one panel at a time, runs dialogs modally for any thread, and is the target of every application
 // message (WM_APP+n) that workers, boards, panels and screens send to the main window.
 
+#include "screens/panels/TitleBar.h"
+#include "shell/DlgInitialSetup.h"
+#include "shell/JobCommands.h"
+#include "shell/ScreenCatalogue.h"
+#include "shell/SequenceCommands.h"
+#include "shell/commands/CommandRouter.h"
 #include "ui/Panel.h"
 #include "ui/TabBar.h"
 #include "ui/TestScreenBase.h"
-#include "shell/DlgInitialSetup.h"
-#include "shell/JobCommands.h"
-#include "shell/SequenceCommands.h"
-#include "shell/ScreenCatalogue.h"
-#include "shell/commands/CommandRouter.h"
-#include "screens/panels/TitleBar.h"
+
+#include "core/model/BoardScheduler.h"
 
 #include "platform/gui/Window.h"
 
@@ -28,9 +30,9 @@ class MainScreen : public plat::Window {
 public:
     static constexpr int kTitleBoxId = TitleBar::kControlId;
     // Pending action: kind in the low 16 bits, argument in the high 16 bits.
-    static constexpr std::uint32_t kPowerOffAction = 1;            // kind 1, argument 0
+    static constexpr std::uint32_t kPowerOffAction = 1;          // kind 1, argument 0
     static constexpr std::uint32_t kExitAction = 1 | (1u << 16); // kind 1, argument 1
-    static constexpr std::uint32_t kDebugAction = 4;              // kind 4
+    static constexpr std::uint32_t kDebugAction = 4;             // kind 4
 
     // Hooks of the parts that land later (keys and knob, the sequence commands, the pending actions);
     // each is optional.
@@ -98,6 +100,9 @@ public:
     JobCommands& jobCommands() { return jobCommands_; }
     // The sequence commands (New, Open, Save, Save as, Close, Notes, Clear, test types, reference).
     SequenceCommands& sequenceCommands() { return sequenceCommands_; }
+    // The line the Clock's sets of the SMC's clock go along, of its own: their tries (seconds on a
+    // silent SMC) hold no screen's set-up of the SMC. Closed with the rest of the board work at the exit.
+    BoardScheduler& clockLine() { return clockLine_; }
 
 private:
     bool onCreate();
@@ -130,4 +135,5 @@ private:
     DlgInstallDecoder* installer_ = nullptr; // while the install runs
     Hooks hooks_;
     CommandRouter commands_;
+    BoardScheduler clockLine_;
 };

@@ -3,7 +3,6 @@
 #include "ui/AppFonts.h"
 #include "ui/DlgMessageOK.h"
 
-#include "core/model/BoardScheduler.h"
 #include "core/util/RegistryHelpers.h"
 #include "core/util/TimeZoneLoader.h"
 #include "jobdb/SettingsDB.h"
@@ -16,21 +15,12 @@
 #include "platform/base/UiBridge.h"
 #include "platform/gui/GuiMessages.h"
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <utility>
 
 namespace {
 constexpr const char* kClockKey = "Software\\Microsoft\\Clock";
 constexpr const char* kZonesKey = "Time Zones";
-
-// 0 = Sunday, for a date of the Gregorian calendar.
-unsigned dayOfWeek(int y, int m, int d) {
-    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3) y -= 1;
-    return static_cast<unsigned>((y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7);
-}
 
 // The dialog has gone by the time the SMC's tries end: the main window shows the message, from the
 // line's thread, in a box that goes with it.
@@ -61,8 +51,8 @@ void trace(const char* where) {
 }
 } // namespace
 
-DBSysClock::DBSysClock(BoardClock boardClock, plat::Window* parent)
-    : DlgPopup(kTemplateId, parent), boardClock_(std::move(boardClock)) {
+DBSysClock::DBSysClock(BoardClock boardClock, BoardScheduler& line, plat::Window* parent)
+    : DlgPopup(kTemplateId, parent), boardClock_(std::move(boardClock)), line_(line) {
     SystemTemplates::registerAll();
 }
 
@@ -147,40 +137,22 @@ void DBSysClock::onOK() {
         jobdb::SettingsDB::instance().saveTimeZone();
     }
     plat::debugRaw("Writing to RTC: %d:%02d:%02d\r\n", hour, minute, second);
-    // Along the SMC's line of board work: the dialog ends at once, whatever the SMC does, and an exit
-    // cuts the tries with the rest of the board work. Each try sends the time set moved on by the time
-    // since OK, so neither the wait for the line nor a try the board missed sets its clock late.
+    // Along the clock's line: the dialog ends at once, whatever the SMC does, the tries hold none of
+    // the screens' work of the SMC, and an exit cuts them with the rest of the board work. Each try
+    // sends the time set moved on by the time since OK, so neither the wait for the line nor a try the
+    // board missed sets its clock late.
     if (boardClock_) {
-        std::tm set{};
-        set.tm_year = year - 1900;
-        set.tm_mon = month - 1;
-        set.tm_mday = day;
-        set.tm_hour = hour;
-        set.tm_min = minute;
-        set.tm_sec = second;
-        const auto now = [setAt = timegm(&set), asked = std::chrono::steady_clock::now()] {
-            const auto since =
-                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - asked);
-            const std::time_t at = setAt + static_cast<std::time_t>(since.count());
-            std::tm t{};
-            gmtime_r(&at, &t);
-            const int y = t.tm_year + 1900;
-            return SmcClock::Setting{
-                static_cast<unsigned>(y - 2000),  static_cast<unsigned>(t.tm_mon + 1),
-                static_cast<unsigned>(t.tm_mday), dayOfWeek(y, t.tm_mon + 1, t.tm_mday) + 1,
-                static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
-                static_cast<unsigned>(t.tm_sec)};
-        };
-        BoardScheduler::instance().post({nullptr,
-                                         [clock = boardClock_, now](plat::Event* cancel) {
-                                             const int taken = clock(now, cancel);
-                                             // Cut by the exit: nobody is left to tell.
-                                             return cancel && cancel->isSet() ? -1 : taken;
-                                         },
-                                         [](int result) {
-                                             if (result == 0) tellNotSet();
-                                         },
-                                         0, plat::kInfinite, BoardLines::kSmc});
+        const auto now = SmcClock::movingOn(year, month, day, hour, minute, second);
+        line_.post({nullptr,
+                    [clock = boardClock_, now](plat::Event* cancel) {
+                        const int taken = clock(now, cancel);
+                        // Cut by the exit: nobody is left to tell.
+                        return cancel && cancel->isSet() ? -1 : taken;
+                    },
+                    [](int result) {
+                        if (result == 0) tellNotSet();
+                    },
+                    0, plat::kInfinite, BoardLines::kSmc});
     }
     endDialog(plat::IDOK);
 }

@@ -9,6 +9,7 @@
 #include "ui/GreenButton.h"
 
 #include "core/boards/smc/SmcClock.h"
+#include "core/model/BoardScheduler.h"
 
 #include "platform/base/Event.h"
 #include "platform/base/TimeZoneInformation.h"
@@ -40,7 +41,8 @@ public:
     // request's cancel object; 1 when the board took it.
     using BoardClock = std::function<int(const std::function<SmcClock::Setting()>&, plat::Event*)>;
 
-    DBSysClock(BoardClock boardClock, plat::Window* parent);
+    // The sets go along `line`: the program's clock line (MainScreen::clockLine).
+    DBSysClock(BoardClock boardClock, BoardScheduler& line, plat::Window* parent);
 
     bool onInitDialog() override;
     void onOK() override;
@@ -55,6 +57,7 @@ public:
 
 private:
     BoardClock boardClock_;
+    BoardScheduler& line_;
     std::vector<Zone> zones_;
     GreenButton ok_;
     GreenButton cancel_;

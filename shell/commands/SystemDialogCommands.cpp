@@ -16,6 +16,8 @@
 
 #include "platform/gui/GuiMessages.h"
 
+#include <chrono>
+
 void SystemDialogCommands::calibrate(MainScreen& main, bool fdr) {
     ShellSettings& s = ShellSettings::instance();
     if (s.testRunning.get()) return;
@@ -53,11 +55,17 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
     r.bind(cmd::Clock, [m] {
         DBSysClock dialog([](const std::function<SmcClock::Setting()>& now,
                              plat::Event* cancel) { return Device::instance().clock.set(now, 5, cancel); },
-                          m);
+                          m->clockLine(), m);
         m->runModal(&dialog);
     });
     input.dialogs().powerOff = [m] {
-        DlgPowerOff dialog([](DlgPowerOff::Clock::time_point yes) { DlgPowerOff::powerOffSteps(yes); }, m);
+        DlgPowerOff dialog(
+            [m](DlgPowerOff::Clock::time_point yes) {
+                // The Clock's tries end with the rest of the board work, within the one bound from Yes.
+                m->clockLine().closeBy(yes + std::chrono::milliseconds(DlgPowerOff::kPowerOffBoundMs));
+                DlgPowerOff::powerOffSteps(yes);
+            },
+            m);
         if (m->runModal(&dialog) == plat::IDOK) m->powerDown();
     };
 }

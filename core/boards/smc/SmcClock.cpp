@@ -5,7 +5,20 @@
 
 #include "platform/base/DebugOutput.h"
 #include "platform/base/DeviceClock.h"
+#include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+// 0 = Sunday, for a date of the Gregorian calendar.
+unsigned dayOfWeek(int y, int m, int d) {
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return static_cast<unsigned>((y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7);
+}
+} // namespace
 
 SmcClock::SmcClock(FramedComm& link, plat::DeviceClock& deviceClock)
     : BoardFeature(link, 0), deviceClock_(deviceClock) {
@@ -53,6 +66,28 @@ int SmcClock::set(const std::function<Setting()>& now, std::uint32_t count, plat
             break;
     }
     return setReplies_.load() != stored ? 1 : 0;
+}
+
+std::function<SmcClock::Setting()> SmcClock::movingOn(int year, int month, int day, int hour, int minute,
+                                                      int second) {
+    std::tm set{};
+    set.tm_year = year - 1900;
+    set.tm_mon = month - 1;
+    set.tm_mday = day;
+    set.tm_hour = hour;
+    set.tm_min = minute;
+    set.tm_sec = second;
+    return [setAt = timegm(&set), asked = plat::now()] {
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(plat::now() - asked);
+        const std::time_t at = setAt + static_cast<std::time_t>(since.count());
+        std::tm t{};
+        gmtime_r(&at, &t);
+        const int y = t.tm_year + 1900;
+        return Setting{static_cast<unsigned>(y - 2000),  static_cast<unsigned>(t.tm_mon + 1),
+                       static_cast<unsigned>(t.tm_mday), dayOfWeek(y, t.tm_mon + 1, t.tm_mday) + 1,
+                       static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
+                       static_cast<unsigned>(t.tm_sec)};
+    };
 }
 
 plat::SystemTime SmcClock::time() const {

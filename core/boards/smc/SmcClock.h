@@ -42,6 +42,10 @@ public:
     // time is out of range is not sent. 1 when the board's reply to any of the tries was stored, the
     // last try's included: its reply window is waited here, as the request does not wait for it.
     int set(const std::function<Setting()>& now, std::uint32_t count, plat::Event* cancel);
+    // The time entered (year 2000..2098; month, day, hour, minute, second) moved on, each time it is
+    // called, by the board work's time since this call, to the second: what a set's tries send, so
+    // neither the wait for the SMC's line nor a try the board missed sets its clock late.
+    static std::function<Setting()> movingOn(int year, int month, int day, int hour, int minute, int second);
 
     // The last board time (milliseconds and day of the week 0); all zero before the first reply.
     plat::SystemTime time() const;

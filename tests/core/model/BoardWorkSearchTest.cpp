@@ -9,8 +9,9 @@
 // back its level, an audio, an FDR with a stop sweep, an NLJD with a transmitter off; the same screen
 // chosen again), Starts, Stops, pair picks, the audio screen's choice of the listening source, volume
 // keys, the decoder install's park and restore (the listening source and the speaker level are the
-// program's own one-byte settings, over a stand-in link), Power Off to end some of the seeds (the line
-// closed with its bound from Yes, the switch-off beside it), and each board answering, falling silent,
+// program's own one-byte settings, over a stand-in link), the Clock's OK (the program's own SMC clock,
+// its tries on the clock's own line), Power Off to end some of the seeds (the lines closed with the
+// bound from Yes, the switch-off beside them), and each board answering, falling silent,
 // taking frames without answering, answering only a final send, refusing, replying exactly as late as
 // the request's wait, or losing a frame or a reply now and then.
 // Checked on the boards' own registers:
@@ -24,6 +25,9 @@
 // - a pick reaches the board even when the screen it was picked on is left before;
 // - a volume key's level leaves within one reply window of the key (unless a newer level was asked);
 // - a run that silences the speaker gives back the level asked last before it began;
+// - each clock try carries the time entered at its OK moved on by the time since the OK, and no older
+//   OK's time goes after a newer one's; a Clock that said "not set" heard no reply within its last
+//   try's window; after a Clock that said set, the board's clock at rest shows its time moved on;
 // - after Power Off's Yes, the switch-off goes within one reply window and the line's work ends within
 //   the bound and one reply window.
 // A failing seed is printed with its frame log; it is run again and its two frame logs must be equal.
@@ -111,17 +115,28 @@
 //   asked to stop (SpeakerSilence), seeds 302 and 555 of 1-600 fail (seed 302: the install stopped a
 //   DMM run that silenced the speaker, its park silenced it, and the run's give-back came after and
 //   left the speaker audible, there at rest).
+// - With the Clock's tries on the SMC's line of work, 15 of seeds 1-1000 fail (seed 677: a deaf SMC
+//   held the Clock's five tries and its last reply window, 2.4 s, and the next screen's set-up of the
+//   listening source waited behind them, 911 ms after the leave). On a line of their own, seeds 1-1000
+//   pass. Were the Clock to leave without waiting for the reply to its last try, 20 of seeds 1-1000
+//   fail (seed 81: the SMC, answering only a final send, answered it 34 ms after the Clock said "not
+//   set"); were each try to carry the time taken at OK, 44 of seeds 1-300 (seed 3: a try a second
+//   after OK carried the time entered).
 
 #include "core/model/ScreenBoardWork.h"
 
 #include "core/boards/smc/AudioSource.h"
+#include "core/boards/smc/SmcClock.h"
 #include "core/boards/smc/SpeakerSilence.h"
 #include "core/boards/smc/Volume.h"
+#include "core/codecs/BcdClock.h"
 #include "core/comm/SmcComm.h"
 
 #include "core/model/FrameEach.h"
 #include "core/model/LateReplies.h"
 
+#include "platform/base/DeviceClock.h"
+#include "platform/base/Schedule.h"
 #include "platform/base/Tick.h"
 #include "tests/core/model/SeededSchedule.h"
 
@@ -132,6 +147,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,6 +180,12 @@ constexpr int kKeyKind = 0x4B59;
 constexpr std::uint32_t kLevelTries = 5;
 // The speaker level the SMC starts on (as the start-up sets it).
 constexpr std::uint8_t kStartLevel = 38;
+// The Clock's tries (as its OK gives them). The time entered at the Clock's nth OK is the nth day after
+// kClockBase at midnight, so a clock frame tells which OK it came from (the day) and how far its time
+// was moved on (the seconds).
+constexpr std::uint32_t kClockTries = 5;
+constexpr std::time_t kClockBase = 1767225600; // 2026-01-01 00:00:00 UTC
+constexpr std::time_t kDay = 86400;
 
 // Late: every reply comes exactly as the request's wait ends (too late for it, stored all the same).
 // Garbles: a frame or its reply is lost now and then on the line.
@@ -325,6 +347,11 @@ public:
     static const char* registerOf(std::uint8_t command);
 
 private:
+    // A clock set: it lands on the board's clock as the board's mode says (a board answering only a
+    // final send takes the set's last try only, and answers it within the window; a refusing board
+    // takes it too: a clock reply is its echo, and any reply answers); the reply carries the board's
+    // time.
+    void sendClock(const std::uint8_t* data);
     void reply(std::uint8_t code);
 
     Search& search_;
@@ -385,6 +412,28 @@ struct Search {
     // The install under way (screens are not changed, Starts not taken): parked, then restored.
     bool installing = false;
     int parkedSourceKind = 0;
+    // The Clock: the program's own SMC clock and its OK's tries on the clock's own line (as the main
+    // screen's), each sending the time entered moved on as it goes. Per OK, when it was pressed; the newest
+    // OK whose time was sent; the last clock frame's time sent and how many frames the set sent so far; an OK
+    // that ended "not set" (its last frame's time), until the next frame.
+    plat::DeviceClock deviceClock;
+    SmcClock clock{smcLink, deviceClock};
+    BoardScheduler clockLine;
+    std::vector<plat::Schedule::Clock::time_point> clockOks;
+    std::map<std::uint64_t, int> clockResults; // per OK that ended: 1 set, 0 "not set"
+    std::uint64_t clockSentOf = 0;
+    std::uint64_t clockFrameMs = 0;
+    std::uint32_t clockFrames = 0;
+    std::uint64_t notSetLastFrameMs = 0;
+    bool notSet = false;
+    // The board's clock: seconds since kClockBase as set, and when it was set.
+    struct BoardClock {
+        std::time_t seconds = 0;
+        std::uint64_t setAtMs = 0;
+    } boardClock;
+    std::time_t boardClockNow() {
+        return boardClock.seconds + static_cast<std::time_t>((ms() - boardClock.setAtMs) / 1000);
+    }
     std::vector<std::unique_ptr<StandInScreen>> screens;
     StandInScreen* front = nullptr;
     // Per board: the screen whose set-up is still to reach it, and when the screen before it was left.
@@ -467,6 +516,15 @@ struct Search {
     void choosePath();
     void pressKey();
     void install();
+    // The Clock's OK: the time entered, set on the SMC along its line with the Clock's tries.
+    void setClock();
+    // A clock frame sent: its time is the time entered at its OK moved on by the time since the OK, and
+    // no older OK's time goes after a newer one's. Whether it is the set's final try.
+    bool clockFrameSent(const std::uint8_t* data);
+    // A reply to a clock set, with the board's time: a Clock that said "not set" heard no reply within
+    // its last try's window.
+    void clockReplied(std::uint8_t* bytes);
+    static std::time_t clockSecondsOf(const std::uint8_t* data);
     // Power Off at the end of the steps: the lines closed with the bound from Yes, the switch-off
     // beside them.
     void powerOff();
@@ -718,6 +776,10 @@ const char* StandInSmcLink::registerOf(std::uint8_t command) {
 }
 
 bool StandInSmcLink::send(std::uint8_t command, std::size_t length, const std::uint8_t* data) {
+    if (command == SmcClock::kSetCommand && length >= BcdClock::kBytes && data) {
+        sendClock(data);
+        return true;
+    }
     const std::string reg = registerOf(command);
     if ((command != AudioSource::kSetCommand && command != Volume::kSetCommand) || length < 1 || !data)
         return true;
@@ -743,6 +805,26 @@ bool StandInSmcLink::send(std::uint8_t command, std::size_t length, const std::u
     return true;
 }
 
+void StandInSmcLink::sendClock(const std::uint8_t* data) {
+    Board& smc = search_.board(BoardLines::kSmc);
+    const Mode answering = smc.mode;
+    const bool final = search_.clockFrameSent(data);
+    const bool lands = answering == Mode::FinalOnly ? final
+                       : answering == Mode::Refuses ? true
+                                                    : smc.takes(false);
+    const bool now = answering == Mode::Refuses || smc.repliesInTime(lands);
+    if (lands) search_.boardClock = {search_.clockSecondsOf(data), search_.ms()};
+    search_.note("%-6s %-14s final %d%s t%d", "SMC", "clock set", final ? 1 : 0, lands ? "" : " lost",
+                 search_.schedule.threadNumber());
+    if (now) {
+        reply(SmcClock::kSetCommand);
+    } else if (lands && (answering == Mode::Late || answering == Mode::FinalOnly)) {
+        std::lock_guard lock(mutex_);
+        late_.emplace_back(search_.ms() + (answering == Mode::Late ? kReplyWindowMs : kReplyMs),
+                           SmcClock::kSetCommand);
+    }
+}
+
 void StandInSmcLink::deliverDue() {
     std::vector<std::uint8_t> due;
     {
@@ -763,6 +845,13 @@ void StandInSmcLink::deliverDue() {
 
 void StandInSmcLink::reply(std::uint8_t code) {
     Board& smc = search_.board(BoardLines::kSmc);
+    if (code == SmcClock::kSetCommand) {
+        std::uint8_t bytes[BcdClock::kBytes];
+        search_.clockReplied(bytes);
+        smc.heard.store(plat::tickCount());
+        replies(0).parse(code, BcdClock::kBytes, bytes);
+        return;
+    }
     const int value = smc.value(registerOf(code));
     const std::uint8_t stored = static_cast<std::uint8_t>(value < 0 ? 0 : value);
     smc.heard.store(plat::tickCount());
@@ -938,6 +1027,81 @@ void Search::pressKey() {
         {}, kKeyKind);
 }
 
+void Search::setClock() {
+    clockOks.push_back(plat::now());
+    const std::uint64_t ok = clockOks.size();
+    const std::time_t entered = kClockBase + static_cast<std::time_t>(ok) * kDay;
+    std::tm t{};
+    gmtime_r(&entered, &t);
+    note("driver: Clock OK %llu", static_cast<unsigned long long>(ok));
+    BoardScheduler::Job job;
+    job.owner = &clock;
+    job.work = [this, ok,
+                now = SmcClock::movingOn(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                                         t.tm_sec)](plat::Event* cancel) {
+        const int taken = clock.set(now, kClockTries, cancel);
+        // Cut by the exit: nobody is left to tell.
+        if (cancel->isSet()) return -1;
+        note("Clock %llu %s", static_cast<unsigned long long>(ok), taken == 1 ? "set" : "not set");
+        clockResults[ok] = taken;
+        if (taken == 0 && clockSentOf == ok) {
+            notSet = true;
+            notSetLastFrameMs = clockFrameMs;
+        }
+        return taken;
+    };
+    job.lines = BoardLines::kSmc;
+    clockLine.post(std::move(job));
+}
+
+std::time_t Search::clockSecondsOf(const std::uint8_t* data) {
+    plat::SystemTime time;
+    if (!BcdClock::decode(data, time)) return -1;
+    std::tm t{};
+    t.tm_year = time.wYear - 1900;
+    t.tm_mon = time.wMonth - 1;
+    t.tm_mday = time.wDay;
+    t.tm_hour = time.wHour;
+    t.tm_min = time.wMinute;
+    t.tm_sec = time.wSecond;
+    return timegm(&t) - kClockBase;
+}
+
+bool Search::clockFrameSent(const std::uint8_t* data) {
+    notSet = false;
+    const std::time_t seconds = clockSecondsOf(data);
+    const std::uint64_t ok = seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds / kDay);
+    if (ok == 0 || ok > clockOks.size()) {
+        fault("a clock frame of no Clock's OK (" + std::to_string(seconds) + " s)");
+        return false;
+    }
+    const auto since =
+        std::chrono::duration_cast<std::chrono::seconds>(plat::now() - clockOks[ok - 1]).count();
+    if (seconds % kDay != since)
+        fault("Clock " + std::to_string(ok) + "'s time sent " + std::to_string(seconds % kDay) +
+              " s on from the time entered, " + std::to_string(since) + " s after its OK");
+    if (ok < clockSentOf)
+        fault("Clock " + std::to_string(ok) + "'s time sent after Clock " + std::to_string(clockSentOf) +
+              "'s");
+    if (ok != clockSentOf) clockFrames = 0;
+    clockSentOf = ok;
+    clockFrameMs = ms();
+    return ++clockFrames == kClockTries + 1;
+}
+
+void Search::clockReplied(std::uint8_t* bytes) {
+    if (notSet && ms() - notSetLastFrameMs < kReplyWindowMs)
+        fault("the Clock said \"not set\", and the SMC answered its last try " +
+              std::to_string(ms() - notSetLastFrameMs) + " ms after it");
+    const std::time_t at = kClockBase + boardClockNow();
+    std::tm t{};
+    gmtime_r(&at, &t);
+    BcdClock::encode(static_cast<unsigned>(t.tm_year + 1900 - 2000), static_cast<unsigned>(t.tm_mon + 1),
+                     static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_wday + 1),
+                     static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min),
+                     static_cast<unsigned>(t.tm_sec), bytes);
+}
+
 void Search::waitForBoardWork(const std::string& what, std::function<void(plat::Event*)> work) {
     std::atomic<bool> ended{false};
     BoardScheduler::Job job;
@@ -988,6 +1152,7 @@ void Search::powerOff() {
     for (auto& s : screens)
         askStop(*s);
     lines.closeBy(yes + std::chrono::milliseconds(kPowerOffBoundMs));
+    clockLine.closeBy(yes + std::chrono::milliseconds(kPowerOffBoundMs));
     std::atomic<bool> switchedOff{false};
     std::atomic<std::uint64_t> sentAt{0};
     lines.runBeside([this, &switchedOff, &sentAt](plat::Event* cancel) {
@@ -1002,7 +1167,7 @@ void Search::powerOff() {
         switchedOff = true;
         return 1;
     });
-    while (!switchedOff || !lines.idle()) {
+    while (!switchedOff || !lines.idle() || !clockLine.idle()) {
         if (ms() - yesMs > kPowerOffBoundMs + kReplyWindowMs) {
             fault(std::string("Power Off: ") + (switchedOff ? "the board work" : "the switch-off") +
                   " still on its way " + std::to_string(ms() - yesMs) + " ms after Yes");
@@ -1049,6 +1214,8 @@ void Search::step() {
         pressKey();
     else if (action < 83)
         install();
+    else if (action < 86 && !installing)
+        setClock();
     for (auto& b : boards)
         if (schedule.below(4) == 0) {
             const std::uint32_t m = schedule.below(10);
@@ -1069,7 +1236,7 @@ bool Search::atRest() {
         if (owed.owing(line)) return false;
     for (auto& s : screens)
         if (s->requests->busy() || s->worker.bodyRunning()) return false;
-    return !keys->busy() && lines.idle() && keyLine.idle();
+    return !keys->busy() && lines.idle() && keyLine.idle() && clockLine.idle();
 }
 
 void Search::checkAtRest() {
@@ -1097,6 +1264,18 @@ void Search::checkAtRest() {
         for (const auto& [reg, open] : b.regressed)
             fault(std::string("at rest ") + BoardLines::name(line) + " " + reg + ": " + open.what);
     }
+    // A Clock that said it was set: the board's clock shows the time entered at its OK, moved on since
+    // (to the second, as the board ticks from when it took it).
+    const std::uint64_t newest = clockOks.size();
+    if (newest != 0 && clockResults.count(newest) != 0 && clockResults[newest] == 1) {
+        const auto since =
+            std::chrono::duration_cast<std::chrono::seconds>(plat::now() - clockOks[newest - 1]).count();
+        const std::time_t wanted = static_cast<std::time_t>(newest) * kDay + since;
+        const std::time_t shows = boardClockNow();
+        if (shows < wanted - 1 || shows > wanted)
+            fault("at rest the SMC's clock is " + std::to_string(shows) + " s on, wanted " +
+                  std::to_string(wanted) + " (Clock " + std::to_string(newest) + " said set)");
+    }
 }
 
 void Search::run() {
@@ -1116,6 +1295,9 @@ void Search::run() {
 
 void Search::end() {
     keys->cancelAll();
+    clockLine.cancel(&clock, 0);
+    while (clockLine.busy(&clock))
+        schedule.run(100);
     for (auto& s : screens)
         askStop(*s);
     for (auto& s : screens)

@@ -28,7 +28,7 @@ protected:
                  std::chrono::steady_clock::time_point* pressed = nullptr) {
         DBSysClock dialog([this](const std::function<SmcClock::Setting()>& now,
                                  plat::Event* cancel) { return device().clock.set(now, 5, cancel); },
-                          nullptr);
+                          clockLine, nullptr);
         runner.push([&](plat::Dialog& d) {
             auto& clock = static_cast<DBSysClock&>(d);
             clock.calendar().setDate(year, month, day);
@@ -40,6 +40,7 @@ protected:
         if (refused) runner.pushResult(plat::IDOK); // the "Invalid year." box
         return dialog.doModal();
     }
+    BoardScheduler clockLine; // the Clock's sets, as the main screen's clock line
 };
 
 TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
@@ -49,7 +50,7 @@ TEST_F(ClockDialogSimTest, OkSetsTheBoardClockWhoseEchoMovesTheDeviceClock) {
     // before, in this process, left that time.
     const int second = device().clock.time().wSecond == 7 ? 8 : 7;
     ASSERT_EQ(setClock(2098, 3, 4, 5, 6, second), plat::IDOK);
-    ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+    ASSERT_TRUE(clockLine.waitIdle(60000));
     EXPECT_EQ(framesTo("SMC", 42), before + 1);
     ASSERT_TRUE(
         guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2098; }));
@@ -82,7 +83,7 @@ TEST_F(ClockDialogSimTest, WithTheSmcAnsweringOnlyTheLastTryNothingSaysTheClockW
                              return own(code, data);
                          });
     ASSERT_EQ(setClock(2091, 5, 6, 7, 8, 9), plat::IDOK);
-    ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+    ASSERT_TRUE(clockLine.waitIdle(60000));
     EXPECT_EQ(seen.load(), kSends);
     ASSERT_TRUE(
         guitest::pumpUntil([] { return plat::DeviceClock::instance().getLocalTime().wYear == 2091; }));
@@ -93,7 +94,7 @@ TEST_F(ClockDialogSimTest, WithTheSmcAnsweringOnlyTheLastTryNothingSaysTheClockW
 }
 
 // With the SMC silent, OK ends the dialog without waiting for the board, and the clock's tries end as
-// the program's board work is closed (the exit's bound).
+// the clock's line is closed (the exit's bound).
 TEST_F(ClockDialogSimTest, WithTheSmcSilentOkEndsAtOnceAndTheExitCutsTheTries) {
     const plat::SystemTime saved = plat::DeviceClock::instance().getSystemTime();
     sim.smc().setSilent(true);
@@ -106,13 +107,12 @@ TEST_F(ClockDialogSimTest, WithTheSmcSilentOkEndsAtOnceAndTheExitCutsTheTries) {
     // (400 ms each) would pass it.
     EXPECT_LT(closed - pressed, std::chrono::milliseconds(1000)) << "OK waited for the board";
     ASSERT_TRUE(guitest::pumpUntil([&] { return framesTo("SMC", 42) > before; }));
-    BoardScheduler& boardWork = BoardScheduler::instance();
     const Clock::time_point exit = Clock::now();
-    boardWork.closeBy(exit);
-    EXPECT_TRUE(boardWork.waitIdle(60000));
+    clockLine.closeBy(exit);
+    EXPECT_TRUE(clockLine.waitIdle(60000));
     // The try under way ends at the cancel: well within one try's time.
     EXPECT_LT(Clock::now() - exit, std::chrono::milliseconds(1000)) << "the exit waited for the tries";
-    boardWork.reopen();
+    clockLine.reopen();
     EXPECT_LT(framesTo("SMC", 42) - before, 5u) << "the tries went on past the exit";
     sim.smc().setSilent(false);
     plat::DeviceClock::instance().setSystemTime(saved);

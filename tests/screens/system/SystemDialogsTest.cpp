@@ -44,7 +44,8 @@ protected:
         ShellSettings::instance().testRunning.set(0, 0);
     }
     // Runs the dialog, saves a picture of it and answers `result`.
-    int runAndShoot(plat::Dialog& dialog, const std::string& picture, std::function<int(plat::Dialog&)> work = {}) {
+    int runAndShoot(plat::Dialog& dialog, const std::string& picture,
+                    std::function<int(plat::Dialog&)> work = {}) {
         runner.push([picture, work](plat::Dialog& d) {
             shoot(picture);
             return work ? work(d) : plat::IDCANCEL;
@@ -52,6 +53,7 @@ protected:
         return dialog.doModal();
     }
     plat::ScriptedModalRunner runner;
+    BoardScheduler clockLine; // the Clock's sets
 };
 
 TEST_F(SystemDialogsTest, AboutShowsTheGenerationAndTogglesTheLog) {
@@ -76,7 +78,7 @@ TEST_F(SystemDialogsTest, AboutShowsTheGenerationAndTogglesTheLog) {
 TEST_F(SystemDialogsTest, TheClockKeepsTheTimeTypedIntoIt) {
     for (const bool frontPanel : {false, true}) {
         const char* path = frontPanel ? "front panel" : "keyboard";
-        DBSysClock clock(nullptr, &main);
+        DBSysClock clock(nullptr, clockLine, &main);
         runner.push([&](plat::Dialog& d) {
             auto& c = static_cast<DBSysClock&>(d);
             auto* picker = dynamic_cast<QTimeEdit*>(c.timePicker().widget());
@@ -151,7 +153,7 @@ TEST_F(SystemDialogsTest, ATapOnAFieldOfTheClocksTimePutsTheTypingThere) {
                 written[2] = static_cast<int>(t.second);
                 return 1;
             },
-            &main);
+            clockLine, &main);
         // Twelve hours from now, and a minute and second the refresh is unlikely to show.
         const plat::SystemTime now = plat::DeviceClock::instance().getLocalTime();
         const int typed[3] = {(now.wHour + 12) % 24, (now.wMinute + 30) % 60, 17};
@@ -210,7 +212,7 @@ TEST_F(SystemDialogsTest, ATapOnAFieldOfTheClocksTimePutsTheTypingThere) {
             return d.ended() ? d.result() : plat::IDCANCEL;
         });
         EXPECT_EQ(clock.doModal(), plat::IDOK) << path;
-        ASSERT_TRUE(BoardScheduler::instance().waitIdle(60000));
+        ASSERT_TRUE(clockLine.waitIdle(60000));
         // What OK writes is the typed time (moved on by the write's wait, well under a second here).
         EXPECT_EQ(written[0], typed[0]) << path;
         EXPECT_EQ(written[1], typed[1]) << path;
@@ -239,11 +241,12 @@ TEST_F(SystemDialogsTest, PowerOffRunsItsStepsOnlyOnYesOnceTheQuestionHasClosed)
         },
         &main);
     question = &yes;
-    EXPECT_EQ(runAndShoot(yes, "power_off.png", [&pressed](plat::Dialog& d) {
-                  pressed = Clock::now();
-                  d.onOK();
-                  return d.result();
-              }),
+    EXPECT_EQ(runAndShoot(yes, "power_off.png",
+                          [&pressed](plat::Dialog& d) {
+                              pressed = Clock::now();
+                              d.onOK();
+                              return d.result();
+                          }),
               plat::IDOK);
     ASSERT_EQ(steps, 1);
     EXPECT_TRUE(closedFirst) << "the steps ran while the question was still up";
@@ -268,7 +271,8 @@ TEST_F(SystemDialogsTest, PromptsShowTheirTexts) {
 TEST_F(SystemDialogsTest, DebugDialogWritesValuesSetsValidRangesAndGoIsStrict) {
     FDRSweepConfig sweep;
     std::vector<std::uint32_t> codes;
-    DlgDebug dialog(sweep, [&codes](std::uint32_t c) { codes.push_back(c); }, 893, &main);
+    DlgDebug dialog(
+        sweep, [&codes](std::uint32_t c) { codes.push_back(c); }, 893, &main);
     runAndShoot(dialog, "debug.png", [&](plat::Dialog& d) {
         auto& dbg = static_cast<DlgDebug&>(d);
         EXPECT_EQ(dbg.itemText(SystemTemplates::kDebugMicrocodeId), "893");
