@@ -82,7 +82,10 @@ TEST_F(ClockDialogSimTest, WithTheSmcAnsweringOnlyTheLastTryNothingSaysTheClockW
                              if (++seen < kSends) return std::nullopt;
                              return own(code, data);
                          });
-    ASSERT_EQ(setClock(2091, 5, 6, 7, 8, 9), plat::IDOK);
+    // The device clock follows an echo that differs from the board's last time: a run of this test
+    // before, in this process, left the time its echo carries.
+    const int minute = device().clock.time().wMinute == 8 ? 9 : 8;
+    ASSERT_EQ(setClock(2091, 5, 6, 7, minute, 9), plat::IDOK);
     ASSERT_TRUE(clockLine.waitIdle(60000));
     EXPECT_EQ(seen.load(), kSends);
     ASSERT_TRUE(
