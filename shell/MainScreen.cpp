@@ -498,12 +498,14 @@ bool MainScreen::requestExit() {
     // the one bound: the program ends once it is done or cut (destroy), and the process within the
     // end's own bound whatever still holds it.
     plat::ProgramEnd::ask();
-    const auto bound =
-        BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs);
-    BoardScheduler::instance().closeBy(bound);
-    clockLine_.closeBy(bound);
+    closeBoardWork(BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
     if (hooks_.exit) hooks_.exit();
     return true;
+}
+
+void MainScreen::closeBoardWork(BoardScheduler::Clock::time_point deadline) {
+    BoardScheduler::instance().closeBy(deadline);
+    clockLine_.closeBy(deadline);
 }
 
 void MainScreen::powerDown() {
@@ -533,12 +535,8 @@ void MainScreen::applyLayout() {
 void MainScreen::destroy() {
     // The board work on its way ends (done or cut at the closing deadline) before the screens whose
     // requests it is go.
-    BoardScheduler& boardWork = BoardScheduler::instance();
-    const auto bound =
-        BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs);
-    boardWork.closeBy(bound);
-    clockLine_.closeBy(bound);
-    if (!boardWork.waitIdle(2 * TestRunScreen::kRestoreLimitMs) ||
+    closeBoardWork(BoardScheduler::Clock::now() + std::chrono::milliseconds(TestRunScreen::kRestoreLimitMs));
+    if (!BoardScheduler::instance().waitIdle(2 * TestRunScreen::kRestoreLimitMs) ||
         !clockLine_.waitIdle(TestRunScreen::kRestoreLimitMs))
         plat::logAlways("MainScreen", "board work still under way as the screens go");
     if (current_) {

@@ -103,6 +103,9 @@ public:
     // The line the Clock's sets of the SMC's clock go along, of its own: their tries (seconds on a
     // silent SMC) hold no screen's set-up of the SMC. Closed with the rest of the board work at the exit.
     BoardScheduler& clockLine() { return clockLine_; }
+    // The program's board work and the clock line closed by the deadline (the exit's, Power Off's):
+    // what runs then is cut, what comes after starts cut.
+    void closeBoardWork(BoardScheduler::Clock::time_point deadline);
 
 private:
     bool onCreate();

@@ -62,7 +62,7 @@ void SystemDialogCommands::bind(MainScreen& main, FrontPanelInput& input) {
         DlgPowerOff dialog(
             [m](DlgPowerOff::Clock::time_point yes) {
                 // The Clock's tries end with the rest of the board work, within the one bound from Yes.
-                m->clockLine().closeBy(yes + std::chrono::milliseconds(DlgPowerOff::kPowerOffBoundMs));
+                m->closeBoardWork(yes + std::chrono::milliseconds(DlgPowerOff::kPowerOffBoundMs));
                 DlgPowerOff::powerOffSteps(yes);
             },
             m);
